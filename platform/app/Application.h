@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/app/LocalNotification.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+namespace platform {
+
+// The application object's life cycle, badge and local notifications. The window and
+// its activation events (minimise, restore) feed setApplicationState(); tests call it
+// directly.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Active, Inactive, Background };
+    Q_ENUM(State)
+
+    static Application &sharedApplication();
+
+    State applicationState() const { return m_state; }
+    // Moves through the life cycle the way the phone does: going to the background from
+    // active passes through inactive, coming back passes through will-enter-foreground.
+    void setApplicationState(State state);
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number);
+
+    // Badge, sound and alert types the user allowed (recorded; the desktop allows all).
+    void registerUserNotificationSettings(const QStringList &types);
+    QStringList userNotificationSettings() const { return m_notificationTypes; }
+
+    // Shown as a banner at once when its fire date has passed; later ones wait on the
+    // scheduler. Every presented notification is kept for inspection.
+    void scheduleLocalNotification(const LocalNotification &note);
+    void presentLocalNotificationNow(const LocalNotification &note);
+    QList<LocalNotification> presentedLocalNotifications() const { return m_presented; }
+
+signals:
+    void willResignActive();
+    void didEnterBackground();
+    void willEnterForeground();
+    void didBecomeActive();
+    void badgeNumberChanged(int number);
+    void localNotificationPresented(const platform::LocalNotification &note);
+
+private:
+    Application() = default;
+    State m_state = State::Inactive;
+    int m_badge = 0;
+    QStringList m_notificationTypes;
+    QList<LocalNotification> m_presented;
+};
+
+} // namespace platform

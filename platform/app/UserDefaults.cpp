@@ -1,0 +1,147 @@
+#include "platform/app/UserDefaults.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/PropertyFile.h"
+#include "platform/app/SharedInstances.h"
+
+#include <QMutexLocker>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+std::mutex sharedMutex;
+std::unique_ptr<UserDefaults> &sharedSlot()
+{
+    static std::unique_ptr<UserDefaults> slot;
+    return slot;
+}
+} // namespace
+
+UserDefaults &UserDefaults::standardUserDefaults()
+{
+    std::lock_guard lock(sharedMutex);
+    auto &slot = sharedSlot();
+    if (!slot) {
+        static std::once_flag registered;
+        std::call_once(registered, [] {
+            SharedInstances::registerReset([] {
+                std::lock_guard inner(sharedMutex);
+                sharedSlot().reset();
+            });
+        });
+        slot.reset(new UserDefaults(ApplicationHome::preferences()
+                                    + QStringLiteral("/anlan.userdefaults.json")));
+    }
+    return *slot;
+}
+
+UserDefaults::UserDefaults(QString path)
+    : m_path(std::move(path))
+    , m_values(PropertyFile::load(m_path))
+{
+}
+
+QString UserDefaults::filePath() const { return m_path; }
+
+QVariant UserDefaults::objectForKey(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+bool UserDefaults::contains(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(key);
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return v.toString();
+    default:
+        return {};
+    }
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == "yes" || s == "true" || s.toLongLong() != 0;
+    }
+    return v.toBool();
+}
+
+qint64 UserDefaults::integerForKey(const QString &key) const
+{
+    return objectForKey(key).toLongLong();
+}
+
+double UserDefaults::doubleForKey(const QString &key) const
+{
+    return objectForKey(key).toDouble();
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+QVariantList UserDefaults::arrayForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
+}
+
+QByteArray UserDefaults::dataForKey(const QString &key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+void UserDefaults::setObject(const QVariant &value, const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!value.isValid())
+        m_values.remove(key);
+    else
+        m_values.insert(key, value);
+    writeLocked();
+}
+
+void UserDefaults::setBool(bool value, const QString &key) { setObject(value, key); }
+void UserDefaults::setInteger(qint64 value, const QString &key) { setObject(value, key); }
+void UserDefaults::setDouble(double value, const QString &key) { setObject(value, key); }
+
+void UserDefaults::removeObjectForKey(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_values.remove(key) > 0)
+        writeLocked();
+}
+
+bool UserDefaults::synchronize()
+{
+    QMutexLocker lock(&m_mutex);
+    return writeLocked();
+}
+
+bool UserDefaults::writeLocked()
+{
+    return PropertyFile::save(m_path, m_values);
+}
+
+} // namespace platform

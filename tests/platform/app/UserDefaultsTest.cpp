@@ -1,0 +1,124 @@
+#include "platform/app/TaggedJson.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/app/SharedInstances.h"
+#include "support/HomeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::UserDefaults;
+
+namespace {
+
+class UserDefaultsTest : public testsupport::HomeTest {
+protected:
+    // Drops the in-memory store so the next access reads the file again, as a restart would.
+    UserDefaults &reopen()
+    {
+        platform::SharedInstances::resetAll();
+        return UserDefaults::standardUserDefaults();
+    }
+};
+
+TEST_F(UserDefaultsTest, ValuesKeepTheirTypesAcrossARestart)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    QVariantMap reply{{"userCode", "u1"}, {"loginState", 1}, {"userNum", 42.5},
+                      {"roleCode", platform::TaggedJson::null()},
+                      {"nested", QVariantList{1, "two", QVariantMap{{"k", true}}}}};
+    defaults.setObject("YES", "isChange");
+    defaults.setBool(true, "loginState");
+    defaults.setInteger(9007199254740993LL, "big");
+    defaults.setObject(QByteArray("\x00\x01\xff", 3), "blob");
+    defaults.setObject(reply, "OAUserDic");
+
+    auto &again = reopen();
+    EXPECT_EQ(again.objectForKey("isChange").typeId(), QMetaType::QString);
+    EXPECT_EQ(again.stringForKey("isChange"), "YES");
+    EXPECT_EQ(again.objectForKey("loginState").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(again.boolForKey("loginState"));
+    EXPECT_EQ(again.integerForKey("big"), 9007199254740993LL);
+    EXPECT_EQ(again.dataForKey("blob"), QByteArray("\x00\x01\xff", 3));
+
+    const QVariantMap stored = again.dictionaryForKey("OAUserDic");
+    EXPECT_EQ(stored.value("userCode").toString(), "u1");
+    EXPECT_EQ(stored.value("loginState").typeId(), QMetaType::LongLong);
+    EXPECT_DOUBLE_EQ(stored.value("userNum").toDouble(), 42.5);
+    EXPECT_TRUE(stored.contains("roleCode"));
+    EXPECT_TRUE(platform::TaggedJson::isNull(stored.value("roleCode")));
+    const QVariantList nested = stored.value("nested").toList();
+    ASSERT_EQ(nested.size(), 3);
+    EXPECT_EQ(nested[1].toString(), "two");
+    EXPECT_EQ(nested[2].toMap().value("k").typeId(), QMetaType::Bool);
+}
+
+TEST_F(UserDefaultsTest, PresenceRemovalAndNilValue)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    EXPECT_FALSE(defaults.contains("OAuserName"));
+    EXPECT_FALSE(defaults.objectForKey("OAuserName").isValid());
+    EXPECT_EQ(defaults.stringForKey("OAuserName"), QString());
+
+    defaults.setObject("zhang", "OAuserName");
+    defaults.setObject(false, "loginState");
+    EXPECT_TRUE(defaults.contains("OAuserName"));
+    EXPECT_TRUE(defaults.contains("loginState"));
+    EXPECT_FALSE(defaults.boolForKey("loginState"));
+
+    defaults.removeObjectForKey("OAuserName");
+    defaults.setObject(QVariant(), "loginState");
+    auto &again = reopen();
+    EXPECT_FALSE(again.contains("OAuserName"));
+    EXPECT_FALSE(again.contains("loginState"));
+}
+
+TEST_F(UserDefaultsTest, FileIsOwnerOnly)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("v", "k");
+    ASSERT_TRUE(defaults.synchronize());
+    const auto perms = QFileInfo(defaults.filePath()).permissions();
+    EXPECT_TRUE(perms & QFileDevice::ReadOwner);
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    const QList<QByteArray> corruptContents{"{not json", "[1,2]", "{\"k\": 5}",
+                                            "{\"k\": {\"i\": \"x\"}}"};
+    for (const QByteArray &content : corruptContents) {
+        SCOPED_TRACE(content.toStdString());
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+
+        auto &defaults = reopen();
+        EXPECT_FALSE(defaults.contains("k"));
+        const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                      .entryList({QFileInfo(path).fileName() + ".corrupt-*"});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+
+        defaults.setObject("after", "k");
+        EXPECT_EQ(reopen().stringForKey("k"), "after");
+    }
+}
+
+TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
+{
+    QDir(home()).removeRecursively();
+    auto &defaults = reopen();
+    EXPECT_FALSE(defaults.contains("k"));
+    defaults.setObject("v", "k");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(reopen().stringForKey("k"), "v");
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <functional>
+
+namespace testsupport {
+
+// The longest a test waits for something asynchronous. Sanitizer and valgrind runs are
+// slower: ANLAN_TEST_WAIT_SCALE multiplies it.
+int waitLimitMs();
+
+// Runs the event loop until the predicate holds or the limit passes; answers the predicate.
+bool waitFor(const std::function<bool()> &predicate, int ms = -1);
+
+// Runs pending events for a short while (for checking that something does NOT happen).
+void settle(int ms = 100);
+
+} // namespace testsupport
