@@ -1,0 +1,111 @@
+#include "SampleRecord.h"
+#include "shell/JsonValue.h"
+
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+QVariant parse(const char *json)
+{
+    return QJsonDocument::fromJson(json).toVariant();
+}
+
+TEST(BaseModelTest, ValuesPassAsParsed)
+{
+    auto record = BaseModel::create<SampleRecord>(parse(R"({
+        "fileTitle": 12, "createTime": null, "SECTIONID": "S1",
+        "rows": [{"fileTitle": "a"}], "unknownKey": "dropped", "objectName": "not ours"})"));
+
+    const int numberType = record->fileTitle().typeId(); // a number stays a number
+    EXPECT_TRUE(numberType == QMetaType::LongLong || numberType == QMetaType::Double) << numberType;
+    EXPECT_EQ(record->fileTitle().toInt(), 12);
+    EXPECT_TRUE(record->createTime().isValid());                // null is stored, not unset
+    EXPECT_TRUE(JsonValue::isNull(record->createTime()));
+    EXPECT_EQ(record->SECTIONID().toString(), "S1");
+    ASSERT_EQ(record->rows().typeId(), QMetaType::QVariantList);  // nested stays plain
+    EXPECT_EQ(record->rows().toList().first().typeId(), QMetaType::QVariantMap);
+    // Unknown keys leave no trace: no dynamic property, and QObject's own property is not a field.
+    EXPECT_TRUE(record->dynamicPropertyNames().isEmpty());
+    EXPECT_TRUE(record->objectName().isEmpty());
+}
+
+TEST(BaseModelTest, KeyReachesSetterOnlyByTheFirstLetterRule)
+{
+    struct Case {
+        const char *key;
+        bool reachesFileTitle;
+    };
+    const Case cases[] = {
+        {"fileTitle", true}, {"FileTitle", true}, {"filetitle", false},
+        {"fileTItle", false}, {"file_title", false}, {"setFileTitle", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        auto record = BaseModel::create<SampleRecord>(QVariantMap{{c.key, "v"}});
+        EXPECT_EQ(record->fileTitle().isValid(), c.reachesFileTitle);
+    }
+    EXPECT_EQ(BaseModel::setingToSel("fileTitle"), "setFileTitle");
+    EXPECT_EQ(BaseModel::setingToSel("SECTIONID"), "setSECTIONID");
+    EXPECT_EQ(BaseModel::setingToSel("isreaded"), "setIsreaded");
+    EXPECT_EQ(BaseModel::setingToSel(""), "");
+}
+
+TEST(BaseModelTest, NothingOrNotADictionaryMapsNoKey)
+{
+    const QVariant inputs[] = {QVariant(), parse("[1,2]"), QVariant("text"),
+                               QVariant::fromValue(nullptr), QVariant(QVariantMap{{"", "x"}})};
+    for (const QVariant &input : inputs) {
+        auto record = BaseModel::create<SampleRecord>(input);
+        EXPECT_FALSE(record->fileTitle().isValid());
+        EXPECT_FALSE(record->createTime().isValid());
+        EXPECT_FALSE(record->SECTIONID().isValid());
+        EXPECT_FALSE(record->rows().isValid());
+    }
+}
+
+TEST(BaseModelTest, SubclassBuildsNestedRecordAfterTheBase)
+{
+    auto record = BaseModel::create<NestingRecord>(
+        parse(R"({"fileTitle": "outer", "rows": [{"FileTitle": "inner", "x": 1}]})"));
+    EXPECT_EQ(record->fileTitle().toString(), "outer");
+    ASSERT_TRUE(record->first);
+    EXPECT_EQ(record->first->fileTitle().toString(), "inner");
+}
+
+TEST(JsonValueTest, IntegerAndTextOfScalars)
+{
+    struct Case {
+        QVariant value;
+        qint64 integer;
+        QString text;
+    };
+    const Case cases[] = {
+        {QVariant("3"), 3, "3"},
+        {QVariant(3.0), 3, "3"},
+        {QVariant(qint64(3)), 3, "3"},
+        {QVariant(" 42abc"), 42, " 42abc"},
+        {QVariant("-7"), -7, "-7"},
+        {QVariant("abc"), 0, "abc"},
+        {QVariant(""), 0, ""},
+        {QVariant(2.5), 2, "2.5"},
+        {QVariant(true), 1, "1"},
+        {QVariant::fromValue(nullptr), 0, ""},
+        {QVariant(), 0, ""},
+        {QVariant(QVariantList{1}), 0, ""},
+        {QVariant(1.0e20), std::numeric_limits<qint64>::max(), "1e+20"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(JsonValue::intValue(c.value), c.integer);
+        EXPECT_EQ(JsonValue::text(c.value), c.text);
+    }
+    EXPECT_FALSE(JsonValue::isSet(QVariant()));
+    EXPECT_FALSE(JsonValue::isSet(QVariant::fromValue(nullptr)));
+    EXPECT_TRUE(JsonValue::isSet(QVariant("")));
+    EXPECT_FALSE(JsonValue::isNonEmpty(QVariant("")));
+    EXPECT_TRUE(JsonValue::isNonEmpty(QVariant(0)));
+}
+
+} // namespace
