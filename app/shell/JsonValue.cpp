@@ -1,5 +1,7 @@
 #include "shell/JsonValue.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -79,4 +81,21 @@ bool JsonValue::isNonEmpty(const QVariant &value)
     if (!isSet(value))
         return false;
     return value.typeId() != QMetaType::QString || !value.toString().isEmpty();
+}
+
+QVariant JsonValue::parse(const QByteArray &bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError)
+        return doc.toVariant();
+    // QJsonDocument takes only an object or an array at the top level: read a bare
+    // value as the single element of an array.
+    const QByteArray trimmed = bytes.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith('{') || trimmed.startsWith('['))
+        return {};
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + trimmed + "]", &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+        return {};
+    return wrapped.array().first().toVariant();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -17,4 +18,8 @@ public:
     // Present, not null, and not empty text.
     static bool isNonEmpty(const QVariant &value);
     static bool isNull(const QVariant &value);
+
+    // Parses JSON text, a bare number, text, true/false or null at the top level included.
+    // Nothing (an invalid QVariant) when the bytes are not JSON.
+    static QVariant parse(const QByteArray &bytes);
 };

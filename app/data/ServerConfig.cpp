@@ -1,0 +1,173 @@
+#include "data/ServerConfig.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/SharedInstances.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+using Role = ServerConfig::Role;
+
+struct Config {
+    QMap<Role, QString> hosts;
+    QString chatHost;
+    QString chatDomain;
+    int chatPort = 5222;
+    QString conferenceDomain;
+};
+
+const QMap<Role, int> kDefaultPorts{
+    {Role::CMS, 18081},      {Role::OA, 18082},    {Role::Education, 18083},
+    {Role::Card, 18084},     {Role::Book, 18085},  {Role::MainSite, 18086},
+    {Role::Store, 18087},    {Role::StoreLookup, 18088}, {Role::Push, 18089},
+    {Role::Geocoder, 18090},
+};
+
+const Role kRoles[] = {Role::CMS, Role::OA, Role::Education, Role::Card, Role::Book,
+                       Role::MainSite, Role::Store, Role::StoreLookup, Role::Push, Role::Geocoder};
+
+QMutex configMutex;
+std::optional<Config> &current()
+{
+    static std::optional<Config> c;
+    return c;
+}
+
+Config load()
+{
+    Config c;
+    for (Role role : kRoles)
+        c.hosts[role] = QStringLiteral("http://127.0.0.1:%1").arg(kDefaultPorts.value(role));
+    c.chatHost = QStringLiteral("127.0.0.1");
+    c.chatDomain = QStringLiteral("anlan.local");
+    c.conferenceDomain = QStringLiteral("conference.anlan.local");
+
+    QFile file(platform::ApplicationHome::path() + QStringLiteral("/config.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return c;
+    const QJsonObject obj = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject hosts = obj.value("hosts").toObject();
+    for (Role role : kRoles) {
+        const QString host = hosts.value(ServerConfig::roleName(role)).toString();
+        if (!host.isEmpty())
+            c.hosts[role] = host;
+    }
+    if (obj.value("chatHost").isString())
+        c.chatHost = obj.value("chatHost").toString();
+    if (obj.value("chatDomain").isString())
+        c.chatDomain = obj.value("chatDomain").toString();
+    if (obj.value("chatPort").isDouble())
+        c.chatPort = obj.value("chatPort").toInt();
+    if (obj.value("conferenceDomain").isString())
+        c.conferenceDomain = obj.value("conferenceDomain").toString();
+    return c;
+}
+
+Config &config()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        platform::SharedInstances::registerReset([] { ServerConfig::reset(); });
+    });
+    if (!current())
+        current() = load();
+    return *current();
+}
+
+QString withPart(Role role, const char *part)
+{
+    QMutexLocker lock(&configMutex);
+    return config().hosts.value(role) + QLatin1String(part);
+}
+
+} // namespace
+
+QString ServerConfig::roleName(Role role)
+{
+    switch (role) {
+    case Role::CMS: return QStringLiteral("cms");
+    case Role::OA: return QStringLiteral("oa");
+    case Role::Education: return QStringLiteral("education");
+    case Role::Card: return QStringLiteral("card");
+    case Role::Book: return QStringLiteral("book");
+    case Role::MainSite: return QStringLiteral("mainsite");
+    case Role::Store: return QStringLiteral("store");
+    case Role::StoreLookup: return QStringLiteral("storelookup");
+    case Role::Push: return QStringLiteral("push");
+    case Role::Geocoder: return QStringLiteral("geocoder");
+    }
+    return {};
+}
+
+QString ServerConfig::host(Role role)
+{
+    QMutexLocker lock(&configMutex);
+    return config().hosts.value(role);
+}
+
+void ServerConfig::setHost(Role role, const QString &host)
+{
+    QMutexLocker lock(&configMutex);
+    QString h = host;
+    while (h.endsWith('/'))
+        h.chop(1);
+    config().hosts[role] = h;
+}
+
+QString ServerConfig::CMSBaseURL() { return withPart(Role::CMS, "/velt_cms4m"); }
+QString ServerConfig::OABaseURL() { return withPart(Role::OA, "/velt_oa/"); }
+QString ServerConfig::EducationBaseURL() { return withPart(Role::Education, "/qovd_cms/"); }
+QString ServerConfig::CardBaseURL() { return withPart(Role::Card, "/velt_card/"); }
+QString ServerConfig::BookBaseURL() { return withPart(Role::Book, "/velt_book/"); }
+QString ServerConfig::MainSiteBaseURL() { return withPart(Role::MainSite, "/"); }
+QString ServerConfig::StoreBaseURL() { return withPart(Role::Store, "/"); }
+QString ServerConfig::StoreLookupURL() { return withPart(Role::StoreLookup, "/lookup?id=%1"); }
+
+QString ServerConfig::chatHost()
+{
+    QMutexLocker lock(&configMutex);
+    return config().chatHost;
+}
+
+QString ServerConfig::chatDomain()
+{
+    QMutexLocker lock(&configMutex);
+    return config().chatDomain;
+}
+
+int ServerConfig::chatPort()
+{
+    QMutexLocker lock(&configMutex);
+    return config().chatPort;
+}
+
+QString ServerConfig::conferenceDomain()
+{
+    QMutexLocker lock(&configMutex);
+    return config().conferenceDomain;
+}
+
+void ServerConfig::setChat(const QString &host, const QString &domain, int port,
+                           const QString &conferenceDomain)
+{
+    QMutexLocker lock(&configMutex);
+    Config &c = config();
+    c.chatHost = host;
+    c.chatDomain = domain;
+    c.chatPort = port;
+    c.conferenceDomain = conferenceDomain;
+}
+
+void ServerConfig::reset()
+{
+    QMutexLocker lock(&configMutex);
+    current().reset();
+}
