@@ -1,0 +1,627 @@
+#include "data/DOVDataBase.h"
+
+#include "books/BookListenModel.h"
+#include "books/ChapterModel.h"
+#include "news/ArticleModel.h"
+#include "news/AreasModel.h"
+#include "news/SectionModel.h"
+#include "shell/JsonValue.h"
+#include "teaching/ContentModel.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/SharedInstances.h"
+#include "platform/db/SqliteConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::SqliteConnection;
+using platform::SqliteStatement;
+
+namespace {
+
+struct TableDefinition {
+    const char *name;
+    const char *create;
+};
+
+// Created in this order, each only when missing; an existing table is used unchanged.
+const TableDefinition kTables[] = {
+    {"article",
+     "CREATE TABLE article(_id INTEGER PRIMARY KEY AUTOINCREMENT, sectionId TEXT, articleId "
+     "INTEGER, typeId INTEGER, createTime TEXT, articlePath TEXT, jumpPath TEXT, articleName "
+     "TEXT, introduction TEXT, commentaryCount TEXT, thumbnailImage TEXT, image TEXT,titleColor "
+     "TEXT,titleKey TEXT,customtitleKey TEXT)"},
+    {"channel",
+     "CREATE TABLE channel(_id INTEGER PRIMARY KEY AUTOINCREMENT,sectionId INTEGER, sectionName "
+     "TEXT, sectionStatus TEXT, orderbyNum INTEGER,areaId TEXT,isSelected TEXT)"},
+    {"area",
+     "CREATE TABLE area( areaId INTEGER PRIMARY KEY, areaName TEXT, areaLeave TEXT, isSelected "
+     "TEXT)"},
+    {"qovd_article",
+     "CREATE TABLE qovd_article(_id INTEGER PRIMARY KEY AUTOINCREMENT,  contentCode TEXT, "
+     "columnsCode TEXT, contentAudio TEXT,contentIntroduction TEXT, contentTitle "
+     "TEXT,contentImg TEXT,isRecord TEXT,isDownload TEXT,isCollect TEXT)"},
+    {"tsct",
+     "CREATE TABLE tsct(_id INTEGER PRIMARY KEY AUTOINCREMENT,  audioUrl TEXT, chapterCode TEXT, "
+     "chapterContent TEXT,chapterName TEXT,bookCode TEXT,isDownload TEXT,isCollect TEXT)"},
+    {"tsct_book",
+     "CREATE TABLE tsct_book(_id INTEGER PRIMARY KEY AUTOINCREMENT,  bookCode TEXT, bookName "
+     "TEXT, author TEXT,introduction TEXT,imgUrl TEXT,chapterCount TEXT,isEnd TEXT,isCollect "
+     "TEXT,isDownload TEXT,isRead TEXT,readCount TEXT)"},
+};
+
+std::mutex gInstanceMutex;
+std::unique_ptr<DOVDataBase> gInstance;
+
+// A value that the statement compares or stores as text: its text, or NULL when unset
+// (an unset value then matches no row).
+QVariant asText(const QVariant &value)
+{
+    if (!JsonValue::isSet(value))
+        return QVariant();
+    return JsonValue::text(value);
+}
+
+QVariant asText(const QString &value) { return value.isNull() ? QVariant() : QVariant(value); }
+
+// Sets a record field from a column read as text; a NULL column leaves it unset.
+template <class Setter>
+void setFromColumn(const SqliteStatement &row, const char *column, Setter setter)
+{
+    const QVariant value = row.text(QString::fromLatin1(column));
+    if (value.isValid())
+        setter(value);
+}
+
+QString textOf(const SqliteStatement &row, const char *column)
+{
+    const QVariant value = row.text(QString::fromLatin1(column));
+    return value.isValid() ? value.toString() : QString();
+}
+
+} // namespace
+
+DOVDataBase *DOVDataBase::shareInstanceDB()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        platform::SharedInstances::registerReset([] {
+            std::lock_guard lock(gInstanceMutex);
+            gInstance.reset();
+        });
+    });
+    std::lock_guard lock(gInstanceMutex);
+    if (!gInstance)
+        gInstance.reset(new DOVDataBase());
+    return gInstance.get();
+}
+
+DOVDataBase::DOVDataBase()
+{
+    m_dbPath = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("VELT.db"));
+    createDB();
+    createTable();
+}
+
+DOVDataBase::~DOVDataBase() = default;
+
+void DOVDataBase::createDB()
+{
+    QDir().mkpath(QFileInfo(m_dbPath).absolutePath());
+    m_dbQueue = SqliteConnection::open(m_dbPath);
+}
+
+void DOVDataBase::createTable()
+{
+    inTransaction([](SqliteConnection &db) {
+        for (const TableDefinition &table : kTables) {
+            if (!db.tableExists(QString::fromLatin1(table.name)))
+                db.executeScript(QString::fromLatin1(table.create));
+        }
+    });
+}
+
+bool DOVDataBase::hasQueue() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dbQueue != nullptr;
+}
+
+bool DOVDataBase::findTable(const QString &tableName)
+{
+    const QString path =
+        QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("VELT.db"));
+    auto db = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite);
+    // Only a name the file itself lists reaches the statement.
+    if (!db || !db->tableExists(tableName))
+        return false;
+    auto statement =
+        db->prepare(QStringLiteral("select * from ") + SqliteConnection::quoteIdentifier(tableName));
+    return statement && statement->step() == SqliteStatement::Step::Row;
+}
+
+void DOVDataBase::inTransaction(const Work &work)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_dbQueue)
+        return;
+    const bool began = m_dbQueue->executeScript(QStringLiteral("BEGIN"));
+    work(*m_dbQueue);
+    if (began)
+        m_dbQueue->executeScript(QStringLiteral("COMMIT"));
+}
+
+void DOVDataBase::inDatabase(const Work &work)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_dbQueue)
+        work(*m_dbQueue);
+}
+
+void DOVDataBase::write(const QString &sql, const QVariantList &values)
+{
+    inTransaction([&](SqliteConnection &db) { db.execute(sql, values); });
+}
+
+void DOVDataBase::read(const QString &sql, const QVariantList &values, const RowReader &reader,
+                       bool inTransactionToo)
+{
+    const Work work = [&](SqliteConnection &db) {
+        auto statement = db.prepare(sql);
+        if (!statement || !statement->bindAll(values))
+            return;
+        while (statement->step() == SqliteStatement::Step::Row)
+            reader(*statement);
+    };
+    if (inTransactionToo)
+        inTransaction(work);
+    else
+        inDatabase(work);
+}
+
+// ---- qovd_article ----
+
+void DOVDataBase::insertContentModel(const ContentModel &model, const QString &isCollect,
+                                     const QString &isRecord, const QString &isDownload)
+{
+    // The columns run record, download, collect.
+    write(QStringLiteral("INSERT INTO qovd_article(contentCode, columnsCode,contentAudio, "
+                         "contentIntroduction,contentTitle,contentImg,isRecord ,isDownload "
+                         ",isCollect) VALUES (?,?,?,?,?,?,?,?,?)"),
+          {model.CONTENTCODE(), model.COLUMNSCODE(), model.CONTENTAUDIO(),
+           model.CONTENTINTRODUCTION(), model.CONTENTTITLE(), model.CONTENTIMG(),
+           asText(isRecord), asText(isDownload), asText(isCollect)});
+}
+
+void DOVDataBase::updateContentModelWithIscollect(const ContentModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE qovd_article SET isCollect=? WHERE contentCode = ?"),
+          {asText(flag), asText(model.CONTENTCODE())});
+}
+
+void DOVDataBase::updateContentModelWithIsdownload(const ContentModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE qovd_article SET isDownload=? WHERE contentCode = ?"),
+          {asText(flag), asText(model.CONTENTCODE())});
+}
+
+void DOVDataBase::updateContentModelWithIsrecord(const ContentModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE qovd_article SET isRecord=? WHERE contentCode = ?"),
+          {asText(flag), asText(model.CONTENTCODE())});
+}
+
+DOVDataBase::ContentList DOVDataBase::readContents(const QString &sql, const QVariantList &values)
+{
+    ContentList list;
+    read(sql, values, [&](const SqliteStatement &row) {
+        auto model = std::make_shared<ContentModel>();
+        setFromColumn(row, "contentCode", [&](const QVariant &v) { model->setCONTENTCODE(v); });
+        setFromColumn(row, "columnsCode", [&](const QVariant &v) { model->setCOLUMNSCODE(v); });
+        setFromColumn(row, "contentAudio", [&](const QVariant &v) { model->setCONTENTAUDIO(v); });
+        setFromColumn(row, "contentIntroduction",
+                      [&](const QVariant &v) { model->setCONTENTINTRODUCTION(v); });
+        setFromColumn(row, "contentTitle", [&](const QVariant &v) { model->setCONTENTTITLE(v); });
+        setFromColumn(row, "contentImg", [&](const QVariant &v) { model->setCONTENTIMG(v); });
+        setFromColumn(row, "isCollect", [&](const QVariant &v) { model->setIsCollect(v); });
+        setFromColumn(row, "isRecord", [&](const QVariant &v) { model->setIsRecord(v); });
+        setFromColumn(row, "isDownload", [&](const QVariant &v) { model->setIsDownload(v); });
+        list.append(model);
+    });
+    return list;
+}
+
+std::shared_ptr<ContentModel> DOVDataBase::selectContentModelBycontentCode(const QVariant &contentCode)
+{
+    const ContentList list = readContents(
+        QStringLiteral("SELECT * FROM qovd_article WHERE contentCode = ?"), {asText(contentCode)});
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+void DOVDataBase::deleteContentModelByContentCode(const QVariant &contentCode)
+{
+    write(QStringLiteral("DELETE FROM qovd_article WHERE contentCode=?"), {contentCode});
+}
+
+DOVDataBase::ContentList DOVDataBase::selectContentModelsByColumnsCodeIscollect(
+    const QVariant &columnsCode, const QString &flag)
+{
+    return readContents(
+        QStringLiteral("SELECT * FROM qovd_article WHERE columnsCode = ? and isCollect = ?"),
+        {asText(columnsCode), asText(flag)});
+}
+
+DOVDataBase::ContentList DOVDataBase::selectContentModelsByColumnsCodeIsrecord(
+    const QVariant &columnsCode, const QString &flag)
+{
+    return readContents(
+        QStringLiteral("SELECT * FROM qovd_article WHERE columnsCode = ? and isRecord = ?"),
+        {asText(columnsCode), asText(flag)});
+}
+
+DOVDataBase::ContentList DOVDataBase::selectContentModelsByColumnsCodeIsdownload(
+    const QVariant &columnsCode, const QString &flag)
+{
+    return readContents(
+        QStringLiteral("SELECT * FROM qovd_article WHERE columnsCode = ? and isDownload = ?"),
+        {asText(columnsCode), asText(flag)});
+}
+
+// ---- tsct_book ----
+
+void DOVDataBase::insertBookModel(const BookListenModel &model, const QString &isCollect,
+                                  const QString &isDownload, const QString &isRead,
+                                  qint64 readCount)
+{
+    write(QStringLiteral("INSERT INTO tsct_book(bookCode , bookName , author ,introduction "
+                         ",imgUrl ,chapterCount,isEnd ,isCollect ,isDownload,isRead,readCount) "
+                         "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+          {asText(model.bookCode()), asText(model.bookName()), asText(model.author()),
+           asText(model.introduction()), asText(model.imgUrl()),
+           QString::number(model.chapterCount()), QString::number(model.isSend()),
+           asText(isCollect), asText(isDownload), asText(isRead), QString::number(readCount)});
+}
+
+DOVDataBase::BookList DOVDataBase::readBooks(const QString &sql, const QVariantList &values,
+                                             bool withReadCount)
+{
+    BookList list;
+    read(sql, values, [&](const SqliteStatement &row) {
+        auto model = std::make_shared<BookListenModel>();
+        model->setBookCode(textOf(row, "bookCode"));
+        model->setBookName(textOf(row, "bookName"));
+        model->setAuthor(textOf(row, "author"));
+        model->setIntroduction(textOf(row, "introduction"));
+        model->setImgUrl(textOf(row, "imgUrl"));
+        model->setIsCollect(textOf(row, "isCollect"));
+        model->setChapterCount(JsonValue::intValue(textOf(row, "chapterCount")));
+        model->setIsSend(JsonValue::intValue(textOf(row, "isEnd")));
+        if (withReadCount)
+            model->setReadCount(JsonValue::intValue(textOf(row, "readCount")));
+        list.append(model);
+    });
+    return list;
+}
+
+std::shared_ptr<BookListenModel> DOVDataBase::selectBookModelByBookCode(const QString &bookCode)
+{
+    const BookList list = readBooks(QStringLiteral("SELECT * FROM tsct_book WHERE bookCode = ?"),
+                                    {asText(bookCode)}, false);
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+DOVDataBase::BookList DOVDataBase::selectBookModelsCollect()
+{
+    return readBooks(QStringLiteral("SELECT * FROM tsct_book WHERE isCollect = ?"),
+                     {QStringLiteral("Y")}, false);
+}
+
+DOVDataBase::BookList DOVDataBase::selectBookModelsDownload()
+{
+    return readBooks(QStringLiteral("SELECT * FROM tsct_book WHERE isDownload = ?"),
+                     {QStringLiteral("Y")}, false);
+}
+
+DOVDataBase::BookList DOVDataBase::selectBookModelsRead()
+{
+    return readBooks(QStringLiteral("SELECT * FROM tsct_book WHERE isRead = ?"),
+                     {QStringLiteral("Y")}, true);
+}
+
+void DOVDataBase::updateBookModelWithIscollect(const BookListenModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE tsct_book SET isCollect=? WHERE bookCode = ?"),
+          {asText(flag), asText(model.bookCode())});
+}
+
+void DOVDataBase::updateBookModelWithIsDownload(const BookListenModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE tsct_book SET isDownload=? WHERE bookCode = ?"),
+          {asText(flag), asText(model.bookCode())});
+}
+
+void DOVDataBase::updateBookModel(const BookListenModel &model, const QString &isRead,
+                                  qint64 readCount)
+{
+    write(QStringLiteral("UPDATE tsct_book SET isRead=?,readCount = ? WHERE bookCode = ?"),
+          {asText(isRead), QString::number(readCount), asText(model.bookCode())});
+}
+
+void DOVDataBase::deleteBookModelByBookCode(const QString &bookCode)
+{
+    write(QStringLiteral("DELETE FROM tsct_book WHERE bookCode=?"), {asText(bookCode)});
+}
+
+// ---- tsct ----
+
+void DOVDataBase::insertChapterModel(const ChapterModel &model, const QString &isCollect,
+                                     const QString &isDownload)
+{
+    // The columns run download before collect.
+    write(QStringLiteral("INSERT INTO tsct(audioUrl, chapterCode,chapterContent, chapterName "
+                         ",bookCode ,isDownload ,isCollect) VALUES (?,?,?,?,?,?,?)"),
+          {asText(model.audioUrl()), asText(model.chapterCode()), asText(model.chapterContent()),
+           asText(model.chapterName()), asText(model.bookCode()), asText(isDownload),
+           asText(isCollect)});
+}
+
+DOVDataBase::ChapterList DOVDataBase::readChapters(const QString &sql, const QVariantList &values)
+{
+    ChapterList list;
+    read(sql, values, [&](const SqliteStatement &row) {
+        auto model = std::make_shared<ChapterModel>();
+        model->setAudioUrl(textOf(row, "audioUrl"));
+        model->setChapterCode(textOf(row, "chapterCode"));
+        model->setChapterContent(textOf(row, "chapterContent"));
+        model->setBookCode(textOf(row, "bookCode"));
+        model->setChapterName(textOf(row, "chapterName"));
+        model->setIsDownload(textOf(row, "isDownload"));
+        model->setIsCollect(textOf(row, "isCollect"));
+        list.append(model);
+    });
+    return list;
+}
+
+std::shared_ptr<ChapterModel> DOVDataBase::selectChapterModelByChapterCode(const QString &chapterCode)
+{
+    const ChapterList list = readChapters(
+        QStringLiteral("SELECT * FROM tsct WHERE chapterCode = ?"), {asText(chapterCode)});
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+DOVDataBase::ChapterList DOVDataBase::selectDownloadChapterModelByBookCode(const QString &bookCode)
+{
+    return readChapters(QStringLiteral("SELECT * FROM tsct WHERE bookCode = ? and isDownload = ?"),
+                        {asText(bookCode), QStringLiteral("Y")});
+}
+
+DOVDataBase::ChapterList DOVDataBase::selectChapterModelsDownloadWithBookCode(const QString &bookCode)
+{
+    return readChapters(QStringLiteral("SELECT * FROM tsct WHERE isDownload = ? and bookCode = ?"),
+                        {QStringLiteral("Y"), asText(bookCode)});
+}
+
+DOVDataBase::ChapterList DOVDataBase::selectChapterModelsCollectWithBookCode(const QString &bookCode)
+{
+    return readChapters(QStringLiteral("SELECT * FROM tsct WHERE isCollect = ? and bookCode = ?"),
+                        {QStringLiteral("Y"), asText(bookCode)});
+}
+
+void DOVDataBase::updateChapterModelWithIscollect(const ChapterModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE tsct SET isCollect=? WHERE chapterCode = ?"),
+          {asText(flag), asText(model.chapterCode())});
+}
+
+void DOVDataBase::updateChapterModelWithIsDownload(const ChapterModel &model, const QString &flag)
+{
+    write(QStringLiteral("UPDATE tsct SET isDownload=? WHERE chapterCode = ?"),
+          {asText(flag), asText(model.chapterCode())});
+}
+
+void DOVDataBase::deleteChapterModelByChapterCode(const QString &chapterCode)
+{
+    write(QStringLiteral("DELETE FROM tsct WHERE chapterCode=?"), {asText(chapterCode)});
+}
+
+// ---- article ----
+
+void DOVDataBase::insertActicleModel(const ArticleModel &model, const QVariant &sectionId)
+{
+    write(QStringLiteral("INSERT INTO article(sectionId,articleId,typeId,createTime,articlePath,"
+                         "jumpPath,articleName,introduction, "
+                         "commentaryCount,thumbnailImage,image,titleColor,titleKey,"
+                         "customtitleKey) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+          {sectionId, model.ARTICLEID(), model.TYPEID(), model.CREATETIME(), model.ARTICLEPATH(),
+           model.JUMPPATH(), model.ARTICLENAME(), model.INTRODUCTION(), model.COMMENTARYCOUNT(),
+           model.THUMBNAILIMAGE(), model.IMAGE(), model.TITLECOLOR(), model.TITLEKEY(),
+           model.CUSTOMTITLEKEY()});
+}
+
+void DOVDataBase::deleteAllArticleModelWithSectionId(const QVariant &sectionId)
+{
+    write(QStringLiteral("DELETE FROM article WHERE sectionId = ?"), {sectionId});
+}
+
+DOVDataBase::ArticleList DOVDataBase::selectArticleModelBySectionId(const QVariant &sectionId)
+{
+    ArticleList list;
+    read(
+        QStringLiteral("SELECT * FROM article WHERE sectionId = ?"), {asText(sectionId)},
+        [&](const SqliteStatement &row) {
+            auto model = std::make_shared<ArticleModel>();
+            setFromColumn(row, "articleId", [&](const QVariant &v) { model->setARTICLEID(v); });
+            setFromColumn(row, "typeId", [&](const QVariant &v) { model->setTYPEID(v); });
+            setFromColumn(row, "createTime", [&](const QVariant &v) { model->setCREATETIME(v); });
+            setFromColumn(row, "articlePath", [&](const QVariant &v) { model->setARTICLEPATH(v); });
+            setFromColumn(row, "jumpPath", [&](const QVariant &v) { model->setJUMPPATH(v); });
+            setFromColumn(row, "articleName", [&](const QVariant &v) { model->setARTICLENAME(v); });
+            setFromColumn(row, "introduction",
+                          [&](const QVariant &v) { model->setINTRODUCTION(v); });
+            setFromColumn(row, "commentaryCount",
+                          [&](const QVariant &v) { model->setCOMMENTARYCOUNT(v); });
+            setFromColumn(row, "thumbnailImage",
+                          [&](const QVariant &v) { model->setTHUMBNAILIMAGE(v); });
+            setFromColumn(row, "image", [&](const QVariant &v) { model->setIMAGE(v); });
+            setFromColumn(row, "titleColor", [&](const QVariant &v) { model->setTITLECOLOR(v); });
+            setFromColumn(row, "titleKey", [&](const QVariant &v) { model->setTITLEKEY(v); });
+            setFromColumn(row, "customtitleKey",
+                          [&](const QVariant &v) { model->setCUSTOMTITLEKEY(v); });
+            list.append(model);
+        },
+        true);
+    return list;
+}
+
+void DOVDataBase::updateArticleModel(const ArticleModel &model, const QVariant &sectionId)
+{
+    // Only the section's rows of this article: rewriting every row of the section with one
+    // article's fields would leave the cache holding copies of a single article.
+    write(QStringLiteral("UPDATE article SET sectionId=?,articleId=?,typeId=?,createTime=?,"
+                         "articlePath=?,jumpPath=?,articleName=?,introduction=?,"
+                         "commentaryCount=?,thumbnailImage=?,image=?,titleColor=?,titleKey=?,"
+                         "customtitleKey=? WHERE sectionId = ? and articleId = ?"),
+          {asText(sectionId), asText(model.ARTICLEID()), asText(model.TYPEID()),
+           asText(model.CREATETIME()), asText(model.ARTICLEPATH()), asText(model.JUMPPATH()),
+           asText(model.ARTICLENAME()), asText(model.INTRODUCTION()),
+           asText(model.COMMENTARYCOUNT()), asText(model.THUMBNAILIMAGE()), asText(model.IMAGE()),
+           asText(model.TITLECOLOR()), asText(model.TITLEKEY()), asText(model.CUSTOMTITLEKEY()),
+           asText(sectionId), asText(model.ARTICLEID())});
+}
+
+// ---- channel ----
+
+void DOVDataBase::insertSectionModel(const SectionModel &model, const QVariant &areaId)
+{
+    insertSectionModel(model, QStringLiteral("0"), areaId);
+}
+
+void DOVDataBase::insertSectionModel(const SectionModel &model, const QString &isSelected,
+                                     const QVariant &areaId)
+{
+    write(QStringLiteral("INSERT INTO channel(sectionId, sectionName, sectionStatus, "
+                         "orderbyNum,areaId,isSelected) VALUES (?,?,?,?,?,?)"),
+          {model.SECTIONID(), model.SECTIONNAME(), model.SECTIONSTATUS(), model.ORDERBYNUM(),
+           areaId, asText(isSelected)});
+}
+
+DOVDataBase::SectionList DOVDataBase::readSections(const QString &sql, const QVariantList &values)
+{
+    SectionList list;
+    read(sql, values, [&](const SqliteStatement &row) {
+        // Built through the model base, from the stored texts; a NULL column leaves its key out.
+        QVariantMap dic;
+        const std::pair<const char *, const char *> keys[] = {{"SECTIONID", "sectionId"},
+                                                              {"SECTIONNAME", "sectionName"},
+                                                              {"SECTIONSTATUS", "sectionStatus"},
+                                                              {"ORDERBYNUM", "orderbyNum"}};
+        for (const auto &[key, column] : keys) {
+            const QVariant value = row.text(QString::fromLatin1(column));
+            if (value.isValid())
+                dic.insert(QString::fromLatin1(key), value);
+        }
+        list.append(BaseModel::create<SectionModel>(dic));
+    });
+    return list;
+}
+
+DOVDataBase::SectionList DOVDataBase::selectSectionModelOrderbyNumWithAreaId(const QVariant &areaId)
+{
+    return readSections(QStringLiteral("SELECT * FROM channel WHERE areaId=? and sectionStatus = "
+                                       "'S' ORDER BY orderbyNum DESC"),
+                        {asText(areaId)});
+}
+
+DOVDataBase::SectionList DOVDataBase::selectAllSectionModelByAreaId(const QVariant &areaId)
+{
+    return readSections(QStringLiteral("SELECT * FROM channel WHERE areaId=?"), {asText(areaId)});
+}
+
+DOVDataBase::SectionList DOVDataBase::selectSectionModelByIsselected(const QString &isSelected,
+                                                                     const QVariant &areaId)
+{
+    return readSections(QStringLiteral("SELECT * FROM channel WHERE isSelected = ?and "
+                                       "sectionStatus='S' and areaId=?"),
+                        {asText(isSelected), asText(areaId)});
+}
+
+std::shared_ptr<SectionModel> DOVDataBase::selectSectionModelBySectionId(const QVariant &sectionId,
+                                                                         const QVariant &areaId)
+{
+    const SectionList list =
+        readSections(QStringLiteral("SELECT * FROM channel WHERE sectionId = ? and areaId=?"),
+                     {asText(sectionId), asText(areaId)});
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+void DOVDataBase::updateSectionModelBySectionId(const SectionModel &model, const QVariant &areaId)
+{
+    write(QStringLiteral("UPDATE channel SET sectionName=?,sectionStatus=?,orderbyNum=? WHERE "
+                         "sectionId = ? and areaId=?"),
+          {asText(model.SECTIONNAME()), asText(model.SECTIONSTATUS()), asText(model.ORDERBYNUM()),
+           asText(model.SECTIONID()), asText(areaId)});
+}
+
+void DOVDataBase::deleteSectionModelBySectionId(const QVariant &sectionId)
+{
+    write(QStringLiteral("DELETE FROM channel WHERE sectionId=?"), {sectionId});
+}
+
+void DOVDataBase::deleteAllSectionModelByAreaId(const QVariant &areaId)
+{
+    write(QStringLiteral("DELETE FROM channel WHERE areaId=? and sectionStatus='S'"), {areaId});
+}
+
+// ---- area ----
+
+void DOVDataBase::insertAreasModel(const AreasModel &model, const QString &isSelected)
+{
+    write(QStringLiteral(
+              "INSERT INTO area(areaId, areaName, areaLeave, isSelected) VALUES (?,?,?,?)"),
+          {asText(model.AREAID()), asText(model.AREANAME()), asText(model.AREALEAVE()),
+           asText(isSelected)});
+}
+
+DOVDataBase::AreaList DOVDataBase::readAreas(const QString &sql, const QVariantList &values)
+{
+    AreaList list;
+    read(sql, values, [&](const SqliteStatement &row) {
+        auto model = std::make_shared<AreasModel>();
+        model->setAREAID(textOf(row, "areaId"));
+        model->setAREANAME(textOf(row, "areaName"));
+        model->setAREALEAVE(textOf(row, "areaLeave"));
+        model->setIsSelected(textOf(row, "isSelected"));
+        list.append(model);
+    });
+    return list;
+}
+
+DOVDataBase::AreaList DOVDataBase::selectAreasModelByIsselected(const QString &isSelected)
+{
+    return readAreas(QStringLiteral("SELECT * FROM area WHERE isSelected = ?"),
+                     {asText(isSelected)});
+}
+
+std::shared_ptr<AreasModel> DOVDataBase::selecteAreaModelByAreaId(const QVariant &areaId)
+{
+    const AreaList list =
+        readAreas(QStringLiteral("SELECT * FROM area WHERE areaId = ?"), {asText(areaId)});
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+std::optional<QString> DOVDataBase::selectAreaIdByAreaName(const QString &areaName)
+{
+    std::optional<QString> result;
+    read(QStringLiteral("SELECT areaId FROM area WHERE areaName = ?"), {asText(areaName)},
+         [&](const SqliteStatement &row) {
+             const QVariant value = row.text(0);
+             result = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+         });
+    return result;
+}
+
+void DOVDataBase::deleteAllAreaModels()
+{
+    write(QStringLiteral("DELETE FROM area"), {});
+}

@@ -1,0 +1,1 @@
+#include "teaching/ContentModel.h"
