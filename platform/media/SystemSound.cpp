@@ -1,0 +1,148 @@
+#include "platform/media/SystemSound.h"
+
+#include "platform/app/Scheduler.h"
+#include "platform/app/SharedInstances.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMediaDevices>
+#include <QMutexLocker>
+#include <QSoundEffect>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSystemSound, "anlan.media", QtInfoMsg)
+
+std::mutex &slotMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::unique_ptr<SystemSound> &slot()
+{
+    static std::unique_ptr<SystemSound> s;
+    return s;
+}
+
+bool onMainThread(const QObject *object)
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == object->thread();
+}
+
+// A system sound must be a RIFF/WAVE file; reading its 12-byte header tells missing,
+// unreadable and foreign files apart from sounds without decoding anything.
+bool isWaveFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(12);
+    return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE";
+}
+
+QUrl sourceUrl(const QString &path)
+{
+    if (path.startsWith(QLatin1Char(':')))
+        return QUrl(QStringLiteral("qrc") + path);
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+SystemSound::SystemSound()
+{
+    if (QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
+}
+
+SystemSound::~SystemSound() = default;
+
+SystemSound &SystemSound::sharedInstance()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        SharedInstances::registerReset([] {
+            std::unique_ptr<SystemSound> old;
+            {
+                std::lock_guard lock(slotMutex());
+                old = std::move(slot());
+            }
+        });
+    });
+    std::lock_guard lock(slotMutex());
+    if (!slot())
+        slot().reset(new SystemSound());
+    return *slot();
+}
+
+bool SystemSound::playFile(const QString &path)
+{
+    SystemSound &self = sharedInstance();
+    const qint64 now = Scheduler::instance().nowMs();
+    if (path.isEmpty() || !isWaveFile(path)) {
+        qCWarning(lcSystemSound) << "system sound: missing or not a WAV file:" << path;
+        self.record({path, 0, now, false, false});
+        return false;
+    }
+    if (onMainThread(&self))
+        self.startFile(path, now);
+    else
+        QMetaObject::invokeMethod(&self, [&self, path, now] { self.startFile(path, now); },
+                                  Qt::QueuedConnection);
+    return true;
+}
+
+void SystemSound::playSystemSound(SoundID soundId)
+{
+    SystemSound &self = sharedInstance();
+    // The desktop has no numbered system sounds and no vibration motor.
+    qCDebug(lcSystemSound) << "system sound" << soundId << "(silent on the desktop)";
+    self.record({QString(), soundId, Scheduler::instance().nowMs(), true, false});
+}
+
+QList<SystemSoundPlay> SystemSound::plays()
+{
+    SystemSound &self = sharedInstance();
+    QMutexLocker lock(&self.m_mutex);
+    return self.m_plays;
+}
+
+void SystemSound::record(SystemSoundPlay play)
+{
+    QMutexLocker lock(&m_mutex);
+    m_plays.append(std::move(play));
+}
+
+void SystemSound::startFile(const QString &path, qint64 timeMs)
+{
+    const bool hasOutput = !QMediaDevices::audioOutputs().isEmpty();
+    record({path, 0, timeMs, true, hasOutput});
+    if (!hasOutput) {
+        qCDebug(lcSystemSound) << "system sound: no audio output, silent play of" << path;
+        return;
+    }
+    QSoundEffect *effect = m_effects.value(path);
+    if (!effect) {
+        effect = new QSoundEffect(this);
+        m_effects.insert(path, effect);
+        connect(effect, &QSoundEffect::statusChanged, this, [this, effect, path] {
+            if (effect->status() != QSoundEffect::Error)
+                return;
+            qCWarning(lcSystemSound) << "system sound: cannot play" << path;
+            m_effects.remove(path);
+            effect->deleteLater();
+        });
+        effect->setSource(sourceUrl(path));
+    }
+    effect->play();
+}
+
+} // namespace platform
