@@ -1,0 +1,220 @@
+#include "data/DOVDataService.h"
+
+#include "data/ServerConfig.h"
+#include "platform/net/BlockingFormRequest.h"
+#include "platform/net/Reachability.h"
+#include "shell/JsonValue.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 60'000;
+constexpr int kFormTimeoutMs = 10'000;
+
+// One manager on the main thread serves every asynchronous request; it keeps no cookies
+// or cache of its own that a request could depend on.
+QNetworkAccessManager &manager()
+{
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared) {
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+        shared->setCookieJar(nullptr);
+        // The operator's servers are reached directly.
+        shared->setProxy(QNetworkProxy::NoProxy);
+    }
+    return *shared;
+}
+
+QString paramText(const QVariant &value)
+{
+    return JsonValue::text(value).isNull() ? value.toString() : JsonValue::text(value);
+}
+
+// Parameters URL-encoded in UTF-8, every reserved character of a value ('&', '=', '+'
+// included) percent-encoded, so the server reads back exactly what was sent.
+QByteArray encodedParams(const QVariantMap &params)
+{
+    QByteArray body;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(paramText(it.value()));
+    }
+    return body;
+}
+
+bool acceptableContentType(const QVariant &header)
+{
+    const QString type = header.toString().section(';', 0, 0).trimmed().toLower();
+    return type == QLatin1String("application/json") || type == QLatin1String("text/json")
+        || type == QLatin1String("text/javascript");
+}
+
+QVariant acceptedReply(QNetworkReply *reply)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return {};
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return {};
+    if (!acceptableContentType(reply->header(QNetworkRequest::ContentTypeHeader)))
+        return {};
+    return JsonValue::parse(reply->readAll());
+}
+
+QNetworkReply *startJsonRequest(const QString &base, const QString &path, const QVariantMap &params,
+                                const QString &method, DOVDataService::Block block)
+{
+    if (method != QLatin1String("GET") && method != QLatin1String("POST"))
+        return nullptr;
+
+    QUrl url(base + path, QUrl::TolerantMode);
+    QNetworkRequest request;
+    request.setTransferTimeout(kDefaultTimeoutMs);
+    QNetworkReply *reply = nullptr;
+    if (method == QLatin1String("GET")) {
+        if (!params.isEmpty()) {
+            const QString existing = url.query(QUrl::FullyEncoded);
+            const QByteArray query = encodedParams(params);
+            url.setQuery(existing.isEmpty() ? QString::fromLatin1(query)
+                                            : existing + QLatin1Char('&') + QString::fromLatin1(query),
+                         QUrl::StrictMode);
+        }
+        request.setUrl(url);
+        reply = manager().get(request);
+    } else {
+        request.setUrl(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+        reply = manager().post(request, encodedParams(params));
+    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, block = std::move(block)] {
+        const QVariant result = acceptedReply(reply);
+        reply->deleteLater();
+        if (block)
+            block(result);
+    });
+    return reply;
+}
+
+// Asynchronous requests belong to the main thread, where their completions run.
+QNetworkReply *onMainThread(const QString &base, const QString &path, const QVariantMap &params,
+                            const QString &method, DOVDataService::Block block)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [=] { startJsonRequest(base, path, params, method, block); },
+                                  Qt::QueuedConnection);
+        return nullptr;
+    }
+    return startJsonRequest(base, path, params, method, block);
+}
+
+platform::BlockingFormRequest::Result blockingForm(const QString &base, const QString &path,
+                                                   const QVariantMap &params, const QString &method)
+{
+    QString address = base + path;
+    QList<QPair<QString, QVariant>> fields;
+    if (method == QLatin1String("GET") && !params.isEmpty()) {
+        // Pairs in key order, joined as they are: the callers send plain values.
+        QStringList pairs;
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            pairs << it.key() + QLatin1Char('=') + paramText(it.value());
+        address += QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+    } else if (method == QLatin1String("POST")) {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            fields.append({it.key(), it.value()});
+    }
+    return platform::BlockingFormRequest::run(address, method, fields, kFormTimeoutMs);
+}
+
+} // namespace
+
+QNetworkReply *DOVDataService::requestWithURL(const QString &path, const QVariantMap &params,
+                                              const QString &httpMethod, Block block)
+{
+    return onMainThread(ServerConfig::CMSBaseURL(), path, params, httpMethod, std::move(block));
+}
+
+QNetworkReply *DOVDataService::requestMessageWithURL(const QString &path, const QVariantMap &params,
+                                                     const QString &httpMethod, Block block)
+{
+    return onMainThread(ServerConfig::OABaseURL(), path, params, httpMethod, std::move(block));
+}
+
+QNetworkReply *DOVDataService::requestEducationWithURL(const QString &path, const QVariantMap &params,
+                                                       const QString &httpMethod, Block block)
+{
+    return onMainThread(ServerConfig::EducationBaseURL(), path, params, httpMethod, std::move(block));
+}
+
+QNetworkReply *DOVDataService::requestEducationSynchronousWithURL(const QString &path,
+                                                                  const QVariantMap &params,
+                                                                  const QString &httpMethod,
+                                                                  Block block)
+{
+    return onMainThread(ServerConfig::EducationBaseURL(), path, params, httpMethod, std::move(block));
+}
+
+QNetworkReply *DOVDataService::requestGeneralURL(const QString &baseURL, const QString &path,
+                                                 const QVariantMap &params,
+                                                 const QString &httpMethod, Block block)
+{
+    return onMainThread(baseURL, path, params, httpMethod, std::move(block));
+}
+
+void DOVDataService::requestSynchronousWithURL(const QString &path, const QVariantMap &params,
+                                               const QString &httpMethod, Block block)
+{
+    const auto result = blockingForm(ServerConfig::CMSBaseURL(), path, params, httpMethod);
+    const QVariant parsed = result.completed ? JsonValue::parse(result.body) : QVariant();
+    if (block)
+        block(parsed);
+}
+
+void DOVDataService::getIntGeneralURL(const QString &baseURL, const QString &path,
+                                      const QVariantMap &params, const QString &httpMethod,
+                                      TextBlock block)
+{
+    const auto result = blockingForm(baseURL, path, params, httpMethod);
+    QString text;
+    if (result.completed) {
+        const bool ascii = std::all_of(result.body.begin(), result.body.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii)
+            text = QString::fromLatin1(result.body.isNull() ? QByteArray("") : result.body);
+    }
+    if (block)
+        block(text);
+}
+
+void DOVDataService::getAppInfoFromStoreWithAppId(const QString &appId, Block block)
+{
+    QNetworkRequest request(QUrl(ServerConfig::StoreLookupURL().arg(appId), QUrl::TolerantMode));
+    request.setTransferTimeout(kFormTimeoutMs);
+    QNetworkReply *reply = manager().get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, block = std::move(block)] {
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+            && (reply->error() == QNetworkReply::NoError
+                || reply->error() >= QNetworkReply::ContentAccessDenied);
+        const QVariant result = answered ? JsonValue::parse(reply->readAll()) : QVariant();
+        reply->deleteLater();
+        if (block)
+            block(result);
+    });
+}
+
+bool DOVDataService::isConnectionAvailable()
+{
+    // The probe host is deployment configuration: the news and user server's host.
+    const QString probe = QUrl(ServerConfig::host(ServerConfig::Role::CMS)).host();
+    return platform::Reachability::reachabilityForHost(probe)
+        != platform::Reachability::NotReachable;
+}

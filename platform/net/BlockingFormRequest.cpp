@@ -1,0 +1,112 @@
+#include "platform/net/BlockingFormRequest.h"
+
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+QString fieldText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d == qint64(d))
+            return QString::number(qint64(d));
+    }
+    return value.toString();
+}
+
+QNetworkReply *send(QNetworkAccessManager &manager, QNetworkRequest request, const QString &method,
+                    const QList<QPair<QString, QVariant>> &fields)
+{
+    if (method == QLatin1String("GET"))
+        return manager.get(request);
+    if (method != QLatin1String("POST"))
+        return manager.sendCustomRequest(request, method.toUtf8());
+
+    const bool hasFile = std::any_of(fields.begin(), fields.end(), [](const auto &f) {
+        return f.second.typeId() == QMetaType::QByteArray;
+    });
+    if (!hasFile) {
+        QByteArray body;
+        for (const auto &[key, value] : fields) {
+            if (!body.isEmpty())
+                body += '&';
+            body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(fieldText(value));
+        }
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QStringLiteral("application/x-www-form-urlencoded"));
+        return manager.post(request, body);
+    }
+
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[key, value] : fields) {
+        QHttpPart part;
+        if (value.typeId() == QMetaType::QByteArray) {
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"; filename=\"file\"").arg(key));
+            part.setHeader(QNetworkRequest::ContentTypeHeader,
+                           QStringLiteral("application/octet-stream"));
+            part.setBody(value.toByteArray());
+        } else {
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(key));
+            part.setBody(fieldText(value).toUtf8());
+        }
+        multipart->append(part);
+    }
+    QNetworkReply *reply = manager.post(request, multipart);
+    multipart->setParent(reply);
+    return reply;
+}
+
+} // namespace
+
+BlockingFormRequest::Result BlockingFormRequest::run(const QString &url, const QString &method,
+                                                     const QList<QPair<QString, QVariant>> &fields,
+                                                     int timeoutMs)
+{
+    Result result;
+    QThread *worker = QThread::create([&] {
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+        request.setTransferTimeout(timeoutMs);
+        QNetworkReply *reply = send(manager, request, method, fields);
+
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        deadline.start(timeoutMs);
+        if (!reply->isFinished())
+            loop.exec();
+
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const auto error = reply->error();
+        // An HTTP answer of any status completes the request (4xx and 5xx come as content
+        // and server errors, codes from 201 on); a transport error, a cut or a time-out does not.
+        result.completed = status.isValid()
+            && (error == QNetworkReply::NoError || error >= QNetworkReply::ContentAccessDenied)
+            && error != QNetworkReply::OperationCanceledError;
+        if (result.completed) {
+            result.status = status.toInt();
+            result.body = reply->readAll();
+        }
+        delete reply;
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    return result;
+}
+
+} // namespace platform
