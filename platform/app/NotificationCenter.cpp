@@ -21,7 +21,14 @@ std::unique_ptr<NotificationCenter> &slot()
 NotificationCenter &NotificationCenter::defaultCenter()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
+    static std::mutex creation;
+    std::call_once(registered, [] {
+        SharedInstances::registerReset([] {
+            std::lock_guard lock(creation);
+            slot().reset();
+        });
+    });
+    std::lock_guard lock(creation);
     if (!slot())
         slot().reset(new NotificationCenter());
     return *slot();

@@ -9,6 +9,11 @@
 namespace platform {
 
 namespace {
+std::mutex &slotMutex()
+{
+    static std::mutex m;
+    return m;
+}
 std::shared_ptr<Scheduler> &slot()
 {
     static std::shared_ptr<Scheduler> s;
@@ -19,7 +24,13 @@ std::shared_ptr<Scheduler> &slot()
 Scheduler &Scheduler::instance()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
+    std::call_once(registered, [] {
+        SharedInstances::registerReset([] {
+            std::lock_guard lock(slotMutex());
+            slot().reset();
+        });
+    });
+    std::lock_guard lock(slotMutex());
     if (!slot())
         slot() = std::make_shared<RealScheduler>();
     return *slot();
@@ -27,6 +38,7 @@ Scheduler &Scheduler::instance()
 
 void Scheduler::setInstance(std::shared_ptr<Scheduler> scheduler)
 {
+    std::lock_guard lock(slotMutex());
     slot() = std::move(scheduler);
 }
 
