@@ -1,0 +1,84 @@
+#include "platform/xmpp/ChatStoreSchema.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/db/SqliteConnection.h"
+#include "support/HomeTest.h"
+
+#include <QFileInfo>
+
+using platform::ChatStoreSchema;
+using platform::SqliteConnection;
+
+namespace {
+using ChatStoreSchemaTest = testsupport::HomeTest;
+}
+
+TEST_F(ChatStoreSchemaTest, BothFilesGetEveryTableWithItsColumnsInOrder)
+{
+    EXPECT_EQ(ChatStoreSchema::rosterPath(),
+              platform::ApplicationHome::applicationSupport() + "/XMPPRoster.sqlite");
+    EXPECT_EQ(ChatStoreSchema::archivePath(),
+              platform::ApplicationHome::applicationSupport() + "/XMPPMessageArchiving.sqlite");
+    ASSERT_TRUE(ChatStoreSchema::createStores());
+
+    struct Case { QString path; QString table; QStringList columns; };
+    const Case cases[] = {
+        {ChatStoreSchema::rosterPath(), "ZXMPPUSERCOREDATASTORAGEOBJECT",
+         {"Z_PK", "Z_ENT", "Z_OPT", "ZSECTIONNUM", "ZUNREADMESSAGES", "ZPRIMARYRESOURCE", "ZASK",
+          "ZDISPLAYNAME", "ZJIDSTR", "ZNICKNAME", "ZSTREAMBAREJIDSTR", "ZSUBSCRIPTION"}},
+        {ChatStoreSchema::rosterPath(), "ZXMPPGROUPCOREDATASTORAGEOBJECT",
+         {"Z_PK", "Z_ENT", "Z_OPT", "ZNAME"}},
+        {ChatStoreSchema::rosterPath(), "Z_1USERS", {"Z_1GROUPS", "Z_3USERS"}},
+        {ChatStoreSchema::archivePath(), "ZXMPPMESSAGEARCHIVING_CONTACT_COREDATAOBJECT",
+         {"Z_PK", "Z_ENT", "Z_OPT", "ZMOSTRECENTMESSAGEOUTGOING", "ZMOSTRECENTMESSAGETIMESTAMP",
+          "ZBAREJIDSTR", "ZMOSTRECENTMESSAGEBODY", "ZSTREAMBAREJIDSTR"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        auto db = SqliteConnection::open(c.path, SqliteConnection::Mode::ReadOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->columnNames(c.table), c.columns);
+        EXPECT_EQ(ChatStoreSchema::columns(c.table), c.columns);
+    }
+
+    // The message table carries what the chat screens read.
+    auto archive = SqliteConnection::open(ChatStoreSchema::archivePath());
+    const QStringList messageColumns = archive->columnNames(ChatStoreSchema::archiveMessageTable());
+    for (const char *column : {"ZBAREJIDSTR", "ZBODY", "ZTIMESTAMP", "ZOUTGOING", "ZMESSAGESTR",
+                               "ZRESOURCE", "ZSTREAMBAREJIDSTR"})
+        EXPECT_TRUE(messageColumns.contains(column)) << column;
+    EXPECT_EQ(messageColumns, ChatStoreSchema::columns(ChatStoreSchema::archiveMessageTable()));
+}
+
+TEST_F(ChatStoreSchemaTest, CreatingAgainKeepsRowsAndTimesRoundTrip)
+{
+    ASSERT_TRUE(ChatStoreSchema::createStores());
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
+    {
+        auto db = SqliteConnection::open(ChatStoreSchema::archivePath());
+        ASSERT_TRUE(db->execute("INSERT INTO ZXMPPMESSAGEARCHIVING_CONTACT_COREDATAOBJECT "
+                                "(Z_ENT, Z_OPT, ZMOSTRECENTMESSAGEOUTGOING, "
+                                "ZMOSTRECENTMESSAGETIMESTAMP, ZBAREJIDSTR) VALUES (?,?,?,?,?)",
+                                {int(ChatStoreSchema::ContactEntity), 1, 0,
+                                 ChatStoreSchema::storedTime(when), "a@h"}));
+    }
+    ASSERT_TRUE(ChatStoreSchema::createStores());
+    auto db = SqliteConnection::open(ChatStoreSchema::archivePath());
+    auto row = db->prepare("SELECT ZMOSTRECENTMESSAGETIMESTAMP FROM "
+                           "ZXMPPMESSAGEARCHIVING_CONTACT_COREDATAOBJECT");
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->step(), platform::SqliteStatement::Step::Row);
+    EXPECT_EQ(ChatStoreSchema::timeFromStored(row->integer(0)), when);
+    EXPECT_EQ(row->step(), platform::SqliteStatement::Step::Done);
+}
+
+TEST_F(ChatStoreSchemaTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone)
+{
+    ASSERT_TRUE(platform::ApplicationHome::ensureLayout());
+    QFile file(ChatStoreSchema::rosterPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, '\x7f'));
+    file.close();
+    EXPECT_FALSE(ChatStoreSchema::createRosterTables(ChatStoreSchema::rosterPath()));
+    EXPECT_EQ(QFileInfo(ChatStoreSchema::rosterPath()).size(), 2048);
+}
