@@ -1,0 +1,63 @@
+#include "devserver/Reply.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace devserver {
+
+QByteArray Reply::jsonBody(const QVariant &value)
+{
+    // Written inside an array, then the brackets are cut off: this is how a bare number,
+    // text or null at the top level can be produced.
+    const QByteArray wrapped =
+        QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+Reply Reply::json(const QVariant &value, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = jsonBody(value);
+    return reply;
+}
+
+Reply Reply::raw(const QByteArray &body, const QByteArray &contentType, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = body;
+    return reply;
+}
+
+Reply Reply::drop()
+{
+    Reply reply;
+    reply.kind = Kind::Drop;
+    return reply;
+}
+
+Reply Reply::never()
+{
+    Reply reply;
+    reply.kind = Kind::Never;
+    return reply;
+}
+
+Reply Reply::withDelay(int ms) const
+{
+    Reply copy = *this;
+    copy.delayMs = ms;
+    return copy;
+}
+
+Reply Reply::withStatus(int code) const
+{
+    Reply copy = *this;
+    copy.status = code;
+    return copy;
+}
+
+} // namespace devserver

@@ -1,0 +1,79 @@
+#include "devserver/ServerThread.h"
+
+#include "devserver/Connection.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <vector>
+
+namespace devserver {
+
+ServerThread::ServerThread(const QMap<QString, quint16> &ports, const Router &router, RequestLog &log)
+    : m_ports(ports)
+    , m_router(router)
+    , m_log(log)
+{
+}
+
+bool ServerThread::waitUntilListening(QString *error)
+{
+    QMutexLocker lock(&m_mutex);
+    while (!m_done)
+        m_reported.wait(&m_mutex);
+    if (!m_ok && error)
+        *error = m_error;
+    return m_ok;
+}
+
+QMap<QString, quint16> ServerThread::boundPorts() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_bound;
+}
+
+void ServerThread::report(bool ok, const QString &error)
+{
+    QMutexLocker lock(&m_mutex);
+    m_done = true;
+    m_ok = ok;
+    m_error = error;
+    m_reported.wakeAll();
+}
+
+void ServerThread::run()
+{
+    // Connections hang under this object; the servers are destroyed before it, so nothing
+    // is accepted while the connections go.
+    QObject connections;
+    std::vector<std::unique_ptr<QTcpServer>> servers;
+    QMap<QString, quint16> bound;
+    for (auto it = m_ports.begin(); it != m_ports.end(); ++it) {
+        const QString role = it.key();
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(QHostAddress::LocalHost, it.value())) {
+            report(false, QStringLiteral("%1: cannot listen on 127.0.0.1:%2: %3")
+                              .arg(role)
+                              .arg(it.value())
+                              .arg(server->errorString()));
+            return;
+        }
+        QTcpServer *raw = server.get();
+        QObject::connect(raw, &QTcpServer::newConnection, raw, [this, raw, role, &connections] {
+            while (QTcpSocket *socket = raw->nextPendingConnection())
+                new Connection(socket, role, m_router, m_log, &connections);
+        });
+        bound.insert(role, server->serverPort());
+        servers.push_back(std::move(server));
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_bound = bound;
+    }
+    report(true, QString());
+    exec();
+    servers.clear();
+}
+
+} // namespace devserver
