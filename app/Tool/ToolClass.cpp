@@ -3,9 +3,10 @@
 #include "Tool/DeviceDateFormat.h"
 #include "Tool/FileDownload.h"
 #include "Tool/PathComponents.h"
+#include "data/DOVDataService.h"
+#include "shell/JsonValue.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
-#include "platform/net/Reachability.h"
 
 #include <QDir>
 #include <QFile>
@@ -302,15 +303,7 @@ QVariant ToolClass::jsonStringToObject(const QString &text)
 {
     if (text.isNull())
         return {};
-    // The parser takes only an object or array at the top level: a bare value is read as the
-    // single element of an array around it.
-    QJsonParseError error{};
-    const QJsonDocument wrapped =
-        QJsonDocument::fromJson(QByteArray("[") + text.toUtf8() + QByteArray("]"), &error);
-    if (error.error != QJsonParseError::NoError || !wrapped.isArray()
-        || wrapped.array().size() != 1)
-        return {};
-    return wrapped.array().first().toVariant();
+    return JsonValue::parse(text.toUtf8());
 }
 
 std::optional<QString> ToolClass::objectToJsonString(const QVariant &object)
@@ -422,6 +415,5 @@ void ToolClass::downLoadFileWithURLString(const QString &urlString, const QStrin
 
 bool ToolClass::isConnectionAvailable()
 {
-    return platform::Reachability::reachabilityForHost(QStringLiteral("www.baidu.com"))
-        != platform::Reachability::NotReachable;
+    return DOVDataService::isConnectionAvailable();
 }

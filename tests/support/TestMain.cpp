@@ -1,6 +1,7 @@
 // The one main of every test program: an offscreen QApplication, then GoogleTest.
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -10,7 +11,14 @@ int main(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Dates are checked in one time zone, and the network counts as Wi-Fi, whatever the
+    // machine says, so results do not depend on where the tests run.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "Asia/Shanghai");
+    if (qEnvironmentVariableIsEmpty("ANLAN_REACHABILITY"))
+        qputenv("ANLAN_REACHABILITY", "wifi");
     qputenv("no_proxy", "127.0.0.1,localhost");
+    tzset();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
