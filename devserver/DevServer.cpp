@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/services/Services.h"
+
 #include "devserver/RouteTable.h"
 #include "devserver/ServerThread.h"
 
@@ -17,6 +19,7 @@ DevServer::DevServer()
 DevServer::DevServer(Options options)
     : m_options(std::move(options))
 {
+    installServices(*this);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -106,6 +109,12 @@ void DevServer::setHandler(const QString &role, const QString &method, const QSt
 }
 
 void DevServer::clearOverrides() { m_router.clearOverrides(); }
+
+void DevServer::setBuiltin(const QString &role, const QString &method, const QString &path,
+                           const Handler &handler)
+{
+    m_router.setBuiltin(role, method, path, handler);
+}
 
 QList<Request> DevServer::requests() const { return m_log.all(); }
 

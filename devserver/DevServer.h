@@ -80,6 +80,9 @@ public:
     // Computes the reply in C++ (stateful endpoints). The handler runs on the server thread.
     void setHandler(const QString &role, const QString &method, const QString &path, const Handler &handler);
     void clearOverrides();
+    // A built-in endpoint with state (see devserver/services/): tests' overrides win over
+    // it, the demo data's routes lose to it, and clearOverrides() keeps it.
+    void setBuiltin(const QString &role, const QString &method, const QString &path, const Handler &handler);
 
     // Every request received since start or the last clearRequests(), in arrival order.
     QList<Request> requests() const;

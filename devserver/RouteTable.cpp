@@ -58,17 +58,28 @@ bool RouteTable::load(const QString &dataDir, QString *error)
     }
     for (const QString &role : Roles::names()) {
         const QString dir = QDir(dataDir).filePath(role);
-        if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("routes.json")))
-            && !loadRole(role, dir, error)) {
+        if (!loadRole(role, dir, error))
             return false;
-        }
     }
     return true;
 }
 
 bool RouteTable::loadRole(const QString &role, const QString &dir, QString *error)
 {
-    const QString routesPath = QDir(dir).filePath(QStringLiteral("routes.json"));
+    // routes.json, then one file per feature ("account.routes.json" ...), in name order.
+    QStringList files = QDir(dir).entryList({QStringLiteral("*.routes.json")}, QDir::Files, QDir::Name);
+    if (QFileInfo::exists(QDir(dir).filePath(QStringLiteral("routes.json"))))
+        files.prepend(QStringLiteral("routes.json"));
+    for (const QString &file : files) {
+        if (!loadRouteFile(role, dir, QDir(dir).filePath(file), error))
+            return false;
+    }
+    return true;
+}
+
+bool RouteTable::loadRouteFile(const QString &role, const QString &dir, const QString &routesPath,
+                               QString *error)
+{
     QByteArray text;
     if (!readFile(routesPath, &text, error))
         return false;
@@ -96,6 +107,10 @@ bool RouteTable::loadRole(const QString &role, const QString &dir, QString *erro
         const std::optional<Reply> reply = parseEntry(it.value().toObject(), dir, &why);
         if (!reply) {
             *error = QStringLiteral("%1: route \"%2\": %3").arg(routesPath, route, why);
+            return false;
+        }
+        if (m_routes.contains(key(role, method, path))) {
+            *error = QStringLiteral("%1: route \"%2\" is given twice").arg(routesPath, route);
             return false;
         }
         m_routes.insert(key(role, method, path), *reply);

@@ -29,6 +29,7 @@ public:
 private:
     static QString key(const QString &role, const QString &method, const QString &path);
     bool loadRole(const QString &role, const QString &dir, QString *error);
+    bool loadRouteFile(const QString &role, const QString &dir, const QString &routesPath, QString *error);
 
     QHash<QString, Reply> m_routes;
 };

@@ -27,6 +27,12 @@ void Router::setHandler(const QString &role, const QString &method, const QStrin
     m_overrides.insert(key(role, method, path), handler);
 }
 
+void Router::setBuiltin(const QString &role, const QString &method, const QString &path, const Handler &handler)
+{
+    QMutexLocker lock(&m_mutex);
+    m_builtins.insert(key(role, method, path), handler);
+}
+
 void Router::clearOverrides()
 {
     QMutexLocker lock(&m_mutex);
@@ -41,8 +47,13 @@ Reply Router::resolve(const Request &request) const
         auto it = m_overrides.constFind(key(request.role, request.method, request.path));
         if (it == m_overrides.constEnd())
             it = m_overrides.constFind(key(request.role, QStringLiteral("*"), request.path));
+        auto builtin = m_builtins.constFind(key(request.role, request.method, request.path));
+        if (builtin == m_builtins.constEnd())
+            builtin = m_builtins.constFind(key(request.role, QStringLiteral("*"), request.path));
         if (it != m_overrides.constEnd()) {
             chosen = *it;
+        } else if (builtin != m_builtins.constEnd()) {
+            chosen = *builtin;
         } else if (auto reply = m_routes.find(request.role, request.method, request.path)) {
             return *reply;
         } else {

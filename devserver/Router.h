@@ -12,8 +12,8 @@
 namespace devserver {
 
 // Chooses the reply for a request: a reply or handler a test has set for the role, method
-// and literal path (an exact method before "*"), else the demo data's route, else 404 with
-// a JSON body. Thread-safe: tests set overrides on their thread while the server thread
+// and literal path (an exact method before "*"), else a built-in stateful endpoint, else
+// the demo data's route, else 404 with a JSON body. Thread-safe: tests set overrides on their thread while the server thread
 // resolves.
 class Router {
 public:
@@ -22,6 +22,9 @@ public:
     void setReply(const QString &role, const QString &method, const QString &path, const Reply &reply);
     void setHandler(const QString &role, const QString &method, const QString &path, const Handler &handler);
     void clearOverrides();
+    // Built-in endpoints with state (login, push gateway ...): below the test overrides,
+    // above the demo data; clearOverrides() keeps them.
+    void setBuiltin(const QString &role, const QString &method, const QString &path, const Handler &handler);
 
     // Runs a handler, if one is chosen, on the calling thread without holding the lock.
     Reply resolve(const Request &request) const;
@@ -35,6 +38,7 @@ private:
     mutable QMutex m_mutex;
     RouteTable m_routes;
     QHash<QString, Override> m_overrides;
+    QHash<QString, Handler> m_builtins;
 };
 
 } // namespace devserver

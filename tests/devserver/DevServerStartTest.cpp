@@ -92,6 +92,40 @@ TEST_F(DevServerStartTest, InvalidDemoDataStopsTheStartWithAReasonNamingTheFault
     EXPECT_EQ(client.get(server.url("cms", "/city/list.action")).status, 404);
 }
 
+TEST_F(DevServerStartTest, FeatureRouteFilesAddRoutesAndARouteGivenTwiceIsRefused)
+{
+    QTemporaryDir data;
+    writeFile(data.filePath("oa/routes.json"), "{\"GET /velt_oa/a\": {\"json\": 1}}");
+    writeFile(data.filePath("oa/account.routes.json"), "{\"GET /velt_oa/b\": {\"json\": 2}}");
+    DevServer::Options options;
+    options.dataDir = data.path();
+    {
+        DevServer server(options);
+        QString error;
+        ASSERT_TRUE(server.start(&error)) << error.toStdString();
+        HttpClient client;
+        EXPECT_EQ(client.get(server.url("oa", "a")).body, "1");
+        EXPECT_EQ(client.get(server.url("oa", "b")).body, "2");
+
+        // A built-in endpoint answers above the demo data, below a test's override, and
+        // survives clearOverrides().
+        server.setBuiltin("oa", "GET", "/velt_oa/a", [](const devserver::Request &) {
+            return devserver::Reply::json("builtin");
+        });
+        EXPECT_EQ(client.get(server.url("oa", "a")).body, "\"builtin\"");
+        server.setReply("oa", "GET", "/velt_oa/a", devserver::Reply::json("override"));
+        EXPECT_EQ(client.get(server.url("oa", "a")).body, "\"override\"");
+        server.clearOverrides();
+        EXPECT_EQ(client.get(server.url("oa", "a")).body, "\"builtin\"");
+    }
+
+    writeFile(data.filePath("oa/mail.routes.json"), "{\"GET /velt_oa/b\": {\"json\": 3}}");
+    DevServer twice(options);
+    QString error;
+    EXPECT_FALSE(twice.start(&error));
+    EXPECT_TRUE(error.contains("mail.routes.json") && error.contains("twice")) << error.toStdString();
+}
+
 TEST_F(DevServerStartTest, APortInUseFailsTheStartAndTheServerCanStartAgain)
 {
     DevServer first;

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace devserver {
+
+class DevServer;
+
+// Installs every built-in stateful endpoint (login, push gateway, ...) on a new server.
+// Each service lives in its own file in this folder, keeps its state in objects its
+// handlers share, and is added to the list in Services.cpp with one line.
+void installServices(DevServer &server);
+
+} // namespace devserver
