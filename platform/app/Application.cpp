@@ -2,6 +2,8 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
 
 #include <memory>
 #include <mutex>
@@ -19,10 +21,33 @@ std::unique_ptr<Application> &slot()
 Application &Application::sharedApplication()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
+    static std::mutex creation;
+    std::call_once(registered, [] {
+        SharedInstances::registerReset([] {
+            std::lock_guard lock(creation);
+            slot().reset();
+        });
+    });
+    std::lock_guard lock(creation);
     if (!slot())
         slot().reset(new Application());
     return *slot();
+}
+
+Application::Application() = default;
+
+Application::~Application()
+{
+    delete m_window;
+}
+
+Window *Application::window()
+{
+    if (!m_window) {
+        m_window = new Window;
+        Keyboard::install();
+    }
+    return m_window;
 }
 
 void Application::setApplicationState(State state)

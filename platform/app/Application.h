@@ -4,9 +4,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QStringList>
+#include <memory>
 
 namespace platform {
+
+class Window;
 
 // The application object's life cycle, badge and local notifications. The window and
 // its activation events (minimise, restore) feed setApplicationState(); tests call it
@@ -23,6 +27,13 @@ public:
     // Moves through the life cycle the way the phone does: going to the background from
     // active passes through inactive, coming back passes through will-enter-foreground.
     void setApplicationState(State state);
+
+    // The phone's screen in points: 320 x 568 unless set (before the window is made).
+    QSize screenSize() const { return m_screenSize; }
+    void setScreenSize(QSize size) { m_screenSize = size; }
+    // The application's one window, made on first call and owned here.
+    Window *window();
+    bool hasWindow() const { return m_window != nullptr; }
 
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number);
@@ -46,7 +57,11 @@ signals:
     void localNotificationPresented(const platform::LocalNotification &note);
 
 private:
-    Application() = default;
+    Application();
+    ~Application() override;
+    friend struct std::default_delete<Application>;
+    QSize m_screenSize{320, 568};
+    Window *m_window = nullptr;
     State m_state = State::Inactive;
     int m_badge = 0;
     QStringList m_notificationTypes;

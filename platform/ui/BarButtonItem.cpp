@@ -1,0 +1,44 @@
+#include "platform/ui/BarButtonItem.h"
+
+#include <QPushButton>
+
+namespace platform {
+
+BarButtonItem::BarButtonItem(QWidget *customView, QObject *parent)
+    : QObject(parent), m_view(customView)
+{
+}
+
+BarButtonItem *BarButtonItem::withTitle(const QString &title, std::function<void()> action,
+                                        QObject *parent)
+{
+    auto *button = new QPushButton(title);
+    button->setFlat(true);
+    button->setFixedHeight(44);
+    button->setStyleSheet(QStringLiteral("QPushButton{color:white;border:none;padding:0 8px;}"));
+    if (action)
+        QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
+    return new BarButtonItem(button, parent);
+}
+
+BarButtonItem *BarButtonItem::withImage(const QPixmap &image, std::function<void()> action,
+                                        QObject *parent)
+{
+    auto *button = new QPushButton;
+    button->setFlat(true);
+    button->setFixedSize(44, 44);
+    button->setIcon(QIcon(image));
+    button->setIconSize(QSize(44, 44));
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+    if (action)
+        QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
+    return new BarButtonItem(button, parent);
+}
+
+BarButtonItem::~BarButtonItem()
+{
+    // A view still shown by a bar goes with the item.
+    delete m_view.data();
+}
+
+} // namespace platform

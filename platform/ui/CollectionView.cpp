@@ -1,0 +1,156 @@
+#include "platform/ui/CollectionView.h"
+
+#include <QPainter>
+
+namespace platform {
+
+CollectionView::CollectionView(const FlowLayout &layout, QWidget *parent) : ScrollView(parent), m_layout(layout)
+{
+    setObjectName(QStringLiteral("collectionView"));
+}
+
+void CollectionView::setDelegate(CollectionViewDelegate *d)
+{
+    m_delegate = d;
+    setScrollDelegate(d);
+}
+
+void CollectionView::setLayout(const FlowLayout &layout)
+{
+    m_layout = layout;
+    reloadData();
+}
+
+void CollectionView::setBackgroundColor(const QColor &c)
+{
+    m_background = c;
+    update();
+}
+
+void CollectionView::registerClass(const QString &identifier, std::function<CollectionViewCell *()> factory)
+{
+    m_factories.insert(identifier, std::move(factory));
+}
+
+CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const QString &identifier, IndexPath)
+{
+    auto it = m_reuse.find(identifier);
+    if (it != m_reuse.end() && !it->isEmpty()) {
+        CollectionViewCell *cell = it->takeLast();
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto factory = m_factories.value(identifier);
+    if (!factory)
+        return nullptr;
+    CollectionViewCell *cell = factory();
+    cell->setReuseIdentifier(identifier);
+    return cell;
+}
+
+void CollectionView::computeFrames()
+{
+    m_frames.clear();
+    const int sections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(this) : 0;
+    int y = 0;
+    const QSize item = m_layout.itemSize;
+    for (int s = 0; s < sections; ++s) {
+        y += m_layout.sectionInset.top();
+        const int left = m_layout.sectionInset.left();
+        const int right = width() - m_layout.sectionInset.right();
+        int x = left;
+        const int n = m_dataSource->numberOfItemsInSection(this, s);
+        int lineBottom = y;
+        for (int i = 0; i < n; ++i) {
+            if (x > left && x + item.width() > right) {
+                x = left;
+                y = lineBottom + m_layout.minimumLineSpacing;
+            }
+            m_frames.insert({s, i}, QRect(QPoint(x, y), item));
+            lineBottom = y + item.height();
+            x += item.width() + m_layout.minimumInteritemSpacing;
+        }
+        y = lineBottom + m_layout.sectionInset.bottom();
+    }
+    setContentSize(QSize(width(), y));
+}
+
+void CollectionView::reloadData()
+{
+    for (CollectionViewCell *c : std::as_const(m_visible)) {
+        c->hide();
+        m_reuse[c->reuseIdentifier()].append(c);
+    }
+    m_visible.clear();
+    computeFrames();
+    setContentOffset(clampedOffset(contentOffset()));
+    layoutVisible();
+}
+
+void CollectionView::layoutVisible()
+{
+    if (m_inLayout || !m_dataSource)
+        return;
+    m_inLayout = true;
+    const QRect screen(contentOffset(), size());
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!m_frames.value(it.key()).intersects(screen)) {
+            it.value()->hide();
+            m_reuse[it.value()->reuseIdentifier()].append(it.value());
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
+        if (!it.value().intersects(screen) || m_visible.contains(it.key()))
+            continue;
+        CollectionViewCell *cell = m_dataSource->cellForItemAtIndexPath(this, it.key());
+        if (!cell)
+            continue;
+        cell->setParent(contentView());
+        cell->setGeometry(it.value());
+        cell->show();
+        m_visible.insert(it.key(), cell);
+    }
+    m_inLayout = false;
+}
+
+void CollectionView::offsetChanged() { layoutVisible(); }
+
+void CollectionView::resizeEvent(QResizeEvent *event)
+{
+    ScrollView::resizeEvent(event);
+    reloadData();
+}
+
+IndexPath CollectionView::indexPathForItemAtPoint(QPoint p) const
+{
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it)
+        if (it.value().contains(p))
+            return it.key();
+    return {-1, -1};
+}
+
+void CollectionView::selectItemAtIndexPath(IndexPath ip)
+{
+    if (m_delegate && m_frames.contains(ip))
+        m_delegate->didSelectItemAtIndexPath(this, ip);
+}
+
+void CollectionView::tapped(QPoint contentPoint)
+{
+    const IndexPath ip = indexPathForItemAtPoint(contentPoint);
+    if (ip.section >= 0)
+        selectItemAtIndexPath(ip);
+}
+
+void CollectionView::paintEvent(QPaintEvent *)
+{
+    if (m_background.alpha() == 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), m_background);
+}
+
+} // namespace platform

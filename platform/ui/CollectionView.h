@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QHash>
+#include <QMap>
+#include <QMargins>
+#include <functional>
+
+namespace platform {
+
+class CollectionView;
+
+// A cell of a grid; subclasses add their own subviews.
+class CollectionViewCell : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setReuseIdentifier(const QString &id) { m_reuseIdentifier = id; }
+    virtual void prepareForReuse() {}
+
+private:
+    QString m_reuseIdentifier;
+};
+
+class CollectionViewDataSource {
+public:
+    virtual ~CollectionViewDataSource() = default;
+    virtual int numberOfSectionsInCollectionView(CollectionView *) { return 1; }
+    virtual int numberOfItemsInSection(CollectionView *, int section) = 0;
+    virtual CollectionViewCell *cellForItemAtIndexPath(CollectionView *, IndexPath) = 0;
+};
+
+class CollectionViewDelegate : public ScrollViewDelegate {
+public:
+    virtual void didSelectItemAtIndexPath(CollectionView *, IndexPath) {}
+};
+
+// The flow layout's measures.
+struct FlowLayout {
+    QSize itemSize{50, 50};
+    int minimumLineSpacing = 10;
+    int minimumInteritemSpacing = 10;
+    QMargins sectionInset;
+};
+
+// A grid in a flow layout: items fill a line from the left and wrap; sections follow each
+// other. Only the items on screen exist as cells; cells are made by the factory registered
+// for their reuse identifier and handed out again when they scroll away.
+class CollectionView : public ScrollView {
+    Q_OBJECT
+public:
+    explicit CollectionView(const FlowLayout &layout, QWidget *parent = nullptr);
+
+    void setDataSource(CollectionViewDataSource *ds) { m_dataSource = ds; }
+    void setDelegate(CollectionViewDelegate *d);
+    FlowLayout layout() const { return m_layout; }
+    void setLayout(const FlowLayout &layout);
+    void setBackgroundColor(const QColor &c);
+
+    void registerClass(const QString &identifier, std::function<CollectionViewCell *()> factory);
+    CollectionViewCell *dequeueReusableCellWithReuseIdentifier(const QString &identifier, IndexPath ip);
+
+    void reloadData();
+    QRect frameForItemAtIndexPath(IndexPath ip) const { return m_frames.value(ip); }
+    CollectionViewCell *cellForItemAtIndexPath(IndexPath ip) const { return m_visible.value(ip); }
+    QList<CollectionViewCell *> visibleCells() const { return m_visible.values(); }
+    IndexPath indexPathForItemAtPoint(QPoint contentPoint) const;
+    void selectItemAtIndexPath(IndexPath ip); // as a tap does
+
+protected:
+    void tapped(QPoint contentPoint) override;
+    void offsetChanged() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void computeFrames();
+    void layoutVisible();
+
+    FlowLayout m_layout;
+    CollectionViewDataSource *m_dataSource = nullptr;
+    CollectionViewDelegate *m_delegate = nullptr;
+    QColor m_background = Qt::transparent;
+    QHash<QString, std::function<CollectionViewCell *()>> m_factories;
+    QHash<QString, QList<CollectionViewCell *>> m_reuse;
+    QMap<IndexPath, QRect> m_frames;
+    QMap<IndexPath, CollectionViewCell *> m_visible;
+    bool m_inLayout = false;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/ui/Images.h"
+
+#include <QFile>
+#include <QPixmapCache>
+
+namespace platform {
+
+QString Images::resourcePath(const QString &name)
+{
+    QString file = name;
+    if (!file.contains(QLatin1Char('.')))
+        file += QStringLiteral(".png");
+    return QStringLiteral(":/images/") + file;
+}
+
+QPixmap Images::named(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString path = resourcePath(name);
+    QPixmap pm;
+    if (QPixmapCache::find(path, &pm))
+        return pm;
+    if (!QFile::exists(path))
+        return {};
+    pm.load(path);
+    QPixmapCache::insert(path, pm);
+    return pm;
+}
+
+} // namespace platform

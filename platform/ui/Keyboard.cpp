@@ -1,0 +1,78 @@
+#include "platform/ui/Keyboard.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/SharedInstances.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRect>
+#include <QTextEdit>
+
+namespace platform {
+
+namespace {
+bool g_visible = false;
+
+bool isTextInput(const QWidget *w)
+{
+    if (!w)
+        return false;
+    if (auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    return false;
+}
+
+QVariantMap info(bool showing)
+{
+    const QSize screen = Application::sharedApplication().screenSize();
+    const QRect frame(0, showing ? screen.height() - Keyboard::kHeight : screen.height(),
+                      screen.width(), Keyboard::kHeight);
+    return {{Keyboard::frameEndKey(), frame}, {Keyboard::durationKey(), 0.25}};
+}
+} // namespace
+
+void Keyboard::install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    SharedInstances::registerReset([] { g_visible = false; });
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+        const bool text = isTextInput(now);
+        if (text && !g_visible)
+            postShow();
+        else if (!text && g_visible)
+            postHide();
+    });
+}
+
+bool Keyboard::isVisible() { return g_visible; }
+
+void Keyboard::postShow()
+{
+    g_visible = true;
+    auto &nc = NotificationCenter::defaultCenter();
+    const QVariantMap i = info(true);
+    nc.postNotificationName(willChangeFrameNotification(), {}, i);
+    nc.postNotificationName(willShowNotification(), {}, i);
+    nc.postNotificationName(didShowNotification(), {}, i);
+}
+
+void Keyboard::postHide()
+{
+    g_visible = false;
+    auto &nc = NotificationCenter::defaultCenter();
+    const QVariantMap i = info(false);
+    nc.postNotificationName(willChangeFrameNotification(), {}, i);
+    nc.postNotificationName(willHideNotification(), {}, i);
+    nc.postNotificationName(didHideNotification(), {}, i);
+}
+
+} // namespace platform

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <QWidget>
+
+namespace platform {
+
+class ScrollView;
+
+// What a scroll view reports while a person drags it.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView *) {}
+    // The delegate may change where the content comes to rest.
+    virtual void scrollViewWillEndDragging(ScrollView *, QPointF /*velocity points/ms*/, QPoint * /*target*/) {}
+    virtual void scrollViewDidEndDragging(ScrollView *, bool /*willDecelerate*/) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView *) {}
+};
+
+// A view whose content is larger than itself and moves under a drag (the mouse plays the
+// finger), a wheel, or setContentOffset. Subviews go into contentView(). Overscroll past
+// the ends is allowed while dragging when bouncing is on, and springs back on release.
+class ScrollView : public QWidget {
+    Q_OBJECT
+public:
+    enum class PanState { Began, Changed, Ended };
+
+    explicit ScrollView(QWidget *parent = nullptr);
+
+    QWidget *contentView() const { return m_content; }
+    QPoint contentOffset() const { return m_offset; }
+    void setContentOffset(QPoint offset, bool animated = false);
+    QSize contentSize() const { return m_contentSize; }
+    void setContentSize(QSize size);
+    QMargins contentInset() const { return m_inset; }
+    void setContentInset(QMargins inset);
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool on) { m_paging = on; }
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool on) { m_bounces = on; }
+    void setAlwaysBounceVertical(bool on) { m_alwaysBounceV = on; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool on) { m_scrollEnabled = on; }
+    void setShowsIndicators(bool) {}
+    bool isDragging() const { return m_dragging; }
+
+    void setScrollDelegate(ScrollViewDelegate *delegate) { m_delegate = delegate; }
+    ScrollViewDelegate *scrollDelegate() const { return m_delegate; }
+
+    // Where the content may rest: between the top inset and the end.
+    QPoint minimumOffset() const;
+    QPoint maximumOffset() const;
+    QPoint clampedOffset(QPoint p) const;
+
+    // Plays a drag by (dx, dy) points, as a finger would, ending with a release.
+    void simulateDrag(QPoint delta);
+
+signals:
+    void didScroll();
+    void willEndDragging();
+    void didEndDragging(bool decelerate);
+    void didEndDecelerating();
+    void panned(platform::ScrollView::PanState state);
+
+protected:
+    // A press and release without a drag, in content coordinates.
+    virtual void tapped(QPoint contentPoint) { Q_UNUSED(contentPoint) }
+    virtual void offsetChanged() {}
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+    void beginDrag(QPoint globalPos);
+    void dragTo(QPoint globalPos);
+    void endDrag(QPoint globalPos);
+
+private:
+    void place();
+    bool canScrollX() const;
+    bool canScrollY() const;
+
+    QWidget *m_content;
+    QPoint m_offset;
+    QSize m_contentSize;
+    QMargins m_inset;
+    bool m_paging = false;
+    bool m_bounces = true;
+    bool m_alwaysBounceV = false;
+    bool m_scrollEnabled = true;
+    ScrollViewDelegate *m_delegate = nullptr;
+
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPoint m_pressOffset;
+    QPoint m_lastPos;
+    QElapsedTimer m_lastMove;
+    QPointF m_velocity;
+};
+
+} // namespace platform

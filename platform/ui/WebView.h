@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class QWebEngineView;
+
+namespace platform {
+
+class WebView;
+
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual void webViewDidStartLoad(WebView *) {}
+    virtual void webViewDidFinishLoad(WebView *) {}
+    virtual void didFailLoadWithError(WebView *, const QString &error) { Q_UNUSED(error) }
+};
+
+// A web page inside a screen. The web engine behind it is created only when the first page
+// is loaded, never at start-up.
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent = nullptr);
+
+    void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
+    // A load that has not finished after the time-out fails.
+    void loadRequest(const QUrl &url, int timeoutMs = 60000);
+    void loadHTMLString(const QString &html, const QUrl &baseUrl = QUrl());
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+    QUrl url() const;
+    void setScalesPageToFit(bool on);
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setBackgroundColor(const QColor &c);
+    // Runs the script in the page; the callback gets its result as text.
+    void evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback = {});
+    bool hasEngine() const { return m_engine != nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWebEngineView *engine();
+    void started();
+    void finished(bool ok);
+
+    QWebEngineView *m_engine = nullptr;
+    WebViewDelegate *m_delegate = nullptr;
+    bool m_loading = false;
+    bool m_scalesPageToFit = false;
+    quint64 m_timeout = 0;
+    QColor m_background = Qt::white;
+};
+
+} // namespace platform

@@ -1,0 +1,113 @@
+#include "support/HomeTest.h"
+#include "support/ScreenDriver.h"
+
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/EdgeSwipeArea.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QPointer>
+
+using platform::DrawerController;
+using platform::ViewController;
+using testsupport::ScreenDriver;
+
+namespace {
+class Probe : public ViewController {
+public:
+    int willAppear = 0;
+    void viewWillAppear(bool) override { ++willAppear; }
+};
+
+class DrawerControllerTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        useManualScheduler();
+        center = new Probe;
+        left = new Probe;
+        right = new Probe;
+        drawer = new DrawerController(center, left, right);
+        drawer->setMaximumLeftDrawerWidth(240);
+        drawer->setMaximumRightDrawerWidth(200);
+        drawer->setCloseDrawerGestureModeMask(DrawerController::CloseAll);
+        ScreenDriver::show(drawer);
+    }
+    QPointer<Probe> center;
+    Probe *left = nullptr;
+    Probe *right = nullptr;
+    DrawerController *drawer = nullptr;
+};
+} // namespace
+
+TEST_F(DrawerControllerTest, ToggleOpensASideByItsWidthAndClosesAgain)
+{
+    drawer->toggleDrawerSide(DrawerController::Side::Left, true);
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::Left);
+    EXPECT_EQ(drawer->centerContainer()->x(), 240);
+    EXPECT_EQ(left->willAppear, 1) << "the side is told it appears each time it opens";
+    EXPECT_TRUE(left->view()->isVisible());
+
+    drawer->toggleDrawerSide(DrawerController::Side::Left, true);
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::None);
+    EXPECT_EQ(drawer->centerContainer()->x(), 0);
+
+    drawer->toggleDrawerSide(DrawerController::Side::Right, true);
+    EXPECT_EQ(drawer->centerContainer()->x(), -200);
+    EXPECT_EQ(right->view()->width(), 200);
+    drawer->toggleDrawerSide(DrawerController::Side::Left, true);
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::None) << "toggling while open closes";
+    drawer->toggleDrawerSide(DrawerController::Side::Left, true);
+    EXPECT_EQ(left->willAppear, 2);
+}
+
+TEST_F(DrawerControllerTest, ReplacingTheCentreClosesTheDrawerAndReleasesTheOldCentreWithItsStack)
+{
+    auto *nav = new platform::NavigationController(new Probe);
+    drawer->setCenterViewController(nav, true);
+    ScreenDriver::settle();
+    ASSERT_TRUE(center.isNull());
+
+    QPointer<ViewController> pushed = new Probe;
+    nav->pushViewController(pushed, false);
+    QPointer<ViewController> navGuard = nav;
+    drawer->openDrawerSide(DrawerController::Side::Left, false);
+    auto *next = new Probe;
+    drawer->setCenterViewController(next, true);
+    ScreenDriver::settle();
+    EXPECT_TRUE(navGuard.isNull());
+    EXPECT_TRUE(pushed.isNull());
+    EXPECT_EQ(drawer->centerViewController(), next);
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::None);
+    EXPECT_EQ(drawer->centerContainer()->x(), 0);
+    EXPECT_TRUE(next->view()->isVisible());
+}
+
+TEST_F(DrawerControllerTest, TappingTheMovedCentreClosesWhenTheCloseMaskAllowsIt)
+{
+    drawer->openDrawerSide(DrawerController::Side::Left, false);
+    QWidget *catcher = ScreenDriver::findByName("drawerCloseCatcher");
+    ASSERT_NE(catcher, nullptr);
+    ScreenDriver::tap(catcher);
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::None);
+
+    drawer->setCloseDrawerGestureModeMask(DrawerController::CloseNone);
+    drawer->openDrawerSide(DrawerController::Side::Left, false);
+    ScreenDriver::tap(ScreenDriver::findByName("drawerCloseCatcher"));
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::Left);
+}
+
+TEST_F(DrawerControllerTest, OpenGesturesFollowTheMask)
+{
+    drawer->setOpenDrawerGestureModeMask(DrawerController::OpenNone);
+    const auto edges = drawer->centerContainer()->findChildren<platform::EdgeSwipeArea *>();
+    ASSERT_EQ(edges.size(), 2);
+    for (auto *edge : edges)
+        EXPECT_FALSE(edge->isVisible()) << "with no open gesture nothing catches a swipe";
+
+    drawer->setOpenDrawerGestureModeMask(DrawerController::OpenBezelPanningCenterView);
+    platform::EdgeSwipeArea *leftEdge = edges[0]->x() == 0 ? edges[0] : edges[1];
+    ASSERT_TRUE(leftEdge->isVisible());
+    ScreenDriver::drag(leftEdge, QPoint(5, 200), QPoint(105, 200));
+    EXPECT_EQ(drawer->openSide(), DrawerController::Side::Left);
+}

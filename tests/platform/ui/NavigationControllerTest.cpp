@@ -1,0 +1,107 @@
+#include "support/HomeTest.h"
+#include "support/ScreenDriver.h"
+
+#include "platform/ui/EdgeSwipeArea.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QPointer>
+
+using platform::NavigationController;
+using platform::ViewController;
+using testsupport::ScreenDriver;
+
+namespace {
+// Records its appearance calls in order.
+class Probe : public ViewController {
+public:
+    explicit Probe(const QString &title) { setTitle(title); }
+    QStringList calls;
+    void viewWillAppear(bool) override { calls << "willAppear"; }
+    void viewDidAppear(bool) override { calls << "didAppear"; }
+    void viewWillDisappear(bool) override { calls << "willDisappear"; }
+    void viewDidDisappear(bool) override { calls << "didDisappear"; }
+};
+
+class NavigationControllerTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        useManualScheduler(); // animations are instant
+        root = new Probe("root");
+        nav = new NavigationController(root);
+        ScreenDriver::show(nav);
+    }
+    Probe *root = nullptr;
+    NavigationController *nav = nullptr;
+};
+} // namespace
+
+TEST_F(NavigationControllerTest, PushShowsTheNewTopWithItsTitleAndPopReleasesIt)
+{
+    QPointer<Probe> second = new Probe("second");
+    nav->pushViewController(second, true);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    EXPECT_EQ(nav->topViewController(), second.data());
+    EXPECT_EQ(nav->navigationBar()->titleText(), "second");
+    EXPECT_TRUE(second->view()->isVisible());
+    EXPECT_FALSE(root->view()->isVisible());
+    EXPECT_EQ(second->navigationController(), nav);
+    EXPECT_EQ(second->calls, (QStringList{"willAppear", "didAppear"}));
+    EXPECT_EQ(root->calls.mid(root->calls.size() - 2), (QStringList{"willDisappear", "didDisappear"}));
+
+    nav->popViewControllerAnimated(true);
+    ScreenDriver::settle();
+    EXPECT_TRUE(second.isNull()) << "a popped screen is released";
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(nav->navigationBar()->titleText(), "root");
+    EXPECT_TRUE(root->view()->isVisible());
+}
+
+TEST_F(NavigationControllerTest, PopOnTheRootAloneDoesNothing)
+{
+    EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr);
+    EXPECT_EQ(nav->viewControllers(), QList<ViewController *>{root});
+}
+
+TEST_F(NavigationControllerTest, PopToRootReleasesEveryPushedScreen)
+{
+    QPointer<Probe> a = new Probe("a");
+    QPointer<Probe> b = new Probe("b");
+    nav->pushViewController(a, false);
+    nav->pushViewController(b, false);
+    nav->popToRootViewControllerAnimated(true);
+    ScreenDriver::settle();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(nav->viewControllers(), QList<ViewController *>{root});
+}
+
+TEST_F(NavigationControllerTest, SwipeFromTheLeftEdgeGoesBackOnlyWhenEnabledAndFarEnough)
+{
+    QPointer<Probe> second = new Probe("second");
+    nav->pushViewController(second, false);
+    auto *edge = nav->view()->findChild<platform::EdgeSwipeArea *>();
+    ASSERT_NE(edge, nullptr);
+    ASSERT_TRUE(edge->isVisible());
+
+    ScreenDriver::drag(edge, QPoint(5, 100), QPoint(5 + 20, 100));
+    EXPECT_EQ(nav->topViewController(), second.data()) << "a short drag does not go back";
+
+    nav->setInteractivePopGestureEnabled(false);
+    EXPECT_FALSE(edge->isVisible());
+    nav->setInteractivePopGestureEnabled(true);
+    ScreenDriver::drag(edge, QPoint(5, 100), QPoint(5 + 120, 100));
+    EXPECT_TRUE(second.isNull());
+    EXPECT_FALSE(edge->isVisible()) << "no swipe-back on the root screen";
+}
+
+TEST_F(NavigationControllerTest, HiddenBarGivesTheWholeHeightToTheScreen)
+{
+    const int full = nav->view()->height();
+    EXPECT_EQ(root->view()->height(), full - platform::NavigationBar::kHeight);
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(root->view()->height(), full);
+    EXPECT_FALSE(nav->navigationBar()->isVisible());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/IndexPath.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace platform {
+class ViewController;
+class Window;
+class TableView;
+class ProgressHUD;
+}
+
+namespace testsupport {
+
+// Drives screens the way a person would and reads what they show: find widgets by text or
+// object name, tap them, choose table rows, swipe, and read the screen on top, overlays and
+// toasts.
+class ScreenDriver {
+public:
+    static platform::Window *window();
+    // Makes the screen the window's root and shows the window.
+    static void show(platform::ViewController *root);
+
+    // What a person sees: the top of the navigation stack (or selected tab, or drawer
+    // centre) of the screen presented last, or of the window's root when none is.
+    static platform::ViewController *visibleScreen();
+    // The same walk starting from a given screen.
+    static platform::ViewController *visibleScreenIn(platform::ViewController *vc);
+
+    // Visible widgets under root (the window when null) showing exactly this text
+    // (labels, buttons), in depth-first order.
+    static QList<QWidget *> findByText(const QString &text, QWidget *root = nullptr);
+    static QWidget *findOne(const QString &text, QWidget *root = nullptr);
+    static QWidget *findByName(const QString &objectName, QWidget *root = nullptr);
+    static bool isShowing(const QString &text, QWidget *root = nullptr);
+
+    // A mouse press and release at the widget's centre, delivered to whatever is on top
+    // there (an overlay covering the widget takes the tap).
+    static void tap(QWidget *widget);
+    static bool tapText(const QString &text, QWidget *root = nullptr);
+    // Scrolls the row into view and taps it.
+    static void tapRow(platform::TableView *table, platform::IndexPath ip);
+    // A drag across the widget from one point to another (widget coordinates).
+    static void drag(QWidget *widget, QPoint from, QPoint to);
+
+    // Overlays on the view (the window when null) and below it.
+    static QList<platform::ProgressHUD *> overlays(QWidget *root = nullptr);
+    static QStringList overlayTexts(QWidget *root = nullptr);
+
+    // Lets posted events and deferred deletions run.
+    static void settle();
+};
+
+} // namespace testsupport
