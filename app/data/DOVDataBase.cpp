@@ -69,14 +69,14 @@ QVariant asText(const QString &value) { return value.isNull() ? QVariant() : QVa
 template <class Setter>
 void setFromColumn(const SqliteStatement &row, const char *column, Setter setter)
 {
-    const QVariant value = row.text(QString::fromLatin1(column));
+    const QVariant value = row.text(column);
     if (value.isValid())
         setter(value);
 }
 
 QString textOf(const SqliteStatement &row, const char *column)
 {
-    const QVariant value = row.text(QString::fromLatin1(column));
+    const QVariant value = row.text(column);
     return value.isValid() ? value.toString() : QString();
 }
 
@@ -517,7 +517,7 @@ DOVDataBase::SectionList DOVDataBase::readSections(const QString &sql, const QVa
                                                               {"SECTIONSTATUS", "sectionStatus"},
                                                               {"ORDERBYNUM", "orderbyNum"}};
         for (const auto &[key, column] : keys) {
-            const QVariant value = row.text(QString::fromLatin1(column));
+            const QVariant value = row.text(column);
             if (value.isValid())
                 dic.insert(QString::fromLatin1(key), value);
         }

@@ -10,7 +10,9 @@ namespace platform {
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mode mode,
                                                          bool verify)
 {
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // Each connection is used by one thread at a time (the store serialises its own, the
+    // readers open one per call), so SQLite's per-call connection mutex is not needed.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWriteCreate:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

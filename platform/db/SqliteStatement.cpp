@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -131,6 +132,24 @@ QVariant SqliteStatement::text(int column) const
 }
 
 QVariant SqliteStatement::text(const QString &name) const { return text(columnIndex(name)); }
+
+int SqliteStatement::columnIndex(const char *utf8Name) const
+{
+    if (!m_namesRead) {
+        const int n = columnCount();
+        m_names.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            m_names.emplace_back(sqlite3_column_name(m_statement, i));
+        m_namesRead = true;
+    }
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (std::strcmp(m_names[i].constData(), utf8Name) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+QVariant SqliteStatement::text(const char *utf8Name) const { return text(columnIndex(utf8Name)); }
 
 QString SqliteStatement::textOrEmpty(int column) const
 {

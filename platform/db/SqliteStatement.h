@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,10 +38,12 @@ public:
     QString columnName(int column) const;
     // The position of a result column by name, or -1.
     int columnIndex(const QString &name) const;
+    int columnIndex(const char *utf8Name) const;
     bool isNull(int column) const;
     // The column as text; NULL gives an invalid QVariant.
     QVariant text(int column) const;
     QVariant text(const QString &name) const;
+    QVariant text(const char *utf8Name) const;
     // The column as text, NULL as the empty text.
     QString textOrEmpty(int column) const;
     qint64 integer(int column) const;
@@ -48,6 +52,9 @@ private:
     sqlite3_stmt *m_statement;
     sqlite3 *m_db;
     int m_lastResult = 0;
+    // Result column names, read once: rows are read by name, column by column.
+    mutable std::vector<QByteArray> m_names;
+    mutable bool m_namesRead = false;
 };
 
 } // namespace platform
