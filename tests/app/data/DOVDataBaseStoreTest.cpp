@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -152,4 +154,26 @@ TEST_F(DOVDataBaseStoreTest, FindTableAnswersWhetherATableHoldsARow)
     // A name that is not one of the file's tables never reaches the statement.
     EXPECT_FALSE(DOVDataBase::findTable("qovd_article; DROP TABLE qovd_article"));
     EXPECT_EQ(count("qovd_article"), 1);
+}
+
+// Statements from several threads never overlap on the one connection.
+TEST_F(DOVDataBaseStoreTest, CallsFromSeveralThreadsAreSerialised)
+{
+    DOVDataBase &store = db();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < 100; ++i) {
+                const QString code = QString("t%1-%2").arg(t).arg(i);
+                store.insertContentModel(*content(code, QString("col%1").arg(t)), "N", "N", "N");
+                store.updateContentModelWithIscollect(*content(code, ""), "Y");
+                store.selectContentModelsByColumnsCodeIscollect(QString("col%1").arg(t), "Y");
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(count("qovd_article"), 400);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(store.selectContentModelsByColumnsCodeIscollect(QString("col%1").arg(t), "Y").size(), 100);
 }
