@@ -1,13 +1,13 @@
 #include "devserver/services/Services.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/KuaiboNewsService.h"
 
 namespace devserver {
 
 void installServices(DevServer &server)
 {
-    // One line per service, e.g. PushGateway::install(server);
-    (void)server;
+    KuaiboNewsService::install(server);
 }
 
 } // namespace devserver
