@@ -1,0 +1,14 @@
+#include "books/BookListenViewController.h"
+
+#include "shell/DrawerButtons.h"
+#include "shell/NotBuiltYetLabel.h"
+
+BookListenViewController::BookListenViewController(QObject *parent) : BaseViewController(parent) {}
+
+void BookListenViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("好书畅听"));
+    DrawerButtons::addLeft(this);
+    NotBuiltYetLabel::add(view());
+}

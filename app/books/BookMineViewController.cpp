@@ -1,0 +1,14 @@
+#include "books/BookMineViewController.h"
+
+#include "shell/DrawerButtons.h"
+#include "shell/NotBuiltYetLabel.h"
+
+BookMineViewController::BookMineViewController(QObject *parent) : BaseViewController(parent) {}
+
+void BookMineViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("我的"));
+    DrawerButtons::addLeft(this);
+    NotBuiltYetLabel::add(view());
+}

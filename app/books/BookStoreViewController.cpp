@@ -1,0 +1,14 @@
+#include "books/BookStoreViewController.h"
+
+#include "shell/DrawerButtons.h"
+#include "shell/NotBuiltYetLabel.h"
+
+BookStoreViewController::BookStoreViewController(QObject *parent) : BaseViewController(parent) {}
+
+void BookStoreViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("好书推荐"));
+    DrawerButtons::addLeft(this);
+    NotBuiltYetLabel::add(view());
+}

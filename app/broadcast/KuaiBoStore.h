@@ -1,0 +1,47 @@
+#pragma once
+
+#include "broadcast/KuaiBoMessageModel.h"
+
+#include <QList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+using KuaiBoMessageList = QList<std::shared_ptr<KuaiBoMessageModel>>;
+
+enum KuaiBoFetchStatus {
+    KuaiBoFetchNew = 0,       // new messages arrived and were kept: the whole kept list
+    KuaiBoFetchFailed = 1,    // the request failed: nothing
+    KuaiBoFetchNothingNew = 2, // nothing new: the kept list
+    KuaiBoFetchNothing = 3,   // nothing new and nothing kept: nothing
+};
+
+// The quick-broadcast fetch and its archive ("kuaiboMessageArry" in the user defaults,
+// oldest first). Class operations only; the archive is its only state.
+class KuaiBoStore {
+public:
+    using Block = std::function<void(const std::optional<KuaiBoMessageList> &list, KuaiBoFetchStatus status)>;
+
+    KuaiBoStore() = delete;
+
+    static QString archiveKey() { return QStringLiteral("kuaiboMessageArry"); }
+
+    // Posts the tags and the newest kept creation time; the block runs on the main thread.
+    static QNetworkReply *requestMessageWithBlock(Block block);
+    static KuaiBoMessageList loadData(const QVariantList &messages);
+    // Appends records whose message is not archived yet and saves; answers the kept list.
+    static KuaiBoMessageList processKuaiBoMessage(const KuaiBoMessageList &records);
+    // The kept list, or nothing when no message was ever kept.
+    static std::optional<KuaiBoMessageList> returnLastMessageArry();
+    static QVariantList dataConversion(const KuaiBoMessageList &records);
+    static KuaiBoMessageList dataRestore(const QVariantList &archives);
+    static bool hasUnreadMessage();
+    static bool compareToDateTimeInterval() { return false; }
+
+    // The records of the list whose fileCode is not archived yet (records without one always
+    // count as new), also not repeated within the list.
+    static KuaiBoMessageList onlyNew(const KuaiBoMessageList &kept, const KuaiBoMessageList &incoming);
+};

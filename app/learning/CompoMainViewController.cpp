@@ -1,0 +1,14 @@
+#include "learning/CompoMainViewController.h"
+
+#include "shell/DrawerButtons.h"
+#include "shell/NotBuiltYetLabel.h"
+
+CompoMainViewController::CompoMainViewController(QObject *parent) : BaseViewController(parent) {}
+
+void CompoMainViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("作文大赛"));
+    DrawerButtons::addLeft(this);
+    NotBuiltYetLabel::add(view());
+}

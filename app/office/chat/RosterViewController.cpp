@@ -1,0 +1,12 @@
+#include "office/chat/RosterViewController.h"
+
+#include "shell/NotBuiltYetLabel.h"
+
+RosterViewController::RosterViewController(QObject *parent) : BaseViewController(parent) {}
+
+void RosterViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("聊天"));
+    NotBuiltYetLabel::add(view());
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/BaseViewController.h"
+
+// The office inbox, first tab of the office tab bar. Its content arrives with its own function; until then it shows its title, its
+// bar buttons and a note that it is not built yet.
+class OAMessageViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit OAMessageViewController(QObject *parent = nullptr);
+
+protected:
+    void viewDidLoad() override;
+};

@@ -1,0 +1,83 @@
+#include "shell/ScreenshotTour.h"
+
+#include "shell/AppDelegate.h"
+#include "shell/LeftMenuViewController.h"
+
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+constexpr int kSettleMs = 500;
+
+platform::DrawerController *drawer() { return AppDelegate::shared().drawerController(); }
+
+void chooseLeftRow(int row)
+{
+    auto *left = qobject_cast<LeftMenuViewController *>(drawer()->leftDrawerViewController());
+    if (left)
+        left->tableView()->tapRowAtIndexPath({0, row});
+}
+} // namespace
+
+ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
+{
+    QDir().mkpath(folder);
+    const QStringList names = {
+        QStringLiteral("quick-broadcast"), QStringLiteral("advice"), QStringLiteral("daily-question"),
+        QStringLiteral("answer-activities"), QStringLiteral("composition"), QStringLiteral("book-shop"),
+        QStringLiteral("literacy-cards"), QStringLiteral("picture-cards"), QStringLiteral("audio-books"),
+        QStringLiteral("office"), QStringLiteral("teaching-modules"), QStringLiteral("apps")};
+    // The first-install prompt comes up over the home menu at launch.
+    m_steps.append([this] { shoot(QStringLiteral("00-first-install-prompt")); });
+    m_steps.append([] {
+        platform::Window *w = AppDelegate::shared().window();
+        if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+            top->dismissViewControllerAnimated(true);
+    });
+    m_steps.append([this] { shoot(QStringLiteral("01-home-menu")); });
+    m_steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
+    m_steps.append([this] { shoot(QStringLiteral("02-left-menu")); });
+    m_steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, true); });
+    m_steps.append([this] { shoot(QStringLiteral("03-right-menu")); });
+    for (int row = 0; row < names.size(); ++row) {
+        m_steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
+        m_steps.append([row] { chooseLeftRow(row); });
+        m_steps.append([this, row, name = names[row]] {
+            shoot(QStringLiteral("%1-%2").arg(row + 10).arg(name));
+            // A presented screen (the office row) goes again before the next row.
+            platform::Window *w = AppDelegate::shared().window();
+            if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+                top->dismissViewControllerAnimated(false);
+        });
+    }
+}
+
+void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }
+
+void ScreenshotTour::step()
+{
+    if (m_next >= m_steps.size()) {
+        std::fprintf(stdout, "screenshots: %lld pictures in %s\n", qint64(m_written.size()), qPrintable(m_folder));
+        std::fflush(stdout);
+        QApplication::quit();
+        return;
+    }
+    m_steps[m_next++]();
+    QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step);
+}
+
+void ScreenshotTour::shoot(const QString &name)
+{
+    platform::Window *w = AppDelegate::shared().window();
+    const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+    if (w->grab().save(path))
+        m_written.append(path);
+    else
+        std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(path));
+}

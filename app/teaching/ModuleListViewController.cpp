@@ -1,0 +1,15 @@
+#include "teaching/ModuleListViewController.h"
+
+#include "shell/DrawerButtons.h"
+#include "shell/NotBuiltYetLabel.h"
+
+ModuleListViewController::ModuleListViewController(QObject *parent) : BaseViewController(parent) {}
+
+void ModuleListViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("芸课"));
+    DrawerButtons::addLeft(this);
+    DrawerButtons::addRight(this);
+    NotBuiltYetLabel::add(view());
+}

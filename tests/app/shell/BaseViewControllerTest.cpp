@@ -1,0 +1,156 @@
+#include "ShellTest.h"
+
+#include "shell/BaseNavigationController.h"
+#include "shell/BaseViewController.h"
+#include "shell/ProgressToast.h"
+
+#include "platform/ui/EdgeSwipeArea.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ProgressHUD.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using testsupport::ScreenDriver;
+
+namespace {
+class BaseViewControllerTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        root = new BaseViewController;
+        nav = new BaseNavigationController(root);
+        ScreenDriver::show(nav);
+    }
+    BaseViewController *root = nullptr;
+    BaseNavigationController *nav = nullptr;
+};
+} // namespace
+
+TEST_F(BaseViewControllerTest, OnlyAPushedScreenGetsTheBackButtonAndItPopsTheScreen)
+{
+    EXPECT_EQ(root->backButton(), nullptr);
+    QPointer<BaseViewController> pushed = new BaseViewController;
+    nav->pushViewController(pushed, true);
+    ASSERT_NE(pushed->backButton(), nullptr);
+    EXPECT_EQ(pushed->backButton()->size(), QSize(44, 44));
+    EXPECT_TRUE(pushed->backButton()->isVisible());
+    ScreenDriver::tap(pushed->backButton());
+    EXPECT_TRUE(pushed.isNull());
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(BaseViewControllerTest, SwipeFromTheLeftEdgeGoesBackWithTheCustomBackButton)
+{
+    QPointer<BaseViewController> pushed = new BaseViewController;
+    nav->pushViewController(pushed, true);
+    auto *edge = nav->view()->findChild<platform::EdgeSwipeArea *>();
+    ASSERT_NE(edge, nullptr);
+    ScreenDriver::drag(edge, QPoint(4, 200), QPoint(150, 200));
+    EXPECT_TRUE(pushed.isNull());
+}
+
+TEST_F(BaseViewControllerTest, TitleBarLooksTheSameOnEveryStack)
+{
+    platform::NavigationBar *bar = nav->navigationBar();
+    EXPECT_EQ(bar->barStyle(), platform::NavigationBar::BarStyle::Black);
+    EXPECT_FALSE(bar->isTranslucent());
+    EXPECT_EQ(bar->titleFont().pixelSize(), 19);
+    EXPECT_FALSE(bar->backgroundImage().isNull());
+}
+
+TEST_F(BaseViewControllerTest, WhileTheKeyboardIsUpATapOnlyEndsEditing)
+{
+    auto *field = new QLineEdit(root->view());
+    auto *button = new QPushButton("go", root->view());
+    button->setGeometry(0, 100, 100, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    field->show();
+    button->show();
+    ScreenDriver::window()->activateWindow();
+    field->setFocus();
+    platform::Keyboard::postShow();
+    ScreenDriver::settle();
+    ScreenDriver::tap(button);
+    EXPECT_EQ(clicks, 0) << "the tap ends editing and reaches nothing else";
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(platform::Keyboard::isVisible());
+    ScreenDriver::tap(button);
+    EXPECT_EQ(clicks, 1) << "after the keyboard has gone taps reach controls again";
+}
+
+TEST_F(BaseViewControllerTest, OneProgressOverlayPerScreen)
+{
+    root->showHUD(QStringLiteral("加载中"));
+    root->showHUD(QStringLiteral("再等等"));
+    EXPECT_EQ(ScreenDriver::overlays(root->view()).size(), 1);
+    EXPECT_EQ(root->hud()->labelText(), "再等等");
+    root->hideHUD();
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::overlays(root->view()).isEmpty());
+    root->hideHUD(); // nothing shown: nothing happens
+    root->showHUD();
+    EXPECT_EQ(root->hud()->mode(), platform::ProgressHUD::Mode::Indeterminate);
+    EXPECT_TRUE(root->hud()->labelText().isEmpty());
+}
+
+TEST_F(BaseViewControllerTest, TextToastsShowBoldSixteenAndGoAfterOneAndAHalfSeconds)
+{
+    root->showTextMessage(QStringLiteral("请求超时"));
+    clock->advance(700);
+    root->showTextMessage(QStringLiteral("第二条"));
+    auto overlays = ScreenDriver::overlays(root->view());
+    ASSERT_EQ(overlays.size(), 2) << "toasts are not queued";
+    EXPECT_EQ(overlays.first()->labelText(), "请求超时");
+    EXPECT_TRUE(overlays.first()->labelFont().bold());
+    EXPECT_EQ(overlays.first()->labelFont().pixelSize(), 16);
+    EXPECT_EQ(overlays.first()->mode(), platform::ProgressHUD::Mode::Text);
+    clock->advance(799);
+    EXPECT_EQ(ScreenDriver::overlayTexts(root->view()), QStringList{"请求超时"} + QStringList{"第二条"});
+    clock->advance(1);
+    ScreenDriver::settle();
+    EXPECT_EQ(ScreenDriver::overlayTexts(root->view()), QStringList{"第二条"});
+    clock->advance(700);
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::overlays(root->view()).isEmpty());
+}
+
+TEST_F(BaseViewControllerTest, IconToastWithNoViewGoesOnTheWindowForOnePointTwoSeconds)
+{
+    ProgressToast::showError(QStringLiteral("加载失败"));
+    auto overlays = ScreenDriver::overlays(ScreenDriver::window());
+    ASSERT_EQ(overlays.size(), 1);
+    EXPECT_EQ(overlays.first()->parentWidget(), ScreenDriver::window());
+    EXPECT_EQ(overlays.first()->mode(), platform::ProgressHUD::Mode::CustomView);
+    EXPECT_EQ(overlays.first()->customView()->objectName(), "error.png");
+    clock->advance(1199);
+    EXPECT_EQ(ScreenDriver::overlays().size(), 1);
+    clock->advance(1);
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::overlays().isEmpty());
+
+    platform::ProgressHUD *busy = ProgressToast::showMessage(QStringLiteral("加载中"), root->view());
+    EXPECT_TRUE(busy->dimBackground());
+    clock->advance(5000);
+    EXPECT_EQ(ScreenDriver::overlayTexts(root->view()), QStringList{"加载中"}) << "the caller hides it";
+    ProgressToast::hideHUDForView(root->view());
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::overlays(root->view()).isEmpty());
+}
+
+TEST_F(BaseViewControllerTest, ActivityIndicatorIsCentredOrAtTheGivenHeight)
+{
+    root->showMONhud(0);
+    ASSERT_NE(root->MONhud(), nullptr);
+    EXPECT_EQ(root->MONhud()->size(), QSize(66, 20));
+    EXPECT_EQ(root->MONhud()->pos(), QPoint((320 - 66) / 2, (568 - 20) / 2));
+    EXPECT_TRUE(root->MONhud()->isAnimating());
+    root->showMONhud(120);
+    EXPECT_EQ(root->MONhud()->pos(), QPoint((320 - 66) / 2, 120));
+    root->hideMONhud();
+    EXPECT_EQ(root->MONhud(), nullptr);
+}

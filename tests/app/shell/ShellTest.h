@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/HomeTest.h"
+#include "support/ScreenDriver.h"
+
+#include "shell/AppDelegate.h"
+
+#include "platform/app/Scheduler.h"
+#include "platform/app/SharedInstances.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/Window.h"
+
+// A launched application (window, drawer frame, home menu) on a manual clock.
+class ShellTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        clock = &useManualScheduler();
+    }
+
+    void launch()
+    {
+        AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
+        testsupport::ScreenDriver::settle();
+    }
+
+    platform::DrawerController *drawer() { return AppDelegate::shared().drawerController(); }
+
+    platform::ManualScheduler *clock = nullptr;
+};
