@@ -1,0 +1,269 @@
+#include "shell/XmppStreamService.h"
+
+#include "account/OAAcountTool.h"
+#include "data/ServerConfig.h"
+#include "data/YWDataBase.h"
+#include "platform/app/Application.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/media/SystemSound.h"
+#include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmppMUC.h"
+#include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppReconnect.h"
+#include "platform/xmpp/XmppRoom.h"
+#include "platform/xmpp/XmppRoomStorage.h"
+#include "platform/xmpp/XmppRoster.h"
+#include "platform/xmpp/XmppRosterStorage.h"
+#include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppvCardAvatarModule.h"
+#include "platform/xmpp/XmppvCardStorage.h"
+#include "platform/xmpp/XmppvCardTempModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace platform;
+
+namespace {
+constexpr int kInvitationDelayMs = 500;
+const QString kMyJidUserKey = QStringLiteral("kXmppMyJidUser");
+} // namespace
+
+XmppStreamService::XmppStreamService(QObject *parent) : QObject(parent) {}
+
+XmppStreamService::~XmppStreamService()
+{
+    clearXmppStream();
+    m_rooms.clear();
+    m_muc.reset();
+}
+
+void XmppStreamService::setTrustedCertificateFile(const QString &path)
+{
+    m_caFile = path;
+    if (m_stream)
+        m_stream->setTrustedCertificateFile(path);
+}
+
+void XmppStreamService::setupXmppStream()
+{
+    if (m_stream)
+        clearXmppStream();
+
+    m_stream = std::make_unique<XmppStream>();
+    m_stream->addDelegate(this);
+    if (!m_caFile.isEmpty())
+        m_stream->setTrustedCertificateFile(m_caFile);
+
+    m_reconnect = std::make_unique<XmppReconnect>();
+    m_reconnect->activate(m_stream.get());
+
+    m_vCardStorage = std::make_unique<XmppvCardStorage>();
+    m_vCardTemp = std::make_unique<XmppvCardTempModule>(m_vCardStorage.get());
+    m_vCardAvatar = std::make_unique<XmppvCardAvatarModule>(m_vCardTemp.get());
+    m_vCardAvatar->activate(m_stream.get());
+    m_vCardTemp->activate(m_stream.get());
+
+    m_rosterStorage = &XmppRosterStorage::sharedInstance();
+    m_roster = std::make_unique<XmppRoster>(m_rosterStorage);
+    m_roster->activate(m_stream.get());
+    m_roster->setAutoAcceptKnownPresenceSubscriptionRequests(true);
+    m_roster->setAutoFetchRoster(true);
+
+    m_archiveStorage = std::make_unique<XmppMessageArchivingStorage>();
+    m_archiving = std::make_unique<XmppMessageArchiving>(m_archiveStorage.get());
+    m_archiving->setClientSideMessageArchivingOnly(true);
+    m_archiving->activate(m_stream.get());
+
+    m_stream->setEnableBackgroundingOnSocket(true);
+
+    // A stack built again replaces the room module and the rooms of the previous one.
+    for (const auto &room : std::as_const(m_rooms))
+        delete room.data();
+    m_rooms.clear();
+    m_muc = std::make_unique<XmppMUC>();
+    m_muc->activate(m_stream.get());
+    m_muc->addDelegate(this);
+    m_archiving->setRoomNicknameProvider(
+        [muc = QPointer<XmppMUC>(m_muc.get())](const QString &room) {
+            return muc ? muc->nicknameForRoom(room) : QString();
+        });
+
+    m_roomStorage = &XmppRoomStorage::sharedInstance();
+}
+
+void XmppStreamService::clearXmppStream()
+{
+    if (!m_stream)
+        return;
+    m_stream->removeDelegate(this);
+    m_stream->disconnect();
+    m_reconnect->deactivate();
+    m_vCardTemp->deactivate();
+    m_vCardAvatar->deactivate();
+    m_roster->deactivate();
+    m_archiving->deactivate();
+
+    m_reconnect.reset();
+    m_vCardAvatar.reset();
+    m_vCardTemp.reset();
+    m_vCardStorage.reset();
+    m_roster.reset();
+    m_rosterStorage = nullptr;
+    m_archiving.reset();
+    m_archiveStorage.reset();
+    // The rooms and the room module listen to the stream that goes now.
+    for (const auto &room : std::as_const(m_rooms)) {
+        if (room)
+            room->deactivate();
+    }
+    if (m_muc)
+        m_muc->deactivate();
+    m_stream.reset();
+}
+
+bool XmppStreamService::connect()
+{
+    const QString user = OAAcountTool::getOAUserName();
+    const QString password = OAAcountTool::getOAPassWord();
+    if (user.isNull() || password.isNull() || !m_stream)
+        return false;
+    m_stream->setHostName(ServerConfig::chatHost());
+    m_stream->setHostPort(ServerConfig::chatPort());
+    m_stream->setMyJID(XmppJID::jidWithUser(user, ServerConfig::chatDomain()));
+    if (!m_stream->connectWithTimeout(XmppStream::kTimeoutNone))
+        return false;
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(user, kMyJidUserKey);
+    defaults.synchronize();
+    return true;
+}
+
+void XmppStreamService::disconnect()
+{
+    if (!m_stream)
+        return;
+    XmlElement presence(QStringLiteral("presence"));
+    presence.setAttribute(QStringLiteral("type"), QStringLiteral("unavailable"));
+    m_stream->sendElement(presence);
+    m_stream->disconnect();
+}
+
+bool XmppStreamService::resetChatStores()
+{
+    clearXmppStream();
+    // Every store of the folder closes its file before the files go.
+    XmppRosterStorage::sharedInstance().close();
+    XmppRoomStorage::sharedInstance().close();
+    for (const auto &room : std::as_const(m_rooms))
+        delete room.data();
+    m_rooms.clear();
+    m_muc.reset();
+
+    QDir folder(ChatStoreSchema::storeFolder());
+    bool emptied = true;
+    if (folder.exists()) {
+        const QFileInfoList entries =
+            folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo &entry : entries) {
+            const bool removed = entry.isDir() && !entry.isSymLink()
+                                     ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                     : QFile::remove(entry.absoluteFilePath());
+            emptied = removed && emptied;
+        }
+    }
+    setupXmppStream();
+    return emptied;
+}
+
+void XmppStreamService::joinRoom(const QString &roomJid)
+{
+    const XmppJID jid = XmppJID::jidWithString(roomJid).bareJID();
+    if (!m_stream || !jid.isValid() || jid.user().isEmpty())
+        return;
+    XmppRoom *room = nullptr;
+    for (const auto &r : std::as_const(m_rooms)) {
+        if (r && r->roomJID().bare() == jid.bare())
+            room = r.data();
+    }
+    if (!room) {
+        room = new XmppRoom(m_roomStorage, jid, this);
+        room->addDelegate(this);
+        m_rooms.append(room);
+    }
+    if (!room->xmppStream())
+        room->activate(m_stream.get());
+    room->joinRoomUsingNickname(OAAcountTool::getOAUserName(), XmppRoom::historyElement(0));
+}
+
+QList<XmppRoom *> XmppStreamService::rooms() const
+{
+    QList<XmppRoom *> list;
+    for (const auto &r : m_rooms) {
+        if (r)
+            list.append(r.data());
+    }
+    return list;
+}
+
+void XmppStreamService::xmppStreamDidConnect(XmppStream *stream)
+{
+    stream->authenticateWithPassword(
+        UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("OApassword")));
+}
+
+void XmppStreamService::xmppStreamDidAuthenticate(XmppStream *stream)
+{
+    stream->sendElement(XmlElement(QStringLiteral("presence")));
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Online"));
+
+    m_archivedContacts = m_archiveStorage ? m_archiveStorage->contacts(stream->myJID().bare())
+                                          : QList<XmppArchivedContact>();
+    const QString conference = ServerConfig::conferenceDomain();
+    QStringList roomJids;
+    for (const XmppArchivedContact &c : std::as_const(m_archivedContacts)) {
+        if (c.bareJidStr.contains(conference) && !roomJids.contains(c.bareJidStr))
+            roomJids << c.bareJidStr;
+    }
+    // The rejoins go out after this callback, from the event loop.
+    QPointer<XmppStreamService> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, roomJids] {
+            if (!self)
+                return;
+            for (const QString &room : roomJids)
+                self->joinRoom(room);
+        },
+        Qt::QueuedConnection);
+}
+
+void XmppStreamService::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message)
+{
+    // Only messages that carry something to show are announced.
+    if (!message.hasChild(QStringLiteral("body")) ||
+        message.attribute(QStringLiteral("type")) == QLatin1String("error"))
+        return;
+    Application &app = Application::sharedApplication();
+    if (app.applicationState() != Application::State::Active) {
+        const XmppJID from = XmppJID::jidWithString(message.attribute(QStringLiteral("from")));
+        const QString sender = QStringLiteral("%1@%2").arg(from.user(), from.domain());
+        const QString name = YWDataBase::shareDataBase()->getName(sender).value_or(QString());
+        LocalNotification note;
+        note.alertBody = QStringLiteral("%1:%2").arg(name, message.childText(QStringLiteral("body")));
+        note.soundName = QStringLiteral("default");
+        note.fireDateMs = Scheduler::instance().nowMs();
+        app.presentLocalNotificationNow(note);
+    } else {
+        SystemSound::playSystemSound(SystemSound::Vibrate);
+    }
+}
+
+void XmppStreamService::xmppMUCDidReceiveRoomInvitation(XmppMUC *, const XmlElement &,
+                                                        const XmppJID &room)
+{
+    const QString jid = room.bare();
+    Scheduler::instance().after(kInvitationDelayMs, this, [this, jid] { joinRoom(jid); });
+}

@@ -1,0 +1,105 @@
+#include "platform/xmpp/XmppMessageArchiving.h"
+
+#include "platform/app/Scheduler.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppStream.h"
+
+#include <QDateTime>
+
+namespace platform {
+
+namespace {
+const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
+const QString kDelay = QStringLiteral("urn:xmpp:delay");
+constexpr int kRememberedIds = 500;
+} // namespace
+
+XmppMessageArchiving::XmppMessageArchiving(XmppMessageArchivingStorage *storage, QObject *parent)
+    : XmppModule(parent), m_storage(storage)
+{
+}
+
+bool XmppMessageArchiving::isArchivable(const XmlElement &m)
+{
+    if (!m.hasChild(QStringLiteral("body")))
+        return false;
+    const QString type = m.attribute(QStringLiteral("type"));
+    if (type == QLatin1String("error") || type == QLatin1String("headline"))
+        return false;
+    const XmlElement x = m.child(QStringLiteral("x"), kMucUser);
+    if (!x.isNull() && (x.hasChild(QStringLiteral("invite")) || x.hasChild(QStringLiteral("decline"))))
+        return false;
+    if (m.hasChild(QStringLiteral("x"), QStringLiteral("jabber:x:conference")))
+        return false;
+    return true;
+}
+
+void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlElement &m)
+{
+    if (!isArchivable(m))
+        return;
+    const XmppJID from = XmppJID::jidWithString(m.attribute(QStringLiteral("from")));
+    if (!from.isValid())
+        return;
+    const bool groupchat = m.attribute(QStringLiteral("type")) == QLatin1String("groupchat");
+    const QString id = m.attribute(QStringLiteral("id"));
+    if (groupchat) {
+        if (!id.isEmpty() && m_sentRoomMessageIds.remove(id))
+            return; // our own message, already archived when sent
+        const QString nick = m_nicknames ? m_nicknames(from.bare()) : QString();
+        if (!nick.isEmpty() && nick == from.resource())
+            return; // reflected without its id; archived when it was sent
+        if (m.hasChild(QStringLiteral("delay"), kDelay))
+            return; // room history is not archived again
+    }
+    if (!id.isEmpty()) {
+        const QString key = from.bare() + QLatin1Char('\n') + id + QLatin1Char('\n') +
+                            m.childText(QStringLiteral("body"));
+        if (m_receivedKeys.contains(key))
+            return;
+        if (m_receivedKeys.size() > kRememberedIds * 4)
+            m_receivedKeys.clear();
+        m_receivedKeys.insert(key);
+    }
+    qint64 time = Scheduler::instance().nowMs();
+    const XmlElement delay = m.child(QStringLiteral("delay"), kDelay);
+    if (!delay.isNull()) {
+        const QDateTime stamp =
+            QDateTime::fromString(delay.attribute(QStringLiteral("stamp")), Qt::ISODateWithMs);
+        if (stamp.isValid())
+            time = stamp.toMSecsSinceEpoch();
+    }
+    XmppArchivedMessage a;
+    a.bareJidStr = from.bare();
+    a.body = m.childText(QStringLiteral("body"));
+    a.timestampMs = time;
+    a.outgoing = false;
+    a.messageStr = m.toString();
+    a.resource = from.resource();
+    a.streamBareJidStr = s->myJID().bare();
+    m_storage->archiveMessage(a);
+}
+
+void XmppMessageArchiving::xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m)
+{
+    if (!isArchivable(m))
+        return;
+    const XmppJID to = XmppJID::jidWithString(m.attribute(QStringLiteral("to")));
+    if (!to.isValid())
+        return;
+    if (m.attribute(QStringLiteral("type")) == QLatin1String("groupchat")) {
+        if (m_sentRoomMessageIds.size() > kRememberedIds)
+            m_sentRoomMessageIds.clear();
+        m_sentRoomMessageIds.insert(m.attribute(QStringLiteral("id")));
+    }
+    XmppArchivedMessage a;
+    a.bareJidStr = to.bare();
+    a.body = m.childText(QStringLiteral("body"));
+    a.timestampMs = Scheduler::instance().nowMs();
+    a.outgoing = true;
+    a.messageStr = m.toString();
+    a.streamBareJidStr = s->myJID().bare();
+    m_storage->archiveMessage(a);
+}
+
+} // namespace platform

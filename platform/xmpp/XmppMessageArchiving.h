@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/xmpp/XmppModule.h"
+
+#include <QSet>
+#include <functional>
+
+namespace platform {
+
+class XmppMessageArchivingStorage;
+
+// Client-side archiving: every sent and received chat, normal or room message that has a
+// body goes into the archive store. A room reflects one's own message back; that copy is
+// recognised (by its id, or by coming from one's own nickname) and not archived again.
+// Errors, headlines and room invitations are not archived. A message the server delivers
+// again (stream management keeps unacknowledged ones across a dropped connection and
+// hands them over once more) is archived once.
+class XmppMessageArchiving : public XmppModule {
+    Q_OBJECT
+public:
+    explicit XmppMessageArchiving(XmppMessageArchivingStorage *storage, QObject *parent = nullptr);
+
+    XmppMessageArchivingStorage *xmppMessageArchivingStorage() const { return m_storage; }
+    bool clientSideMessageArchivingOnly() const { return m_clientSideOnly; }
+    void setClientSideMessageArchivingOnly(bool on) { m_clientSideOnly = on; }
+    // Answers one's own nickname in a room (empty when not known).
+    void setRoomNicknameProvider(std::function<QString(const QString &roomBareJid)> provider)
+    {
+        m_nicknames = std::move(provider);
+    }
+
+    void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message) override;
+    void xmppStreamDidSendMessage(XmppStream *, const XmlElement &message) override;
+
+private:
+    static bool isArchivable(const XmlElement &message);
+    XmppMessageArchivingStorage *m_storage;
+    bool m_clientSideOnly = true;
+    std::function<QString(const QString &)> m_nicknames;
+    QSet<QString> m_sentRoomMessageIds;
+    QSet<QString> m_receivedKeys;
+};
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+
+#include "platform/db/SqliteConnection.h"
+#include "platform/xmpp/ChatStoreSchema.h"
+
+namespace platform {
+
+namespace {
+QString contactTable() { return ChatStoreSchema::archiveContactTable(); }
+QString messageTable() { return ChatStoreSchema::archiveMessageTable(); }
+} // namespace
+
+XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent) {}
+XmppMessageArchivingStorage::~XmppMessageArchivingStorage() = default;
+
+void XmppMessageArchivingStorage::close() { m_db.reset(); }
+
+SqliteConnection *XmppMessageArchivingStorage::db() const
+{
+    if (!m_db) {
+        const QString path = ChatStoreSchema::archivePath();
+        if (!ChatStoreSchema::createArchiveTables(path))
+            return nullptr;
+        m_db = SqliteConnection::open(path);
+    }
+    return m_db.get();
+}
+
+bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)
+{
+    SqliteConnection *c = db();
+    if (!c || m.bareJidStr.isEmpty())
+        return false;
+    c->executeScript(QStringLiteral("BEGIN"));
+    bool ok = c->execute(
+        QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZCOMPOSING, ZOUTGOING, ZTIMESTAMP, "
+                       "ZBAREJIDSTR, ZBODY, ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZTHREAD) "
+                       "VALUES (?, 1, 0, ?, ?, ?, ?, ?, ?, ?, NULL)")
+            .arg(messageTable()),
+        {int(ChatStoreSchema::MessageEntity), m.outgoing ? 1 : 0, m.timestampMs, m.bareJidStr,
+         m.body, m.messageStr, m.resource.isEmpty() ? QVariant() : QVariant(m.resource),
+         m.streamBareJidStr});
+    auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZMOSTRECENTMESSAGETIMESTAMP FROM %1 WHERE "
+                                       "ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ?")
+                            .arg(contactTable()));
+    qint64 contactPk = 0;
+    qint64 latest = 0;
+    if (q && q->bindAll({m.bareJidStr, m.streamBareJidStr}) &&
+        q->step() == SqliteStatement::Step::Row) {
+        contactPk = q->integer(0);
+        latest = q->integer(1);
+    }
+    q.reset();
+    if (ok && contactPk == 0) {
+        ok = c->execute(QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZMOSTRECENTMESSAGEOUTGOING, "
+                                       "ZMOSTRECENTMESSAGETIMESTAMP, ZBAREJIDSTR, "
+                                       "ZMOSTRECENTMESSAGEBODY, ZSTREAMBAREJIDSTR) "
+                                       "VALUES (?, 1, ?, ?, ?, ?, ?)")
+                            .arg(contactTable()),
+                        {int(ChatStoreSchema::ContactEntity), m.outgoing ? 1 : 0, m.timestampMs,
+                         m.bareJidStr, m.body, m.streamBareJidStr});
+    } else if (ok && m.timestampMs >= latest) {
+        ok = c->execute(QStringLiteral("UPDATE %1 SET Z_OPT = Z_OPT + 1, "
+                                       "ZMOSTRECENTMESSAGEOUTGOING = ?, "
+                                       "ZMOSTRECENTMESSAGETIMESTAMP = ?, ZMOSTRECENTMESSAGEBODY = ? "
+                                       "WHERE Z_PK = ?")
+                            .arg(contactTable()),
+                        {m.outgoing ? 1 : 0, m.timestampMs, m.body, contactPk});
+    }
+    ok = c->executeScript(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")) && ok;
+    if (ok)
+        emit changed();
+    return ok;
+}
+
+QList<XmppArchivedContact> XmppMessageArchivingStorage::contacts(const QString &stream) const
+{
+    QList<XmppArchivedContact> list;
+    SqliteConnection *c = db();
+    if (!c)
+        return list;
+    auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZBAREJIDSTR, ZMOSTRECENTMESSAGEBODY, "
+                                       "ZMOSTRECENTMESSAGETIMESTAMP, ZMOSTRECENTMESSAGEOUTGOING, "
+                                       "ZSTREAMBAREJIDSTR FROM %1 WHERE ? = '' OR "
+                                       "ZSTREAMBAREJIDSTR = ? "
+                                       "ORDER BY ZMOSTRECENTMESSAGETIMESTAMP ASC, Z_PK ASC")
+                            .arg(contactTable()));
+    const QString s = stream.isNull() ? QStringLiteral("") : stream;
+    if (!q || !q->bindAll({s, s}))
+        return list;
+    while (q->step() == SqliteStatement::Step::Row) {
+        XmppArchivedContact x;
+        x.pk = q->integer(0);
+        x.bareJidStr = q->textOrEmpty(1);
+        x.mostRecentMessageBody = q->textOrEmpty(2);
+        x.mostRecentMessageTimestampMs = q->integer(3);
+        x.mostRecentMessageOutgoing = q->integer(4) != 0;
+        x.streamBareJidStr = q->textOrEmpty(5);
+        list.append(x);
+    }
+    return list;
+}
+
+QList<XmppArchivedMessage> XmppMessageArchivingStorage::messages(const QString &bareJid,
+                                                                 const QString &stream) const
+{
+    QList<XmppArchivedMessage> list;
+    SqliteConnection *c = db();
+    if (!c)
+        return list;
+    auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZBAREJIDSTR, ZBODY, ZTIMESTAMP, ZOUTGOING, "
+                                       "ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR FROM %1 "
+                                       "WHERE ZBAREJIDSTR = ? AND (? = '' OR ZSTREAMBAREJIDSTR = ?) "
+                                       "ORDER BY ZTIMESTAMP ASC, Z_PK ASC")
+                            .arg(messageTable()));
+    const QString s = stream.isNull() ? QStringLiteral("") : stream;
+    if (!q || !q->bindAll({bareJid, s, s}))
+        return list;
+    while (q->step() == SqliteStatement::Step::Row) {
+        XmppArchivedMessage m;
+        m.pk = q->integer(0);
+        m.bareJidStr = q->textOrEmpty(1);
+        m.body = q->textOrEmpty(2);
+        m.timestampMs = q->integer(3);
+        m.outgoing = q->integer(4) != 0;
+        m.messageStr = q->textOrEmpty(5);
+        m.resource = q->textOrEmpty(6);
+        m.streamBareJidStr = q->textOrEmpty(7);
+        list.append(m);
+    }
+    return list;
+}
+
+} // namespace platform

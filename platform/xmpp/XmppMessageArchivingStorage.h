@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class SqliteConnection;
+
+// An archived message (one row of the message entity).
+struct XmppArchivedMessage {
+    qint64 pk = 0;
+    QString bareJidStr;   // the peer: a person or a room
+    QString body;
+    qint64 timestampMs = 0;
+    bool outgoing = false;
+    QString messageStr;   // the whole stanza as XML
+    QString resource;     // sender's resource; in a room, the sender's nickname
+    QString streamBareJidStr;
+};
+
+// An archived contact: one per conversation partner, with its latest message.
+struct XmppArchivedContact {
+    qint64 pk = 0;
+    QString bareJidStr;
+    QString mostRecentMessageBody;
+    qint64 mostRecentMessageTimestampMs = 0;
+    bool mostRecentMessageOutgoing = false;
+    QString streamBareJidStr;
+};
+
+// The client-side message archive: XMPPMessageArchiving.sqlite in the chat store folder,
+// laid out as the application's archive reader expects. Each stack makes its own instance;
+// it keeps one connection open until close(). changed() follows every write, on the main
+// thread, so open lists and conversations can refresh.
+class XmppMessageArchivingStorage : public QObject {
+    Q_OBJECT
+public:
+    explicit XmppMessageArchivingStorage(QObject *parent = nullptr);
+    ~XmppMessageArchivingStorage() override;
+
+    // Stores the message and brings its contact up to date (the contact keeps the latest
+    // message by time). False when the store cannot be written.
+    bool archiveMessage(const XmppArchivedMessage &message);
+
+    // All contacts, the least recently active first.
+    QList<XmppArchivedContact> contacts(const QString &streamBareJid = QString()) const;
+    // One conversation's messages, oldest first.
+    QList<XmppArchivedMessage> messages(const QString &bareJid,
+                                        const QString &streamBareJid = QString()) const;
+
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+signals:
+    void changed();
+
+private:
+    SqliteConnection *db() const;
+    mutable std::unique_ptr<SqliteConnection> m_db;
+};
+
+} // namespace platform

@@ -1,0 +1,447 @@
+#include "platform/xmpp/XmppStream.h"
+
+#include "platform/xmpp/XmppStreamDelegate.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUuid>
+
+#include <strophe.h>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
+
+namespace platform {
+
+namespace {
+
+constexpr int kPumpIntervalMs = 15;
+
+void logHandler(void *, xmpp_log_level_t level, const char *area, const char *msg)
+{
+    if (level >= XMPP_LEVEL_WARN)
+        qCInfo(lcXmpp) << area << msg;
+    else
+        qCDebug(lcXmpp) << area << msg;
+}
+
+xmpp_log_t kLogger{&logHandler, nullptr};
+
+} // namespace
+
+struct XmppStream::Link {
+    XmppStream *stream = nullptr;
+    xmpp_conn_t *conn = nullptr;
+    bool reachedConnected = false;
+    bool authenticated = false;
+};
+
+struct XmppStreamCallbacks {
+    // One function per stanza kind: libstrophe refuses a second handler with the same
+    // function and user data.
+    static int message(xmpp_conn_t *c, xmpp_stanza_t *s, void *u) { return stanza(c, s, u); }
+    static int presence(xmpp_conn_t *c, xmpp_stanza_t *s, void *u) { return stanza(c, s, u); }
+    static int iq(xmpp_conn_t *c, xmpp_stanza_t *s, void *u) { return stanza(c, s, u); }
+
+    static int stanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        auto *link = static_cast<XmppStream::Link *>(userdata);
+        if (!link->stream || link != link->stream->m_link)
+            return 1;
+        char *buffer = nullptr;
+        size_t length = 0;
+        if (xmpp_stanza_to_text(stanza, &buffer, &length) == XMPP_EOK && buffer) {
+            const QString text = QString::fromUtf8(buffer, qsizetype(length));
+            xmpp_free(link->stream->m_ctx, buffer);
+            XmppStream *s = link->stream;
+            s->m_events.push_back([s, text] { s->handleStanzaText(text); });
+        }
+        return 1;
+    }
+
+    static void connection(xmpp_conn_t *, xmpp_conn_event_t event, int error,
+                           xmpp_stream_error_t *streamError, void *userdata)
+    {
+        auto *link = static_cast<XmppStream::Link *>(userdata);
+        if (!link->stream)
+            return;
+        QString text;
+        if (streamError && streamError->text)
+            text = QString::fromUtf8(streamError->text);
+        link->stream->onConnectionEvent(link, event == XMPP_CONN_CONNECT, error, text);
+    }
+};
+
+XmppStream::XmppStream(QObject *parent) : QObject(parent)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmpp_initialize(); });
+    m_ctx = xmpp_ctx_new(nullptr, &kLogger);
+    m_pumpTimer.setInterval(kPumpIntervalMs);
+    connect(&m_pumpTimer, &QTimer::timeout, this, &XmppStream::pump);
+}
+
+XmppStream::~XmppStream()
+{
+    m_delegates.clear();
+    // Close the stream properly and write what is queued (an unavailable presence, the
+    // closing tag): a socket dropped without them leaves the server keeping the session
+    // for resumption, and messages to the account would wait there.
+    if (m_link && !xmpp_conn_is_disconnected(m_link->conn)) {
+        xmpp_disconnect(m_link->conn);
+        m_closing.append(m_link);
+        m_link = nullptr;
+    }
+    flush();
+    m_events.clear();
+    QList<Link *> all = m_closing + m_dead;
+    if (m_link)
+        all.append(m_link);
+    m_link = nullptr;
+    m_closing.clear();
+    m_dead.clear();
+    for (Link *link : all) {
+        link->stream = nullptr;
+        xmpp_conn_release(link->conn);
+        delete link;
+    }
+    if (m_smState)
+        xmpp_free_sm_state(m_smState);
+    xmpp_ctx_free(m_ctx);
+}
+
+void XmppStream::addDelegate(XmppStreamDelegate *delegate)
+{
+    if (delegate && !m_delegates.contains(delegate))
+        m_delegates.append(delegate);
+}
+
+void XmppStream::removeDelegate(XmppStreamDelegate *delegate)
+{
+    m_delegates.removeAll(delegate);
+}
+
+bool XmppStream::isSecure() const
+{
+    return m_link && xmpp_conn_is_secured(m_link->conn);
+}
+
+QString XmppStream::generateUUID() const
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void XmppStream::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool XmppStream::connectWithTimeout(int)
+{
+    if (m_state != State::Disconnected || !m_myJID.isValid() || m_myJID.user().isEmpty() ||
+        m_hostName.isEmpty() || m_hostPort <= 0 || m_hostPort > 65535)
+        return false;
+
+    auto *link = new Link;
+    link->stream = this;
+    link->conn = xmpp_conn_new(m_ctx);
+    const QByteArray jid = m_myJID.full().toUtf8();
+    xmpp_conn_set_jid(link->conn, jid.constData());
+    // The password arrives with authenticateWithPassword() once the connection is open;
+    // until then an empty one makes a forgotten authentication fail instead of crash.
+    xmpp_conn_set_pass(link->conn, "");
+    if (!m_caFile.isEmpty()) {
+        const QByteArray ca = m_caFile.toUtf8();
+        xmpp_conn_set_cafile(link->conn, ca.constData());
+    }
+    if (m_smState) {
+        // A reconnection resumes the dropped session (or at least resends what the
+        // server had not acknowledged).
+        if (xmpp_conn_set_sm_state(link->conn, m_smState) != XMPP_EOK)
+            xmpp_free_sm_state(m_smState);
+        m_smState = nullptr;
+    }
+    xmpp_handler_add(link->conn, &XmppStreamCallbacks::message, nullptr, "message", nullptr, link);
+    xmpp_handler_add(link->conn, &XmppStreamCallbacks::presence, nullptr, "presence", nullptr, link);
+    xmpp_handler_add(link->conn, &XmppStreamCallbacks::iq, nullptr, "iq", nullptr, link);
+
+    const QByteArray host = m_hostName.toUtf8();
+    if (xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
+                            &XmppStreamCallbacks::connection, link) != XMPP_EOK) {
+        link->stream = nullptr;
+        xmpp_conn_release(link->conn);
+        delete link;
+        return false;
+    }
+    m_link = link;
+    m_userDisconnect = false;
+    m_wasAuthenticated = false;
+    m_boundJID = XmppJID();
+    setState(State::Connecting);
+    dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillConnect(this); });
+    m_pumpTimer.start();
+    schedulePump();
+    return true;
+}
+
+bool XmppStream::authenticateWithPassword(const QString &password)
+{
+    if (!m_link || m_state != State::Connected)
+        return false;
+    const QByteArray pass = password.toUtf8();
+    xmpp_conn_set_pass(m_link->conn, pass.constData());
+    return true;
+}
+
+void XmppStream::disconnect()
+{
+    if (!m_link)
+        return;
+    Link *link = m_link;
+    m_link = nullptr;
+    m_userDisconnect = true;
+    if (xmpp_conn_is_disconnected(link->conn)) {
+        m_dead.append(link);
+    } else {
+        xmpp_disconnect(link->conn);
+        m_closing.append(link);
+    }
+    setState(State::Disconnected);
+    flush();
+    QPointer<XmppStream> self(this);
+    m_events.push_back([self] {
+        if (self)
+            self->dispatch([s = self.data()](XmppStreamDelegate *d) {
+                d->xmppStreamDidDisconnect(s, QString());
+            });
+    });
+    schedulePump();
+}
+
+void XmppStream::disconnectAfterSending()
+{
+    // libstrophe writes the queued stanzas before the closing tag.
+    disconnect();
+}
+
+bool XmppStream::sendElement(XmlElement element)
+{
+    if (!m_link || m_state != State::Authenticated || element.isNull())
+        return false;
+    const QString name = element.name();
+    if ((name == QLatin1String("message") || name == QLatin1String("iq")) &&
+        element.attribute(QStringLiteral("id")).isEmpty())
+        element.setAttribute(QStringLiteral("id"), generateUUID());
+    if (name == QLatin1String("message")) {
+        const QString body = element.childText(QStringLiteral("body"));
+        if (body.size() > kMaximumBodyLength)
+            return false;
+    }
+    if (element.xmlns().isEmpty())
+        element.setXmlns(QStringLiteral("jabber:client"));
+    const QByteArray text = element.toString().toUtf8();
+    xmpp_stanza_t *stanza = xmpp_stanza_new_from_string(m_ctx, text.constData());
+    if (!stanza)
+        return false;
+    xmpp_send(m_link->conn, stanza);
+    xmpp_stanza_release(stanza);
+    if (name == QLatin1String("message")) {
+        dispatch([this, element](XmppStreamDelegate *d) {
+            d->xmppStreamDidSendMessage(this, element);
+        });
+    } else if (name == QLatin1String("presence")) {
+        dispatch([this, element](XmppStreamDelegate *d) {
+            d->xmppStreamDidSendPresence(this, element);
+        });
+    }
+    schedulePump();
+    return true;
+}
+
+void XmppStream::injectElement(const QString &xml)
+{
+    handleStanzaText(xml);
+}
+
+void XmppStream::handleStanzaText(const QString &xml)
+{
+    // Anything larger than the largest legitimate body plus its envelope is refused
+    // before it is parsed.
+    if (xml.size() > kMaximumBodyLength + 64 * 1024) {
+        qCInfo(lcXmpp) << "refused an oversized stanza of" << xml.size() << "characters";
+        return;
+    }
+    const auto element = XmlElement::parse(xml, (kMaximumBodyLength + 64 * 1024) * 4);
+    if (!element) {
+        qCInfo(lcXmpp) << "ignored a stanza that is not well-formed";
+        return;
+    }
+    deliver(*element);
+}
+
+void XmppStream::deliver(const XmlElement &stanza)
+{
+    const QString name = stanza.name();
+    if (name == QLatin1String("message")) {
+        if (stanza.childText(QStringLiteral("body")).size() > kMaximumBodyLength) {
+            qCInfo(lcXmpp) << "refused a message with an oversized body";
+            return;
+        }
+        dispatch([this, stanza](XmppStreamDelegate *d) {
+            d->xmppStreamDidReceiveMessage(this, stanza);
+        });
+    } else if (name == QLatin1String("presence")) {
+        dispatch([this, stanza](XmppStreamDelegate *d) {
+            d->xmppStreamDidReceivePresence(this, stanza);
+        });
+    } else if (name == QLatin1String("iq")) {
+        bool handled = false;
+        QPointer<XmppStream> self(this);
+        const QList<XmppStreamDelegate *> delegates = m_delegates;
+        for (XmppStreamDelegate *d : delegates) {
+            if (!self)
+                return;
+            if (m_delegates.contains(d) && d->xmppStreamDidReceiveIQ(this, stanza))
+                handled = true;
+        }
+        const QString type = stanza.attribute(QStringLiteral("type"));
+        if (self && !handled && (type == QLatin1String("get") || type == QLatin1String("set"))) {
+            XmlElement error(QStringLiteral("iq"));
+            error.setAttribute(QStringLiteral("type"), QStringLiteral("error"));
+            if (stanza.hasAttribute(QStringLiteral("from")))
+                error.setAttribute(QStringLiteral("to"), stanza.attribute(QStringLiteral("from")));
+            error.setAttribute(QStringLiteral("id"), stanza.attribute(QStringLiteral("id")));
+            XmlElement e(QStringLiteral("error"));
+            e.setAttribute(QStringLiteral("type"), QStringLiteral("cancel"));
+            e.addChild(XmlElement(QStringLiteral("service-unavailable"),
+                                  QStringLiteral("urn:ietf:params:xml:ns:xmpp-stanzas")));
+            error.addChild(e);
+            sendElement(error);
+        }
+    }
+}
+
+void XmppStream::dispatch(const std::function<void(XmppStreamDelegate *)> &call)
+{
+    QPointer<XmppStream> self(this);
+    const QList<XmppStreamDelegate *> delegates = m_delegates;
+    for (XmppStreamDelegate *d : delegates) {
+        if (!self)
+            return;
+        if (m_delegates.contains(d))
+            call(d);
+    }
+}
+
+void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
+                                   const QString &streamError)
+{
+    if (link != m_link) {
+        // A connection closing after disconnect() has finished.
+        if (m_closing.removeAll(link) > 0)
+            m_dead.append(link);
+        return;
+    }
+    if (connected) {
+        link->authenticated = true;
+        m_events.push_back([this, link] {
+            if (link != m_link)
+                return;
+            if (const char *bound = xmpp_conn_get_bound_jid(link->conn))
+                m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
+            m_wasAuthenticated = true;
+            setState(State::Authenticated);
+            dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidAuthenticate(this); });
+        });
+        return;
+    }
+    // The connection dropped or failed: keep what stream management needs to resume.
+    const bool negotiating = link->reachedConnected && !link->authenticated;
+    if (link->authenticated) {
+        if (xmpp_sm_state_t *sm = xmpp_conn_get_sm_state(link->conn)) {
+            if (m_smState)
+                xmpp_free_sm_state(m_smState);
+            m_smState = sm;
+        }
+    }
+    m_link = nullptr;
+    m_dead.append(link);
+    QString reason = streamError;
+    if (reason.isEmpty())
+        reason = error ? QStringLiteral("connection error %1").arg(error)
+                       : QStringLiteral("connection closed");
+    m_events.push_back([this, negotiating, reason] {
+        setState(State::Disconnected);
+        QPointer<XmppStream> self(this);
+        if (negotiating)
+            dispatch([this, reason](XmppStreamDelegate *d) {
+                d->xmppStreamDidNotAuthenticate(this, reason);
+            });
+        if (self)
+            dispatch([this, reason](XmppStreamDelegate *d) {
+                d->xmppStreamDidDisconnect(this, reason);
+            });
+    });
+}
+
+void XmppStream::flush()
+{
+    // Writes the queued data now (the sockets do not block); events that arrive meanwhile
+    // are queued for the next pump.
+    if (m_inPump || m_closing.isEmpty())
+        return;
+    m_inPump = true;
+    for (int i = 0; i < 2; ++i)
+        xmpp_run_once(m_ctx, 0);
+    m_inPump = false;
+}
+
+void XmppStream::schedulePump()
+{
+    QMetaObject::invokeMethod(this, &XmppStream::pump, Qt::QueuedConnection);
+}
+
+void XmppStream::pump()
+{
+    if (m_inPump)
+        return;
+    m_inPump = true;
+    if (m_link || !m_closing.isEmpty())
+        xmpp_run_once(m_ctx, 0);
+    if (m_link && m_state == State::Connecting && xmpp_conn_is_connected(m_link->conn)) {
+        m_link->reachedConnected = true;
+        setState(State::Connected);
+        // Delegates give the password now, before the server's features arrive (which
+        // takes at least one more library call).
+        dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidConnect(this); });
+    }
+    m_inPump = false;
+    drainEvents();
+}
+
+void XmppStream::drainEvents()
+{
+    QPointer<XmppStream> self(this);
+    while (self && !m_events.empty()) {
+        auto event = std::move(m_events.front());
+        m_events.pop_front();
+        event();
+    }
+    if (!self)
+        return;
+    const QList<Link *> dead = m_dead;
+    m_dead.clear();
+    for (Link *link : dead) {
+        link->stream = nullptr;
+        xmpp_conn_release(link->conn);
+        delete link;
+    }
+    if (!m_link && m_closing.isEmpty())
+        m_pumpTimer.stop();
+}
+
+} // namespace platform

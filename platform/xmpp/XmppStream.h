@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/xmpp/XmlElement.h"
+#include "platform/xmpp/XmppJID.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+struct _xmpp_ctx_t;
+struct _xmpp_conn_t;
+struct _xmpp_stanza_t;
+struct _xmpp_sm_t;
+
+namespace platform {
+
+class XmppStreamDelegate;
+
+// The chat stream: one client connection to the chat server, on libstrophe. The library is
+// driven from the Qt event loop by a short timer while a connection exists and never
+// blocks it; TLS is used whenever the server offers it, and the server's certificate must
+// be trusted. Delegates are called on the main thread after the library call returns.
+class XmppStream : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Disconnected, Connecting, Connected, Authenticated };
+    // A picture or voice clip travels inside one body; no legitimate body comes near this.
+    static constexpr qsizetype kMaximumBodyLength = 2 * 1024 * 1024;
+    static constexpr int kTimeoutNone = -1;
+
+    explicit XmppStream(QObject *parent = nullptr);
+    ~XmppStream() override;
+
+    void addDelegate(XmppStreamDelegate *delegate);
+    void removeDelegate(XmppStreamDelegate *delegate);
+
+    QString hostName() const { return m_hostName; }
+    void setHostName(const QString &host) { m_hostName = host; }
+    int hostPort() const { return m_hostPort; }
+    void setHostPort(int port) { m_hostPort = port; }
+    XmppJID myJID() const { return m_myJID; }
+    void setMyJID(const XmppJID &jid) { m_myJID = jid; }
+    // The address the server bound for this session (with its resource) once authenticated.
+    XmppJID boundJID() const { return m_boundJID; }
+
+    // A certificate file whose certificates are trusted besides the system's ones.
+    void setTrustedCertificateFile(const QString &path) { m_caFile = path; }
+    // Kept for the phone's background socket rule; a desktop socket always stays open.
+    void setEnableBackgroundingOnSocket(bool enable) { m_backgrounding = enable; }
+    bool enableBackgroundingOnSocket() const { return m_backgrounding; }
+
+    // Starts connecting to hostName:hostPort as myJID. False when the stream is not
+    // disconnected, has no valid address or host, or the start fails at once.
+    bool connectWithTimeout(int timeoutMs = kTimeoutNone);
+    // Gives the password for the authentication that follows the connection (called from
+    // xmppStreamDidConnect). False when the stream is not connected.
+    bool authenticateWithPassword(const QString &password);
+    // Closes the connection (nothing is sent first; send an unavailable presence before).
+    void disconnect();
+    // Closes after the queued stanzas were written.
+    void disconnectAfterSending();
+
+    State state() const { return m_state; }
+    bool isDisconnected() const { return m_state == State::Disconnected; }
+    bool isConnecting() const { return m_state == State::Connecting; }
+    bool isConnected() const { return m_state == State::Connected || m_state == State::Authenticated; }
+    bool isAuthenticated() const { return m_state == State::Authenticated; }
+    // True once TLS protects the connection.
+    bool isSecure() const;
+
+    // Sends a stanza; a message or iq without an id gets one. Stanzas handed over while the
+    // stream is not authenticated are dropped (answers false).
+    bool sendElement(XmlElement element);
+    // A new unique stanza id.
+    QString generateUUID() const;
+
+    // Feeds one stanza as if the server had sent it (the way a test injects hostile input;
+    // also used by the stack to replay). Applies the same checks as received stanzas.
+    void injectElement(const QString &xml);
+
+signals:
+    void stateChanged(platform::XmppStream::State state);
+
+private:
+    friend struct XmppStreamCallbacks;
+    struct Link;
+    void pump();
+    void schedulePump();
+    void flush();
+    void handleStanzaText(const QString &xml);
+    void deliver(const XmlElement &stanza);
+    void setState(State state);
+    void release(Link *link);
+    void onConnectionEvent(Link *link, bool connected, int error, const QString &streamError);
+    void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
+    void drainEvents();
+
+    _xmpp_ctx_t *m_ctx = nullptr;
+    Link *m_link = nullptr;          // the current connection
+    QList<Link *> m_closing;         // connections closing gracefully
+    QList<Link *> m_dead;            // released after the library call returns
+    _xmpp_sm_t *m_smState = nullptr;
+    QTimer m_pumpTimer;
+    bool m_inPump = false;
+    std::deque<std::function<void()>> m_events;
+
+    QList<XmppStreamDelegate *> m_delegates;
+    QString m_hostName;
+    int m_hostPort = 5222;
+    XmppJID m_myJID;
+    XmppJID m_boundJID;
+    QString m_caFile;
+    bool m_backgrounding = false;
+    State m_state = State::Disconnected;
+    bool m_userDisconnect = false;
+    bool m_wasAuthenticated = false;
+};
+
+} // namespace platform

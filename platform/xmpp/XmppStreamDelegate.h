@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/xmpp/XmlElement.h"
+
+#include <QString>
+
+namespace platform {
+
+class XmppStream;
+
+// What the stream tells its delegates (the application's services and the stack's own
+// modules). Every call comes on the main thread, from the event loop, never from inside
+// the network library. Each method does nothing unless overridden.
+class XmppStreamDelegate {
+public:
+    virtual ~XmppStreamDelegate() = default;
+    virtual void xmppStreamWillConnect(XmppStream *) {}
+    // The connection to the server is open; authentication follows.
+    virtual void xmppStreamDidConnect(XmppStream *) {}
+    virtual void xmppStreamDidAuthenticate(XmppStream *) {}
+    virtual void xmppStreamDidNotAuthenticate(XmppStream *, const QString &) {}
+    virtual void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &) {}
+    virtual void xmppStreamDidReceivePresence(XmppStream *, const XmlElement &) {}
+    // Answers true when the delegate handled the query; a get or set that nobody handles
+    // is answered with an error.
+    virtual bool xmppStreamDidReceiveIQ(XmppStream *, const XmlElement &) { return false; }
+    virtual void xmppStreamDidSendMessage(XmppStream *, const XmlElement &) {}
+    virtual void xmppStreamDidSendPresence(XmppStream *, const XmlElement &) {}
+    // error is empty for a disconnection that was asked for.
+    virtual void xmppStreamDidDisconnect(XmppStream *, const QString &) {}
+};
+
+} // namespace platform

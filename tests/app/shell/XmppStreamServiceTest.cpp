@@ -1,0 +1,527 @@
+#include "shell/XmppStreamService.h"
+
+#include "data/MUCDataBase.h"
+#include "data/ServerConfig.h"
+#include "data/YWDataBase.h"
+#include "platform/app/Application.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/media/SystemSound.h"
+#include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppRoom.h"
+#include "platform/xmpp/XmppRoomDelegate.h"
+#include "platform/xmpp/XmppRoomStorage.h"
+#include "platform/xmpp/XmppRoster.h"
+#include "platform/xmpp/XmppRosterStorage.h"
+#include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppStreamDelegate.h"
+
+#include "support/HomeTest.h"
+#include "support/ProsodyFixture.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Logins and deliveries through a real server take longer when the whole suite runs in
+// parallel; the chat waits get a longer limit than the default.
+bool waitChat(const std::function<bool()> &predicate)
+{
+    return testsupport::waitFor(predicate, testsupport::waitLimitMs() * 3);
+}
+
+// A second chat client (the other staff member), on a bare stream.
+struct Peer : XmppStreamDelegate {
+    XmppStream stream;
+    QString password;
+    QList<XmlElement> messages;
+    QList<XmlElement> presences;
+    Peer(const testsupport::ProsodyServer &server, const QString &user, const QString &pw)
+        : password(pw)
+    {
+        stream.setHostName(server.host());
+        stream.setHostPort(server.port());
+        stream.setMyJID(XmppJID::jidWithUser(user, server.domain()));
+        if (!server.certificateFile().isEmpty())
+            stream.setTrustedCertificateFile(server.certificateFile());
+        stream.addDelegate(this);
+    }
+    ~Peer() override { stream.removeDelegate(this); }
+    void xmppStreamDidConnect(XmppStream *s) override { s->authenticateWithPassword(password); }
+    void xmppStreamDidAuthenticate(XmppStream *s) override
+    {
+        s->sendElement(XmlElement("presence"));
+    }
+    void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &m) override { messages << m; }
+    void xmppStreamDidReceivePresence(XmppStream *, const XmlElement &p) override { presences << p; }
+    bool login()
+    {
+        return stream.connectWithTimeout() &&
+               waitChat([&] { return stream.isAuthenticated(); });
+    }
+    void say(const QString &to, const QString &text, const QString &type = "chat")
+    {
+        XmlElement m("message");
+        m.setAttribute("to", to);
+        m.setAttribute("type", type);
+        XmlElement body("body");
+        body.setText(text);
+        m.addChild(body);
+        stream.sendElement(m);
+    }
+};
+
+// Records what the service's stream sends.
+struct SentPresences : XmppStreamDelegate {
+    QList<XmlElement> sent;
+    void xmppStreamDidSendPresence(XmppStream *, const XmlElement &p) override { sent << p; }
+};
+
+class XmppStreamServiceTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        ServerConfig::setChat(server.host(), server.domain(), server.port(),
+                              server.conferenceDomain());
+        NotificationCenter::defaultCenter().addObserver(&observerOwner, "Online",
+                                                        [this](const Notification &) { ++online; });
+    }
+    void TearDown() override
+    {
+        service.reset();
+        HomeTest::TearDown();
+    }
+    void start(bool tls = false)
+    {
+        if (tls)
+            ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("teacher", "pw1")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("peer", "pw2")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+    }
+    void storeAccount(const QString &name = "teacher", const QString &pw = "pw1")
+    {
+        UserDefaults::standardUserDefaults().setObject(name, "OAuserName");
+        UserDefaults::standardUserDefaults().setObject(pw, "OApassword");
+    }
+    XmppStreamService &makeService()
+    {
+        service = std::make_unique<XmppStreamService>();
+        if (!server.certificateFile().isEmpty())
+            service->setTrustedCertificateFile(server.certificateFile());
+        service->setupXmppStream();
+        return *service;
+    }
+    bool connectAndWaitOnline()
+    {
+        const int before = online;
+        return service->connect() && waitChat([&] { return online > before; });
+    }
+    QString jid(const QString &user) const { return user + "@" + server.domain(); }
+    QString room(const QString &name) const { return name + "@" + server.conferenceDomain(); }
+
+    testsupport::ProsodyServer server;
+    std::unique_ptr<XmppStreamService> service;
+    QObject observerOwner;
+    int online = 0;
+};
+
+TEST_F(XmppStreamServiceTest, ConnectAnswersNoWithoutBothCredentials)
+{
+    struct Case {
+        const char *name;
+        const char *password;
+    };
+    for (const Case c : {Case{nullptr, nullptr}, Case{"teacher", nullptr}, Case{nullptr, "pw1"}}) {
+        UserDefaults::standardUserDefaults().removeObjectForKey("OAuserName");
+        UserDefaults::standardUserDefaults().removeObjectForKey("OApassword");
+        if (c.name)
+            UserDefaults::standardUserDefaults().setObject(QString(c.name), "OAuserName");
+        if (c.password)
+            UserDefaults::standardUserDefaults().setObject(QString(c.password), "OApassword");
+        makeService();
+        EXPECT_FALSE(service->connect()) << (c.name ? c.name : "-") << (c.password ? c.password : "-");
+        EXPECT_TRUE(service->xmppStream()->isDisconnected());
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().contains("kXmppMyJidUser"));
+    }
+}
+
+TEST_F(XmppStreamServiceTest, ConnectsOverTlsAnnouncesPresenceAndPostsOnline)
+{
+    start(/*tls=*/true);
+    storeAccount();
+    makeService();
+    SentPresences sent;
+    service->xmppStream()->addDelegate(&sent);
+    ASSERT_TRUE(service->connect());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("kXmppMyJidUser"), "teacher");
+    EXPECT_FALSE(service->connect()) << "a second start while connecting is refused";
+    ASSERT_TRUE(waitChat([&] { return online == 1; }));
+    EXPECT_TRUE(service->xmppStream()->isSecure());
+    EXPECT_EQ(service->xmppStream()->myJID().full(), jid("teacher"));
+    EXPECT_EQ(service->xmppStream()->hostPort(), server.port());
+    ASSERT_FALSE(sent.sent.isEmpty());
+    EXPECT_TRUE(sent.sent.first().attribute("type").isEmpty()) << "a plain available presence";
+    EXPECT_TRUE(sent.sent.first().attribute("to").isEmpty());
+
+    UserDefaults::standardUserDefaults().setObject(QString("someone"), "kXmppMyJidUser");
+    EXPECT_FALSE(service->connect()) << "refused while connected";
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("kXmppMyJidUser"), "someone");
+
+    service->disconnect();
+    EXPECT_TRUE(service->xmppStream()->isDisconnected());
+    ASSERT_TRUE(sent.sent.size() >= 2);
+    EXPECT_EQ(sent.sent.last().attribute("type"), "unavailable");
+    service->xmppStream()->removeDelegate(&sent);
+}
+
+TEST_F(XmppStreamServiceTest, WrongPasswordDoesNotGoOnline)
+{
+    start();
+    storeAccount("teacher", "wrong");
+    makeService();
+    ASSERT_TRUE(service->connect());
+    ASSERT_TRUE(waitChat([&] { return service->xmppStream()->isDisconnected(); }));
+    testsupport::settle(200);
+    EXPECT_EQ(online, 0);
+}
+
+TEST_F(XmppStreamServiceTest, RosterFetchedAfterAuthenticationIsReadByName)
+{
+    start();
+    storeAccount();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    service->xmppRoster()->addUser(jid("peer"), "王老师", {"教师"});
+    ASSERT_TRUE(waitChat([&] {
+        return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
+    }));
+
+    // With the local files gone, the next authentication fetches the roster again.
+    service->disconnect();
+    ASSERT_TRUE(service->resetChatStores());
+    EXPECT_FALSE(YWDataBase::shareDataBase()->getName(jid("peer")).has_value())
+        << "no roster file right after the reset";
+    ASSERT_TRUE(connectAndWaitOnline());
+    ASSERT_TRUE(waitChat([&] {
+        return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
+    }));
+    const auto groups = YWDataBase::shareDataBase()->getAllGroups();
+    ASSERT_TRUE(groups.has_value());
+    ASSERT_EQ(groups->size(), 1);
+    EXPECT_EQ(groups->first().toMap().value("ZNAME").toString(), "教师");
+}
+
+TEST_F(XmppStreamServiceTest, ExchangedMessagesAreArchivedAndAnnounced)
+{
+    start();
+    storeAccount();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    service->xmppRoster()->addUser(jid("peer"), "王老师", {}, false);
+    ASSERT_TRUE(waitChat([&] {
+        return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
+    }));
+    int changes = 0;
+    QObject::connect(service->xmppMessageArchivingCoreDataStorage(),
+                     &XmppMessageArchivingStorage::changed, [&] { ++changes; });
+
+    Peer peer(server, "peer", "pw2");
+    ASSERT_TRUE(peer.login());
+
+    Application::sharedApplication().setApplicationState(Application::State::Background);
+    peer.say(jid("teacher"), "放学后开会");
+    ASSERT_TRUE(waitChat(
+        [&] { return !Application::sharedApplication().presentedLocalNotifications().isEmpty(); }));
+    const LocalNotification note = Application::sharedApplication().presentedLocalNotifications().last();
+    EXPECT_EQ(note.alertBody, "王老师:放学后开会");
+    EXPECT_FALSE(note.soundName.isEmpty());
+
+    Application::sharedApplication().setApplicationState(Application::State::Active);
+    const int soundsBefore = SystemSound::plays().size();
+    peer.say(jid("teacher"), "收到请回复");
+    ASSERT_TRUE(waitChat([&] { return SystemSound::plays().size() > soundsBefore; }));
+    EXPECT_EQ(SystemSound::plays().last().soundId, 4095u);
+    EXPECT_EQ(Application::sharedApplication().presentedLocalNotifications().size(), 1);
+
+    // Our reply is archived as the peer's latest message, sent by us.
+    XmlElement reply("message");
+    reply.setAttribute("to", jid("peer"));
+    reply.setAttribute("type", "chat");
+    XmlElement body("body");
+    body.setText("好的");
+    reply.addChild(body);
+    ASSERT_TRUE(service->xmppStream()->sendElement(reply));
+    ASSERT_TRUE(waitChat([&] { return !peer.messages.isEmpty(); }));
+
+    const auto info = MUCDataBase::shareDataBase()->getAllInfo();
+    ASSERT_TRUE(info.has_value());
+    ASSERT_EQ(info->size(), 1);
+    const QVariantMap row = info->first().toMap();
+    EXPECT_EQ(row.value("ZBAREJIDSTR").toString(), jid("peer"));
+    EXPECT_EQ(row.value("ZMOSTRECENTMESSAGEBODY").toString(), "好的");
+    EXPECT_EQ(row.value("ZMOSTRECENTMESSAGEOUTGOING").toString(), "1");
+    EXPECT_EQ(row.value("ZSTREAMBAREJIDSTR").toString(), jid("teacher"));
+    EXPECT_EQ(service->xmppMessageArchivingCoreDataStorage()->messages(jid("peer")).size(), 3);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(XmppStreamServiceTest, ArchivedRoomsAreRejoinedWithTheAccountNameAndNoHistory)
+{
+    start();
+    storeAccount();
+    makeService();
+    // An archive with a person and a room.
+    XmppMessageArchivingStorage seed;
+    for (const QString &peer : {jid("a"), room("r1")}) {
+        XmppArchivedMessage m;
+        m.bareJidStr = peer;
+        m.body = "earlier";
+        m.timestampMs = 1000;
+        m.streamBareJidStr = jid("teacher");
+        ASSERT_TRUE(seed.archiveMessage(m));
+    }
+    seed.close();
+    SentPresences sent;
+    service->xmppStream()->addDelegate(&sent);
+    ASSERT_TRUE(connectAndWaitOnline());
+    ASSERT_TRUE(waitChat(
+        [&] { return service->rooms().size() == 1 && service->rooms().first()->isJoined(); }));
+    EXPECT_EQ(service->rooms().first()->roomJID().bare(), room("r1"));
+    EXPECT_EQ(service->rooms().first()->myNickname(), "teacher");
+    EXPECT_EQ(service->archivedContacts().size(), 2);
+    QList<XmlElement> joins;
+    for (const XmlElement &p : sent.sent) {
+        if (p.attribute("to").startsWith(room("r1")))
+            joins << p;
+    }
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(joins.first().attribute("to"), room("r1") + "/teacher");
+    EXPECT_EQ(joins.first().child("x", "http://jabber.org/protocol/muc").child("history")
+                  .attribute("maxstanzas"), "0");
+    EXPECT_FALSE(XmppRoomStorage::sharedInstance().occupants(room("r1")).isEmpty());
+    service->xmppStream()->removeDelegate(&sent);
+}
+
+// The peer makes a room and invites the teacher.
+struct RoomOwner : XmppRoomDelegate {
+    bool created = false;
+    bool configured = false;
+    void xmppRoomDidCreate(XmppRoom *room) override
+    {
+        created = true;
+        room->fetchConfigurationForm();
+    }
+    void xmppRoomDidFetchConfigurationForm(XmppRoom *room, const XmlElement &form) override
+    {
+        room->configureRoomUsingOptions(
+            XmppRoom::submitFormFrom(form, {{"muc#roomconfig_persistentroom", {"1"}}}));
+    }
+    void xmppRoomDidConfigure(XmppRoom *, bool ok) override { configured = ok; }
+};
+
+TEST_F(XmppStreamServiceTest, InvitationIsAcceptedHalfASecondLaterAndRoomTalkIsArchivedOnce)
+{
+    start();
+    storeAccount();
+    ManualScheduler &clock = useManualScheduler();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    Peer peer(server, "peer", "pw2");
+    ASSERT_TRUE(peer.login());
+    RoomOwner owner;
+    XmppRoom r2(&XmppRoomStorage::sharedInstance(), XmppJID::jidWithString(room("r2")));
+    r2.addDelegate(&owner);
+    r2.activate(&peer.stream);
+    ASSERT_TRUE(r2.joinRoomUsingNickname("peer", XmppRoom::historyElement(0)));
+    ASSERT_TRUE(waitChat([&] { return owner.configured; }));
+    EXPECT_TRUE(owner.created);
+    r2.inviteUser(jid("teacher"), "welcome");
+
+    ASSERT_TRUE(waitChat([&] { return clock.pendingCount() > 0; }));
+    clock.advance(499);
+    testsupport::settle(100);
+    EXPECT_TRUE(service->rooms().isEmpty()) << "not joined before 0.5 s";
+    clock.advance(1);
+    ASSERT_TRUE(waitChat(
+        [&] { return service->rooms().size() == 1 && service->rooms().first()->isJoined(); }));
+    EXPECT_EQ(service->rooms().first()->roomJID().bare(), room("r2"));
+
+    // Our own room message comes back from the room; the archive keeps it once.
+    ASSERT_TRUE(service->rooms().first()->sendMessageWithBody("大家好"));
+    peer.say(room("r2"), "欢迎", "groupchat");
+    ASSERT_TRUE(waitChat([&] {
+        return service->xmppMessageArchivingCoreDataStorage()->messages(room("r2")).size() >= 2;
+    }));
+    testsupport::settle(300);
+    const auto messages = service->xmppMessageArchivingCoreDataStorage()->messages(room("r2"));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0).body, "大家好");
+    EXPECT_TRUE(messages.at(0).outgoing);
+    EXPECT_EQ(messages.at(1).body, "欢迎");
+    EXPECT_EQ(messages.at(1).resource, "peer");
+    r2.deactivate();
+}
+
+TEST_F(XmppStreamServiceTest, ClearThenSetupLeavesAnUnconnectedStack)
+{
+    start();
+    storeAccount();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    service->clearXmppStream();
+    EXPECT_EQ(service->xmppStream(), nullptr);
+    EXPECT_EQ(service->xmppRoster(), nullptr);
+    EXPECT_EQ(service->xmppMessageArchivingCoreDataStorage(), nullptr);
+    EXPECT_NE(service->xmppMUC(), nullptr) << "the room module stays until the next setup";
+    service->setupXmppStream();
+    ASSERT_NE(service->xmppStream(), nullptr);
+    EXPECT_TRUE(service->xmppStream()->isDisconnected());
+    EXPECT_NE(service->xmppReconnect(), nullptr);
+    EXPECT_NE(service->xmppvCardTempModule(), nullptr);
+    EXPECT_NE(service->xmppvCardAvatarModule(), nullptr);
+    EXPECT_TRUE(service->rooms().isEmpty());
+    EXPECT_TRUE(service->xmppStream()->enableBackgroundingOnSocket());
+    testsupport::settle(200);
+    EXPECT_EQ(online, 1);
+}
+
+TEST_F(XmppStreamServiceTest, ResetClosesEveryStoreAndEmptiesTheFolder)
+{
+    start();
+    storeAccount();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    service->joinRoom(room("r3"));
+    ASSERT_TRUE(waitChat(
+        [&] { return !service->rooms().isEmpty() && service->rooms().first()->isJoined(); }));
+    Peer peer(server, "peer", "pw2");
+    ASSERT_TRUE(peer.login());
+    peer.say(jid("teacher"), "hello");
+    ASSERT_TRUE(waitChat([&] {
+        return !service->xmppMessageArchivingCoreDataStorage()->contacts().isEmpty();
+    }));
+    EXPECT_TRUE(XmppRoomStorage::sharedInstance().isOpen());
+    const QDir folder(ChatStoreSchema::storeFolder());
+    EXPECT_TRUE(folder.exists(ChatStoreSchema::archiveFileName()));
+    EXPECT_TRUE(folder.exists(XmppRoomStorage::fileName()));
+
+    service->disconnect();
+    ASSERT_TRUE(service->resetChatStores());
+    EXPECT_FALSE(XmppRoomStorage::sharedInstance().isOpen());
+    EXPECT_FALSE(XmppRosterStorage::sharedInstance().isOpen());
+    EXPECT_TRUE(QDir(ChatStoreSchema::storeFolder())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_TRUE(service->xmppStream()->isDisconnected());
+    EXPECT_TRUE(service->rooms().isEmpty());
+    EXPECT_FALSE(MUCDataBase::shareDataBase()->getAllInfo().has_value());
+
+    // The rebuilt stack writes new files that the readers see.
+    ASSERT_TRUE(connectAndWaitOnline());
+    peer.say(jid("teacher"), "again");
+    auto latest = [] {
+        const auto info = MUCDataBase::shareDataBase()->getAllInfo();
+        QStringList rows;
+        for (const QVariant &row : info.value_or(QVariantList()))
+            rows << row.toMap().value("ZMOSTRECENTMESSAGEBODY").toString();
+        return rows;
+    };
+    ASSERT_TRUE(waitChat([&] { return latest() == QStringList{"again"}; }))
+        << qPrintable(latest().join(" | "));
+}
+
+TEST_F(XmppStreamServiceTest, DroppedConnectionIsReconnectedWithoutLosingMessages)
+{
+    start();
+    storeAccount();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    {
+        Peer peer(server, "peer", "pw2");
+        ASSERT_TRUE(peer.login());
+        peer.say(jid("teacher"), "before");
+        ASSERT_TRUE(waitChat([&] {
+            return service->xmppMessageArchivingCoreDataStorage()->messages(jid("peer")).size() == 1;
+        }));
+    }
+    server.stop();
+    ASSERT_TRUE(waitChat([&] { return service->xmppStream()->isDisconnected(); }));
+    ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+    // Sent while the teacher is still away: kept by the server and delivered on return.
+    Peer peer(server, "peer", "pw2");
+    ASSERT_TRUE(peer.login());
+    peer.say(jid("teacher"), "while away");
+    ASSERT_TRUE(waitChat([&] { return online == 2; }))
+        << "the reconnect module brings the stream back";
+    peer.say(jid("teacher"), "after");
+    auto bodies = [&] {
+        QStringList list;
+        for (const auto &m : service->xmppMessageArchivingCoreDataStorage()->messages(jid("peer")))
+            list << m.body;
+        return list;
+    };
+    ASSERT_TRUE(waitChat([&] { return bodies().size() == 3; }))
+        << qPrintable(bodies().join(" | "));
+    // Messages kept by the server carry its time stamp (whole seconds), so the order of
+    // two messages within a second is not fixed.
+    QStringList sorted = bodies();
+    sorted.sort();
+    EXPECT_EQ(sorted, QStringList({"after", "before", "while away"}));
+}
+
+TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
+{
+    storeAccount();
+    ManualScheduler &clock = useManualScheduler();
+    makeService();
+    Application::sharedApplication().setApplicationState(Application::State::Background);
+    XmppStream *stream = service->xmppStream();
+    const QString from = "peer@" + ServerConfig::chatDomain() + "/phone";
+
+    stream->injectElement("<message from='" + from + "' type='chat'><thread>t</thread></message>");
+    stream->injectElement("<message from='" + ServerConfig::chatDomain() +
+                          "'><x xmlns='http://jabber.org/protocol/muc#user'><invite from='" +
+                          from + "'/></x></message>");
+    stream->injectElement("<message from='" + from +
+                          "'><x xmlns='jabber:x:conference'/></message>");
+    stream->injectElement("<message from='" + from + "' type='chat'><body>unclosed</message>");
+    stream->injectElement("<!DOCTYPE m [<!ENTITY a 'aaaaaaaa'>]><message from='" + from +
+                          "' type='chat'><body>&a;&a;</body></message>");
+    const QString huge(XmppStream::kMaximumBodyLength + 10, QChar('A'));
+    stream->injectElement("<message from='" + from + "' type='chat'><body>" + huge +
+                          "</body></message>");
+    clock.advance(1000);
+    testsupport::settle(100);
+    EXPECT_TRUE(service->xmppMessageArchivingCoreDataStorage()->contacts().isEmpty());
+    EXPECT_TRUE(Application::sharedApplication().presentedLocalNotifications().isEmpty());
+    EXPECT_TRUE(service->rooms().isEmpty());
+
+    // A picture body of a realistic size (a 423 x 626 JPEG, Base64) and a voice clip pass.
+    const QString picture = "<!--image>" + QString(80000, QChar('Q')) + "<-->";
+    const QString voice = "<!--audio>" + QString(400000, QChar('T')) + "<-->1700000000000";
+    for (const QString &text : {picture, voice}) {
+        XmlElement m("message");
+        m.setAttribute("from", from);
+        m.setAttribute("type", "chat");
+        XmlElement body("body");
+        body.setText(text);
+        m.addChild(body);
+        stream->injectElement(m.toString());
+    }
+    const auto messages =
+        service->xmppMessageArchivingCoreDataStorage()->messages("peer@" + ServerConfig::chatDomain());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0).body, picture);
+    EXPECT_EQ(messages.at(1).body, voice);
+    EXPECT_EQ(Application::sharedApplication().presentedLocalNotifications().size(), 2);
+}
+
+} // namespace

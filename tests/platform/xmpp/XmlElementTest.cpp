@@ -1,0 +1,60 @@
+#include "platform/xmpp/XmlElement.h"
+#include "platform/xmpp/XmppJID.h"
+
+#include <gtest/gtest.h>
+
+using platform::XmlElement;
+using platform::XmppJID;
+
+TEST(XmlElementTest, RoundTripsNamespacesAttributesAndEscapedText)
+{
+    XmlElement m("message", "jabber:client");
+    m.setAttribute("to", "a@b.c");
+    m.setAttribute("id", "x'\"<");
+    XmlElement body("body");
+    body.setText("1 < 2 & \"引号\"");
+    m.addChild(body);
+    XmlElement x("x", "http://jabber.org/protocol/muc#user");
+    x.addChild(XmlElement("invite"));
+    m.addChild(x);
+
+    const auto parsed = XmlElement::parse(m.toString());
+    ASSERT_TRUE(parsed.has_value()) << qPrintable(m.toString());
+    EXPECT_EQ(parsed->name(), "message");
+    EXPECT_EQ(parsed->xmlns(), "jabber:client");
+    EXPECT_EQ(parsed->attribute("id"), "x'\"<");
+    EXPECT_EQ(parsed->childText("body"), "1 < 2 & \"引号\"");
+    EXPECT_EQ(parsed->child("body").xmlns(), "jabber:client") << "inherited";
+    EXPECT_TRUE(parsed->hasChild("x", "http://jabber.org/protocol/muc#user"));
+    EXPECT_FALSE(parsed->hasChild("x", "jabber:x:conference"));
+    EXPECT_TRUE(parsed->child("x").hasChild("invite"));
+}
+
+TEST(XmlElementTest, RefusesMalformedTextEntitiesAndOversizedInput)
+{
+    for (const char *text : {"", "<a>", "<a></b>", "not xml", "<a x='1' x='2'/>",
+                             "<!DOCTYPE a [<!ENTITY e 'boom'>]><a>&e;</a>",
+                             "<!DOCTYPE a SYSTEM 'file:///etc/passwd'><a/>"}) {
+        EXPECT_FALSE(XmlElement::parse(QString::fromUtf8(text)).has_value()) << text;
+    }
+    EXPECT_FALSE(XmlElement::parse("<a>" + QString(2000, 'x') + "</a>", 1000).has_value());
+    EXPECT_TRUE(XmlElement::parse("<a>" + QString(500, 'x') + "</a>", 1000).has_value());
+}
+
+TEST(XmppJIDTest, PreparesPartsAndRefusesBadAddresses)
+{
+    const XmppJID j = XmppJID::jidWithString("Teacher@Anlan.Local/Phone");
+    ASSERT_TRUE(j.isValid());
+    EXPECT_EQ(j.user(), "teacher") << "nodeprep folds case";
+    EXPECT_EQ(j.domain(), "anlan.local");
+    EXPECT_EQ(j.resource(), "Phone") << "resourceprep keeps case";
+    EXPECT_EQ(j.bare(), "teacher@anlan.local");
+    EXPECT_EQ(j.full(), "teacher@anlan.local/Phone");
+    EXPECT_EQ(XmppJID::jidWithString("conference.anlan.local").bare(), "conference.anlan.local");
+    EXPECT_EQ(XmppJID::jidWithUser("张老师", "anlan.local").bare(), "张老师@anlan.local");
+
+    for (const char *bad : {"", "@anlan.local", "a b@anlan.local", "a\"b@x", "a<b@x", "a@",
+                            "a@x/", "a:b'@x"}) {
+        EXPECT_FALSE(XmppJID::jidWithString(QString::fromUtf8(bad)).isValid()) << bad;
+    }
+}

@@ -1,0 +1,110 @@
+#include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppStreamDelegate.h"
+
+#include "support/HomeTest.h"
+#include "support/ProsodyFixture.h"
+#include "support/Wait.h"
+
+#include <gtest/gtest.h>
+
+using platform::XmlElement;
+using platform::XmppJID;
+using platform::XmppStream;
+
+namespace {
+
+// Records what the stream reports, in order.
+struct Recorder : platform::XmppStreamDelegate {
+    QString password;
+    QStringList events;
+    QList<XmlElement> messages;
+    void xmppStreamDidConnect(XmppStream *s) override
+    {
+        events << "connect";
+        s->authenticateWithPassword(password);
+    }
+    void xmppStreamDidAuthenticate(XmppStream *) override { events << "auth"; }
+    void xmppStreamDidNotAuthenticate(XmppStream *, const QString &) override
+    {
+        events << "noauth";
+    }
+    void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &m) override
+    {
+        messages << m;
+    }
+    void xmppStreamDidDisconnect(XmppStream *, const QString &) override
+    {
+        events << "disconnect";
+    }
+};
+
+class XmppStreamTest : public testsupport::HomeTest {
+protected:
+    void startServer(bool tls)
+    {
+        if (tls)
+            ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+    }
+    void prepare(XmppStream &s, Recorder &r, const QString &user, const QString &pw)
+    {
+        s.setHostName(server.host());
+        s.setHostPort(server.port());
+        s.setMyJID(XmppJID::jidWithUser(user, server.domain()));
+        if (!server.certificateFile().isEmpty())
+            s.setTrustedCertificateFile(server.certificateFile());
+        r.password = pw;
+        s.addDelegate(&r);
+    }
+    testsupport::ProsodyServer server;
+};
+
+TEST_F(XmppStreamTest, AuthenticatesOverTlsAndExchangesAMessage)
+{
+    startServer(true);
+    XmppStream a, b;
+    Recorder ra, rb;
+    prepare(a, ra, "alice", "secret");
+    prepare(b, rb, "bob", "pw2");
+    ASSERT_TRUE(a.connectWithTimeout());
+    ASSERT_TRUE(b.connectWithTimeout());
+    EXPECT_FALSE(a.connectWithTimeout()) << "a second start while connecting is refused";
+    ASSERT_TRUE(testsupport::waitFor([&] { return a.isAuthenticated() && b.isAuthenticated(); }));
+    EXPECT_TRUE(a.isSecure());
+    EXPECT_EQ(ra.events, QStringList({"connect", "auth"}));
+    EXPECT_EQ(a.boundJID().bare(), "alice@" + server.domain());
+
+    XmlElement presence("presence");
+    b.sendElement(presence);
+    XmlElement m("message");
+    m.setAttribute("to", "bob@" + server.domain());
+    m.setAttribute("type", "chat");
+    XmlElement body("body");
+    body.setText("你好 <&>");
+    m.addChild(body);
+    ASSERT_TRUE(a.sendElement(m));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !rb.messages.isEmpty(); }));
+    EXPECT_EQ(rb.messages.first().childText("body"), "你好 <&>");
+    EXPECT_TRUE(rb.messages.first().attribute("from").startsWith("alice@" + server.domain()));
+
+    a.disconnect();
+    EXPECT_TRUE(a.isDisconnected());
+    ASSERT_TRUE(testsupport::waitFor([&] { return ra.events.contains("disconnect"); }));
+}
+
+TEST_F(XmppStreamTest, WrongPasswordDoesNotAuthenticate)
+{
+    startServer(false);
+    XmppStream a;
+    Recorder ra;
+    prepare(a, ra, "alice", "wrong");
+    ASSERT_TRUE(a.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return ra.events.contains("disconnect"); }));
+    EXPECT_TRUE(ra.events.contains("noauth"));
+    EXPECT_FALSE(ra.events.contains("auth"));
+    EXPECT_TRUE(a.isDisconnected());
+}
+
+} // namespace

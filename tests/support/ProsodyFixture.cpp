@@ -1,0 +1,194 @@
+#include "support/ProsodyFixture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace testsupport {
+
+namespace {
+constexpr int kStartLimitMs = 15000;
+
+QString tail(const QString &text, int chars = 1500)
+{
+    return text.size() <= chars ? text : text.right(chars);
+}
+} // namespace
+
+ProsodyServer::ProsodyServer(QString domain) : m_domain(std::move(domain))
+{
+    m_configFile = m_dir.path() + QStringLiteral("/prosody.cfg.lua");
+    m_port = freePort();
+}
+
+ProsodyServer::~ProsodyServer() { stop(); }
+
+QString ProsodyServer::templatePath()
+{
+    return QDir::cleanPath(QStringLiteral(ANLAN_DEVSERVER_DATA) +
+                           QStringLiteral("/../prosody/prosody.cfg.lua.in"));
+}
+
+int ProsodyServer::freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool ProsodyServer::runTool(const QString &program, const QStringList &args, QString *output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(5000)) {
+        m_error = program + QStringLiteral(" could not be started: ") + p.errorString();
+        return false;
+    }
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        m_error = program + QStringLiteral(" did not finish");
+        return false;
+    }
+    const QString out = QString::fromUtf8(p.readAll());
+    if (output)
+        *output = out;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_error = program + QStringLiteral(" failed (exit %1): ").arg(p.exitCode()) + tail(out);
+        return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::enableTls(bool requireEncryption)
+{
+    m_certFile = m_dir.path() + QStringLiteral("/certs/") + m_domain + QStringLiteral(".crt");
+    m_keyFile = m_dir.path() + QStringLiteral("/certs/") + m_domain + QStringLiteral(".key");
+    QDir().mkpath(m_dir.path() + QStringLiteral("/certs"));
+    m_requireEncryption = requireEncryption;
+    return runTool(QStringLiteral("openssl"),
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=" + m_domain, "-addext", "subjectAltName=DNS:" + m_domain,
+                    "-keyout", m_keyFile, "-out", m_certFile});
+}
+
+bool ProsodyServer::writeConfig()
+{
+    QFile in(templatePath());
+    if (!in.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("prosody config template missing: ") + templatePath();
+        return false;
+    }
+    QString text = QString::fromUtf8(in.readAll());
+    QString ssl;
+    if (!m_certFile.isEmpty()) {
+        ssl = QStringLiteral("ssl = { key = \"%1\"; certificate = \"%2\"; }")
+                  .arg(m_keyFile, m_certFile);
+    }
+    text.replace(QStringLiteral("@DATA@"), m_dir.path());
+    text.replace(QStringLiteral("@PORT@"), QString::number(m_port));
+    text.replace(QStringLiteral("@DOMAIN@"), m_domain);
+    text.replace(QStringLiteral("@ENCRYPTION@"),
+                 m_requireEncryption ? QStringLiteral("true") : QStringLiteral("false"));
+    text.replace(QStringLiteral("@SSL@"), ssl);
+    text.replace(QStringLiteral("@TLS_MODULE@"),
+                 m_certFile.isEmpty() ? QString() : QStringLiteral("\"tls\";"));
+    QDir().mkpath(m_dir.path() + QStringLiteral("/certs"));
+    QFile out(m_configFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(text.toUtf8()) < 0) {
+        m_error = QStringLiteral("cannot write ") + m_configFile;
+        return false;
+    }
+    return true;
+}
+
+bool ProsodyServer::addAccount(const QString &user, const QString &password)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder for prosody");
+        return false;
+    }
+    if (!writeConfig())
+        return false;
+    return runTool(QStringLiteral("prosodyctl"),
+                   {"--config", m_configFile, "register", user, m_domain, password});
+}
+
+bool ProsodyServer::start()
+{
+    if (isRunning())
+        return true;
+    if (m_port == 0) {
+        m_error = QStringLiteral("no free port for prosody");
+        return false;
+    }
+    if (!writeConfig())
+        return false;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(QStringLiteral("prosody"), {"--config", m_configFile, "-F"});
+    if (!m_process->waitForStarted(5000)) {
+        m_error = QStringLiteral("prosody could not be started (is it installed?): ") +
+                  m_process->errorString();
+        m_process.reset();
+        return false;
+    }
+    QDeadlineTimer deadline(kStartLimitMs);
+    while (!deadline.hasExpired()) {
+        if (m_process->state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("prosody exited at start: ") +
+                      tail(QString::fromUtf8(m_process->readAll()));
+            QFile err(m_dir.path() + QStringLiteral("/prosody.err"));
+            if (err.open(QIODevice::ReadOnly))
+                m_error += QStringLiteral("\n") + tail(QString::fromUtf8(err.readAll()));
+            m_process.reset();
+            return false;
+        }
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(200)) {
+            probe.disconnectFromHost();
+            return true;
+        }
+        m_process->waitForFinished(50);
+    }
+    m_error = QStringLiteral("prosody did not accept connections on port %1 within %2 ms: ")
+                  .arg(m_port)
+                  .arg(kStartLimitMs) +
+              tail(QString::fromUtf8(m_process->readAll()));
+    stop();
+    return false;
+}
+
+void ProsodyServer::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        const qint64 pid = m_process->processId();
+        if (pid > 0)
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+    }
+    m_process.reset();
+}
+
+bool ProsodyServer::isRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+} // namespace testsupport

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+
+// A prosody of its own for one test: a free loopback port, a temporary data folder, a
+// configuration written from devserver/prosody/prosody.cfg.lua.in, accounts made with
+// prosodyctl before the start. Stopped by its own process id, never by name.
+//
+//   ProsodyServer server;
+//   server.addAccount("alice", "secret");
+//   ASSERT_TRUE(server.start()) << server.errorText();
+class ProsodyServer {
+public:
+    explicit ProsodyServer(QString domain = QStringLiteral("anlan.local"));
+    ~ProsodyServer();
+
+    // Offers STARTTLS with a self-signed certificate made with openssl (call before start).
+    // Clients must trust certificateFile().
+    bool enableTls(bool requireEncryption = false);
+    QString certificateFile() const { return m_certFile; }
+
+    // Registers an account with prosodyctl (before or between starts).
+    bool addAccount(const QString &user, const QString &password);
+
+    // Starts prosody and waits (bounded) until its port accepts connections. On failure
+    // errorText() says why, with the end of prosody's own output.
+    bool start();
+    // Stops prosody (SIGTERM to its process, then SIGKILL if it lingers).
+    void stop();
+    bool isRunning() const;
+
+    QString domain() const { return m_domain; }
+    QString conferenceDomain() const { return QStringLiteral("conference.") + m_domain; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return m_port; }
+    QString dataPath() const { return m_dir.path(); }
+    QString errorText() const { return m_error; }
+
+    // The configuration template kept in the source tree.
+    static QString templatePath();
+
+private:
+    bool writeConfig();
+    bool runTool(const QString &program, const QStringList &args, QString *output = nullptr);
+    static int freePort();
+
+    QString m_domain;
+    QTemporaryDir m_dir;
+    QString m_configFile;
+    QString m_certFile;
+    QString m_keyFile;
+    bool m_requireEncryption = false;
+    int m_port = 0;
+    std::unique_ptr<QProcess> m_process;
+    QString m_error;
+};
+
+} // namespace testsupport
