@@ -3,6 +3,7 @@
 #include "shell/LeftMenuViewController.h"
 #include "shell/RightMenuViewController.h"
 #include "shell/RootViewController.h"
+#include "shell/XmppStreamService.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/SharedInstances.h"
@@ -23,6 +24,11 @@ std::unique_ptr<AppDelegate> &slot()
     return s;
 }
 } // namespace
+
+AppDelegate::AppDelegate() : m_chat(std::make_unique<XmppStreamService>()) {}
+
+// Releasing the delegate tears the chat stack down (the service does it when it goes).
+AppDelegate::~AppDelegate() = default;
 
 AppDelegate &AppDelegate::shared()
 {
@@ -75,3 +81,18 @@ bool AppDelegate::IsLogin() const
     const auto &defaults = platform::UserDefaults::standardUserDefaults();
     return defaults.contains(QStringLiteral("OAuserName")) && defaults.contains(QStringLiteral("OApassword"));
 }
+
+void AppDelegate::setupXmppStream() { m_chat->setupXmppStream(); }
+void AppDelegate::clearXmppStream() { m_chat->clearXmppStream(); }
+bool AppDelegate::connect() { return m_chat->connect(); }
+void AppDelegate::disconnect() { m_chat->disconnect(); }
+platform::XmppStream *AppDelegate::xmppStream() const { return m_chat->xmppStream(); }
+platform::XmppRosterStorage *AppDelegate::xmppRosterStorage() const
+{
+    return m_chat->xmppRosterStorage();
+}
+platform::XmppMessageArchivingStorage *AppDelegate::xmppMessageArchivingCoreDataStorage() const
+{
+    return m_chat->xmppMessageArchivingCoreDataStorage();
+}
+XmppStreamService *AppDelegate::xmppStreamService() const { return m_chat.get(); }

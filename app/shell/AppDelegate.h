@@ -4,12 +4,17 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 namespace platform {
 class DrawerController;
 class Window;
+class XmppMessageArchivingStorage;
+class XmppRosterStorage;
+class XmppStream;
 }
+class XmppStreamService;
 
 // The application delegate: owns the window and the drawer frame for the whole run, and
 // the tag list. Reached through its shared accessor.
@@ -36,9 +41,21 @@ public:
     // "OAuserName" and "OApassword" both stored.
     bool IsLogin() const;
 
+    // The chat stack, kept by the chat stream service (see XmppStreamService).
+    void setupXmppStream();
+    void clearXmppStream();
+    bool connect();
+    void disconnect();
+    platform::XmppStream *xmppStream() const;
+    platform::XmppRosterStorage *xmppRosterStorage() const;
+    platform::XmppMessageArchivingStorage *xmppMessageArchivingCoreDataStorage() const;
+    XmppStreamService *xmppStreamService() const;
+
 private:
-    AppDelegate() = default;
+    AppDelegate();
+    ~AppDelegate() override;
     friend struct std::default_delete<AppDelegate>;
     QPointer<platform::DrawerController> m_drawerController;
     std::optional<QStringList> m_tags;
+    std::unique_ptr<XmppStreamService> m_chat;
 };
