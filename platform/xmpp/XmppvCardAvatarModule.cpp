@@ -24,6 +24,9 @@ void XmppvCardAvatarModule::xmppStreamDidReceivePresence(XmppStream *, const Xml
         presence.child(QStringLiteral("x"), QStringLiteral("vcard-temp:x:update"));
     if (update.isNull() || !update.hasChild(QStringLiteral("photo")))
         return;
+    // A room occupant's presence names the room, not a person whose card could be asked for.
+    if (presence.hasChild(QStringLiteral("x"), QStringLiteral("http://jabber.org/protocol/muc#user")))
+        return;
     const XmppJID from = XmppJID::jidWithString(presence.attribute(QStringLiteral("from")));
     if (!from.isValid())
         return;
