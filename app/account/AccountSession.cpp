@@ -1,0 +1,117 @@
+#include "account/AccountSession.h"
+
+#include "account/LoginReply.h"
+#include "account/OAAcountTool.h"
+#include "account/OAUserDeviceRegistration.h"
+#include "Tool/StringHelper.h"
+#include "Tool/ToolClass.h"
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/Keychain.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/SharedInstances.h"
+#include "platform/app/UserDefaults.h"
+
+#include <QDir>
+#include <QMutex>
+
+namespace {
+
+QMutex g_mutex;
+AccountSession::ChatOperations &chat()
+{
+    static AccountSession::ChatOperations operations;
+    return operations;
+}
+AccountSession::ChatOperations chatOperations()
+{
+    QMutexLocker lock(&g_mutex);
+    return chat();
+}
+
+const bool g_registered = [] {
+    platform::SharedInstances::registerReset([] {
+        QMutexLocker lock(&g_mutex);
+        chat() = {};
+    });
+    return true;
+}();
+
+void call(const std::function<void()> &f)
+{
+    if (f)
+        f();
+}
+
+} // namespace
+
+void AccountSession::setChatOperations(ChatOperations operations)
+{
+    (void)g_registered;
+    QMutexLocker lock(&g_mutex);
+    chat() = std::move(operations);
+}
+
+QString AccountSession::loginName(const QString &typedName) { return StringHelper::trimString(typedName).toLower(); }
+
+void AccountSession::didLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply)
+{
+    const QString name = loginName(typedName);
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    LoginReply::store(reply);
+    defaults.setObject(name, QStringLiteral("OAuserName"));
+    defaults.setObject(typedPassword, QStringLiteral("OApassword"));
+    defaults.setBool(true, QStringLiteral("loginState"));
+    const QVariant userNum = reply.value(QStringLiteral("userNum"));
+    if (userNum.isValid() && !userNum.isNull())
+        defaults.setObject(userNum, QStringLiteral("userID"));
+    else
+        defaults.removeObjectForKey(QStringLiteral("userID"));
+    defaults.synchronize();
+
+    call(chatOperations().connect);
+
+    OAUserDeviceRegistration::send();
+
+    platform::KeychainItemWrapper item(OAAcountTool::keychainIdentifier());
+    item.setObject(LoginReply(reply).userName().isNull() ? QStringLiteral("") : LoginReply(reply).userName(),
+                   platform::kSecAttrAccount);
+    item.setObject(typedPassword, platform::kSecValueData);
+
+    platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LoginINandOUT"));
+}
+
+void AccountSession::didRefuseLogin()
+{
+    platform::UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("loginState"));
+}
+
+void AccountSession::logout()
+{
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(QStringLiteral("loginState"));
+    defaults.removeObjectForKey(QStringLiteral("cityNow"));
+    logoutKeepingLoginState();
+}
+
+void AccountSession::logoutKeepingLoginState()
+{
+    const ChatOperations ops = chatOperations();
+    call(ops.disconnect);
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    LoginReply::remove();
+    defaults.removeObjectForKey(QStringLiteral("OAuserName"));
+    defaults.removeObjectForKey(QStringLiteral("OApassword"));
+    defaults.synchronize();
+    // The stores are closed before their files go, so nothing writes into deleted files.
+    if (ops.resetChatStores)
+        ops.resetChatStores();
+    else
+        ToolClass::removeAllFilesAtFolderPath(chatStoreFolder());
+    OAUserDeviceRegistration::sendDeregistration();
+    platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("LoginINandOUT"));
+}
+
+QString AccountSession::chatStoreFolder()
+{
+    return platform::ApplicationHome::path() + QStringLiteral("/Library/Application Support/禾木安澜");
+}
