@@ -1,11 +1,13 @@
 // devserver: the operator's servers on loopback for the local run.
 //
 //   devserver [--data DIR] [--log FILE] [--config FILE] [--port-ROLE N ...]
+//   devserver publish --tags A,B --title T [--content C] [--sender S] [--host URL]
 //
 // Ports: the fixed defaults of Roles, then the config file's {"ports": {"cms": 18081, ...}},
 // then --port-ROLE options; 0 picks a free port. When every port listens it prints each
 // role and its base address, one per line, then "ready".
 #include "devserver/DevServer.h"
+#include "devserver/PublishCommand.h"
 #include "devserver/Roles.h"
 
 #include <QCommandLineParser>
@@ -65,6 +67,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("devserver"));
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("publish")) {
+        QStringList arguments = app.arguments();
+        arguments.removeAt(1);
+        return devserver::PublishCommand::run(arguments);
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in of the operator's HTTP servers."));

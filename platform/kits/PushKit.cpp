@@ -1,0 +1,269 @@
+#include "platform/kits/PushKit.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/Scheduler.h"
+#include "platform/app/SharedInstances.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcPush, "anlan.push")
+
+namespace platform {
+
+namespace {
+constexpr int kTimeoutMs = 10000;
+
+std::unique_ptr<PushKit> &slot()
+{
+    static std::unique_ptr<PushKit> s;
+    return s;
+}
+
+QByteArray formBody(const QVariantMap &form)
+{
+    QUrlQuery q;
+    for (auto it = form.begin(); it != form.end(); ++it)
+        q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
+                       QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
+    return q.query(QUrl::FullyEncoded).toUtf8();
+}
+
+QVariantMap failure(const QString &message)
+{
+    return {{"error_code", PushKit::kNetworkErrorCode}, {"error_msg", message}};
+}
+} // namespace
+
+PushKit &PushKit::shared()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
+    if (!slot())
+        slot().reset(new PushKit());
+    return *slot();
+}
+
+PushKit::PushKit() = default;
+
+PushKit::~PushKit()
+{
+    if (m_pollTimer)
+        Scheduler::instance().cancel(m_pollTimer);
+    delete m_manager;
+}
+
+QNetworkAccessManager &PushKit::manager()
+{
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager;
+        m_manager->setProxy(QNetworkProxy::NoProxy);
+        m_manager->setCookieJar(nullptr);
+    }
+    return *m_manager;
+}
+
+void PushKit::setServerHost(const QString &host)
+{
+    QString h = host;
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    shared().m_host = h;
+}
+
+QString PushKit::serverHost() { return shared().m_host; }
+void PushKit::setPollInterval(int ms) { shared().m_pollInterval = qMax(10, ms); }
+
+void PushKit::registerChannel(const QVariantMap &launchOptions, const QString &apiKey, int, bool)
+{
+    PushKit &kit = shared();
+    kit.m_apiKey = apiKey;
+    Q_UNUSED(launchOptions);
+}
+
+void PushKit::setDelegate(PushKitDelegate *delegate) { shared().m_delegate = delegate; }
+
+void PushKit::handleNotification(const QVariantMap &payload)
+{
+    shared().m_handled.append(payload);
+}
+
+void PushKit::registerDeviceToken(const QByteArray &token) { shared().m_deviceToken = token; }
+
+void PushKit::bindChannel()
+{
+    PushKit &kit = shared();
+    kit.enqueue({QStringLiteral("bind"), QStringLiteral("/rest/bind"),
+                 {{"apikey", kit.m_apiKey},
+                  {"device_token", QString::fromLatin1(kit.m_deviceToken.toHex())},
+                  {"device_type", "4"}}});
+}
+
+void PushKit::listTags()
+{
+    shared().enqueue({QStringLiteral("list_tag"), QStringLiteral("/rest/tag/list"), {}});
+}
+
+void PushKit::setTag(const QStringList &tags)
+{
+    shared().enqueue({QStringLiteral("set_tag"), QStringLiteral("/rest/tag/set"),
+                      {{"tags", tags.join(QLatin1Char(','))}}});
+}
+
+void PushKit::delTag(const QStringList &tags)
+{
+    shared().enqueue({QStringLiteral("del_tag"), QStringLiteral("/rest/tag/del"),
+                      {{"tags", tags.join(QLatin1Char(','))}}});
+}
+
+void PushKit::registerForRemoteNotifications(std::function<void(const QByteArray &)> block)
+{
+    const QString path = QDir(ApplicationHome::library()).filePath(QStringLiteral("push_device_token"));
+    QByteArray token;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        token = QByteArray::fromHex(file.readAll().trimmed());
+    if (token.size() != 32) {
+        token.resize(32);
+        for (char &c : token)
+            c = char(QRandomGenerator::global()->bounded(256));
+        QDir().mkpath(ApplicationHome::library());
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(token.toHex());
+            out.commit();
+        }
+    }
+    QTimer::singleShot(0, &shared(), [block, token] {
+        if (block)
+            block(token);
+    });
+}
+
+QString PushKit::apiKey() { return shared().m_apiKey; }
+QString PushKit::channelId() { return shared().m_channelId; }
+QString PushKit::userId() { return shared().m_userId; }
+QVariantList PushKit::handledNotifications() { return shared().m_handled; }
+bool PushKit::isPolling() { return shared().m_pollTimer != 0; }
+
+void PushKit::enqueue(const Call &call)
+{
+    m_queue.push_back(call);
+    if (!m_busy)
+        sendNext();
+}
+
+void PushKit::sendNext()
+{
+    while (!m_queue.empty()) {
+        Call call = m_queue.front();
+        m_queue.pop_front();
+        if (call.method != QLatin1String("bind")) {
+            if (m_channelId.isEmpty()) {
+                // The gateway knows a device only by its channel: nothing to send yet.
+                QPointer<PushKit> self(this);
+                answer(call.method, {{"error_code", kNotBoundErrorCode}, {"error_msg", "channel not bound"}});
+                if (!self)
+                    return;
+                continue;
+            }
+            call.form.insert(QStringLiteral("channel_id"), m_channelId);
+        }
+        QNetworkRequest request(QUrl(m_host + call.path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setTransferTimeout(kTimeoutMs);
+        m_busy = true;
+        QNetworkReply *reply = manager().post(request, formBody(call.form));
+        connect(reply, &QNetworkReply::finished, this, [this, call, reply] { finish(call, reply); });
+        return;
+    }
+}
+
+void PushKit::finish(const Call &call, QNetworkReply *reply)
+{
+    reply->deleteLater();
+    m_busy = false;
+    QVariantMap response;
+    if (reply->error() != QNetworkReply::NoError) {
+        response = failure(reply->errorString());
+    } else {
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+        response = doc.isObject() ? doc.object().toVariantMap() : failure(QStringLiteral("bad reply"));
+        if (!response.contains(QStringLiteral("error_code")))
+            response = failure(QStringLiteral("bad reply"));
+    }
+    if (call.method == QLatin1String("bind") && response.value("error_code").toInt() == 0) {
+        const QString channel = response.value("channel_id").toString();
+        if (!channel.isEmpty()) {
+            m_channelId = channel;
+            m_userId = response.value("user_id").toString();
+            startPolling();
+        }
+    }
+    QPointer<PushKit> self(this);
+    answer(call.method, response);
+    if (self && !m_busy)
+        sendNext();
+}
+
+void PushKit::answer(const QString &method, const QVariantMap &response)
+{
+    qCDebug(lcPush) << method << response;
+    if (m_delegate)
+        m_delegate->onMethod(method, response);
+}
+
+void PushKit::startPolling()
+{
+    if (m_pollTimer)
+        return;
+    m_pollTimer = Scheduler::instance().every(m_pollInterval, this, [this] { poll(); });
+    poll();
+}
+
+void PushKit::poll()
+{
+    if (m_pollReply || m_channelId.isEmpty())
+        return;
+    QUrl url(m_host + QStringLiteral("/rest/poll"));
+    url.setQuery(QStringLiteral("channel_id=") + m_channelId);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply *reply = manager().get(request);
+    m_pollReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return;
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+        if (!doc.isObject())
+            return;
+        const QVariantList messages = doc.object().toVariantMap().value("messages").toList();
+        QPointer<PushKit> self(this);
+        for (const QVariant &message : messages) {
+            if (message.typeId() != QMetaType::QVariantMap)
+                continue;
+            emit remoteNotificationReceived(message.toMap());
+            if (!self)
+                return;
+        }
+    });
+}
+
+} // namespace platform

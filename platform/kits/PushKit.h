@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <deque>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform {
+
+// Receives every answer of the push kit: the request's method name ("bind", "list_tag",
+// "set_tag", "del_tag") and the response map. A failed request (no reply, an error status
+// or a body that is not a JSON object) answers with a non-zero "error_code" and an
+// "error_msg".
+class PushKitDelegate {
+public:
+    virtual ~PushKitDelegate() = default;
+    virtual void onMethod(const QString &method, const QVariantMap &response) = 0;
+};
+
+// The push service's client kit. It talks HTTP to the push gateway of the configured host
+// (see the devserver's PushGateway for the interface) and, once bound, collects the
+// channel's notifications by polling the gateway; each one is reported through
+// remoteNotificationReceived() on the main thread. Requests are sent one at a time in the
+// order they were asked for, so a delete followed by a set reaches the gateway in that
+// order. Main thread only.
+class PushKit : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *kErrorNetwork = "network error";
+    static constexpr int kNetworkErrorCode = 10001;
+    static constexpr int kNotBoundErrorCode = 10002;
+
+    static PushKit &shared();
+
+    // Where the gateway lives ("http://127.0.0.1:18089"); set before binding.
+    static void setServerHost(const QString &host);
+    static QString serverHost();
+    // How often a bound channel is polled (1000 ms unless set).
+    static void setPollInterval(int ms);
+
+    static void registerChannel(const QVariantMap &launchOptions, const QString &apiKey,
+                                int pushMode, bool isDebug);
+    static void setDelegate(PushKitDelegate *delegate);
+    // Records a payload the application handled (the kit's statistics); nothing is sent.
+    static void handleNotification(const QVariantMap &payload);
+    // The device token the platform gave; a bind needs one.
+    static void registerDeviceToken(const QByteArray &token);
+    static void bindChannel();
+    static void listTags();
+    static void setTag(const QStringList &tags);
+    static void delTag(const QStringList &tags);
+
+    // The platform's registration for remote notifications: answers this device's token
+    // (kept under the application home, made once) through the block, asynchronously.
+    static void registerForRemoteNotifications(std::function<void(const QByteArray &token)> block);
+
+    // Read-only state, for the application and tests.
+    static QString apiKey();
+    static QString channelId();
+    static QString userId();
+    static QVariantList handledNotifications();
+    static bool isPolling();
+
+signals:
+    void remoteNotificationReceived(const QVariantMap &payload);
+
+private:
+    PushKit();
+    ~PushKit() override;
+    friend struct std::default_delete<PushKit>;
+
+    struct Call {
+        QString method;
+        QString path;
+        QVariantMap form;
+    };
+    void enqueue(const Call &call);
+    void sendNext();
+    void finish(const Call &call, QNetworkReply *reply);
+    void answer(const QString &method, const QVariantMap &response);
+    void startPolling();
+    void poll();
+    QNetworkAccessManager &manager();
+
+    QNetworkAccessManager *m_manager = nullptr;
+    PushKitDelegate *m_delegate = nullptr;
+    QString m_host;
+    QString m_apiKey;
+    QByteArray m_deviceToken;
+    QString m_channelId;
+    QString m_userId;
+    QVariantList m_handled;
+    std::deque<Call> m_queue;
+    bool m_busy = false;
+    int m_pollInterval = 1000;
+    quint64 m_pollTimer = 0;
+    QPointer<QNetworkReply> m_pollReply;
+};
+
+} // namespace platform

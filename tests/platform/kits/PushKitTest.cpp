@@ -1,0 +1,159 @@
+#include "platform/kits/PushKit.h"
+
+#include "support/DevServerFixture.h"
+#include "support/Wait.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSignalSpy>
+
+using devserver::Reply;
+using platform::PushKit;
+
+namespace {
+
+struct RecordingDelegate : platform::PushKitDelegate {
+    QList<QPair<QString, QVariantMap>> answers;
+    void onMethod(const QString &method, const QVariantMap &response) override
+    {
+        answers.append({method, response});
+    }
+    QStringList methods() const
+    {
+        QStringList m;
+        for (const auto &a : answers)
+            m.append(a.first);
+        return m;
+    }
+};
+
+class PushKitTest : public testsupport::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        PushKit::setServerHost(QStringLiteral("http://127.0.0.1:%1").arg(server().port("push")));
+        PushKit::setPollInterval(50);
+        PushKit::setDelegate(&delegate);
+        PushKit::registerChannel({}, "anLnPuShKeY0123456789aBc", 1, false);
+    }
+    void TearDown() override
+    {
+        PushKit::setDelegate(nullptr);
+        DevServerFixture::TearDown();
+    }
+    void bind()
+    {
+        QByteArray token;
+        PushKit::registerForRemoteNotifications([&](const QByteArray &t) { token = t; });
+        ASSERT_TRUE(testsupport::waitFor([&] { return !token.isEmpty(); }));
+        PushKit::registerDeviceToken(token);
+        PushKit::bindChannel();
+        ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("bind"); }));
+    }
+    RecordingDelegate delegate;
+};
+
+TEST_F(PushKitTest, BindAnswersIdsAndTheTokenStaysTheSameForTheDevice)
+{
+    bind();
+    const QVariantMap answer = delegate.answers.last().second;
+    EXPECT_EQ(answer.value("error_code").toInt(), 0);
+    EXPECT_FALSE(answer.value("user_id").toString().isEmpty());
+    EXPECT_EQ(answer.value("channel_id").toString(), PushKit::channelId());
+    EXPECT_TRUE(PushKit::isPolling());
+    const auto sent = server().requests("push", "/rest/bind");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().form.value("apikey"), "anLnPuShKeY0123456789aBc");
+
+    // Same home, same token: the gateway gives the same channel again.
+    const QString first = PushKit::channelId();
+    delegate.answers.clear();
+    PushKit::bindChannel();
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("bind"); }));
+    EXPECT_EQ(delegate.answers.last().second.value("channel_id").toString(), first);
+}
+
+TEST_F(PushKitTest, TagRequestsAreSentInOrderAndAnswerByMethodName)
+{
+    bind();
+    delegate.answers.clear();
+    PushKit::setTag({"浙江省", "浙江省杭州市"});
+    PushKit::listTags();
+    PushKit::delTag({"浙江省"});
+    PushKit::setTag({"江苏省"});
+    PushKit::listTags();
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.answers.size() == 5; }));
+    EXPECT_EQ(delegate.methods(), QStringList({"set_tag", "list_tag", "del_tag", "set_tag", "list_tag"}));
+    auto names = [](const QVariantMap &r) {
+        QStringList out;
+        for (const QVariant &t : r.value("response_params").toMap().value("tags").toList())
+            out.append(t.toMap().value("name").toString());
+        return out;
+    };
+    EXPECT_EQ(names(delegate.answers[1].second), QStringList({"浙江省", "浙江省杭州市"}));
+    EXPECT_EQ(names(delegate.answers[4].second), QStringList({"江苏省", "浙江省杭州市"}));
+}
+
+TEST_F(PushKitTest, TagRequestsBeforeABindAnswerNotBound)
+{
+    PushKit::listTags();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !delegate.answers.isEmpty(); }));
+    EXPECT_EQ(delegate.answers.first().first, "list_tag");
+    EXPECT_NE(delegate.answers.first().second.value("error_code").toInt(), 0);
+    EXPECT_TRUE(server().requests("push", "/rest/tag/list").isEmpty());
+}
+
+TEST_F(PushKitTest, PublishedNotificationArrivesThroughPolling)
+{
+    bind();
+    PushKit::setTag({"浙江省杭州市西湖区"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("set_tag"); }));
+    QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(server().url("push", "/rest/publish"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    nam.post(request, "tags=%E6%B5%99%E6%B1%9F%E7%9C%81%E6%9D%AD%E5%B7%9E%E5%B8%82%E8%A5%BF%E6%B9%96%E5%8C%BA&title=T1&content=C1");
+    ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() == 1; }));
+    const QVariantMap payload = spy.first().first().toMap();
+    EXPECT_EQ(payload.value("batch"), "1");
+    EXPECT_EQ(payload.value("title"), "T1");
+    EXPECT_FALSE(payload.value("messageId").toString().isEmpty());
+    testsupport::settle(200);
+    EXPECT_EQ(spy.count(), 1) << "a notification is delivered once";
+}
+
+TEST_F(PushKitTest, GatewayDownSlowOrGarbageAnswersWithAnErrorCode)
+{
+    struct Case {
+        const char *name;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"garbage", Reply::raw("<html>oops</html>", "text/html")},
+        {"error status", Reply::json(QVariantMap{{"error_code", 0}}, 500)},
+        {"dropped", Reply::drop()},
+        {"not an object", Reply::json(QVariantList{1, 2})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("push", "POST", "/rest/bind", c.reply);
+        delegate.answers.clear();
+        PushKit::bindChannel();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !delegate.answers.isEmpty(); }));
+        EXPECT_EQ(delegate.answers.first().first, "bind");
+        EXPECT_NE(delegate.answers.first().second.value("error_code").toInt(), 0);
+        EXPECT_TRUE(PushKit::channelId().isEmpty());
+        EXPECT_FALSE(PushKit::isPolling());
+    }
+    server().stop();
+    delegate.answers.clear();
+    PushKit::bindChannel();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !delegate.answers.isEmpty(); }));
+    EXPECT_NE(delegate.answers.first().second.value("error_code").toInt(), 0);
+}
+
+} // namespace
