@@ -219,6 +219,47 @@ TEST_F(XmppStreamServiceTest, RosterFetchedAfterAuthenticationIsReadByName)
     EXPECT_EQ(groups->first().toMap().value("ZNAME").toString(), "教师");
 }
 
+TEST_F(XmppStreamServiceTest, SubscriptionRequestsAreAcceptedFromKnownContactsOnly)
+{
+    start();
+    ASSERT_TRUE(server.addAccount("stranger", "pw3")) << qPrintable(server.errorText());
+    storeAccount();
+    makeService();
+    SentPresences sent;
+    service->xmppStream()->addDelegate(&sent);
+    ASSERT_TRUE(connectAndWaitOnline());
+    service->xmppRoster()->addUser(jid("peer"), "王老师", {}, false);
+    ASSERT_TRUE(waitChat([&] {
+        return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
+    }));
+    Peer peer(server, "peer", "pw2");
+    Peer stranger(server, "stranger", "pw3");
+    ASSERT_TRUE(peer.login());
+    ASSERT_TRUE(stranger.login());
+    for (Peer *p : {&stranger, &peer}) {
+        XmlElement subscribe("presence");
+        subscribe.setAttribute("to", jid("teacher"));
+        subscribe.setAttribute("type", "subscribe");
+        p->stream.sendElement(subscribe);
+    }
+    auto approvedTo = [&](const QString &who) {
+        for (const XmlElement &presence : sent.sent) {
+            if (presence.attribute("type") == "subscribed" && presence.attribute("to") == who)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitChat([&] { return approvedTo(jid("peer")); }));
+    // The server's roster push records the new subscription in the store.
+    ASSERT_TRUE(waitChat([&] {
+        const auto user = XmppRosterStorage::sharedInstance().userForJID(jid("peer"), jid("teacher"));
+        return user && user->subscription == "from";
+    }));
+    testsupport::settle(300);
+    EXPECT_FALSE(approvedTo(jid("stranger")));
+    service->xmppStream()->removeDelegate(&sent);
+}
+
 TEST_F(XmppStreamServiceTest, ExchangedMessagesAreArchivedAndAnnounced)
 {
     start();
