@@ -562,7 +562,9 @@ TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.at(0).body, picture);
     EXPECT_EQ(messages.at(1).body, voice);
-    EXPECT_EQ(Application::sharedApplication().presentedLocalNotifications().size(), 2);
+    const auto notes = Application::sharedApplication().presentedLocalNotifications();
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes.first().alertBody, ":" + picture) << "a sender without a roster name";
 }
 
 } // namespace
