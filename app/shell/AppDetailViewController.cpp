@@ -1,6 +1,6 @@
 #include "shell/AppDetailViewController.h"
 
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SpinnerView.h"
 
 AppDetailViewController::AppDetailViewController(QObject *parent) : BaseViewController(parent) {}
 
@@ -20,10 +20,11 @@ void AppDetailViewController::viewDidLoad()
     m_webView->setScalesPageToFit(true);
     m_webView->loadRequest(QUrl(m_urlString));
     // The gray spinner, centred in the area below a 64-point top bar.
-    auto *spinner = new platform::ProgressHUD(view());
+    auto *spinner = new platform::SpinnerView(view());
     spinner->setObjectName(QStringLiteral("indicatorView"));
     spinner->setGeometry((screenWidth() - 40) / 2, (screenHeight() - 64 - 40) / 2, 40, 40);
-    spinner->QWidget::show();
+    spinner->startAnimating();
+    spinner->raise();
     m_indicatorView = spinner;
 }
 
@@ -31,9 +32,9 @@ QWidget *AppDetailViewController::indicatorView() const { return m_indicatorView
 
 void AppDetailViewController::stopIndicator()
 {
-    if (m_indicatorView) {
-        m_indicatorView->hide();
-        m_indicatorView->deleteLater();
+    if (auto *spinner = qobject_cast<platform::SpinnerView *>(m_indicatorView.data())) {
+        spinner->stopAnimating();
+        spinner->deleteLater();
         m_indicatorView = nullptr;
     }
 }

@@ -4,10 +4,6 @@
 
 #include "platform/ui/WebView.h"
 
-namespace platform {
-class ActivityIndicator;
-}
-
 // The web page of an app tile, "应用详情", with a spinner until the page has loaded or
 // failed. Pushed on the apps page's stack.
 class AppDetailViewController : public BaseViewController, public platform::WebViewDelegate {

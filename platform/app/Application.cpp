@@ -24,8 +24,14 @@ Application &Application::sharedApplication()
     static std::mutex creation;
     std::call_once(registered, [] {
         SharedInstances::registerReset([] {
-            std::lock_guard lock(creation);
-            slot().reset();
+            std::unique_ptr<Application> old;
+            {
+                std::lock_guard lock(creation);
+                old = std::move(slot());
+            }
+            // Outside the lock: tearing down the window sends focus and activation
+            // changes that may reach code asking for the application again.
+            old.reset();
         });
     });
     std::lock_guard lock(creation);
@@ -45,7 +51,7 @@ Window *Application::window()
 {
     if (!m_window) {
         m_window = new Window;
-        Keyboard::install();
+        Keyboard::install(m_screenSize);
     }
     return m_window;
 }

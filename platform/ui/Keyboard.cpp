@@ -1,6 +1,5 @@
 #include "platform/ui/Keyboard.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/SharedInstances.h"
 
@@ -14,6 +13,7 @@ namespace platform {
 
 namespace {
 bool g_visible = false;
+QSize g_screen(320, 568);
 
 bool isTextInput(const QWidget *w)
 {
@@ -30,15 +30,16 @@ bool isTextInput(const QWidget *w)
 
 QVariantMap info(bool showing)
 {
-    const QSize screen = Application::sharedApplication().screenSize();
+    const QSize screen = g_screen;
     const QRect frame(0, showing ? screen.height() - Keyboard::kHeight : screen.height(),
                       screen.width(), Keyboard::kHeight);
     return {{Keyboard::frameEndKey(), frame}, {Keyboard::durationKey(), 0.25}};
 }
 } // namespace
 
-void Keyboard::install()
+void Keyboard::install(QSize screenSize)
 {
+    g_screen = screenSize;
     static bool installed = false;
     if (installed || !qApp)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace platform {
@@ -20,8 +21,9 @@ public:
     static QString frameEndKey() { return QStringLiteral("UIKeyboardFrameEndUserInfoKey"); }
     static QString durationKey() { return QStringLiteral("UIKeyboardAnimationDurationUserInfoKey"); }
 
-    // Starts following focus (once per process).
-    static void install();
+    // Starts following focus (once per process); the keyboard rises from the bottom of a
+    // screen of this size.
+    static void install(QSize screenSize);
     static bool isVisible();
     static void postShow();
     static void postHide();

@@ -116,6 +116,8 @@ void ScrollView::endDrag(QPoint globalPos)
     }
     m_dragging = false;
     emit panned(PanState::Ended);
+    // Controls riding on the view (pull-to-refresh) may change the insets first.
+    emit willEndDragging();
     QPoint target = clampedOffset(m_offset);
     if (m_paging && width() > 0) {
         // Rest on the page the drag moved towards (a short flick moves one page).
@@ -130,7 +132,6 @@ void ScrollView::endDrag(QPoint globalPos)
     }
     if (m_delegate)
         m_delegate->scrollViewWillEndDragging(this, m_velocity, &target);
-    emit willEndDragging();
     const bool decelerate = target != m_offset;
     if (m_delegate)
         m_delegate->scrollViewDidEndDragging(this, decelerate);

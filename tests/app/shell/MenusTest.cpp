@@ -15,8 +15,10 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QWebEngineView>
 #include <QToolButton>
 
 using testsupport::ScreenDriver;
@@ -290,4 +292,13 @@ TEST_F(MenusTest, FirstScreensOpenTheMenusFromTheirBarButtons)
     drawer()->closeDrawerAnimated(false);
     ScreenDriver::tap(ScreenDriver::findByName("rightDrawerButton"));
     EXPECT_EQ(drawer()->openSide(), platform::DrawerController::Side::Right);
+}
+
+TEST_F(MenusTest, StartUpMakesNoWebEngineBeforeAPageIsShown)
+{
+    launch();
+    ASSERT_NE(home(), nullptr);
+    for (QWidget *w : QApplication::allWidgets())
+        EXPECT_EQ(qobject_cast<QWebEngineView *>(w), nullptr) << "web engines are made when a page is first shown";
+    EXPECT_TRUE(home()->view()->isVisible());
 }

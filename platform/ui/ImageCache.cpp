@@ -1,0 +1,99 @@
+#include "platform/ui/ImageCache.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/SharedInstances.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+std::unique_ptr<ImageCache> &slot()
+{
+    static std::unique_ptr<ImageCache> s;
+    return s;
+}
+
+int cost(const QImage &img) { return qMax<int>(1, int(img.sizeInBytes())); }
+} // namespace
+
+ImageCache &ImageCache::sharedCache()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
+    if (!slot())
+        slot().reset(new ImageCache());
+    return *slot();
+}
+
+ImageCache::ImageCache() : m_manager(new QNetworkAccessManager(this))
+{
+    // The servers are reached directly, never through a system proxy.
+    m_manager->setProxy(QNetworkProxy::NoProxy);
+}
+
+QString ImageCache::diskPath(const QUrl &url) const
+{
+    const QByteArray key = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Md5).toHex();
+    return ApplicationHome::caches() + QStringLiteral("/images/") + QString::fromLatin1(key);
+}
+
+QImage ImageCache::cachedImage(const QUrl &url)
+{
+    const QString key = url.toString();
+    if (QImage *img = m_memory.object(key))
+        return *img;
+    QImage fromDisk(diskPath(url));
+    if (!fromDisk.isNull())
+        m_memory.insert(key, new QImage(fromDisk), cost(fromDisk));
+    return fromDisk;
+}
+
+void ImageCache::clearMemory() { m_memory.clear(); }
+
+void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
+{
+    const QImage cached = url.isValid() ? cachedImage(url) : QImage();
+    if (!cached.isNull() || !url.isValid() || url.isEmpty()) {
+        if (done)
+            done(cached);
+        return;
+    }
+    const QString key = url.toString();
+    const bool started = m_waiting.contains(key);
+    m_waiting[key].append({context, std::move(done)});
+    if (started)
+        return;
+    ++m_downloads;
+    QNetworkReply *reply = m_manager->get(QNetworkRequest(url));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, key] {
+        reply->deleteLater();
+        QImage image;
+        const QByteArray data = reply->readAll();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
+            image.loadFromData(data);
+        if (!image.isNull()) {
+            m_memory.insert(key, new QImage(image), cost(image));
+            QDir().mkpath(ApplicationHome::caches() + QStringLiteral("/images"));
+            QSaveFile file(diskPath(url));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(data);
+                file.commit();
+            }
+        }
+        const QList<Waiter> waiters = m_waiting.take(key);
+        for (const Waiter &w : waiters)
+            if (w.context && w.done)
+                w.done(image);
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QUrl>
+
+namespace platform {
+
+// A picture view that can show a picture from an address: the placeholder first, then the
+// downloaded (and cached) picture; a failed download leaves the placeholder.
+class ImageView : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget *parent = nullptr);
+
+    void setImage(const QPixmap &image);
+    QPixmap image() const { return pixmap(); }
+    void setImageWithURL(const QUrl &url, const QPixmap &placeholder = QPixmap());
+    QUrl imageURL() const { return m_url; }
+
+signals:
+    void imageLoaded(bool ok);
+
+private:
+    QUrl m_url;
+};
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/ui/RefreshControl.h"
+
+#include "platform/ui/ScrollView.h"
+
+#include <QLabel>
+
+namespace platform {
+
+RefreshControl::RefreshControl(Kind kind) : m_kind(kind), m_label(new QLabel(this))
+{
+    setObjectName(kind == Kind::Header ? QStringLiteral("refreshHeader") : QStringLiteral("refreshFooter"));
+    m_label->setAlignment(Qt::AlignCenter);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, QColor(120, 120, 120));
+    m_label->setPalette(pal);
+    QFont f = m_label->font();
+    f.setPixelSize(13);
+    m_label->setFont(f);
+    setState(State::Idle);
+}
+
+RefreshControl::~RefreshControl() { setScrollView(nullptr); }
+
+void RefreshControl::setScrollView(ScrollView *scrollView)
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_scrollView = scrollView;
+    if (!scrollView) {
+        hide();
+        return;
+    }
+    setParent(scrollView->contentView());
+    m_connections << connect(scrollView, &ScrollView::didScroll, this, &RefreshControl::scrolled);
+    m_connections << connect(scrollView, &ScrollView::willEndDragging, this, &RefreshControl::released);
+    place();
+    show();
+}
+
+void RefreshControl::place()
+{
+    if (!m_scrollView)
+        return;
+    const int w = m_scrollView->width();
+    if (m_kind == Kind::Header)
+        setGeometry(0, -kHeight, w, kHeight);
+    else
+        setGeometry(0, qMax(m_scrollView->contentSize().height(), 0), w, kHeight);
+    m_label->setGeometry(rect());
+}
+
+int RefreshControl::pulledBy() const
+{
+    const int y = m_scrollView->contentOffset().y();
+    if (m_kind == Kind::Header)
+        return -y;
+    const int end = qMax(0, m_scrollView->contentSize().height() - m_scrollView->height());
+    return y - end;
+}
+
+void RefreshControl::scrolled()
+{
+    place();
+    if (m_state == State::Refreshing || !m_scrollView->isDragging())
+        return;
+    setState(pulledBy() > kHeight ? State::Pulling : State::Idle);
+}
+
+void RefreshControl::released()
+{
+    if (m_state == State::Refreshing)
+        return;
+    if (pulledBy() > kHeight)
+        beginRefreshing();
+    else
+        setState(State::Idle);
+}
+
+void RefreshControl::beginRefreshing()
+{
+    if (!m_scrollView || m_state == State::Refreshing)
+        return;
+    setState(State::Refreshing);
+    QMargins inset = m_scrollView->contentInset();
+    if (m_kind == Kind::Header)
+        inset.setTop(kHeight);
+    else
+        inset.setBottom(kHeight);
+    m_scrollView->setContentInset(inset);
+    if (m_block)
+        m_block();
+}
+
+void RefreshControl::endRefreshing()
+{
+    if (m_state != State::Refreshing)
+        return;
+    setState(State::Idle);
+    if (!m_scrollView)
+        return;
+    QMargins inset = m_scrollView->contentInset();
+    if (m_kind == Kind::Header)
+        inset.setTop(0);
+    else
+        inset.setBottom(0);
+    m_scrollView->setContentInset(inset);
+    m_scrollView->setContentOffset(m_scrollView->clampedOffset(m_scrollView->contentOffset()));
+    place();
+}
+
+void RefreshControl::setState(State state)
+{
+    m_state = state;
+    const bool header = m_kind == Kind::Header;
+    switch (state) {
+    case State::Idle:
+        m_label->setText(header ? QStringLiteral("下拉可以刷新") : QStringLiteral("上拉可以加载更多数据"));
+        break;
+    case State::Pulling:
+        m_label->setText(header ? QStringLiteral("松开立即刷新") : QStringLiteral("松开立即加载更多数据"));
+        break;
+    case State::Refreshing:
+        m_label->setText(header ? QStringLiteral("正在刷新数据中...") : QStringLiteral("正在加载更多的数据..."));
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace platform {
+
+class ScrollView;
+
+// Pull-to-refresh controls. A header sits above the content: pulled down past its height
+// and released, it starts refreshing (it stays in view and calls its block) until
+// endRefreshing. A footer sits below the content and does the same when pulled up past the
+// end.
+class RefreshControl : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Header, Footer };
+    enum class State { Idle, Pulling, Refreshing };
+    static constexpr int kHeight = 54;
+
+    explicit RefreshControl(Kind kind);
+    ~RefreshControl() override;
+
+    Kind kind() const { return m_kind; }
+    State state() const { return m_state; }
+    bool isRefreshing() const { return m_state == State::Refreshing; }
+
+    // Attaches to a scroll view (the control adds itself to it and follows its scrolling);
+    // nothing detaches it.
+    void setScrollView(ScrollView *scrollView);
+    ScrollView *scrollView() const { return m_scrollView; }
+
+    void setBeginRefreshingBlock(std::function<void()> block) { m_block = std::move(block); }
+    void beginRefreshing();
+    void endRefreshing();
+
+private:
+    void place();
+    void scrolled();
+    void released();
+    int pulledBy() const;
+    void setState(State state);
+
+    Kind m_kind;
+    State m_state = State::Idle;
+    QPointer<ScrollView> m_scrollView;
+    std::function<void()> m_block;
+    QLabel *m_label;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/ui/TextMetrics.h"
+
+#include "platform/app/SharedInstances.h"
+
+#include <QFontMetrics>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+TextMetrics::Measure &measure()
+{
+    static TextMetrics::Measure m;
+    static std::once_flag registered;
+    std::call_once(registered, [] { SharedInstances::registerReset([] { measure() = {}; }); });
+    return m;
+}
+} // namespace
+
+QSize TextMetrics::size(const QString &text, const QFont &font, QSize constraint, bool wordWrap)
+{
+    if (const Measure &m = measure())
+        return m(text, font, constraint);
+    const QFontMetrics fm(font);
+    const QRect r = fm.boundingRect(QRect(QPoint(0, 0), constraint),
+                                    wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine), text);
+    return QSize(qMin(r.width(), constraint.width()), qMin(r.height(), constraint.height()));
+}
+
+void TextMetrics::setMeasure(Measure m) { measure() = std::move(m); }
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "support/DevServerFixture.h"
+#include "support/Wait.h"
+
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageView.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSignalSpy>
+
+using devserver::Reply;
+using platform::ImageCache;
+using platform::ImageView;
+
+namespace {
+QByteArray png(const QColor &c)
+{
+    QImage img(8, 8, QImage::Format_ARGB32);
+    img.fill(c);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageViewTest : public testsupport::DevServerFixture {
+protected:
+    QUrl address(const QString &path) { return QUrl(server().baseAddress("oa") + path); }
+};
+} // namespace
+
+TEST_F(ImageViewTest, PlaceholderFirstThenTheDownloadedPictureKeptOnDiskAndInMemory)
+{
+    server().setReply("oa", "GET", "/velt_oa/img/a.png", Reply::raw(png(Qt::red), "image/png"));
+    QPixmap placeholder(8, 8);
+    placeholder.fill(Qt::gray);
+    ImageView view;
+    QSignalSpy loaded(&view, &ImageView::imageLoaded);
+    view.setImageWithURL(address("img/a.png"), placeholder);
+    EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::gray));
+    ASSERT_TRUE(testsupport::waitFor([&] { return loaded.count() == 1; }));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_TRUE(QFile::exists(ImageCache::sharedCache().diskPath(address("img/a.png"))));
+
+    // A second view, and a fresh memory, answer without asking the server again.
+    ImageCache::sharedCache().clearMemory();
+    ImageView again;
+    again.setImageWithURL(address("img/a.png"));
+    EXPECT_EQ(again.image().toImage().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(server().requests().size(), 1);
+}
+
+TEST_F(ImageViewTest, AFailedDownloadLeavesThePlaceholderAndIsNotKept)
+{
+    server().setReply("oa", "GET", "/velt_oa/img/missing.png", Reply::raw("no", "text/plain", 404));
+    QPixmap placeholder(8, 8);
+    placeholder.fill(Qt::gray);
+    ImageView view;
+    QSignalSpy loaded(&view, &ImageView::imageLoaded);
+    view.setImageWithURL(address("img/missing.png"), placeholder);
+    ASSERT_TRUE(testsupport::waitFor([&] { return loaded.count() == 1; }));
+    EXPECT_FALSE(loaded.first().first().toBool());
+    EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::gray));
+    EXPECT_FALSE(QFile::exists(ImageCache::sharedCache().diskPath(address("img/missing.png"))));
+}
+
+TEST_F(ImageViewTest, AReusedViewIgnoresTheAnswerForItsOldAddress)
+{
+    server().setReply("oa", "GET", "/velt_oa/img/old.png", Reply::raw(png(Qt::red), "image/png"));
+    server().setReply("oa", "GET", "/velt_oa/img/new.png", Reply::raw(png(Qt::blue), "image/png"));
+    ImageView view;
+    QSignalSpy loaded(&view, &ImageView::imageLoaded);
+    view.setImageWithURL(address("img/old.png"));
+    view.setImageWithURL(address("img/new.png"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return loaded.count() == 1 && server().requests().size() == 2; }));
+    testsupport::settle(100);
+    EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::blue));
+}
