@@ -1,6 +1,7 @@
 #include "shell/TabbarItem.h"
 
-#include <QFontMetrics>
+#include "platform/ui/TextMetrics.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -95,8 +96,7 @@ void TabbarItem::paintEvent(QPaintEvent *)
         m_bdgeLabel->hide();
         return;
     }
-    const QFontMetrics fm(f);
-    const int w = fm.boundingRect(QRect(0, 0, 1000, 11), Qt::TextWordWrap, m_badgeValue).width();
+    const int w = platform::TextMetrics::size(m_badgeValue, f, QSize(1000, 11), true).width();
     m_bdgeLabel->resize(w + 10, 18);
     m_bdgeLabel->setText(m_badgeValue);
     m_bdgeLabel->show();

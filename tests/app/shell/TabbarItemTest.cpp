@@ -3,7 +3,7 @@
 
 #include "shell/TabbarItem.h"
 
-#include <QFontMetrics>
+#include "platform/ui/TextMetrics.h"
 #include <QLabel>
 
 namespace {
@@ -46,6 +46,7 @@ TEST_F(TabbarItemTest, SelectedLookSwapsIconAndTitleColour)
 
 TEST_F(TabbarItemTest, BadgeIsARedEighteenPointLabelAsWideAsItsTextPlusTen)
 {
+    platform::TextMetrics::setMeasure([](const QString &t, const QFont &, QSize) { return QSize(7 * int(t.size()), 11); });
     QWidget host;
     host.resize(320, 49);
     auto *item = new TabbarItem(QRect(0, 0, 106, 49), &host);
@@ -56,10 +57,12 @@ TEST_F(TabbarItemTest, BadgeIsARedEighteenPointLabelAsWideAsItsTextPlusTen)
     QLabel *badge = item->badgeLabel();
     ASSERT_NE(badge, nullptr);
     EXPECT_TRUE(badge->isVisible());
-    QFont f = badge->font();
-    const int textWidth = QFontMetrics(f).boundingRect(QRect(0, 0, 1000, 11), Qt::TextWordWrap, "3").width();
-    EXPECT_EQ(badge->geometry(), QRect(65, 5, textWidth + 10, 18));
+    EXPECT_EQ(badge->geometry(), QRect(65, 5, 7 + 10, 18));
     EXPECT_EQ(badge->text(), "3");
+    EXPECT_EQ(badge->font().pixelSize(), 11);
+    item->setBadgeValue("12");
+    item->repaint();
+    EXPECT_EQ(badge->width(), 14 + 10);
     item->setBadgeValue(QString());
     item->repaint();
     EXPECT_FALSE(badge->isVisible());
