@@ -1,0 +1,247 @@
+#include "broadcast/KuaiBoTableViewController.h"
+
+#include "broadcast/KuaiboImages.h"
+
+#include "broadcast/BlessViewController.h"
+#include "broadcast/HtmlViewController.h"
+#include "data/ServerConfig.h"
+#include "shell/DrawerButtons.h"
+#include "shell/JsonValue.h"
+#include "shell/ProgressToast.h"
+
+#include "platform/app/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QPushButton *barButton(const QString &image, const QString &name)
+{
+    auto *button = new QPushButton();
+    button->setObjectName(name);
+    button->setFixedSize(44, 44);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+    button->setIcon(QIcon(KuaiboImages::named(image)));
+    button->setIconSize(QSize(44, 44));
+    return button;
+}
+
+QString trimmedBlanks(QString text)
+{
+    // Spaces and tabs only: line breaks stay.
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == QLatin1Char(' ') || text[start] == QLatin1Char('\t')))
+        ++start;
+    qsizetype end = text.size();
+    while (end > start && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char('\t')))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+KuaiBoTableViewController::KuaiBoTableViewController(QObject *parent) : platform::ViewController(parent) {}
+
+KuaiBoTableViewController::~KuaiBoTableViewController()
+{
+    if (m_head)
+        m_head->deleteLater();
+}
+
+void KuaiBoTableViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("快播消息"));
+    m_tableView = new platform::TableView(view());
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setTableFooterView(new QWidget());
+    m_tableView->setGeometry(view()->rect());
+    view()->installEventFilter(this);
+    initNavButton();
+    UILoad();
+    loadData(false);
+}
+
+bool KuaiBoTableViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::Resize && m_tableView)
+        m_tableView->setGeometry(view()->rect());
+    return platform::ViewController::eventFilter(watched, event);
+}
+
+void KuaiBoTableViewController::initNavButton()
+{
+    QPointer<KuaiBoTableViewController> self(this);
+    QPushButton *left = barButton(QStringLiteral("返回按钮黑.png"), QStringLiteral("backButton"));
+    connect(left, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->leftDrawerButtonPress();
+    });
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(left, this));
+    QPushButton *right = barButton(QStringLiteral("personblack.png"), QStringLiteral("rightDrawerButton"));
+    connect(right, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->rightDrawerButtonPress();
+    });
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(right, this));
+}
+
+void KuaiBoTableViewController::leftDrawerButtonPress()
+{
+    endEditing();
+    if (auto *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void KuaiBoTableViewController::rightDrawerButtonPress() { DrawerButtons::toggleRight(); }
+
+void KuaiBoTableViewController::UILoad()
+{
+    m_head = new platform::RefreshControl(platform::RefreshControl::Kind::Header);
+    m_head->setScrollView(m_tableView);
+    QPointer<KuaiBoTableViewController> self(this);
+    m_head->setBeginRefreshingBlock([self] {
+        if (self)
+            self->loadData(true);
+    });
+    m_arry = KuaiBoStore::returnLastMessageArry();
+    m_tableView->reloadData();
+}
+
+void KuaiBoTableViewController::loadData(bool fromHeader)
+{
+    if (!fromHeader)
+        ProgressToast::showMessage(QStringLiteral("加载中"), view());
+    QPointer<KuaiBoTableViewController> self(this);
+    KuaiBoStore::requestMessageWithBlock(
+        [self, fromHeader](const std::optional<KuaiBoMessageList> &list, KuaiBoFetchStatus status) {
+            if (!self)
+                return;
+            if (fromHeader) {
+                if (self->m_head)
+                    self->m_head->endRefreshing();
+            } else {
+                ProgressToast::hideHUDForView(self->view());
+            }
+            switch (status) {
+            case KuaiBoFetchNew:
+            case KuaiBoFetchNothingNew:
+                self->m_arry = list;
+                self->m_tableView->reloadData();
+                break;
+            case KuaiBoFetchFailed:
+                ProgressToast::showError(QStringLiteral("加载失败"), self->view());
+                break;
+            case KuaiBoFetchNothing:
+                ProgressToast::showError(QStringLiteral("没有新消息"), self->view());
+                break;
+            }
+        });
+}
+
+std::shared_ptr<KuaiBoMessageModel> KuaiBoTableViewController::itemAtRow(int row) const
+{
+    if (!m_arry)
+        return nullptr;
+    return m_arry->value(m_arry->size() - 1 - row);
+}
+
+int KuaiBoTableViewController::numberOfRowsInSection(platform::TableView *, int)
+{
+    return m_arry ? int(m_arry->size()) : 1;
+}
+
+platform::TableViewCell *KuaiBoTableViewController::cellForRowAtIndexPath(platform::TableView *, platform::IndexPath ip)
+{
+    auto *cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, QStringLiteral("KuaiBoCell"));
+    if (!m_arry) {
+        QFont font = cell->textLabel()->font();
+        font.setPixelSize(14);
+        cell->textLabel()->setFont(font);
+        cell->textLabel()->setText(emptyText());
+        return cell;
+    }
+    const auto item = itemAtRow(ip.row);
+    if (!item)
+        return cell;
+    const QString text = JsonValue::isSet(item->htmlUrl()) ? JsonValue::text(item->fileSummary())
+                                                           : trimmedBlanks(JsonValue::text(item->fileContent()));
+    QFont font(QStringLiteral("Helvetica-Light"));
+    font.setPixelSize(16);
+    cell->textLabel()->setFont(font);
+    cell->textLabel()->setText(text);
+    const bool read = JsonValue::intValue(item->read()) == 1;
+    cell->textLabel()->setStyleSheet(read ? QStringLiteral("color: lightgray;") : QStringLiteral("color: black;"));
+    cell->textLabel()->setProperty("read", read);
+    QFont small = cell->detailTextLabel()->font();
+    small.setPixelSize(12);
+    cell->detailTextLabel()->setFont(small);
+    cell->detailTextLabel()->setWordWrap(true);
+    cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));
+    cell->detailTextLabel()->setText(JsonValue::text(item->time()));
+    return cell;
+}
+
+void KuaiBoTableViewController::didSelectRowAtIndexPath(platform::TableView *, platform::IndexPath ip)
+{
+    if (!m_arry) {
+        loadData(false);
+        return;
+    }
+    const auto item = itemAtRow(ip.row);
+    if (!item)
+        return;
+    if (JsonValue::isSet(item->htmlUrl())) {
+        auto *html = new HtmlViewController();
+        html->setTitleStr(JsonValue::text(item->fileTitle()));
+        html->setHtmlStr(ServerConfig::OABaseURL() + JsonValue::text(item->htmlUrl()));
+        html->setHtmlFilterStr(ServerConfig::OABaseURL() + JsonValue::text(item->htmlFilterImgUrl()));
+        if (auto *nav = navigationController())
+            nav->pushViewController(html, true);
+        else
+            delete html;
+        markRead(item);
+        return;
+    }
+    auto *bless = new BlessViewController();
+    bless->setContentString(JsonValue::text(item->fileContent()));
+    bless->setLabelString(JsonValue::text(item->fileTitle()));
+    QPointer<KuaiBoTableViewController> self(this);
+    presentViewController(bless, true, [self, item] {
+        if (self)
+            self->markRead(item);
+    });
+}
+
+void KuaiBoTableViewController::markRead(const std::shared_ptr<KuaiBoMessageModel> &item)
+{
+    item->setRead(1);
+    // The archive as it is now: a fetch may have added messages since this list was taken.
+    KuaiBoMessageList merged = KuaiBoStore::returnLastMessageArry().value_or(KuaiBoMessageList());
+    const QString code = JsonValue::text(item->fileCode());
+    bool found = false;
+    for (const auto &kept : merged) {
+        if (!code.isEmpty() && JsonValue::text(kept->fileCode()) == code) {
+            kept->setRead(1);
+            found = true;
+        }
+    }
+    if (!found)
+        merged = m_arry.value_or(KuaiBoMessageList());
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(KuaiBoStore::dataConversion(merged), KuaiBoStore::archiveKey());
+    defaults.synchronize();
+    m_arry = merged;
+    m_tableView->reloadData();
+}

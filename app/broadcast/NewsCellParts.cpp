@@ -1,0 +1,67 @@
+#include "broadcast/NewsCellParts.h"
+
+#include "broadcast/KuaiBoMessageModel.h"
+#include "broadcast/KuaiboNews.h"
+#include "broadcast/NewsDate.h"
+#include "broadcast/NewsPicture.h"
+#include "data/ServerConfig.h"
+#include "shell/JsonValue.h"
+
+#include <QLabel>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, int pixelSize, const QString &color)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    return l;
+}
+
+QString pictureAddress(const QVariant &thumbnailUrl)
+{
+    return ServerConfig::OABaseURL() + JsonValue::text(thumbnailUrl);
+}
+
+} // namespace
+
+void NewsCellParts::create(QWidget *content, int titleSize)
+{
+    titleLabel = label(content, "titleLabel", titleSize, QStringLiteral("black"));
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    contentLabel = label(content, "contentLabel", 13, QStringLiteral("rgb(100, 100, 100)"));
+    contentLabel->setWordWrap(true);
+    contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    myImageView = new QLabel(content);
+    myImageView->setObjectName(QStringLiteral("myImageView"));
+    timeLabel = label(content, "timeLabel", 11, QStringLiteral("rgb(150, 150, 150)"));
+    fromLabel = label(content, "fromLabel", 11, QStringLiteral("rgb(150, 150, 150)"));
+    fromLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void NewsCellParts::fill(const KuaiBoMessageModel &model)
+{
+    titleLabel->setText(JsonValue::text(model.fileTitle()));
+    contentLabel->setText(JsonValue::text(model.fileContent()));
+    NewsPicture::load(myImageView, pictureAddress(model.thumbnailUrl()));
+    timeLabel->setText(NewsDate::dayText(model.createTime()));
+    fromLabel->setText(QStringLiteral("来自：%1").arg(JsonValue::text(model.inscribe())));
+}
+
+void NewsCellParts::fill(const KuaiboNews &news)
+{
+    titleLabel->setText(JsonValue::text(news.newsTitle()));
+    const QColor colour = news.examine() == 2 ? examineRed() : QColor(Qt::black);
+    titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    titleLabel->setProperty("titleColor", colour);
+    contentLabel->setText(JsonValue::text(news.newsSummary()));
+    NewsPicture::load(myImageView, pictureAddress(news.thumbnailUrl()));
+    timeLabel->setText(NewsDate::dayText(news.publishTime()));
+    fromLabel->setHidden(true);
+}

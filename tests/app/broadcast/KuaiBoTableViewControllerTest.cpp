@@ -1,0 +1,202 @@
+#include "broadcast/BlessViewController.h"
+#include "broadcast/HtmlViewController.h"
+#include "broadcast/KuaiBoStore.h"
+#include "broadcast/KuaiBoTableViewController.h"
+#include "data/ServerConfig.h"
+#include "shell/BaseNavigationController.h"
+
+#include "support/AppServerFixture.h"
+#include "support/ScreenDriver.h"
+#include "support/Wait.h"
+
+#include "platform/app/UserDefaults.h"
+
+#include <QLabel>
+
+using devserver::Reply;
+using testsupport::ScreenDriver;
+using testsupport::waitFor;
+
+namespace {
+
+const QString kFetch = "/velt_oa//fileInfo/getBatchFileListToInterface.action";
+
+QVariantMap message(const QString &code, qint64 createTime, const QVariantMap &extra = {})
+{
+    QVariantMap m{{"fileCode", code}, {"fileTitle", "标题" + code}, {"createTime", createTime},
+                  {"fileContent", "正文" + code}, {"fileSummary", "摘要" + code}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        m.insert(it.key(), it.value());
+    return m;
+}
+
+class KuaiBoTableViewControllerTest : public testsupport::AppServerFixture {
+protected:
+    void SetUp() override
+    {
+        AppServerFixture::SetUp();
+        server().setReply("oa", "POST", kFetch, Reply::json(QVariantList{}));
+    }
+    void archive(const QVariantList &messages)
+    {
+        KuaiBoStore::processKuaiBoMessage(KuaiBoStore::loadData(messages));
+    }
+    void open()
+    {
+        history = new KuaiBoTableViewController;
+        nav = new BaseNavigationController(history);
+        ScreenDriver::show(nav);
+        ScreenDriver::settle();
+    }
+    platform::TableViewCell *cell(int r)
+    {
+        platform::TableView *t = history->tableView();
+        t->scrollToRowAtIndexPath({0, r});
+        ScreenDriver::settle();
+        platform::TableViewCell *c = t->cellForRowAtIndexPath({0, r});
+        if (!c)
+            ADD_FAILURE() << "row " << r << " not shown";
+        return c;
+    }
+    QStringList rowTexts()
+    {
+        QStringList out;
+        for (int r = 0; r < history->tableView()->numberOfRowsInSection(0); ++r) {
+            if (platform::TableViewCell *c = cell(r))
+                out << c->textLabel()->text();
+        }
+        return out;
+    }
+    bool rowIsRead(int r)
+    {
+        platform::TableViewCell *c = cell(r);
+        return c && c->textLabel()->property("read").toBool();
+    }
+    QStringList overlays() { return ScreenDriver::overlayTexts(history->view()); }
+
+    KuaiBoTableViewController *history = nullptr;
+    BaseNavigationController *nav = nullptr;
+};
+
+TEST_F(KuaiBoTableViewControllerTest, ListsTheArchiveNewestFirstWithTheRightTextAndReadMarks)
+{
+    archive({message("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}}),
+             message("2", 1765400001000, {{"fileContent", " \t第二条\n正文\t "}}),
+             message("3", 1765400002000, {{"htmlUrl", ""}})});
+    auto kept = *KuaiBoStore::returnLastMessageArry();
+    kept[0]->setRead(1);
+    platform::UserDefaults::standardUserDefaults().setObject(KuaiBoStore::dataConversion(kept), KuaiBoStore::archiveKey());
+
+    open();
+    EXPECT_EQ(history->title(), "快播消息");
+    EXPECT_TRUE(overlays().contains("加载中"));
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(waitFor([&] { return overlays().isEmpty(); }));
+    // An empty page with an empty text counts as a page: its summary shows.
+    EXPECT_EQ(rowTexts(), (QStringList{"摘要3", "第二条\n正文", "摘要1"}));
+    EXPECT_FALSE(rowIsRead(0));
+    EXPECT_FALSE(rowIsRead(1));
+    EXPECT_TRUE(rowIsRead(2));
+    ASSERT_NE(cell(0), nullptr);
+    EXPECT_EQ(cell(0)->detailTextLabel()->text(), kept[2]->time().toString());
+    // The fetch asked from the newest kept message on.
+    EXPECT_EQ(server().requests("oa", kFetch).first().form.value("startTime"), "1765400002000");
+}
+
+TEST_F(KuaiBoTableViewControllerTest, WithoutAnArchiveOneRowReloadsAndEmptyListShowsNone)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return overlays().contains("没有新消息"); }));
+    EXPECT_EQ(rowTexts(), QStringList{KuaiBoTableViewController::emptyText()});
+
+    // The row fetches again; now the server fails.
+    server().setReply("oa", "POST", kFetch, Reply::raw("down", "text/plain", 500));
+    server().clearRequests();
+    history->tableView()->tapRowAtIndexPath({0, 0});
+    EXPECT_TRUE(overlays().contains("加载中"));
+    ASSERT_TRUE(waitFor([&] { return overlays().contains("加载失败"); }));
+    EXPECT_EQ(server().requests("oa", kFetch).size(), 1);
+    EXPECT_EQ(rowTexts(), QStringList{KuaiBoTableViewController::emptyText()});
+    nav->deleteLater();
+    ScreenDriver::settle();
+
+    platform::UserDefaults::standardUserDefaults().setObject(QVariantList{}, KuaiBoStore::archiveKey());
+    open();
+    EXPECT_EQ(history->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(KuaiBoTableViewControllerTest, PullToRefreshShowsNewMessagesOrTheFailureAndStops)
+{
+    archive({message("1", 1765400000000)});
+    open();
+    ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() == 1; }));
+    server().setReply("oa", "POST", kFetch, Reply::json(QVariantList{message("9", 1765400009000)}));
+    history->head()->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] { return history->tableView()->numberOfRowsInSection(0) == 2; }));
+    EXPECT_FALSE(history->head()->isRefreshing());
+    EXPECT_EQ(rowTexts().first(), "正文9");
+    EXPECT_TRUE(overlays().isEmpty()); // no progress toast for a pull
+
+    server().setReply("oa", "POST", kFetch, Reply::raw("down", "text/plain", 500));
+    history->head()->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] { return overlays().contains("加载失败"); }));
+    EXPECT_FALSE(history->head()->isRefreshing());
+    EXPECT_EQ(history->tableView()->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(KuaiBoTableViewControllerTest, OpeningMarksReadWithoutLosingMessagesArchivedMeanwhile)
+{
+    archive({message("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}, {"htmlFilterImgUrl", "kuaibo/file/1_text.html"}}),
+             message("2", 1765400001000)});
+    open();
+    ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() >= 1; }));
+    ASSERT_TRUE(KuaiBoStore::hasUnreadMessage());
+
+    // Another fetch archives a third message while the list is on screen.
+    archive({message("3", 1765400002000)});
+
+    // Row 0 is message 2 (no page): the greeting view, then read.
+    history->tableView()->tapRowAtIndexPath({0, 0});
+    ScreenDriver::settle();
+    auto *bless = qobject_cast<BlessViewController *>(history->presentedViewController());
+    ASSERT_NE(bless, nullptr);
+    EXPECT_EQ(bless->labelString(), "标题2");
+    EXPECT_EQ(bless->contentString(), "正文2");
+    ASSERT_TRUE(waitFor([&] {
+        const auto kept = KuaiBoStore::returnLastMessageArry();
+        return kept && kept->size() == 3 && kept->at(1)->read().toInt() == 1;
+    }));
+    auto kept = *KuaiBoStore::returnLastMessageArry();
+    EXPECT_EQ(kept[0]->fileCode().toString(), "1");
+    EXPECT_EQ(kept[2]->fileCode().toString(), "3");
+    EXPECT_EQ(kept[2]->read().toInt(), 0);
+    // The screen shows the merged archive.
+    EXPECT_EQ(history->tableView()->numberOfRowsInSection(0), 3);
+    history->dismissViewControllerAnimated(false);
+    ScreenDriver::settle();
+
+    // Row 2 is message 1 (a page): the detail page without a bar, then read.
+    history->tableView()->tapRowAtIndexPath({0, 2});
+    ScreenDriver::settle();
+    auto *page = qobject_cast<HtmlViewController *>(nav->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), "标题1");
+    EXPECT_EQ(page->htmlStr(), ServerConfig::OABaseURL() + "kuaibo/file/1.html");
+    EXPECT_EQ(page->htmlFilterStr(), ServerConfig::OABaseURL() + "kuaibo/file/1_text.html");
+    EXPECT_EQ(page->news(), nullptr);
+    nav->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+    EXPECT_TRUE(rowIsRead(1));
+    EXPECT_TRUE(rowIsRead(2));
+    EXPECT_FALSE(rowIsRead(0));
+    EXPECT_TRUE(KuaiBoStore::hasUnreadMessage());
+
+    history->tableView()->tapRowAtIndexPath({0, 0});
+    ASSERT_TRUE(waitFor([&] { return !KuaiBoStore::hasUnreadMessage(); }));
+    kept = *KuaiBoStore::returnLastMessageArry();
+    ASSERT_EQ(kept.size(), 3);
+    for (const auto &m : kept)
+        EXPECT_EQ(m->read().toInt(), 1);
+}
+
+} // namespace
