@@ -22,6 +22,6 @@ void BigTableViewCell::layoutSubviews()
     m.myImageView->setGeometry(10, 10, 80, 80);
     m.titleLabel->setGeometry(100, 8, w - 110, 22);
     m.contentLabel->setGeometry(100, 32, w - 110, 40);
-    m.timeLabel->setGeometry(100, 76, 100, 16);
-    m.fromLabel->setGeometry(w - 170, 76, 160, 16);
+    m.timeLabel->setGeometry(100, 76, 66, 16);
+    m.fromLabel->setGeometry(168, 76, w - 178, 16);
 }

@@ -29,6 +29,6 @@ void CommonTableViewCell::layoutSubviews()
     m.myImageView->setGeometry(10, 10, 90, 70);
     m.titleLabel->setGeometry(110, 8, w - 120, 22);
     m.contentLabel->setGeometry(110, 30, w - 120, 36);
-    m.timeLabel->setGeometry(110, 68, 100, 16);
-    m.fromLabel->setGeometry(w - 170, 68, 160, 16);
+    m.timeLabel->setGeometry(110, 68, 66, 16);
+    m.fromLabel->setGeometry(178, 68, w - 188, 16);
 }

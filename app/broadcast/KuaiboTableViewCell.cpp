@@ -22,6 +22,6 @@ void KuaiboTableViewCell::layoutSubviews()
     m.myImageView->setGeometry(10, 10, w - 20, 150);
     m.titleLabel->setGeometry(10, 166, w - 20, 22);
     m.contentLabel->setGeometry(10, 190, w - 20, 32);
-    m.timeLabel->setGeometry(10, 222, 120, 16);
-    m.fromLabel->setGeometry(w - 170, 222, 160, 16);
+    m.timeLabel->setGeometry(10, 222, 66, 16);
+    m.fromLabel->setGeometry(78, 222, w - 88, 16);
 }
