@@ -10,6 +10,8 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/SharedInstances.h"
 #include "platform/app/UserDefaults.h"
+#include "shell/AppDelegate.h"
+#include "shell/XmppStreamService.h"
 
 #include <QDir>
 #include <QMutex>
@@ -17,21 +19,36 @@
 namespace {
 
 QMutex g_mutex;
+bool g_replaced = false;
 AccountSession::ChatOperations &chat()
 {
     static AccountSession::ChatOperations operations;
     return operations;
 }
+
+// The application's own chat stack, unless a test put other operations in its place.
 AccountSession::ChatOperations chatOperations()
 {
     QMutexLocker lock(&g_mutex);
-    return chat();
+    if (g_replaced)
+        return chat();
+    AccountSession::ChatOperations app;
+    app.connect = [] { AppDelegate::shared().connect(); };
+    app.disconnect = [] { AppDelegate::shared().disconnect(); };
+    app.resetChatStores = [] {
+        if (XmppStreamService *service = AppDelegate::shared().xmppStreamService())
+            service->resetChatStores();
+        else
+            ToolClass::removeAllFilesAtFolderPath(AccountSession::chatStoreFolder());
+    };
+    return app;
 }
 
 const bool g_registered = [] {
     platform::SharedInstances::registerReset([] {
         QMutexLocker lock(&g_mutex);
         chat() = {};
+        g_replaced = false;
     });
     return true;
 }();
@@ -49,6 +66,7 @@ void AccountSession::setChatOperations(ChatOperations operations)
     (void)g_registered;
     QMutexLocker lock(&g_mutex);
     chat() = std::move(operations);
+    g_replaced = true;
 }
 
 QString AccountSession::loginName(const QString &typedName) { return StringHelper::trimString(typedName).toLower(); }

@@ -9,8 +9,8 @@
 // "LoginINandOUT" announcement.
 class AccountSession {
 public:
-    // The chat stack's operations the account needs. The application wires them to its chat
-    // service at start-up; until then (and in tests that do not set them) nothing is called.
+    // The chat stack's operations the account needs: by default the application delegate's
+    // chat service; tests may put others in their place (until the shared instances reset).
     struct ChatOperations {
         std::function<void()> connect;
         std::function<void()> disconnect;

@@ -143,6 +143,20 @@ Reply login(State &state, const Request &request)
     return Reply::json(loginReply(*it));
 }
 
+// The password change of the news-and-user server: the old password must be the account's.
+Reply changePassword(State &state, const Request &request)
+{
+    QMutexLocker lock(&state.mutex);
+    Account *a = byCode(state, field(request, "userCode"));
+    const QString newPassword = field(request, "userPass");
+    if (!a || a->password != field(request, "password"))
+        return Reply::json(QVariantMap{{"result", 0}, {"errMsg", "原密码错误"}});
+    if (newPassword.isEmpty())
+        return Reply::json(QVariantMap{{"result", 0}, {"errMsg", "新密码不能为空"}});
+    a->password = newPassword;
+    return Reply::json(QVariantMap{{"result", 1}, {"errMsg", ""}});
+}
+
 Reply registration(State &state, const Request &request)
 {
     static const QRegularExpression namePattern(
@@ -252,6 +266,8 @@ void AccountService::install(DevServer &server, const QString &dataDir)
     server.setBuiltin("oa", "POST", oa + kLoginPath, [state](const Request &r) { return login(*state, r); });
     server.setBuiltin("cms", "POST", cms + kRegisterPath,
                       [state](const Request &r) { return registration(*state, r); });
+    server.setBuiltin("cms", "POST", cms + "/retailUserManager/editUserPassToInterface",
+                      [state](const Request &r) { return changePassword(*state, r); });
     server.setBuiltin("oa", "POST", oa + kSignPath, [state](const Request &r) { return sign(*state, r); });
     server.setBuiltin("oa", "GET", oa + kOrgListPath, [state](const Request &r) { return orgList(*state, r); });
     server.setBuiltin("oa", "GET", oa + kRoleListPath, [state](const Request &r) { return roleList(*state, r); });

@@ -1,0 +1,55 @@
+#include "shell/RightCell.h"
+
+#include "platform/app/UserDefaults.h"
+
+namespace {
+// A switch answers a tap anywhere on itself.
+class SwitchView : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+} // namespace
+
+RightCell::RightCell(QWidget *parent)
+    : platform::TableViewCell(QStringLiteral("RightCellID"), parent)
+{
+    setBackgroundColor(QColor(45, 48, 54));
+    m_iconImageView = new QLabel(contentView());
+    m_iconImageView->setObjectName(QStringLiteral("iconImageView"));
+    m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setStyleSheet(QStringLiteral("color:white;font-size:15px;"));
+    m_switchView = new SwitchView(contentView());
+    m_switchView->setObjectName(QStringLiteral("switchView"));
+    connect(m_switchView, &QCheckBox::clicked, this, [this] { switchChange(); });
+}
+
+void RightCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    m_iconImageView->setGeometry(15, 12, 20, 20);
+    m_titleLabel->setGeometry(45, 0, w - 100, 44);
+    m_switchView->setGeometry(w - 55, 7, 45, 30);
+    updateSwitch();
+}
+
+void RightCell::updateSwitch()
+{
+    const QSignalBlocker block(m_switchView);
+    m_switchView->setChecked(!platform::UserDefaults::standardUserDefaults().contains(QStringLiteral("isoff")));
+}
+
+void RightCell::switchChange()
+{
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    if (defaults.contains(QStringLiteral("isoff")))
+        defaults.removeObjectForKey(QStringLiteral("isoff"));
+    else
+        defaults.setObject(QStringLiteral("1"), QStringLiteral("isoff"));
+    defaults.synchronize();
+    updateSwitch();
+}
