@@ -70,6 +70,9 @@ void Window::changeEvent(QEvent *event)
         else if (isActiveWindow())
             app.setApplicationState(Application::State::Active);
     } else if (event->type() == QEvent::ActivationChange) {
+        // A minimised window stays in the background even if the platform keeps it active.
+        if (windowState() & Qt::WindowMinimized)
+            return QWidget::changeEvent(event);
         if (isActiveWindow())
             app.setApplicationState(Application::State::Active);
         else if (!(windowState() & Qt::WindowMinimized)
