@@ -1,16 +1,39 @@
 #include "shell/AppDelegate.h"
 
+#include "broadcast/BlessViewController.h"
+#include "broadcast/KuaiBoStore.h"
+#include "data/ServerConfig.h"
+#include "office/MainTabBarController.h"
+#include "shell/AppKeys.h"
+#include "shell/AreaTagTriple.h"
+#include "shell/BDManagerMent.h"
+#include "shell/DeviceRegistration.h"
+#include "shell/FirstSetUp.h"
+#include "shell/JsonValue.h"
 #include "shell/LeftMenuViewController.h"
 #include "shell/RightMenuViewController.h"
 #include "shell/RootViewController.h"
+#include "shell/TerminalOpenReport.h"
 #include "shell/XmppStreamService.h"
+#include "teaching/AudioViewController.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/app/ApplicationHome.h"
 #include "platform/app/UserDefaults.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/SystemSound.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Window.h"
+#include "platform/xmpp/XmppStream.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <memory>
 #include <mutex>
 
@@ -23,12 +46,9 @@ std::unique_ptr<AppDelegate> &slot()
     static std::unique_ptr<AppDelegate> s;
     return s;
 }
+
+platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
 } // namespace
-
-AppDelegate::AppDelegate() : m_chat(std::make_unique<XmppStreamService>()) {}
-
-// Releasing the delegate tears the chat stack down (the service does it when it goes).
-AppDelegate::~AppDelegate() = default;
 
 AppDelegate &AppDelegate::shared()
 {
@@ -42,13 +62,61 @@ AppDelegate &AppDelegate::shared()
     return *slot();
 }
 
-bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &)
+AppDelegate::AppDelegate() : m_chat(std::make_unique<XmppStreamService>()) {}
+
+// Releasing the delegate tears the chat stack down (the service does it when it goes).
+AppDelegate::~AppDelegate()
 {
-    // The window: full screen, white, key and visible.
+    platform::PushKit::setDelegate(nullptr);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    connectLifeCycle();
+    // 1. Badge, sound and alert.
+    platform::Application::sharedApplication().registerUserNotificationSettings(
+        {QStringLiteral("badge"), QStringLiteral("sound"), QStringLiteral("alert")});
+    // 2. The window: full screen, white, key and visible. (3: the default status bar.)
     platform::Window *w = window();
     w->makeKeyAndVisible();
+    // 4. Reachability: its first report follows the start.
+    platform::Reachability &reachability = platform::Reachability::sharedReachability();
+    QObject::connect(&reachability, &platform::Reachability::reachabilityChanged, this, &AppDelegate::reachabilityChanged,
+            Qt::UniqueConnection);
+    reachability.startNotifier();
+    // 5. The drawer frame with the home menu.
     loadMain();
+    // 6. The sharing kit and its connectors.
+    registerShareKit();
+    // 7. The push channel.
+    setupPush(launchOptions);
+    // 8. One location fix.
+    startLocation();
+    // 9-11. The chat stream.
+    chatLaunchSteps();
+    // 12. A launching notification, handled as if it had just arrived.
+    const QVariant payload = launchOptions.value(launchOptionsRemoteNotificationKey());
+    if (payload.typeId() == QMetaType::QVariantMap)
+        didReceiveRemoteNotification(payload.toMap());
+    // 13. WeChat.
+    platform::WXApi::registerApp(AppKeys::weChatPayAppId(), AppKeys::weChatPayDescription());
     return true;
+}
+
+void AppDelegate::connectLifeCycle()
+{
+    if (m_lifeCycleConnected)
+        return;
+    m_lifeCycleConnected = true;
+    platform::Application &app = platform::Application::sharedApplication();
+    QObject::connect(&app, &platform::Application::didBecomeActive, this, &AppDelegate::applicationDidBecomeActive);
+    QObject::connect(&app, &platform::Application::didEnterBackground, this, &AppDelegate::applicationDidEnterBackground);
+    QObject::connect(&app, &platform::Application::willEnterForeground, this, &AppDelegate::applicationWillEnterForeground);
+    // Media keys arrive as key presses anywhere in the application.
+    if (QCoreApplication *qapp = QCoreApplication::instance())
+        qapp->installEventFilter(this);
 }
 
 void AppDelegate::loadMain()
@@ -66,20 +134,33 @@ void AppDelegate::loadMain()
     window()->setRootViewController(drawer);
 }
 
-platform::Window *AppDelegate::window() const { return platform::Application::sharedApplication().window(); }
-
-platform::DrawerController *AppDelegate::drawerController() const { return m_drawerController; }
-
-bool AppDelegate::logined() const
+void AppDelegate::registerShareKit()
 {
-    const auto &defaults = platform::UserDefaults::standardUserDefaults();
-    return defaults.contains(QStringLiteral("loginState")) && defaults.boolForKey(QStringLiteral("loginState"));
+    platform::ShareKit &kit = platform::ShareKit::shared();
+    kit.registerApp(AppKeys::shareAppKey());
+    kit.connectTencentWeibo(AppKeys::tencentWeiboAppKey(), AppKeys::tencentWeiboAppSecret(),
+                            AppKeys::tencentWeiboRedirectUri());
+    kit.connectQZone(AppKeys::qzoneAppId(), AppKeys::qzoneAppSecret());
+    kit.connectQQ(AppKeys::qzoneAppId());
+    kit.connectWeChat(AppKeys::weChatShareAppId());
 }
 
-bool AppDelegate::IsLogin() const
+void AppDelegate::chatLaunchSteps()
 {
-    const auto &defaults = platform::UserDefaults::standardUserDefaults();
-    return defaults.contains(QStringLiteral("OAuserName")) && defaults.contains(QStringLiteral("OApassword"));
+    // 9. The chat stack.
+    setupXmppStream();
+    // 10. The chat stores of another (or an unknown) account never survive a launch. The
+    // folder is emptied through the stack's tear-down, wipe and rebuild, so no store is
+    // deleted while it is open.
+    const QVariant jidUser = defaults().objectForKey(QStringLiteral("kXmppMyJidUser"));
+    const QVariant userName = defaults().objectForKey(QStringLiteral("OAuserName"));
+    if (!jidUser.isValid() || !userName.isValid() || JsonValue::text(jidUser) != JsonValue::text(userName)) {
+        disconnect();
+        m_chat->resetChatStores();
+    }
+    // 11. A stored account connects.
+    if (IsLogin())
+        connect();
 }
 
 void AppDelegate::setupXmppStream() { m_chat->setupXmppStream(); }
@@ -96,3 +177,262 @@ platform::XmppMessageArchivingStorage *AppDelegate::xmppMessageArchivingCoreData
     return m_chat->xmppMessageArchivingCoreDataStorage();
 }
 XmppStreamService *AppDelegate::xmppStreamService() const { return m_chat.get(); }
+
+platform::Window *AppDelegate::window() const { return platform::Application::sharedApplication().window(); }
+
+platform::DrawerController *AppDelegate::drawerController() const { return m_drawerController; }
+
+bool AppDelegate::logined() const
+{
+    return defaults().contains(QStringLiteral("loginState")) && defaults().boolForKey(QStringLiteral("loginState"));
+}
+
+bool AppDelegate::IsLogin() const
+{
+    return defaults().contains(QStringLiteral("OAuserName")) && defaults().contains(QStringLiteral("OApassword"));
+}
+
+// ---- life cycle ----
+
+void AppDelegate::applicationDidBecomeActive() { reBind(); }
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    platform::AudioSession &session = platform::AudioSession::sharedInstance();
+    session.setActive(true);
+    session.setCategory(QString::fromLatin1(platform::AudioSession::CategoryPlayback));
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    platform::Application::sharedApplication().setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::reBind()
+{
+    // A stored account whose stream is not connected (also one still connecting) restarts.
+    platform::XmppStream *stream = xmppStream();
+    if (IsLogin() && !(stream && stream->isConnected())) {
+        disconnect();
+        connect();
+    }
+    if (defaults().stringForKey(QStringLiteral("isChange")) == QLatin1String("YES")) {
+        platform::PushKit::bindChannel();
+        stopLocation();
+        startLocation();
+        defaults().setObject(QStringLiteral("NO"), QStringLiteral("isChange"));
+        defaults().synchronize();
+    }
+}
+
+void AppDelegate::reachabilityChanged(platform::Reachability::Status status)
+{
+    if (status == platform::Reachability::ReachableViaWWAN || status == platform::Reachability::ReachableViaWiFi)
+        reLocation();
+    defaults().setObject(QStringLiteral("YES"), QStringLiteral("isChange"));
+    defaults().synchronize();
+}
+
+// ---- push channel ----
+
+void AppDelegate::setupPush(const QVariantMap &launchOptions)
+{
+    platform::Application::sharedApplication().registerUserNotificationSettings(
+        {QStringLiteral("badge"), QStringLiteral("sound"), QStringLiteral("alert")});
+    platform::PushKit::setServerHost(ServerConfig::host(ServerConfig::Role::Push));
+    platform::PushKit::registerChannel(launchOptions, AppKeys::pushApiKey(), 1, false);
+    platform::PushKit::setDelegate(this);
+    QObject::connect(&platform::PushKit::shared(), &platform::PushKit::remoteNotificationReceived, this,
+            &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
+    const QVariant payload = launchOptions.value(launchOptionsRemoteNotificationKey());
+    if (payload.typeId() == QMetaType::QVariantMap)
+        platform::PushKit::handleNotification(payload.toMap());
+    // The settings are registered: register for remote notifications.
+    didRegisterUserNotificationSettings();
+}
+
+void AppDelegate::didRegisterUserNotificationSettings()
+{
+    QPointer<AppDelegate> self(this);
+    platform::PushKit::registerForRemoteNotifications([self](const QByteArray &token) {
+        if (self)
+            self->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    });
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)
+{
+    platform::PushKit::registerDeviceToken(token);
+    platform::PushKit::bindChannel();
+}
+
+void AppDelegate::onMethod(const QString &method, const QVariantMap &response)
+{
+    if (method == QLatin1String("bind")) {
+        if (JsonValue::intValue(response.value(QStringLiteral("error_code"))) != 0
+            || !response.contains(QStringLiteral("error_code")))
+            return;
+        const QString userId = JsonValue::text(response.value(QStringLiteral("user_id")));
+        const QString channelId = JsonValue::text(response.value(QStringLiteral("channel_id")));
+        defaults().setObject(userId, QStringLiteral("user_id"));
+        defaults().setObject(channelId, QStringLiteral("channel_id"));
+        defaults().synchronize();
+        DeviceRegistration::registerDevice(userId, channelId);
+    } else if (method == QLatin1String("list_tag")) {
+        // Replace the device's tags with the current list, whatever they were.
+        const QVariantList listed =
+            response.value(QStringLiteral("response_params")).toMap().value(QStringLiteral("tags")).toList();
+        if (!listed.isEmpty()) {
+            QStringList names;
+            for (const QVariant &tag : listed)
+                names.append(JsonValue::text(tag.toMap().value(QStringLiteral("name"))));
+            platform::PushKit::delTag(names);
+        }
+        platform::PushKit::setTag(m_tags.value_or(QStringList()));
+    }
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
+{
+    const QVariant messageId = payload.value(QStringLiteral("messageId"));
+    const bool broadcast = JsonValue::isSet(messageId)
+        && JsonValue::text(payload.value(QStringLiteral("batch"))) == QLatin1String("1");
+    if (broadcast) {
+        auto *bless = new BlessViewController;
+        bless->setMessageId(JsonValue::text(messageId));
+        bless->setStateID(1);
+        if (platform::ViewController *root = window()->rootViewController())
+            root->presentViewController(bless, false);
+        else
+            delete bless;
+    } else if (m_drawerController) {
+        m_drawerController->setCenterViewController(new MainTabBarController, true);
+    }
+    playMusic();
+    platform::PushKit::handleNotification(payload);
+}
+
+void AppDelegate::playMusic(const QString &name)
+{
+    const QString path = QStringLiteral(":/%1.wav").arg(name.isEmpty() ? QStringLiteral("notifysound") : name);
+    if (QFile::exists(path))
+        platform::SystemSound::playFile(path);
+    else
+        platform::SystemSound::playSystemSound(1002);
+}
+
+// ---- location and tags ----
+
+void AppDelegate::startLocation()
+{
+    BDManagerMent &bd = BDManagerMent::shareInstance();
+    bd.starLocation();
+    QPointer<AppDelegate> self(this);
+    bd.setLocationResultBlock([self](const std::optional<platform::ReverseGeoCodeResult> &result) {
+        if (self)
+            self->locationResult(result);
+    });
+}
+
+void AppDelegate::stopLocation() { BDManagerMent::shareInstance().stopLoaction(); }
+
+void AppDelegate::reLocation()
+{
+    platform::PushKit::bindChannel();
+    stopLocation();
+    startLocation();
+}
+
+void AppDelegate::locationResult(const std::optional<platform::ReverseGeoCodeResult> &result)
+{
+    if (!result) {
+        // No answer (or an answer with an error code): no tags, marker or report from
+        // empty names.
+        auto *alert = new platform::AlertView(QStringLiteral("定位失败"), QStringLiteral("当前网络不通畅，无法定位您的位置"),
+                                              nullptr, QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+        return;
+    }
+    const QVariantMap report = TerminalOpenReport::params(qint64(quint64(platform::Scheduler::instance().nowMs())),
+                                                          result->province, result->city, result->district);
+    QStringList tags = AreaTagTriple::tags(result->province, result->city, result->district);
+    defaults().setObject(QVariant(QVariantList(tags.begin(), tags.end())), QStringLiteral("baiduTags"));
+    const QVariant manual = defaults().objectForKey(QStringLiteral("manualTags"));
+    if (manual.typeId() == QMetaType::QVariantList)
+        for (const QVariant &t : manual.toList())
+            tags.append(JsonValue::text(t));
+    m_tags = tags;
+    platform::PushKit::listTags();
+    KuaiBoStore::requestMessageWithBlock([](const std::optional<KuaiBoMessageList> &, KuaiBoFetchStatus) {
+        platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("kuaibonoti"));
+    });
+    FirstSetUp::runOnce(report);
+}
+
+// ---- open-URL hand-back, WeChat ----
+
+bool AppDelegate::handleOpenURL(const QUrl &url) { return platform::WXApi::handleOpenURL(url, this); }
+
+void AppDelegate::onResp(const platform::BaseResp &resp)
+{
+    if (resp.type != platform::BaseResp::kPayResp)
+        return;
+    auto *alert = new platform::AlertView(QStringLiteral("支付结果"),
+                                          resp.errCode == 0 ? QStringLiteral("支付成功") : QStringLiteral("支付失败"),
+                                          nullptr, QStringLiteral("确定"), {});
+    alert->show();
+}
+
+// ---- remote controls ----
+
+void AppDelegate::remoteControlReceivedWithEvent(int type, int subtype)
+{
+    if (type != EventTypeRemoteControl)
+        return;
+    switch (subtype) {
+    case RemoteControlPlay:
+        AudioViewController::shareAudioViewPlayer()->play();
+        break;
+    case RemoteControlPause:
+        AudioViewController::shareAudioViewPlayer()->pause();
+        break;
+    case RemoteControlTogglePlayPause: {
+        // A toggle: pause what plays, play what is paused.
+        AudioViewController *player = AudioViewController::shareAudioViewPlayer();
+        if (player->isPlaying())
+            player->pause();
+        else
+            player->play();
+        break;
+    }
+    case RemoteControlNextTrack:
+        AudioViewController::shareAudioViewPlayer()->next();
+        break;
+    case RemoteControlPreviousTrack:
+        AudioViewController::shareAudioViewPlayer()->previous();
+        break;
+    default:
+        break;
+    }
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        int subtype = 0;
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_MediaPlay: subtype = RemoteControlPlay; break;
+        case Qt::Key_MediaPause: subtype = RemoteControlPause; break;
+        case Qt::Key_MediaTogglePlayPause: subtype = RemoteControlTogglePlayPause; break;
+        case Qt::Key_MediaNext: subtype = RemoteControlNextTrack; break;
+        case Qt::Key_MediaPrevious: subtype = RemoteControlPreviousTrack; break;
+        case Qt::Key_MediaStop: subtype = RemoteControlStop; break;
+        default: break;
+        }
+        if (subtype) {
+            remoteControlReceivedWithEvent(EventTypeRemoteControl, subtype);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "platform/kits/LocationKit.h"
+#include "platform/kits/PushKit.h"
+#include "platform/kits/WXApi.h"
+#include "platform/net/Reachability.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
-#include <memory>
 #include <optional>
+
+#include <memory>
 
 namespace platform {
 class DrawerController;
@@ -16,15 +23,27 @@ class XmppStream;
 }
 class XmppStreamService;
 
-// The application delegate: owns the window and the drawer frame for the whole run, and
-// the tag list. Reached through its shared accessor.
-class AppDelegate : public QObject {
+// The application delegate: owns the window and the drawer frame for the whole run, the
+// push channel, the location fix and the tag list. Reached through its shared accessor.
+class AppDelegate : public QObject, public platform::PushKitDelegate, public platform::WXApiDelegate {
     Q_OBJECT
 public:
+    // The launch options' key of a remote-notification payload.
+    static QString launchOptionsRemoteNotificationKey() { return QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey"); }
+    // Remote-control events: the type and the subtypes acted on.
+    enum RemoteControl {
+        EventTypeRemoteControl = 2,
+        RemoteControlPlay = 100,
+        RemoteControlPause = 101,
+        RemoteControlStop = 102,
+        RemoteControlTogglePlayPause = 103,
+        RemoteControlNextTrack = 104,
+        RemoteControlPreviousTrack = 105,
+    };
+
     static AppDelegate &shared();
 
-    // The launch: the window, then the drawer frame with the home menu as the first
-    // screen. Always answers true.
+    // The launch, in its fixed order; always answers true.
     bool applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions = {});
     // Builds the drawer frame and makes it the window's root.
     void loadMain();
@@ -32,7 +51,7 @@ public:
     platform::Window *window() const;
     platform::DrawerController *drawerController() const;
 
-    // The push and area tag list; nothing until the location fix has produced one.
+    // The push and area tag list; nothing until the location fix or a manual choice.
     std::optional<QStringList> tags() const { return m_tags; }
     void setTags(const std::optional<QStringList> &tags) { m_tags = tags; }
 
@@ -51,11 +70,52 @@ public:
     platform::XmppMessageArchivingStorage *xmppMessageArchivingCoreDataStorage() const;
     XmppStreamService *xmppStreamService() const;
 
+    // Life cycle.
+    void applicationDidBecomeActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void reBind();
+    // The reachability reaction: re-locate on a mobile or Wi-Fi network; "isChange" "YES".
+    void reachabilityChanged(platform::Reachability::Status status);
+
+    // Push channel and notifications.
+    void setupPush(const QVariantMap &launchOptions);
+    void didRegisterUserNotificationSettings();
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token);
+    void didFailToRegisterForRemoteNotificationsWithError() {}
+    void didReceiveRemoteNotification(const QVariantMap &payload);
+    void onMethod(const QString &method, const QVariantMap &response) override;
+    // Plays a bundled WAV sound (the notification sound when name is empty), else system
+    // sound 1002.
+    static void playMusic(const QString &name = QString());
+
+    // Location and tags.
+    void startLocation();
+    void stopLocation();
+    void reLocation();
+    void locationResult(const std::optional<platform::ReverseGeoCodeResult> &result);
+
+    // Open-URL hand-back and the WeChat answer.
+    bool handleOpenURL(const QUrl &url);
+    void onResp(const platform::BaseResp &resp) override;
+
+    // Lock-screen, headset and media-key controls.
+    bool canBecomeFirstResponder() const { return true; }
+    void remoteControlReceivedWithEvent(int type, int subtype);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     AppDelegate();
     ~AppDelegate() override;
     friend struct std::default_delete<AppDelegate>;
+    void connectLifeCycle();
+    void registerShareKit();
+    void chatLaunchSteps();
+
     QPointer<platform::DrawerController> m_drawerController;
     std::optional<QStringList> m_tags;
+    bool m_lifeCycleConnected = false;
     std::unique_ptr<XmppStreamService> m_chat;
 };

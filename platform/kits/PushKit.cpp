@@ -23,7 +23,7 @@
 #include <memory>
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcPush, "anlan.push")
+Q_LOGGING_CATEGORY(lcPush, "anlan.push", QtWarningMsg)
 
 namespace platform {
 

@@ -7,6 +7,7 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/kits/LocationKit.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Window.h"
 
@@ -17,6 +18,8 @@ protected:
     {
         HomeTest::SetUp();
         clock = &useManualScheduler();
+        // No servers here: without a fix there is no "定位失败" alert over the menus.
+        platform::LocationKit::setLocationServicesEnabled(false);
     }
 
     void launch()

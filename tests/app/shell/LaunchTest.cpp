@@ -1,0 +1,394 @@
+#include "shell/AppDelegate.h"
+
+#include "broadcast/BlessViewController.h"
+#include "broadcast/KuaiBoStore.h"
+#include "office/MainTabBarController.h"
+#include "shell/FirstSetUp.h"
+#include "teaching/AudioViewController.h"
+
+#include "support/AppServerFixture.h"
+#include "support/ScreenDriver.h"
+#include "support/Wait.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/kits/PushKit.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/SystemSound.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/Window.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+using devserver::Reply;
+using testsupport::ScreenDriver;
+using testsupport::waitFor;
+
+namespace {
+
+const QString kRegister = "/velt_oa//userManager/insertMobileEquipToInterface.action";
+const QString kBatch = "/velt_oa//fileInfo/getBatchFileListToInterface.action";
+const QString kReport = "/qovd_cms/addTerminalOpenTotalToInterface";
+const QString kGeocode = "/reverse_geocoding/v3/";
+const QStringList kDemoTags{"浙江省", "浙江省杭州市", "浙江省杭州市西湖区"};
+
+class LaunchTest : public testsupport::AppServerFixture {
+protected:
+    void SetUp() override
+    {
+        AppServerFixture::SetUp();
+        platform::PushKit::setPollInterval(50);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, "kuaibonoti", [this](const platform::Notification &) { ++kuaibonoti; });
+    }
+    platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
+    AppDelegate &app() { return AppDelegate::shared(); }
+    void launch(const QVariantMap &options = {})
+    {
+        ASSERT_TRUE(app().applicationDidFinishLaunchingWithOptions(options));
+    }
+    // Waits until the launch has located, tagged the push channel and fetched.
+    void waitForSettledLaunch()
+    {
+        ASSERT_TRUE(waitFor([&] { return kuaibonoti > 0; }));
+        ASSERT_TRUE(waitFor([&] { return !server().requests("push", "/rest/tag/set").isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !platform::PushKit::channelId().isEmpty(); }));
+    }
+    QStringList pathsOf(const QString &role)
+    {
+        QStringList out;
+        for (const auto &r : server().requests())
+            if (r.role == role)
+                out.append(r.path);
+        return out;
+    }
+    QString publish(const QVariantMap &fields)
+    {
+        QUrlQuery q;
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            q.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(server().url("push", "/rest/publish"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = nam.post(request, q.query(QUrl::FullyEncoded).toUtf8());
+        EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
+        const QVariantMap answer = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
+        delete reply;
+        return answer.value("fileCode").toString();
+    }
+    QObject observer;
+    int kuaibonoti = 0;
+};
+
+TEST_F(LaunchTest, FreshLaunchBindsRegistersLocatesTagsFetchesAndWelcomesOnce)
+{
+    launch();
+    EXPECT_TRUE(qobject_cast<platform::DrawerController *>(ScreenDriver::window()->rootViewController()));
+    waitForSettledLaunch();
+
+    // Push ids stored, the visitor registered with them.
+    ASSERT_TRUE(waitFor([&] { return defaults().boolForKey("isTouristAddMobile"); }));
+    EXPECT_EQ(defaults().stringForKey("channel_id"), platform::PushKit::channelId());
+    const auto registration = server().requests("oa", kRegister).first();
+    EXPECT_EQ(registration.form.value("pushId"), defaults().stringForKey("user_id"));
+    EXPECT_EQ(registration.form.value("systemType"), "I");
+
+    // Tags from the fix, on the device and on the push channel.
+    ASSERT_TRUE(app().tags().has_value());
+    EXPECT_EQ(*app().tags(), kDemoTags);
+    EXPECT_EQ(defaults().arrayForKey("baiduTags"), QVariantList({kDemoTags[0], kDemoTags[1], kDemoTags[2]}));
+    ASSERT_TRUE(waitFor([&] {
+        return server().requests("push", "/rest/tag/set").last().form.value("tags") == kDemoTags.join(",");
+    }));
+    const QStringList pushPaths = pathsOf("push");
+    EXPECT_LT(pushPaths.indexOf("/rest/bind"), pushPaths.indexOf("/rest/tag/set"));
+    EXPECT_LT(pushPaths.indexOf("/rest/tag/list"), pushPaths.indexOf("/rest/tag/set"));
+
+    // The fetch carried the tags; the demo broadcasts are archived and unread.
+    const auto fetch = server().requests("oa", kBatch).first();
+    EXPECT_EQ(fetch.form.value("tags"), kDemoTags.join(","));
+    EXPECT_FALSE(fetch.form.contains("startTime"));
+    ASSERT_TRUE(KuaiBoStore::returnLastMessageArry().has_value());
+    EXPECT_GE(KuaiBoStore::returnLastMessageArry()->size(), 3);
+    EXPECT_TRUE(KuaiBoStore::hasUnreadMessage());
+
+    // First fix: marker, report, welcome.
+    ASSERT_TRUE(waitFor([&] { return !server().requests("education", kReport).isEmpty(); }));
+    EXPECT_EQ(server().requests("education", kReport).first().form.value("districtName"), "西湖区");
+    EXPECT_TRUE(QFile::exists(FirstSetUp::markerPath()));
+    EXPECT_EQ(platform::Application::sharedApplication().presentedLocalNotifications().size(), 1);
+
+    // Another fix: same tags, not twice as many; no second welcome or report.
+    const int fetches = server().requests("oa", kBatch).size();
+    app().reLocation();
+    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kBatch).size() > fetches; }));
+    ASSERT_TRUE(waitFor([&] { return kuaibonoti >= 2; }));
+    EXPECT_EQ(*app().tags(), kDemoTags);
+    testsupport::settle(200);
+    EXPECT_EQ(server().requests("education", kReport).size(), 1);
+    EXPECT_EQ(platform::Application::sharedApplication().presentedLocalNotifications().size(), 1);
+    // The second fetch asks only for what is newer than the newest kept.
+    EXPECT_TRUE(server().requests("oa", kBatch).last().form.contains("startTime"));
+}
+
+TEST_F(LaunchTest, TagReplacementListsThenDeletesThenSets)
+{
+    defaults().setObject(QVariantList{"江苏省", "江苏省南京市", "江苏省南京市玄武区"}, "manualTags");
+    launch();
+    waitForSettledLaunch();
+    const QStringList expected = kDemoTags + QStringList{"江苏省", "江苏省南京市", "江苏省南京市玄武区"};
+    EXPECT_EQ(*app().tags(), expected);
+    ASSERT_TRUE(waitFor([&] { return server().requests("push", "/rest/tag/set").last().form.value("tags") == expected.join(","); }));
+
+    // The channel now holds tags: the next fix deletes exactly those listed, then sets.
+    server().clearRequests();
+    app().reLocation();
+    ASSERT_TRUE(waitFor([&] { return !server().requests("push", "/rest/tag/set").isEmpty(); }));
+    const QStringList paths = pathsOf("push");
+    const int del = paths.indexOf("/rest/tag/del");
+    ASSERT_GE(del, 0);
+    EXPECT_LT(paths.indexOf("/rest/tag/list"), del);
+    EXPECT_LT(del, paths.lastIndexOf("/rest/tag/set"));
+    QStringList deleted = server().requests("push", "/rest/tag/del").first().form.value("tags").toString().split(",");
+    deleted.sort();
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    EXPECT_EQ(deleted, sortedExpected);
+    EXPECT_EQ(*app().tags(), expected) << "a second fix does not grow the list";
+}
+
+TEST_F(LaunchTest, ReachabilityChangesMarkAChangeAndRelocateOnlyOnANetwork)
+{
+    launch();
+    waitForSettledLaunch();
+    defaults().setObject("NO", "isChange");
+    const int geocodes = server().requests("geocoder", kGeocode).size();
+    platform::Reachability::setForcedStatus(platform::Reachability::NotReachable);
+    ASSERT_TRUE(waitFor([&] { return defaults().stringForKey("isChange") == "YES"; }));
+    testsupport::settle(200);
+    EXPECT_EQ(server().requests("geocoder", kGeocode).size(), geocodes);
+
+    defaults().setObject("NO", "isChange");
+    platform::Reachability::setForcedStatus(platform::Reachability::ReachableViaWWAN);
+    ASSERT_TRUE(waitFor([&] { return server().requests("geocoder", kGeocode).size() > geocodes; }));
+    EXPECT_EQ(defaults().stringForKey("isChange"), "YES");
+    platform::Reachability::setForcedStatus(std::nullopt);
+}
+
+TEST_F(LaunchTest, BecomingActiveAfterAChangeRebindsRelocatesOnce)
+{
+    launch();
+    waitForSettledLaunch();
+    server().clearRequests();
+    defaults().setObject("YES", "isChange");
+    app().applicationDidBecomeActive();
+    EXPECT_EQ(defaults().stringForKey("isChange"), "NO");
+    ASSERT_TRUE(waitFor([&] { return !server().requests("push", "/rest/bind").isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("geocoder", kGeocode).isEmpty(); }));
+    server().clearRequests();
+    app().applicationDidBecomeActive();
+    testsupport::settle(300);
+    EXPECT_TRUE(server().requests("push", "/rest/bind").isEmpty());
+    EXPECT_TRUE(server().requests("geocoder", kGeocode).isEmpty());
+}
+
+TEST_F(LaunchTest, UnconfirmedVisitorRegistrationIsSentAgainAtTheNextBind)
+{
+    server().setReply("oa", "POST", kRegister, Reply::json(QVariantMap{{"result", 0}}));
+    launch();
+    waitForSettledLaunch();
+    ASSERT_TRUE(waitFor([&] { return !server().requests("oa", kRegister).isEmpty(); }));
+    testsupport::settle(100);
+    EXPECT_FALSE(defaults().contains("isTouristAddMobile"));
+    server().clearOverrides();
+    const int sent = server().requests("oa", kRegister).size();
+    defaults().setObject("YES", "isChange");
+    app().applicationDidBecomeActive();
+    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kRegister).size() > sent; }));
+    ASSERT_TRUE(waitFor([&] { return defaults().boolForKey("isTouristAddMobile"); }));
+}
+
+TEST_F(LaunchTest, PublishedBroadcastOpensTheGreetingViewAndPlaysTheSound)
+{
+    launch();
+    waitForSettledLaunch();
+    const QString fileCode = publish({{"tags", "浙江省杭州市西湖区"}, {"title", "紧急通知"}, {"content", "明日停课"}});
+    ASSERT_FALSE(fileCode.isEmpty());
+    BlessViewController *bless = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        bless = qobject_cast<BlessViewController *>(ScreenDriver::visibleScreen());
+        return bless && bless->titleLabel() && bless->titleLabel()->text() == "紧急通知";
+    }));
+    EXPECT_EQ(bless->messageId(), fileCode);
+    EXPECT_EQ(bless->messageTextView()->toPlainText(), "明日停课");
+    const auto plays = platform::SystemSound::plays();
+    ASSERT_FALSE(plays.isEmpty());
+    const bool bundled = QFile::exists(":/notifysound.wav");
+    EXPECT_EQ(plays.last().file, bundled ? QString(":/notifysound.wav") : QString());
+    EXPECT_EQ(plays.last().soundId, bundled ? 0u : 1002u);
+}
+
+TEST_F(LaunchTest, OtherNotificationsOpenTheOfficeTabBar)
+{
+    launch();
+    const QVariantMap payloads[] = {
+        {{"batch", "1"}, {"title", "无编号"}},
+        {{"batch", "2"}, {"messageId", "F01"}},
+        {{"aps", QVariantMap{{"alert", "x"}}}},
+    };
+    for (const QVariantMap &payload : payloads) {
+        app().drawerController()->setCenterViewController(new platform::ViewController, false);
+        const int plays = platform::SystemSound::plays().size();
+        app().didReceiveRemoteNotification(payload);
+        ScreenDriver::settle();
+        EXPECT_TRUE(qobject_cast<MainTabBarController *>(app().drawerController()->centerViewController()));
+        EXPECT_EQ(platform::SystemSound::plays().size(), plays + 1);
+        EXPECT_EQ(platform::PushKit::handledNotifications().last(), payload);
+    }
+}
+
+TEST_F(LaunchTest, LaunchPayloadIsHandedToTheKitAndHandledAfterTheLaunchSteps)
+{
+    server().setReply("oa", "POST", "/velt_oa/fileManager/getFileInfoToInterface.action",
+                      Reply::json(QVariantMap{{"result", QVariantMap{{"fileTitle", "启动通知"}, {"content", "内容"}}}}));
+    const QVariantMap payload{{"batch", "1"}, {"messageId", "F01"}, {"title", "启动通知"}};
+    launch({{AppDelegate::launchOptionsRemoteNotificationKey(), payload}});
+    // Handed to the kit at push set-up, then handled (and handed again) at the end of the launch.
+    EXPECT_EQ(platform::PushKit::handledNotifications(), QVariantList({payload, payload}));
+    auto *bless = qobject_cast<BlessViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(bless, nullptr);
+    EXPECT_EQ(bless->messageId(), "F01");
+    EXPECT_EQ(bless->stateID(), 1);
+    ASSERT_TRUE(waitFor([&] { return bless->titleLabel()->text() == "启动通知"; }));
+}
+
+TEST_F(LaunchTest, LifeCycleKeepsAudioPlayingInTheBackgroundAndClearsTheBadge)
+{
+    launch();
+    platform::Application &application = platform::Application::sharedApplication();
+    application.setApplicationIconBadgeNumber(5);
+    application.setApplicationState(platform::Application::State::Background);
+    EXPECT_TRUE(platform::AudioSession::sharedInstance().isActive());
+    EXPECT_EQ(platform::AudioSession::sharedInstance().category(), platform::AudioSession::CategoryPlayback);
+    application.setApplicationState(platform::Application::State::Active);
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(LaunchTest, RemoteControlsReachTheSharedPlayerAndTheToggleToggles)
+{
+    launch();
+    app().remoteControlReceivedWithEvent(AppDelegate::EventTypeRemoteControl, AppDelegate::RemoteControlPlay);
+    AudioViewController *player = AudioViewController::shareAudioViewPlayer();
+    EXPECT_FALSE(player->isPlaying()) << "nothing to play yet";
+    player->setItems({std::make_shared<ContentModel>(), std::make_shared<ContentModel>()}, 0);
+    struct Step {
+        int type;
+        int subtype;
+        bool playing;
+        int index;
+    };
+    const Step steps[] = {
+        {2, 100, true, 0}, {2, 103, false, 0}, {2, 103, true, 0}, {2, 101, false, 0},
+        {2, 104, true, 1}, {2, 104, true, 1}, {2, 105, true, 0}, {2, 102, true, 0},
+        {1, 101, true, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(QString("%1/%2").arg(s.type).arg(s.subtype).toStdString());
+        app().remoteControlReceivedWithEvent(s.type, s.subtype);
+        EXPECT_EQ(player->isPlaying(), s.playing);
+        EXPECT_EQ(player->playIndex(), s.index);
+    }
+    // A media key anywhere in the window is a remote-control event.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_MediaTogglePlayPause, Qt::NoModifier);
+    QCoreApplication::sendEvent(ScreenDriver::window(), &key);
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(LaunchTest, PushGatewayAndGeocoderDownOrGarbageLeaveTheAppRunningAndTheArchiveIntact)
+{
+    launch();
+    waitForSettledLaunch();
+    const auto kept = KuaiBoStore::returnLastMessageArry();
+    ASSERT_TRUE(kept.has_value());
+    const int keptCount = int(kept->size());
+
+    server().setReply("push", "*", "/rest/tag/list", Reply::raw("garbage", "text/plain"));
+    server().setReply("push", "*", "/rest/bind", Reply::never());
+    server().setReply("oa", "POST", kBatch, Reply::raw("<html>", "text/html"));
+    const int before = kuaibonoti;
+    app().reLocation();
+    ASSERT_TRUE(waitFor([&] { return kuaibonoti > before; }));
+    EXPECT_EQ(int(KuaiBoStore::returnLastMessageArry()->size()), keptCount);
+    EXPECT_EQ(*app().tags(), kDemoTags);
+    EXPECT_TRUE(ScreenDriver::window()->isVisible());
+}
+
+TEST_F(LaunchTest, GeocoderErrorAlertsAndMakesNoTagsMarkerOrReport)
+{
+    struct Case {
+        const char *name;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"non-zero error code with names", Reply::json(QVariantMap{
+             {"status", 1},
+             {"result", QVariantMap{{"addressComponent", QVariantMap{{"province", "X"}, {"city", "Y"}, {"district", "Z"}}}}}})},
+        {"garbage", Reply::raw("<html/>", "text/html")},
+        {"down", Reply::drop()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("geocoder", "GET", kGeocode, c.reply);
+        app().startLocation();
+        ASSERT_TRUE(waitFor([&] { return !platform::AlertView::visibleAlerts().isEmpty(); }));
+        platform::AlertView *alert = platform::AlertView::visibleAlerts().last();
+        EXPECT_EQ(alert->title(), "定位失败");
+        EXPECT_EQ(alert->message(), "当前网络不通畅，无法定位您的位置");
+        EXPECT_EQ(alert->buttonTitles(), QStringList({"取消", "确定"}));
+        alert->pressButton(1);
+        ScreenDriver::settle();
+        EXPECT_FALSE(app().tags().has_value());
+        EXPECT_FALSE(defaults().contains("baiduTags"));
+        EXPECT_FALSE(QFile::exists(FirstSetUp::markerPath()));
+        EXPECT_TRUE(server().requests("education", kReport).isEmpty());
+        EXPECT_TRUE(server().requests("oa", kBatch).isEmpty());
+        EXPECT_EQ(kuaibonoti, 0);
+    }
+}
+
+TEST_F(LaunchTest, WeChatPaymentResultIsAnnouncedByItsErrorCode)
+{
+    launch();
+    const QString scheme = platform::WXApi::registeredAppId();
+    ASSERT_FALSE(scheme.isEmpty());
+    struct Case {
+        const char *url;
+        const char *message;
+    };
+    const Case cases[] = {{"://pay/?ret=0", "支付成功"}, {"://pay/?ret=-2", "支付失败"}, {"://pay/?ret=-1", "支付失败"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_TRUE(app().handleOpenURL(QUrl(scheme + c.url)));
+        ASSERT_FALSE(platform::AlertView::visibleAlerts().isEmpty());
+        platform::AlertView *alert = platform::AlertView::visibleAlerts().last();
+        EXPECT_EQ(alert->title(), "支付结果");
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_EQ(alert->buttonTitles(), QStringList({"确定"}));
+        alert->pressButton(0);
+        ScreenDriver::settle();
+    }
+    EXPECT_FALSE(app().handleOpenURL(QUrl("http://example.invalid/")));
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
+}
+
+} // namespace
