@@ -2,9 +2,11 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/services/AccountService.h"
+#include "devserver/services/AdviceService.h"
 #include "devserver/services/BroadcastPublisher.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
+#include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/RegionList.h"
 
@@ -17,6 +19,8 @@ void installServices(DevServer &server)
     Geocoder::install(server);
     KuaiboNewsService::install(server);
     RegionList::install(server);
+    ProfileService::install(server);
+    AdviceService::install(server);
 }
 
 } // namespace devserver

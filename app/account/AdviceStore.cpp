@@ -1,0 +1,67 @@
+#include "account/AdviceStore.h"
+
+#include "data/DOVDataService.h"
+#include "data/ServerConfig.h"
+#include "shell/JsonValue.h"
+
+#include <QDateTime>
+
+QString AdviceStore::timeText(const QVariant &createTime)
+{
+    const qint64 ms = JsonValue::intValue(createTime);
+    const double seconds = double(ms) / 1000.0;
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+AdviceModelList AdviceStore::processData(const QVariant &rows)
+{
+    AdviceModelList out;
+    if (rows.typeId() != QMetaType::QVariantList)
+        return out;
+    for (const QVariant &row : rows.toList()) {
+        if (row.typeId() != QMetaType::QVariantMap)
+            continue; // a row of another shape cannot be shown
+        auto model = BaseModel::create<AdviceModel>(row);
+        model->setTime(timeText(model->createTime()));
+        if (auto reply = model->reply())
+            reply->setTime(timeText(reply->createTime()));
+        out.append(model);
+    }
+    return out;
+}
+
+QNetworkReply *AdviceStore::requestMessageWithParams(QVariantMap &params, ListBlock block, FailureBlock failure)
+{
+    params.insert(QStringLiteral("pageSize"), kPageSize);
+    return DOVDataService::requestGeneralURL(
+        ServerConfig::MainSiteBaseURL(), listPath(), params, QStringLiteral("POST"),
+        [block = std::move(block), failure = std::move(failure)](const QVariant &reply) {
+            if (reply.typeId() != QMetaType::QVariantMap) {
+                if (failure)
+                    failure();
+                return;
+            }
+            if (block)
+                block(processData(reply.toMap().value(QStringLiteral("rows"))), 0);
+        });
+}
+
+QNetworkReply *AdviceStore::getTopicWithBlock(TopicBlock block)
+{
+    return DOVDataService::requestGeneralURL(ServerConfig::MainSiteBaseURL(), topicPath(), {}, QStringLiteral("POST"),
+                                             [block = std::move(block)](const QVariant &reply) {
+                                                 if (block)
+                                                     block(reply);
+                                             });
+}
+
+QNetworkReply *AdviceStore::sendAvdice(const QVariantMap &params, SendBlock block)
+{
+    return DOVDataService::requestGeneralURL(
+        ServerConfig::OABaseURL(), sendPath(), params, QStringLiteral("POST"), [block = std::move(block)](const QVariant &reply) {
+            const bool accepted = reply.typeId() == QMetaType::QVariantMap
+                                  && JsonValue::intValue(reply.toMap().value(QStringLiteral("result"))) != 0;
+            if (block)
+                block(accepted);
+        });
+}

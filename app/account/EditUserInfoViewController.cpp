@@ -1,0 +1,329 @@
+#include "account/EditUserInfoViewController.h"
+
+#include "account/OAAcountTool.h"
+#include "account/UserInfoRecord.h"
+#include "data/DOVDataService.h"
+#include "shell/JsonValue.h"
+#include "Tool/ToolClass.h"
+
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kPanelHeight = 200;
+
+const char *const kFieldNames[9] = {"userNameTextFiled", "provinceTextFiled", "cityTextFiled",
+                                    "districtTextFiled", "userRealNameTextFiled", "birthDateTextFiled",
+                                    "schoolNameTextFiled", "inschoolYearTextFiled", "phoneTextFiled"};
+const char *const kCaptions[9] = {"用户名", "省份", "城市", "区县", "真实姓名", "出生日期", "学校名称", "入学年份", "电话号码"};
+
+} // namespace
+
+EditUserInfoViewController::EditUserInfoViewController(QObject *parent) : BaseViewController(parent)
+{
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, platform::Keyboard::willShowNotification(), [this](const platform::Notification &n) {
+        m_keyboardHeight = n.userInfo.value(platform::Keyboard::frameEndKey()).toRect().height();
+    });
+    center.addObserver(this, platform::Keyboard::willHideNotification(), [this](const platform::Notification &) {
+        if (m_scrollView)
+            m_scrollView->setContentOffset(QPoint(0, 0), false);
+    });
+}
+
+EditUserInfoViewController::~EditUserInfoViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QString EditUserInfoViewController::validationMessage(const QStringList &fields)
+{
+    for (int i = 0; i < 9; ++i)
+        if (fields.value(i).isEmpty())
+            return QStringLiteral("请确保信息填写完整");
+    static const QRegularExpression name(regexUserName());
+    static const QRegularExpression phone(regexPhone());
+    if (!name.match(fields.value(0)).hasMatch())
+        return QStringLiteral("请输入正确的用户名");
+    if (!phone.match(fields.value(8)).hasMatch())
+        return QStringLiteral("请输入正确的手机号");
+    return QString();
+}
+
+bool EditUserInfoViewController::splitBirthDate(const QString &text, QString *year, QString *month, QString *day)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    *year = m.captured(1);
+    *month = m.captured(2);
+    *day = m.captured(3);
+    return true;
+}
+
+void EditUserInfoViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("修改信息"));
+    view()->setAutoFillBackground(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, ToolClass::hexStringToColor(QStringLiteral("e8e8e8")));
+    view()->setPalette(pal);
+    m_keyboardHeight = 216;
+    buildForm();
+    m_scrollView->setContentSize(QSize(screenWidth(), screenHeight() + 250));
+    m_yearArray.clear();
+    for (int year = 2000; year <= 2020; ++year)
+        m_yearArray.append(QString::asprintf("%d", year));
+    initDatePicker();
+    initInSchoolyearPicker();
+    initCityPickerView();
+    setMessage();
+}
+
+void EditUserInfoViewController::buildForm()
+{
+    const int w = screenWidth();
+    m_scrollView = new platform::ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(0, 0, w, screenHeight() - 64);
+    QWidget *content = m_scrollView->contentView();
+    for (int i = 0; i < 9; ++i) {
+        auto *caption = new QLabel(QString::fromUtf8(kCaptions[i]), content);
+        caption->setGeometry(15, 15 + i * 45, 80, 35);
+        auto *field = new QLineEdit(content);
+        field->setObjectName(QLatin1String(kFieldNames[i]));
+        field->setGeometry(95, 15 + i * 45, w - 110, 35);
+        field->installEventFilter(this);
+        m_fields[i] = field;
+    }
+    // The place, birth date and school year come from their panels: a tap on the field
+    // opens the panel.
+    for (int i : {1, 2, 3, 5, 7})
+        m_fields[i]->setReadOnly(true);
+    auto *confirm = new QPushButton(QStringLiteral("确认修改"), content);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setGeometry(15, 15 + 9 * 45 + 10, w - 30, 40);
+    QObject::connect(confirm, &QPushButton::clicked, this, [this] { confirmEditUserInfo(); });
+}
+
+QWidget *EditUserInfoViewController::makePanel(const QString &title, const QString &name, std::function<void()> done)
+{
+    const int w = screenWidth();
+    auto *panel = new QWidget(view());
+    panel->setObjectName(name);
+    panel->setGeometry(0, screenHeight() - 64, w, kPanelHeight);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(211, 211, 211));
+    panel->setPalette(pal);
+    auto *label = new QLabel(title, panel);
+    label->setGeometry(100, 0, w - 200, 40);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSize(20);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignCenter);
+    auto *button = new QPushButton(QStringLiteral("完成"), panel);
+    button->setGeometry(250, 0, 60, 40);
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("color: black;"));
+    QObject::connect(button, &QPushButton::clicked, this, std::move(done));
+    panel->show();
+    return panel;
+}
+
+void EditUserInfoViewController::initDatePicker()
+{
+    m_datePickerView = makePanel(QStringLiteral("出生日期"), QStringLiteral("datePickerView"), [this] { hideDatePickerView(); });
+    m_datePicker = new platform::DatePicker(m_datePickerView);
+    m_datePicker->setGeometry(0, 40, screenWidth(), 160);
+    m_datePicker->setDatePickerMode(platform::DatePicker::Mode::Date);
+    m_datePicker->setMaximumDate(QDateTime::currentDateTime());
+    m_datePicker->setDate(QDateTime::currentDateTime());
+    QObject::connect(m_datePicker, &platform::DatePicker::valueChanged, this, [this] { datePickerValueChanged(); });
+}
+
+void EditUserInfoViewController::initInSchoolyearPicker()
+{
+    m_inSchoolYearPicker =
+        makePanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), [this] { hideInSchoolyearPicker(); });
+    m_yearPicker = new platform::PickerView(m_inSchoolYearPicker);
+    m_yearPicker->setGeometry(0, 40, screenWidth(), 160);
+    m_yearPicker->setDataSource(this);
+    m_yearPicker->setDelegate(this);
+    m_yearPicker->reloadAllComponents();
+}
+
+void EditUserInfoViewController::initCityPickerView()
+{
+    m_cityPicker = new CityPickerView(QRect(0, screenHeight() - 64, 0, 0), view());
+    m_cityPicker->setDelegate(this);
+    m_cityPicker->show();
+}
+
+void EditUserInfoViewController::setMessage()
+{
+    static const char *const keys[9] = {"userName", "province", "city", "district", "userRealName",
+                                        "birthDate", "schoolName", "startSchoolYear", "phone"};
+    for (int i = 0; i < 9; ++i)
+        m_fields[i]->setText(UserInfoRecord::fieldText(m_userInfoDic, QLatin1String(keys[i])));
+}
+
+void EditUserInfoViewController::datePicker()
+{
+    endEditing();
+    showDatePickerView();
+}
+
+void EditUserInfoViewController::inSchoolYear()
+{
+    endEditing();
+    showInSchoolyearPicker();
+}
+
+void EditUserInfoViewController::selectCity()
+{
+    endEditing();
+    if (m_cityPicker)
+        m_cityPicker->showCityPickerView();
+}
+
+void EditUserInfoViewController::slidePanel(QWidget *panel, bool show)
+{
+    if (!panel)
+        return;
+    const int top = show ? screenHeight() - 64 - kPanelHeight : screenHeight() - 64;
+    panel->raise();
+    const int ms = platform::Scheduler::instance().animationDuration(350);
+    if (ms <= 0) {
+        panel->move(0, top);
+        return;
+    }
+    auto *a = new QPropertyAnimation(panel, "pos", panel);
+    a->setDuration(ms);
+    a->setEndValue(QPoint(0, top));
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void EditUserInfoViewController::showDatePickerView() { slidePanel(m_datePickerView, true); }
+void EditUserInfoViewController::hideDatePickerView() { slidePanel(m_datePickerView, false); }
+void EditUserInfoViewController::showInSchoolyearPicker() { slidePanel(m_inSchoolYearPicker, true); }
+void EditUserInfoViewController::hideInSchoolyearPicker() { slidePanel(m_inSchoolYearPicker, false); }
+
+void EditUserInfoViewController::datePickerValueChanged()
+{
+    birthDateTextFiled()->setText(m_datePicker->date().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void EditUserInfoViewController::didSelectRow(platform::PickerView *, int row, int)
+{
+    inschoolYearTextFiled()->setText(m_yearArray.value(row));
+}
+
+void EditUserInfoViewController::cancelCityPickerView(CityPickerView *picker) { picker->hideCityPickerView(); }
+void EditUserInfoViewController::ensureCityPickerView(CityPickerView *picker) { picker->hideCityPickerView(); }
+
+void EditUserInfoViewController::cityPickerDidSelectProvince(const QString &province, const QString &city,
+                                                             const QString &district)
+{
+    provinceTextFiled()->setText(province);
+    cityTextFiled()->setText(city);
+    districtTextFiled()->setText(district);
+}
+
+void EditUserInfoViewController::confirmEditUserInfo()
+{
+    QStringList texts;
+    for (QLineEdit *f : m_fields)
+        texts.append(f->text());
+    QString message = validationMessage(texts);
+    QString y, m, d;
+    // A birth date typed in another form cannot be split into its three parts: say so
+    // rather than send parts cut from the wrong places.
+    if (message.isEmpty() && !splitBirthDate(birthDateTextFiled()->text(), &y, &m, &d))
+        message = QStringLiteral("请输入正确的出生日期");
+    if (!message.isEmpty()) {
+        showTextMessage(message);
+        return;
+    }
+    commitEdit();
+}
+
+void EditUserInfoViewController::commitEdit()
+{
+    QString year, month, day;
+    if (!splitBirthDate(birthDateTextFiled()->text(), &year, &month, &day))
+        return;
+    const QVariantMap params{{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
+                             {QStringLiteral("userName"), userNameTextFiled()->text()},
+                             {QStringLiteral("province"), provinceTextFiled()->text()},
+                             {QStringLiteral("city"), cityTextFiled()->text()},
+                             {QStringLiteral("district"), districtTextFiled()->text()},
+                             {QStringLiteral("userRealName"), userRealNameTextFiled()->text()},
+                             {QStringLiteral("birthYear"), year},
+                             {QStringLiteral("birthMonth"), month},
+                             {QStringLiteral("birthDay"), day},
+                             {QStringLiteral("schoolName"), schoolNameTextFiled()->text()},
+                             {QStringLiteral("startSchoolYear"), inschoolYearTextFiled()->text()},
+                             {QStringLiteral("phone"), phoneTextFiled()->text()}};
+    QPointer<EditUserInfoViewController> self(this);
+    DOVDataService::requestWithURL(editPath(), params, QStringLiteral("POST"), [self](const QVariant &reply) {
+        if (self && reply.typeId() == QMetaType::QVariantMap)
+            self->afterEditUserInfo(reply.toMap());
+    });
+}
+
+void EditUserInfoViewController::afterEditUserInfo(const QVariantMap &reply)
+{
+    const QVariant result = reply.value(QStringLiteral("result"));
+    const QString text = JsonValue::text(result);
+    if (text == QStringLiteral("1")) {
+        if (navigationController() && navigationController()->topViewController() == this)
+            navigationController()->popViewControllerAnimated(true);
+    } else if (text == QStringLiteral("0")) {
+        showTextMessage(QStringLiteral("修改失败"));
+    }
+}
+
+void EditUserInfoViewController::textFieldDidBeginEditing(QLineEdit *field)
+{
+    if (field == phoneTextFiled() || field == inschoolYearTextFiled())
+        field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    if (!m_scrollView)
+        return;
+    const double d = field->geometry().y() + 30 + m_keyboardHeight - (screenHeight() - 64);
+    if (d > 0)
+        m_scrollView->setContentOffset(QPoint(0, int(d + 80)), true);
+}
+
+bool EditUserInfoViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (field && event->type() == QEvent::FocusIn)
+        textFieldDidBeginEditing(field);
+    if (field && event->type() == QEvent::MouseButtonRelease) {
+        if (field == provinceTextFiled() || field == cityTextFiled() || field == districtTextFiled())
+            selectCity();
+        else if (field == birthDateTextFiled())
+            datePicker();
+        else if (field == inschoolYearTextFiled())
+            inSchoolYear();
+    }
+    return BaseViewController::eventFilter(watched, event);
+}

@@ -1,0 +1,69 @@
+#include "account/VipTableViewCell.h"
+
+#include "platform/ui/Images.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+
+VipTableViewCell::VipTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : platform::TableViewCell(reuseIdentifier, parent)
+{
+    creatView();
+}
+
+void VipTableViewCell::creatView()
+{
+    m_leftImageView = new QLabel(contentView());
+    m_leftImageView->setObjectName(QStringLiteral("leftImageView"));
+    m_leftImageView->setGeometry(20, 10, 30, 30);
+    m_leftImageView->setScaledContents(true);
+
+    m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setGeometry(60, 0, 90, 50);
+    m_titleLabel->setFont(QFont(QStringLiteral("AmericanTypewriter"), 18));
+
+    m_contentLabel = new QLabel(contentView());
+    m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    m_contentLabel->setGeometry(170, 0, 80, 50);
+    QFont font = m_contentLabel->font();
+    font.setPointSize(14);
+    m_contentLabel->setFont(font);
+    m_contentLabel->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
+
+    // End caps first, then the badge, so the badge lies over them.
+    m_rImageV = new QLabel(contentView());
+    m_rImageV->setObjectName(QStringLiteral("rImageV"));
+    m_rImageV->setPixmap(platform::Images::named(QStringLiteral("右.png")));
+    m_rImageV->setScaledContents(true);
+    m_lImageV = new QLabel(contentView());
+    m_lImageV->setObjectName(QStringLiteral("lImageV"));
+    m_lImageV->setPixmap(platform::Images::named(QStringLiteral("左.png")));
+    m_lImageV->setScaledContents(true);
+    m_label2 = new QLabel(contentView());
+    m_label2->setObjectName(QStringLiteral("label2"));
+    QFont badge = m_label2->font();
+    badge.setPointSize(12);
+    m_label2->setFont(badge);
+    m_label2->setText(QStringLiteral("V0 无会员等级"));
+}
+
+void VipTableViewCell::setBadgeText(const QString &text)
+{
+    m_label2->setText(text);
+    QFont badge = m_label2->font();
+    badge.setPointSize(12);
+    m_label2->setFont(badge);
+    const int width = QFontMetrics(badge).horizontalAdvance(text);
+    m_label2->setGeometry(250, 15, width, 20);
+    m_label2->setAutoFillBackground(true);
+    QPalette pal = m_label2->palette();
+    const QPixmap middle = platform::Images::named(QStringLiteral("中.png"));
+    if (!middle.isNull())
+        pal.setBrush(QPalette::Window, QBrush(middle));
+    m_label2->setPalette(pal);
+    const QRect r = m_label2->geometry();
+    m_lImageV->setGeometry(r.x() - 9, r.y(), 9, r.height());
+    m_rImageV->setGeometry(r.x() + r.width(), r.y(), 9, r.height());
+}

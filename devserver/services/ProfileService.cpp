@@ -1,0 +1,145 @@
+#include "devserver/services/ProfileService.h"
+
+#include "devserver/DevServer.h"
+#include "devserver/services/ServiceData.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace devserver {
+
+namespace {
+
+const QString kBase = QStringLiteral("/velt_cms4m");
+
+struct State {
+    QMutex mutex;
+    QMap<QString, QVariantMap> profiles; // by user code
+    QVariantList schools; // {orgCode, orgName, districtCode, classes: [{orgCode, orgName}]}
+};
+
+QString field(const Request &r, const char *name) { return ServiceData::field(r, QLatin1String(name)); }
+
+Reply viewProfile(State &state, const Request &r)
+{
+    QMutexLocker lock(&state.mutex);
+    const auto it = state.profiles.constFind(field(r, "userCode"));
+    if (it == state.profiles.cend())
+        return Reply::json(QVariantMap{}); // an unknown user: an empty profile
+    return Reply::json(*it);
+}
+
+Reply editProfile(State &state, const Request &r)
+{
+    QMutexLocker lock(&state.mutex);
+    auto it = state.profiles.find(field(r, "userCode"));
+    static const QStringList texts{"userName", "province", "city", "district", "userRealName", "schoolName", "phone"};
+    if (it == state.profiles.end())
+        return Reply::json(QVariantMap{{"result", "0"}});
+    for (const QString &key : texts)
+        if (ServiceData::field(r, key).isEmpty())
+            return Reply::json(QVariantMap{{"result", "0"}});
+    const QString y = field(r, "birthYear"), m = field(r, "birthMonth"), d = field(r, "birthDay");
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    bool yearOk = false;
+    const int startYear = field(r, "startSchoolYear").toInt(&yearOk);
+    if (!digits.match(y).hasMatch() || !digits.match(m).hasMatch() || !digits.match(d).hasMatch() || !yearOk)
+        return Reply::json(QVariantMap{{"result", "0"}});
+    for (const QString &key : texts)
+        it->insert(key, ServiceData::field(r, key));
+    it->insert("birthDate", y + "-" + m + "-" + d);
+    it->insert("startSchoolYear", startYear);
+    return Reply::json(QVariantMap{{"result", "1"}});
+}
+
+Reply updateExamRole(State &state, const Request &r)
+{
+    QMutexLocker lock(&state.mutex);
+    auto it = state.profiles.find(field(r, "userCode"));
+    const QString role = field(r, "examRole");
+    // Every key must be sent; "district" may be empty (a city without districts).
+    static const QStringList keys{"province", "city", "district", "examRole", "schoolName", "organizationCode"};
+    for (const QString &key : keys)
+        if (!r.form.contains(key) && !r.query.contains(key))
+            return Reply::json(QVariantMap{{"result", 0}});
+    if (it == state.profiles.end() || (role != "1" && role != "2" && role != "3")
+        || field(r, "organizationCode").isEmpty())
+        return Reply::json(QVariantMap{{"result", 0}});
+    for (const QString &key : keys)
+        it->insert(key == "organizationCode" ? QStringLiteral("examOrganizationCode") : key, ServiceData::field(r, key));
+    return Reply::json(QVariantMap{{"result", 1}});
+}
+
+Reply regionList(const QVariantList &regions, const Request &r)
+{
+    const QString pid = field(r, "pid");
+    QVariantList out;
+    for (const QVariant &region : regions)
+        if (region.toMap().value("parentId").toString() == (pid.isEmpty() ? QStringLiteral("0") : pid))
+            out.append(region);
+    return Reply::json(out);
+}
+
+// Schools of a district; a city's code in the district's place gives the city's schools;
+// no codes give every school.
+Reply schoolList(const State &state, const Request &r)
+{
+    const QString district = field(r, "districtCode");
+    const QString city = field(r, "cityCode");
+    QVariantList out;
+    for (const QVariant &s : state.schools) {
+        const QVariantMap school = s.toMap();
+        const QString d = school.value("districtCode").toString();
+        const QString c = school.value("cityCode").toString();
+        if (district.isEmpty() || d == district || (district == city && c == city))
+            out.append(QVariantMap{{"orgCode", school.value("orgCode")}, {"orgName", school.value("orgName")}});
+    }
+    return Reply::json(out);
+}
+
+Reply classList(const State &state, const Request &r)
+{
+    const QString code = field(r, "schoolCode");
+    for (const QVariant &s : state.schools) {
+        const QVariantMap school = s.toMap();
+        if (school.value("orgCode").toString() == code)
+            return Reply::json(school.value("classes").toList());
+    }
+    return Reply::json(QVariantList{});
+}
+
+} // namespace
+
+Handler ProfileService::regionListHandler()
+{
+    const QVariantList regions = ServiceData::load("oa/regions.json").toList();
+    return [regions](const Request &r) { return regionList(regions, r); };
+}
+
+void ProfileService::install(DevServer &server)
+{
+    auto state = std::make_shared<State>();
+    for (const QVariant &p : ServiceData::load("cms/profiles.json").toMap().value("profiles").toList()) {
+        const QVariantMap profile = p.toMap();
+        if (!profile.value("userCode").toString().isEmpty())
+            state->profiles.insert(profile.value("userCode").toString(), profile);
+    }
+    state->schools = ServiceData::load("cms/schools.json").toMap().value("schools").toList();
+
+    server.setBuiltin("cms", "GET", kBase + "/retailUserManager/viewUserInfoToInterface.action",
+                      [state](const Request &r) { return viewProfile(*state, r); });
+    server.setBuiltin("cms", "POST", kBase + "/retailUserManager/editUserInfoToInterface.action",
+                      [state](const Request &r) { return editProfile(*state, r); });
+    server.setBuiltin("cms", "POST", kBase + "/retailusermanager/updateUserExamRoleToInterface.action",
+                      [state](const Request &r) { return updateExamRole(*state, r); });
+    server.setBuiltin("cms", "GET", kBase + "/organizationManager/getSchoolList.action",
+                      [state](const Request &r) { return schoolList(*state, r); });
+    server.setBuiltin("cms", "GET", kBase + "/organizationManager/getClassList.action",
+                      [state](const Request &r) { return classList(*state, r); });
+}
+
+} // namespace devserver

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "devserver/Reply.h"
+
+namespace devserver {
+
+class DevServer;
+
+// The profiles the news-and-user server keeps per user code, with the profile view and
+// edit, the exam-role update, and the school and class lists of the exam-role screen.
+// Starts from data/cms/profiles.json and data/cms/schools.json; edits are kept in memory
+// for the server's life.
+//
+//   GET  /velt_cms4m/retailUserManager/viewUserInfoToInterface.action   userCode
+//   POST /velt_cms4m/retailUserManager/editUserInfoToInterface.action   result "1" / "0"
+//   POST /velt_cms4m/retailusermanager/updateUserExamRoleToInterface.action  result 1 / 0
+//   GET  /velt_cms4m/organizationManager/getSchoolList.action  [provinceCode cityCode districtCode]
+//   GET  /velt_cms4m/organizationManager/getClassList.action   schoolCode
+class ProfileService {
+public:
+    static void install(DevServer &server);
+    // The region tree of data/oa/regions.json by "pid" (none: the provinces), as bare
+    // arrays, for GET /velt_cms4m/city/list.action. Not installed by default: that path
+    // keeps its file-backed demo route, which the devserver's own tests use as their
+    // sample; tests and runs that need the whole cascade set this handler there.
+    static Handler regionListHandler();
+};
+
+} // namespace devserver

@@ -1,0 +1,171 @@
+#include "ProfileScreenTest.h"
+
+#include "account/ChangePassWordViewController.h"
+#include "account/EditUserInfoViewController.h"
+#include "account/PersonalCenterTableViewCell.h"
+#include "account/PersonalCenterViewController.h"
+#include "account/VipTableViewCell.h"
+
+#include <QLabel>
+#include <QJsonDocument>
+#include <QPointer>
+
+using devserver::Reply;
+using testsupport::ScreenDriver;
+using testsupport::waitFor;
+
+namespace {
+
+const QString kProfile = "/velt_cms4m/retailUserManager/viewUserInfoToInterface.action";
+
+class PersonalCenterTest : public ProfileScreenTest {
+protected:
+    PersonalCenterViewController *open()
+    {
+        storeLogin();
+        centre = showInNavigation(new PersonalCenterViewController);
+        return centre;
+    }
+
+    // Title and content of a row, scrolled into view.
+    QPair<QString, QString> row(int section, int r)
+    {
+        platform::TableView *table = centre->tableView();
+        table->scrollToRowAtIndexPath({section, r});
+        platform::TableViewCell *cell = table->cellForRowAtIndexPath({section, r});
+        if (auto *vip = qobject_cast<VipTableViewCell *>(cell))
+            return {vip->titleLabel()->text(), vip->contentLabel()->text()};
+        if (auto *plain = qobject_cast<PersonalCenterTableViewCell *>(cell))
+            return {plain->titleLabel()->text(), plain->contentLabel()->text()};
+        return {};
+    }
+
+    QStringList contents()
+    {
+        QStringList out;
+        for (int s = 0; s < 4; ++s)
+            for (int r = 0; r < centre->tableView()->numberOfRowsInSection(s); ++r)
+                out << row(s, r).second;
+        return out;
+    }
+
+    PersonalCenterViewController *centre = nullptr;
+};
+
+} // namespace
+
+TEST_F(PersonalCenterTest, EightRowsInFourGroupsWithBlankContentsUntilTheReply)
+{
+    server().setReply("cms", "GET", kProfile, Reply::never());
+    open();
+    EXPECT_EQ(centre->title(), "个人信息");
+    platform::TableView *table = centre->tableView();
+    ASSERT_EQ(table->numberOfSections(), 4);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(3), 2);
+    const QStringList titles{"用户名", "用户编码", "修改密码", "积分", "学校名称", "入学时间", "出生日期", "电话号码"};
+    QStringList seen;
+    for (int s = 0; s < 4; ++s)
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+            seen << row(s, r).first;
+    EXPECT_EQ(seen, titles);
+    EXPECT_EQ(contents(), QStringList(8, " "));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), 50);
+    ASSERT_TRUE(waitForPath("cms", kProfile));
+    const auto request = server().requests("cms", kProfile).first();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.query.value("userCode"), "U0004");
+}
+
+TEST_F(PersonalCenterTest, ProfileOfTheDemoUserFillsTheRowsAndTheLevelBadge)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
+    EXPECT_EQ(contents(), (QStringList{"member01", "10004", " ", "120", "西湖小学", "2014", "1985-06-15", "13912345678"}));
+    EXPECT_EQ(centre->vipLevel(), 3);
+    EXPECT_EQ(centre->levelName(), "金牌会员");
+    centre->tableView()->scrollToRowAtIndexPath({0, 0});
+    auto *vip = qobject_cast<VipTableViewCell *>(centre->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(vip, nullptr);
+    EXPECT_EQ(vip->label2()->text(), "V3 金牌会员");
+    EXPECT_EQ(vip->label2()->geometry().topLeft(), QPoint(250, 15));
+    EXPECT_EQ(vip->label2()->height(), 20);
+    EXPECT_EQ(vip->lImageV()->geometry(), QRect(250 - 9, 15, 9, 20));
+    EXPECT_EQ(vip->rImageV()->geometry().x(), 250 + vip->label2()->width());
+}
+
+TEST_F(PersonalCenterTest, BadgeTextByLevel)
+{
+    EXPECT_EQ(PersonalCenterViewController::badgeText(0, "无等级"), "V0 无等级");
+    EXPECT_EQ(PersonalCenterViewController::badgeText(0, ""), "V0 无等级");
+    EXPECT_EQ(PersonalCenterViewController::badgeText(2, "银牌会员"), "V2 银牌会员");
+    EXPECT_EQ(PersonalCenterViewController::badgeText(2, " "), "V0 无等级");
+    EXPECT_EQ(PersonalCenterViewController::badgeText(-1, "x"), "V0 无等级");
+}
+
+TEST_F(PersonalCenterTest, MissingNullAndTextValuesAndRepliesOfTheWrongShape)
+{
+    server().setReply("cms", "GET", kProfile,
+                      Reply::json(QJsonDocument::fromJson(R"({"userName":"abc12","userNum":7,"integral":null,
+                          "schoolName":"","startSchoolYear":"2015","birthDate":"2001-02-03","vipLevel":"2","levelName":"银牌会员"})")
+                                      .toVariant()));
+    open();
+    ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
+    EXPECT_EQ(contents(), (QStringList{"abc12", "7", " ", " ", " ", "2015", "2001-02-03", " "}));
+    EXPECT_EQ(centre->vipLevel(), 2);
+
+    // A bare array or text keeps the blank rows; nothing crashes.
+    for (const QVariant &odd : {QVariant(QVariantList{1, 2}), QVariant(QStringLiteral("busy"))}) {
+        server().setReply("cms", "GET", kProfile, Reply::json(odd));
+        server().clearRequests();
+        auto *other = new PersonalCenterViewController;
+        nav->pushViewController(other, false);
+        ASSERT_TRUE(waitForPath("cms", kProfile));
+        testsupport::settle();
+        EXPECT_TRUE(other->contentsArr().isEmpty());
+        EXPECT_TRUE(other->userInfoDic().isEmpty());
+        nav->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PersonalCenterTest, OnlyThePasswordRowReactsAndTheEditorGetsTheRecord)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
+    for (platform::IndexPath ip : {platform::IndexPath{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}) {
+        ScreenDriver::tapRow(centre->tableView(), ip);
+        EXPECT_EQ(nav->topViewController(), centre) << ip.section << "," << ip.row;
+    }
+    centre->tableView()->scrollToRowAtIndexPath({0, 2});
+    auto *passwordRow = centre->tableView()->cellForRowAtIndexPath({0, 2});
+    auto *arrow = passwordRow->findChild<QLabel *>("arrowImageView");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->geometry().topLeft().x(), 290);
+    ScreenDriver::tapRow(centre->tableView(), {0, 2});
+    EXPECT_NE(qobject_cast<ChangePassWordViewController *>(nav->topViewController()), nullptr);
+    nav->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+
+    ScreenDriver::tap(ScreenDriver::findByName("editButton"));
+    auto *edit = qobject_cast<EditUserInfoViewController *>(nav->topViewController());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->userInfoDic(), centre->userInfoDic());
+    EXPECT_EQ(edit->userNameTextFiled()->text(), "member01");
+}
+
+TEST_F(PersonalCenterTest, BackDismissesTheWholeModalStack)
+{
+    storeLogin();
+    auto *host = new BaseViewController;
+    ScreenDriver::show(host);
+    QPointer<PersonalCenterViewController> centre = new PersonalCenterViewController;
+    auto *stack = new BaseNavigationController(centre);
+    host->presentViewController(stack, false);
+    ScreenDriver::settle();
+    stack->pushViewController(new ChangePassWordViewController, false);
+    ASSERT_EQ(host->presentedViewController(), stack);
+    centre->backAction();
+    ASSERT_TRUE(waitFor([&] { clock->advance(1000); return host->presentedViewController() == nullptr; }));
+}
