@@ -238,6 +238,18 @@ TEST_F(LaunchTest, PublishedBroadcastOpensTheGreetingViewAndPlaysTheSound)
     EXPECT_EQ(plays.last().soundId, bundled ? 0u : 1002u);
 }
 
+TEST_F(LaunchTest, NotificationSoundIsTheBundledWaveElseSystemSound1002)
+{
+    ASSERT_TRUE(QFile::exists(":/notifysound.wav"));
+    AppDelegate::playMusic();
+    ASSERT_FALSE(platform::SystemSound::plays().isEmpty());
+    EXPECT_EQ(platform::SystemSound::plays().last().file, ":/notifysound.wav");
+    EXPECT_TRUE(platform::SystemSound::plays().last().played);
+    AppDelegate::playMusic("no-such-sound");
+    EXPECT_EQ(platform::SystemSound::plays().last().soundId, 1002u);
+    EXPECT_TRUE(platform::SystemSound::plays().last().file.isEmpty());
+}
+
 TEST_F(LaunchTest, OtherNotificationsOpenTheOfficeTabBar)
 {
     launch();
