@@ -8,6 +8,7 @@
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
 
+#include "platform/app/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextMetrics.h"
@@ -375,4 +376,26 @@ TEST_F(AdviceBoardTest, LoggedInSendsTheUserCodeAndLogsOutKeepingTheCity)
     EXPECT_TRUE(ScreenDriver::isShowing("登陆"));
     EXPECT_EQ(board->headView()->nameLabel()->text(), "点击右上方登陆");
     ASSERT_TRUE(waitForPath("oa", kDeregister));
+}
+
+TEST_F(AdviceBoardTest, LoginFromTheTitleBarAndTheBarFollowsTheAnnouncement)
+{
+    open();
+    ASSERT_TRUE(waitForRows(30));
+    ASSERT_TRUE(ScreenDriver::tapText("登陆"));
+    platform::ViewController *login = ScreenDriver::visibleScreen();
+    ASSERT_NE(login, nullptr);
+    EXPECT_STREQ(login->metaObject()->className(), "LoginViewController");
+    ASSERT_NE(qobject_cast<BaseNavigationController *>(login->navigationController()), nullptr);
+    login->navigationController()->dismissViewControllerAnimated(false);
+    clock->advance(1000);
+    ScreenDriver::settle();
+    EXPECT_EQ(ScreenDriver::visibleScreen(), board);
+
+    // What a successful login leaves: the stored account and the announcement.
+    storeLogin("U0002", "join01", "123456", "赵入组");
+    platform::NotificationCenter::defaultCenter().postNotificationName("LoginINandOUT");
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::isShowing("退出"));
+    EXPECT_EQ(plain(board->headView()->nameLabel()->text()), "欢迎您 赵入组");
 }
