@@ -1,6 +1,8 @@
 #include "shell/RightCell.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/UserDefaults.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 // A switch answers a tap anywhere on itself.
@@ -46,9 +48,13 @@ void RightCell::updateSwitch()
 void RightCell::switchChange()
 {
     auto &defaults = platform::UserDefaults::standardUserDefaults();
-    if (defaults.contains(QStringLiteral("isoff")))
+    if (defaults.contains(QStringLiteral("isoff"))) {
+        // Back on: register again; the device token goes to the push channel.
+        AppDelegate::shared().didRegisterUserNotificationSettings();
+        platform::Application::sharedApplication().registerUserNotificationSettings(
+            {QStringLiteral("badge"), QStringLiteral("sound"), QStringLiteral("alert")});
         defaults.removeObjectForKey(QStringLiteral("isoff"));
-    else
+    } else
         defaults.setObject(QStringLiteral("1"), QStringLiteral("isoff"));
     defaults.synchronize();
     updateSwitch();

@@ -3,7 +3,7 @@
 #include "shell/APPViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/BaseNavigationController.h"
-#include "shell/OfficeUnavailableViewController.h"
+#include "account/OfficeGate.h"
 #include "shell/RootTableViewCell.h"
 #include "account/LocationViewController.h"
 #include "account/OAAcountTool.h"
@@ -196,9 +196,7 @@ void RootViewController::centerSwap(platform::ViewController *screen)
 
 void RootViewController::openOffice(platform::ViewController *presenting)
 {
-    // The office gate (login, review, joining, agreement) is not built yet: say so.
-    auto *screen = new OfficeUnavailableViewController;
-    presenting->presentViewController(new BaseNavigationController(screen), true);
+    OfficeGate::openOffice(qobject_cast<BaseViewController *>(presenting));
 }
 
 void RootViewController::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)

@@ -155,7 +155,7 @@ TEST_F(MenusTest, TheOfficeRowPresentsItsScreenOverTheHomeMenuAndChangesNothingE
     ScreenDriver::tapRow(menu->tableView(), {8, 0});
     EXPECT_EQ(drawer()->centerViewController(), menu);
     ASSERT_NE(menu->presentedViewController(), nullptr);
-    EXPECT_STREQ(ScreenDriver::visibleScreen()->metaObject()->className(), "OfficeUnavailableViewController");
+    EXPECT_STREQ(ScreenDriver::visibleScreen()->metaObject()->className(), "LoginViewController");
     ScreenDriver::tap(ScreenDriver::findByName("backButton"));
     ScreenDriver::settle();
     EXPECT_EQ(menu->presentedViewController(), nullptr);
