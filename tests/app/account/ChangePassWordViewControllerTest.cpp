@@ -88,7 +88,9 @@ TEST_F(ChangePassWordTest, ChangedPasswordLogsInAndIsStoredForTheGateAndTheChat)
 {
     EXPECT_EQ(screen->title(), "修改密码");
     fill("123456", "abc12345", "abc12345");
-    press(screen->confirmButton());
+    // The confirm action itself (the button's tap is driven in the other tests), so the
+    // overlay is read before the reply can arrive.
+    screen->confirmAction();
     EXPECT_EQ(ScreenDriver::overlayTexts(screen->view()), QStringList{"正在请求"});
     ASSERT_TRUE(waitFor([&] { return screen.isNull(); })) << "the screen pops";
     const auto request = server().requests("cms", kPassword).first();
