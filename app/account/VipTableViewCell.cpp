@@ -1,9 +1,9 @@
 #include "account/VipTableViewCell.h"
 
 #include "platform/ui/Images.h"
+#include "platform/ui/TextMetrics.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QLabel>
 
 VipTableViewCell::VipTableViewCell(const QString &reuseIdentifier, QWidget *parent)
@@ -55,7 +55,8 @@ void VipTableViewCell::setBadgeText(const QString &text)
     QFont badge = m_label2->font();
     badge.setPointSize(12);
     m_label2->setFont(badge);
-    const int width = QFontMetrics(badge).horizontalAdvance(text);
+    // The one-line text rectangle within a practically unbounded box.
+    const int width = platform::TextMetrics::size(text, badge, QSize(999999, 99999)).width();
     m_label2->setGeometry(250, 15, width, 20);
     m_label2->setAutoFillBackground(true);
     QPalette pal = m_label2->palette();

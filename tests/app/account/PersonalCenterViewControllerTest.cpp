@@ -6,6 +6,8 @@
 #include "account/PersonalCenterViewController.h"
 #include "account/VipTableViewCell.h"
 
+#include "platform/ui/TextMetrics.h"
+
 #include <QLabel>
 #include <QJsonDocument>
 #include <QPointer>
@@ -20,6 +22,12 @@ const QString kProfile = "/velt_cms4m/retailUserManager/viewUserInfoToInterface.
 
 class PersonalCenterTest : public ProfileScreenTest {
 protected:
+    void TearDown() override
+    {
+        platform::TextMetrics::setMeasure({});
+        ProfileScreenTest::TearDown();
+    }
+
     PersonalCenterViewController *open()
     {
         storeLogin();
@@ -81,6 +89,10 @@ TEST_F(PersonalCenterTest, EightRowsInFourGroupsWithBlankContentsUntilTheReply)
 
 TEST_F(PersonalCenterTest, ProfileOfTheDemoUserFillsTheRowsAndTheLevelBadge)
 {
+    // Fixed metrics: 10 points per character.
+    platform::TextMetrics::setMeasure([](const QString &text, const QFont &, QSize) {
+        return QSize(int(text.size()) * 10, 14);
+    });
     open();
     ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
     EXPECT_EQ(contents(), (QStringList{"member01", "10004", " ", "120", "西湖小学", "2014", "1985-06-15", "13912345678"}));
@@ -93,7 +105,8 @@ TEST_F(PersonalCenterTest, ProfileOfTheDemoUserFillsTheRowsAndTheLevelBadge)
     EXPECT_EQ(vip->label2()->geometry().topLeft(), QPoint(250, 15));
     EXPECT_EQ(vip->label2()->height(), 20);
     EXPECT_EQ(vip->lImageV()->geometry(), QRect(250 - 9, 15, 9, 20));
-    EXPECT_EQ(vip->rImageV()->geometry().x(), 250 + vip->label2()->width());
+    EXPECT_EQ(vip->label2()->width(), 70); // "V3 金牌会员"
+    EXPECT_EQ(vip->rImageV()->geometry(), QRect(250 + 70, 15, 9, 20));
 }
 
 TEST_F(PersonalCenterTest, BadgeTextByLevel)
