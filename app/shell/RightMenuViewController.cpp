@@ -6,6 +6,7 @@
 #include "account/LoginViewController.h"
 #include "account/MediaCache.h"
 #include "account/OAAcountTool.h"
+#include "account/PersonalCenterViewController.h"
 #include "Tool/ToolClass.h"
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
@@ -109,8 +110,9 @@ void RightMenuViewController::didSelectRowAtIndexPath(platform::TableView *, pla
     const bool loggedIn = !OAAcountTool::getOAUserCode().isNull();
     switch (ip.row) {
     case 0:
-        // The personal centre is not part of this build yet: the logged-in header opens nothing.
-        if (!loggedIn)
+        if (loggedIn)
+            present(new PersonalCenterViewController);
+        else
             present(new LoginViewController);
         break;
     case 1:

@@ -5,6 +5,7 @@
 #include "account/LoginViewController.h"
 #include "account/MediaCache.h"
 #include "account/OAAcountTool.h"
+#include "account/PersonalCenterViewController.h"
 #include "platform/app/NotificationCenter.h"
 #include "shell/HeaderCell.h"
 #include "shell/RightCell.h"
@@ -76,6 +77,9 @@ TEST_F(RightMenuViewControllerTest, RowsAndHeaderFollowTheLogin)
 
     logIn(); // posts "LoginINandOUT"
     EXPECT_EQ(headerText(), "张老师");
+    tapRow(0);
+    ASSERT_NE(menu->presentedViewController(), nullptr);
+    EXPECT_TRUE(qobject_cast<PersonalCenterViewController *>(ScreenDriver::visibleScreenIn(menu->presentedViewController())));
 }
 
 TEST_F(RightMenuViewControllerTest, LogoutConfirmationRunsTheSequenceAndCancelChangesNothing)
