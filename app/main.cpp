@@ -39,6 +39,9 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine shares OpenGL contexts with the widgets; this must be said before
+    // the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::ApplicationHome::ensureLayout();
     if (screen.isValid())

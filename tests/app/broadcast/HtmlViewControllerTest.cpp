@@ -141,10 +141,12 @@ TEST_F(HtmlViewControllerTest, NewsShowsItsCountsAndIsPraisedOncePerOpening)
     EXPECT_EQ(page->underView()->praiseLabel()->text(), "4");
     EXPECT_EQ(server().requests("oa", praise).size(), 1);
 
-    // A new opening of the same item may praise again.
+    // A new opening of the same item may praise again. The popped page is released, so
+    // keep its item first.
+    const auto item = page->news();
     nav->popViewControllerAnimated(false);
     ScreenDriver::settle();
-    auto *again = HtmlViewController::forNews(page->news());
+    auto *again = HtmlViewController::forNews(item);
     nav->pushViewController(again, false);
     ScreenDriver::settle();
     ScreenDriver::tap(again->underView()->praiseButton());
