@@ -11,6 +11,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
+#include "platform/app/SharedInstances.h"
 
 #include <QApplication>
 #include <QSize>
@@ -55,5 +56,9 @@ int main(int argc, char **argv)
         tour = new ScreenshotTour(screenshots, &app);
         tour->start();
     }
-    return app.exec();
+    const int status = app.exec();
+    // Shared instances go while the application object and the scheduler still exist,
+    // not in whatever order static destruction would pick.
+    platform::SharedInstances::resetAll();
+    return status;
 }

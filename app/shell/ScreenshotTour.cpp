@@ -1,5 +1,7 @@
 #include "shell/ScreenshotTour.h"
 
+#include "broadcast/KuaiboTourSteps.h"
+
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
@@ -55,6 +57,9 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
             if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
                 top->dismissViewControllerAnimated(false);
         });
+        // The quick-broadcast row goes on to a detail page and the message history.
+        if (row == 0)
+            m_steps.append(KuaiboTourSteps::steps(QStringLiteral("10"), [this](const QString &n) { shoot(n); }));
     }
 }
 
