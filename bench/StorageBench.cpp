@@ -2,8 +2,8 @@
 // file of the same schema: every write in its own transaction, every value bound, every
 // column read as text.
 #include "data/DOVDataBase.h"
-#include "news/ArticleModel.h"
-#include "teaching/ContentModel.h"
+#include "model/ArticleModel.h"
+#include "model/ContentModel.h"
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"

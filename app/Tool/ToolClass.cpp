@@ -4,7 +4,7 @@
 #include "Tool/FileDownload.h"
 #include "Tool/PathComponents.h"
 #include "data/DOVDataService.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
 

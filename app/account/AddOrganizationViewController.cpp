@@ -6,7 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "account/OrganizaTableView.h"
 #include "account/RoleModel.h"
 #include "account/RoleTableView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "account/AdviceModel.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 BaseModel *AdviceModel::initContentWithDic(const QVariant &dic)
 {

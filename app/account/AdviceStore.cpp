@@ -2,7 +2,7 @@
 
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "account/HeadView.h"
 #include "account/AdviceModel.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"

@@ -8,7 +8,7 @@
 #include "platform/app/Scheduler.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "platform/ui/PickerView.h"
 #include "account/CityPickerView.h"
 #include "platform/ui/ScrollView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "account/AppVersionCheck.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QStringList>
 

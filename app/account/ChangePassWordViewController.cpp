@@ -2,7 +2,7 @@
 
 #include "account/OAAcountTool.h"
 #include "data/DOVDataService.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 #include "Tool/ToolClass.h"
 
 #include "platform/app/Keychain.h"

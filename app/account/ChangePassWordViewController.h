@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ScrollView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseModel.h"
+#include "model/BaseModel.h"
 
 // One region of the province, city and district tree.
 class CityModel : public BaseModel {

@@ -3,7 +3,7 @@
 #include "account/OAAcountTool.h"
 #include "account/UserInfoRecord.h"
 #include "data/DOVDataService.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 #include "Tool/ToolClass.h"
 
 #include "platform/app/NotificationCenter.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollView.h"
 #include "account/CityPickerView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 #include "platform/ui/PickerView.h"
 
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 
 #include "account/LocationStore.h"
 #include "shell/AppDelegate.h"
-#include "shell/AreaTagTriple.h"
-#include "shell/JsonValue.h"
-#include "shell/TerminalOpenReport.h"
+#include "core/AreaTagTriple.h"
+#include "model/JsonValue.h"
+#include "core/TerminalOpenReport.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/Scheduler.h"

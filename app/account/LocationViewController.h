@@ -2,7 +2,7 @@
 
 #include "account/LocationStore.h"
 #include "account/OrganizaTableView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "account/LoginReply.h"
 
 #include "platform/app/UserDefaults.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 namespace {
 const QString kUserDicKey = QStringLiteral("OAUserDic");

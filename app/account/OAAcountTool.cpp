@@ -3,7 +3,7 @@
 #include "account/LoginReply.h"
 #include "data/ServerConfig.h"
 #include "platform/app/UserDefaults.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 namespace {
 QString storedText(const char *key)

@@ -3,7 +3,7 @@
 #include "account/OAAcountTool.h"
 #include "data/DOVDataService.h"
 #include "platform/app/UserDefaults.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 namespace {
 

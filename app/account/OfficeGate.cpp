@@ -11,8 +11,8 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/DrawerController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseNavigationController.h"
+#include "core/BaseViewController.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseModel.h"
+#include "model/BaseModel.h"
 
 // One node of the organisation tree.
 class OrganizaModel : public BaseModel {

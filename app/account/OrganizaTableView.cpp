@@ -2,8 +2,8 @@
 
 #include "account/CityModel.h"
 #include "account/OrganizaModel.h"
-#include "shell/JsonValue.h"
-#include "shell/MenuCell.h"
+#include "model/JsonValue.h"
+#include "core/MenuCell.h"
 
 #include <QLabel>
 #include <QFrame>

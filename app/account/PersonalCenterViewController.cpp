@@ -7,7 +7,7 @@
 #include "account/UserInfoRecord.h"
 #include "account/VipTableViewCell.h"
 #include "data/DOVDataService.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"

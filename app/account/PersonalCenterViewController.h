@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 #include "platform/ui/TableView.h"
 
 #include <QList>

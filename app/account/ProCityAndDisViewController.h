@@ -4,7 +4,7 @@
 #include "account/CityModel.h"
 #include "account/OrganizaModel.h"
 #include "account/OrganizaTableView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QLabel>
 #include <QPushButton>

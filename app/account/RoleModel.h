@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseModel.h"
+#include "model/BaseModel.h"
 
 // One role an organisation member may hold, as the role list sends it.
 class RoleModel : public BaseModel {

@@ -1,6 +1,6 @@
 #include "account/RoleTableView.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QLabel>
 

@@ -6,7 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "account/UserInfoRecord.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 QString UserInfoRecord::fieldText(const QVariantMap &record, const QString &key)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/WebView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "books/BookCategoryViewController.h"
 
-#include "shell/NotBuiltYetLabel.h"
+#include "core/NotBuiltYetLabel.h"
 
 BookCategoryViewController::BookCategoryViewController(QObject *parent) : BaseViewController(parent) {}
 

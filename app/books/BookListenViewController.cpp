@@ -1,7 +1,7 @@
 #include "books/BookListenViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 BookListenViewController::BookListenViewController(QObject *parent) : BaseViewController(parent) {}
 

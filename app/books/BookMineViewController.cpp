@@ -1,7 +1,7 @@
 #include "books/BookMineViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 BookMineViewController::BookMineViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,7 +1,7 @@
 #include "books/BookStoreViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 BookStoreViewController::BookStoreViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,7 +1,7 @@
 #include "books/PicReaderController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 PicReaderController::PicReaderController(QObject *parent) : BaseViewController(parent) {}
 

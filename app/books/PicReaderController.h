@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 // The picture cards (first screen of its function). cellType 1 is the category layout
 // titled "看图识物"; any other value the layout titled "人物". Set it before the view loads.

@@ -1,7 +1,7 @@
 #include "broadcast/BlessViewController.h"
 
 #include "data/DOVDataService.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include "platform/app/Application.h"
 

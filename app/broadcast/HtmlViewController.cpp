@@ -3,7 +3,7 @@
 #include "broadcast/HtmlUnderView.h"
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include "platform/kits/ShareKit.h"
 #include "platform/kits/ShareSheet.h"

@@ -2,7 +2,7 @@
 
 #include "broadcast/HtmlUnderViewDelegate.h"
 #include "broadcast/KuaiboNews.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/WebView.h"

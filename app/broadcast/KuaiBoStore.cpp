@@ -1,7 +1,7 @@
 #include "broadcast/KuaiBoStore.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 #include "data/DOVDataService.h"
 
 #include "platform/app/UserDefaults.h"

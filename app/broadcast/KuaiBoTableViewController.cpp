@@ -5,9 +5,9 @@
 #include "broadcast/BlessViewController.h"
 #include "broadcast/HtmlViewController.h"
 #include "data/ServerConfig.h"
-#include "shell/DrawerButtons.h"
-#include "shell/JsonValue.h"
-#include "shell/ProgressToast.h"
+#include "core/DrawerButtons.h"
+#include "model/JsonValue.h"
+#include "core/ProgressToast.h"
 
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"

@@ -11,7 +11,7 @@
 #include "broadcast/LookMoreTableViewController.h"
 #include "broadcast/TitleHeaderView.h"
 #include "data/ServerConfig.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Images.h"

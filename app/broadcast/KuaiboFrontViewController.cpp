@@ -5,8 +5,8 @@
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
 #include "shell/AppDelegate.h"
-#include "shell/DrawerButtons.h"
-#include "shell/JsonValue.h"
+#include "core/DrawerButtons.h"
+#include "model/JsonValue.h"
 
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"

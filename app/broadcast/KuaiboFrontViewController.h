@@ -3,7 +3,7 @@
 #include "broadcast/KuaiBoStore.h"
 #include "broadcast/KuaiboFrontTableViewDelegate.h"
 #include "broadcast/KuaiboNews.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QPointer>
 

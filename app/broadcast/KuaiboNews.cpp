@@ -1,6 +1,6 @@
 #include "broadcast/KuaiboNews.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 std::shared_ptr<KuaiboNews> KuaiboNews::fromReply(const QVariant &object)
 {

@@ -5,7 +5,7 @@
 #include "broadcast/KuaiboFrontViewController.h"
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"

@@ -5,7 +5,7 @@
 #include "broadcast/NewsDate.h"
 #include "broadcast/NewsPicture.h"
 #include "data/ServerConfig.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "broadcast/NewsDate.h"
 
 #include "Tool/DeviceDateFormat.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QDateTime>
 

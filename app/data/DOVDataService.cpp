@@ -3,7 +3,7 @@
 #include "data/ServerConfig.h"
 #include "platform/net/BlockingFormRequest.h"
 #include "platform/net/Reachability.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

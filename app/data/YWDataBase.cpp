@@ -1,6 +1,6 @@
 #include "data/YWDataBase.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include "platform/app/SharedInstances.h"
 #include "platform/db/SqliteConnection.h"

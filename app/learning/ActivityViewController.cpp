@@ -1,7 +1,7 @@
 #include "learning/ActivityViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 ActivityViewController::ActivityViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,7 +1,7 @@
 #include "learning/CompoMainViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 CompoMainViewController::CompoMainViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,7 +1,7 @@
 #include "learning/DailyAnswerViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 DailyAnswerViewController::DailyAnswerViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 // The daily question (first screen of its function). Its content arrives with its own function; until then it shows its title, its
 // bar buttons and a note that it is not built yet.

@@ -3,8 +3,8 @@
 #include "office/chat/AdderssBookViewController.h"
 #include "office/chat/RosterViewController.h"
 #include "office/mail/OAMessageViewController.h"
-#include "shell/BaseNavigationController.h"
-#include "shell/TabbarItem.h"
+#include "core/BaseNavigationController.h"
+#include "core/TabbarItem.h"
 
 #include "platform/ui/Images.h"
 #include "platform/ui/ViewTag.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/DrawerButtons.h"
+#include "core/DrawerButtons.h"
 
 #include <QLabel>
 #include <QPushButton>

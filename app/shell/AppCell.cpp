@@ -1,6 +1,6 @@
 #include "shell/AppCell.h"
 
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseModel.h"
+#include "model/BaseModel.h"
 
 // A tile of the apps page.
 class AppModel : public BaseModel {

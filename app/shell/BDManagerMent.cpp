@@ -1,7 +1,7 @@
 #include "shell/BDManagerMent.h"
 
 #include "data/ServerConfig.h"
-#include "shell/AppKeys.h"
+#include "core/AppKeys.h"
 
 #include "platform/app/SharedInstances.h"
 

@@ -1,6 +1,6 @@
 #include "shell/FirstSetUp.h"
 
-#include "shell/TerminalOpenReport.h"
+#include "core/TerminalOpenReport.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"

@@ -1,6 +1,6 @@
 #include "shell/OfficeUnavailableViewController.h"
 
-#include "shell/NotBuiltYetLabel.h"
+#include "core/NotBuiltYetLabel.h"
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 // What the office row shows while the office gate (login, review, joining, agreement) is
 // not built: a presented screen saying the office is not available yet, with a back button

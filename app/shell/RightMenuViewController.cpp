@@ -12,11 +12,11 @@
 #include "data/ServerConfig.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/Images.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 #include "shell/HeaderCell.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 #include "shell/RightCell.h"
-#include "shell/ShowViewController.h"
+#include "core/ShowViewController.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

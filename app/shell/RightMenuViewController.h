@@ -2,7 +2,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
-#include "shell/BaseViewController.h"
+#include "core/BaseViewController.h"
 
 #include <QPointer>
 #include <QStringList>

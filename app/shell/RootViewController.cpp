@@ -2,7 +2,7 @@
 
 #include "shell/APPViewController.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 #include "account/OfficeGate.h"
 #include "shell/RootTableViewCell.h"
 #include "account/LocationViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teaching/ContentModel.h"
+#include "model/ContentModel.h"
 
 #include "platform/ui/ViewController.h"
 

@@ -1,7 +1,7 @@
 #include "teaching/ModuleListViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 ModuleListViewController::ModuleListViewController(QObject *parent) : BaseViewController(parent) {}
 

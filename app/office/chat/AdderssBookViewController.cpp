@@ -1,6 +1,6 @@
 #include "office/chat/AdderssBookViewController.h"
 
-#include "shell/NotBuiltYetLabel.h"
+#include "core/NotBuiltYetLabel.h"
 
 AdderssBookViewController::AdderssBookViewController(QObject *parent) : BaseViewController(parent) {}
 

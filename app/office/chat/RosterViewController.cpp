@@ -1,6 +1,6 @@
 #include "office/chat/RosterViewController.h"
 
-#include "shell/NotBuiltYetLabel.h"
+#include "core/NotBuiltYetLabel.h"
 
 RosterViewController::RosterViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,6 +1,6 @@
 #include "office/mail/OAMessageViewController.h"
 
-#include "shell/NotBuiltYetLabel.h"
+#include "core/NotBuiltYetLabel.h"
 
 OAMessageViewController::OAMessageViewController(QObject *parent) : BaseViewController(parent) {}
 

@@ -1,7 +1,7 @@
 #include "teaching/literacy/LearneedsViewController.h"
 
-#include "shell/DrawerButtons.h"
-#include "shell/NotBuiltYetLabel.h"
+#include "core/DrawerButtons.h"
+#include "core/NotBuiltYetLabel.h"
 
 LearneedsViewController::LearneedsViewController(QObject *parent) : BaseViewController(parent) {}
 

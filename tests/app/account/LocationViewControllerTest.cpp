@@ -1,7 +1,7 @@
 #include "account/LocationViewController.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"

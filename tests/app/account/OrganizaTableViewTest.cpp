@@ -2,7 +2,7 @@
 #include "account/OrganizaModel.h"
 #include "account/OrganizaTableView.h"
 
-#include "shell/MenuCell.h"
+#include "core/MenuCell.h"
 
 #include "support/HomeTest.h"
 #include "platform/ui/ViewController.h"

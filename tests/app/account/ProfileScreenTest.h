@@ -5,7 +5,7 @@
 #include "support/Wait.h"
 
 #include "account/OAAcountTool.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 
 #include "platform/app/Keychain.h"
 #include "platform/app/Scheduler.h"

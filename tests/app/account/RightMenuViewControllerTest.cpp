@@ -10,7 +10,7 @@
 #include "shell/HeaderCell.h"
 #include "shell/RightCell.h"
 #include "shell/RightMenuViewController.h"
-#include "shell/ShowViewController.h"
+#include "core/ShowViewController.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "broadcast/HtmlUnderView.h"
 #include "broadcast/HtmlViewController.h"
 #include "data/ServerConfig.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 
 #include "devserver/services/KuaiboNewsService.h"
 

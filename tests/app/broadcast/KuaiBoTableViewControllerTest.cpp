@@ -3,7 +3,7 @@
 #include "broadcast/KuaiBoStore.h"
 #include "broadcast/KuaiBoTableViewController.h"
 #include "data/ServerConfig.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"

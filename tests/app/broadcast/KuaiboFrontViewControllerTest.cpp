@@ -12,7 +12,7 @@
 #include "broadcast/TitleHeaderView.h"
 #include "data/ServerConfig.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 
 #include "devserver/services/KuaiboNewsService.h"
 

@@ -4,7 +4,7 @@
 #include "broadcast/LookMoreTableViewController.h"
 #include "data/ServerConfig.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 
 #include "devserver/services/KuaiboNewsService.h"
 

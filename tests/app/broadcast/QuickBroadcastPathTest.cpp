@@ -10,7 +10,7 @@
 #include "broadcast/KuaiboTableViewCell.h"
 #include "broadcast/NewsPicture.h"
 #include "shell/AppDelegate.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 #include "shell/LeftCell.h"
 #include "shell/LeftMenuViewController.h"
 #include "shell/RootViewController.h"

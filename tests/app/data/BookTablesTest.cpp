@@ -1,8 +1,8 @@
 // tsct_book and tsct: the user's audio books and chapters.
 #include "DataBaseFixture.h"
 
-#include "books/BookListenModel.h"
-#include "books/ChapterModel.h"
+#include "model/BookListenModel.h"
+#include "model/ChapterModel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // qovd_article: the teaching-content flags.
 #include "DataBaseFixture.h"
 
-#include "teaching/ContentModel.h"
+#include "model/ContentModel.h"
 
 namespace {
 

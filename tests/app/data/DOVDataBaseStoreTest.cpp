@@ -1,11 +1,11 @@
 // The store itself: its file, its six tables, persistence, and files it cannot use.
 #include "DataBaseFixture.h"
 
-#include "books/BookListenModel.h"
-#include "news/AreasModel.h"
+#include "model/BookListenModel.h"
+#include "model/AreasModel.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"
-#include "teaching/ContentModel.h"
+#include "model/ContentModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // article, channel and area: the news cache.
 #include "DataBaseFixture.h"
 
-#include "news/AreasModel.h"
-#include "news/ArticleModel.h"
-#include "news/SectionModel.h"
+#include "model/AreasModel.h"
+#include "model/ArticleModel.h"
+#include "model/SectionModel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The model-base records the database reads and writes: every field reachable by its key.
-#include "news/ArticleModel.h"
-#include "news/SectionModel.h"
-#include "teaching/ContentModel.h"
-#include "shell/JsonValue.h"
+#include "model/ArticleModel.h"
+#include "model/SectionModel.h"
+#include "model/ContentModel.h"
+#include "model/JsonValue.h"
 
 #include <QMetaProperty>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "shell/APPViewController.h"
 #include "shell/AppCell.h"
 #include "shell/AppDetailViewController.h"
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 #include "shell/RootViewController.h"
-#include "shell/WebViewViewController.h"
+#include "core/WebViewViewController.h"
 #include "support/Wait.h"
 
 #include "platform/ui/NavigationBar.h"

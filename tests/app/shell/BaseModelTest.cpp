@@ -1,5 +1,5 @@
 #include "SampleRecord.h"
-#include "shell/JsonValue.h"
+#include "model/JsonValue.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

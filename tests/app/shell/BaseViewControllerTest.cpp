@@ -1,8 +1,8 @@
 #include "ShellTest.h"
 
-#include "shell/BaseNavigationController.h"
-#include "shell/BaseViewController.h"
-#include "shell/ProgressToast.h"
+#include "core/BaseNavigationController.h"
+#include "core/BaseViewController.h"
+#include "core/ProgressToast.h"
 
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/Keyboard.h"

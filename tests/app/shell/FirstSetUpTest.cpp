@@ -1,6 +1,6 @@
-#include "shell/AreaTagTriple.h"
+#include "core/AreaTagTriple.h"
 #include "shell/FirstSetUp.h"
-#include "shell/TerminalOpenReport.h"
+#include "core/TerminalOpenReport.h"
 
 #include "support/AppServerFixture.h"
 #include "support/Wait.h"

@@ -1,6 +1,6 @@
 #include "ShellTest.h"
 
-#include "shell/BaseNavigationController.h"
+#include "core/BaseNavigationController.h"
 #include "shell/LeftCell.h"
 #include "shell/LeftMenuViewController.h"
 #include "shell/RootTableViewCell.h"

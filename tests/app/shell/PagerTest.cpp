@@ -1,7 +1,7 @@
 #include "support/HomeTest.h"
 #include "support/ScreenDriver.h"
 
-#include "shell/DOVSliderSwitchView.h"
+#include "core/DOVSliderSwitchView.h"
 
 #include "platform/ui/TextMetrics.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BaseModel.h"
+#include "model/BaseModel.h"
 
 // A record shaped like the office records (lower camel case keys) plus one upper-case key.
 class SampleRecord : public BaseModel {

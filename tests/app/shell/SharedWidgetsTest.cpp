@@ -1,11 +1,11 @@
 #include "support/HomeTest.h"
 #include "support/ScreenDriver.h"
 
-#include "shell/BaseMJTableView.h"
-#include "shell/BaseTableView.h"
-#include "shell/CustomTextView.h"
-#include "shell/DOVSegment.h"
-#include "shell/MenuCell.h"
+#include "core/BaseMJTableView.h"
+#include "core/BaseTableView.h"
+#include "core/CustomTextView.h"
+#include "core/DOVSegment.h"
+#include "core/MenuCell.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "support/HomeTest.h"
 #include "support/ScreenDriver.h"
 
-#include "shell/TabbarItem.h"
+#include "core/TabbarItem.h"
 
 #include "platform/ui/TextMetrics.h"
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/ViewGeometry.h"
+#include "core/ViewGeometry.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

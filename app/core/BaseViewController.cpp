@@ -1,0 +1,213 @@
+#include "core/BaseViewController.h"
+
+#include "core/TabbarItem.h"
+#include "core/ViewGeometry.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/NotificationCenter.h"
+#include "platform/app/Scheduler.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/net/Reachability.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace {
+// The tap recogniser of tap-to-dismiss: while it covers the screen, a tap only ends
+// editing and reaches nothing underneath.
+class TapCatcher : public QWidget {
+public:
+    TapCatcher(BaseViewController *owner) : m_owner(owner)
+    {
+        setObjectName(QStringLiteral("tapToDismissKeyboard"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        e->accept();
+        if (m_owner)
+            m_owner->tapAnywhereToDismissKeyboard();
+    }
+
+private:
+    QPointer<BaseViewController> m_owner;
+};
+} // namespace
+
+BaseViewController::BaseViewController(QObject *parent) : ViewController(parent) {}
+
+BaseViewController::~BaseViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+int BaseViewController::screenWidth() { return platform::Application::sharedApplication().screenSize().width(); }
+int BaseViewController::screenHeight() { return platform::Application::sharedApplication().screenSize().height(); }
+
+void BaseViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    // Content is laid out below the title bar (the navigation controller does so).
+    if (platform::NavigationController *nav = navigationController()) {
+        nav->setInteractivePopGestureEnabled(true);
+        if (nav->viewControllers().size() >= 2)
+            _initBackButton();
+    }
+    setIsTapAnywhereToDismissKeyBoard(true);
+}
+
+void BaseViewController::_initBackButton()
+{
+    auto *button = new QPushButton;
+    button->setObjectName(QStringLiteral("backButton"));
+    button->setGeometry(0, 0, 44, 44);
+    button->setFixedSize(44, 44);
+    button->setFlat(true);
+    button->setIcon(QIcon(platform::Images::named(QStringLiteral("返回按钮.png"))));
+    button->setIconSize(QSize(44, 44));
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+    QObject::connect(button, &QPushButton::clicked, this, [this] { backAction(); });
+    m_backButton = button;
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button));
+}
+
+void BaseViewController::backAction()
+{
+    if (platform::NavigationController *nav = navigationController())
+        nav->popViewControllerAnimated(true);
+}
+
+void BaseViewController::setIsTapAnywhereToDismissKeyBoard(bool on)
+{
+    m_isTapAnywhereToDismissKeyBoard = on;
+    if (on)
+        setUpForDismissKeyboard();
+}
+
+void BaseViewController::setUpForDismissKeyboard()
+{
+    QPointer<QWidget> catcher = new TapCatcher(this);
+    catcher->hide();
+    auto &nc = platform::NotificationCenter::defaultCenter();
+    nc.addObserver(this, platform::Keyboard::willShowNotification(), [this, catcher](const auto &) {
+        if (!catcher || !isViewLoaded())
+            return;
+        catcher->setParent(view());
+        catcher->setGeometry(view()->rect());
+        catcher->show();
+        catcher->raise();
+    });
+    nc.addObserver(this, platform::Keyboard::willHideNotification(), [catcher](const auto &) {
+        if (catcher)
+            catcher->hide();
+    });
+    // The recogniser goes with the screen.
+    connect(this, &QObject::destroyed, catcher, [catcher] { delete catcher.data(); });
+}
+
+void BaseViewController::tapAnywhereToDismissKeyboard()
+{
+    endEditing();
+    if (platform::Keyboard::isVisible())
+        platform::Keyboard::postHide();
+}
+
+void BaseViewController::showHUD(const QString &text)
+{
+    if (!m_hud)
+        m_hud = platform::ProgressHUD::showHUDAddedTo(view(), true);
+    m_hud->setLabelText(text);
+    m_hud->setDimBackground(false);
+}
+
+void BaseViewController::hideHUD()
+{
+    if (!m_hud)
+        return;
+    platform::ProgressHUD *hud = m_hud;
+    m_hud = nullptr;
+    hud->QWidget::hide();
+    hud->setParent(nullptr);
+    hud->deleteLater();
+}
+
+void BaseViewController::showTextMessage(const QString &text)
+{
+    auto *toast = new platform::ProgressHUD(view());
+    toast->setObjectName(QStringLiteral("textToast"));
+    toast->setMode(platform::ProgressHUD::Mode::Text);
+    QFont f = toast->labelFont();
+    f.setPixelSize(16);
+    f.setBold(true);
+    toast->setLabelFont(f);
+    toast->setLabelText(text);
+    toast->setRemoveFromSuperViewOnHide(true);
+    toast->show(true);
+    QPointer<platform::ProgressHUD> guard(toast);
+    platform::Scheduler::instance().after(1500, toast, [guard] {
+        if (guard) {
+            guard->QWidget::hide();
+            guard->setParent(nullptr);
+            guard->deleteLater();
+        }
+    });
+}
+
+void BaseViewController::showMONhud(int y)
+{
+    if (m_MONhud) {
+        m_MONhud->stopAnimating();
+        m_MONhud->deleteLater();
+    }
+    auto *indicator = new platform::ActivityIndicatorView;
+    indicator->setDelegate(this);
+    indicator->setNumberOfCircles(3);
+    indicator->setRadius(10);
+    indicator->setInternalSpacing(3);
+    indicator->setDuration(0.5);
+    const int x = int((screenWidth() - indicator->width()) * 0.5);
+    const int top = y == 0 ? int((screenHeight() - indicator->height()) * 0.5) : y;
+    ViewGeometry::setOrigin(indicator, QPointF(x, top));
+    m_MONhud = indicator;
+    indicator->startAnimating();
+    indicator->setParent(view());
+    indicator->show();
+    indicator->raise();
+}
+
+void BaseViewController::hideMONhud()
+{
+    if (!m_MONhud)
+        return;
+    m_MONhud->stopAnimating();
+    m_MONhud->hide();
+    m_MONhud->setParent(nullptr);
+    m_MONhud->deleteLater();
+    m_MONhud = nullptr;
+}
+
+QColor BaseViewController::activityIndicatorView(platform::ActivityIndicatorView *, int)
+{
+    auto *rng = QRandomGenerator::global();
+    return QColor::fromRgbF(rng->bounded(256) / 255.0, rng->bounded(256) / 255.0,
+                            rng->bounded(256) / 255.0, 1.0);
+}
+
+bool BaseViewController::isConnectionAvailable()
+{
+    return platform::Reachability::reachabilityForHost(QStringLiteral("www.baidu.com"))
+           != platform::Reachability::NotReachable;
+}
+
+platform::ProgressHUD *BaseViewController::hud() const { return m_hud; }
+
+TabbarItem *BaseViewController::tabbarItem() const { return m_tabbarItem; }
+
+void BaseViewController::setTabbarItem(TabbarItem *item) { m_tabbarItem = item; }

@@ -1,0 +1,17 @@
+#include "core/MenuCell.h"
+
+#include <QLabel>
+
+MenuCell::MenuCell(QWidget *parent) : TableViewCell(QString(), parent)
+{
+    m_titleLabel = new QLabel(contentView());
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont f = m_titleLabel->font();
+    f.setPixelSize(15);
+    m_titleLabel->setFont(f);
+    resize(320, 44);
+}
+
+MenuCell *MenuCell::getCell() { return new MenuCell; }
+
+void MenuCell::layoutSubviews() { m_titleLabel->setGeometry(15, 0, width() - 30, height()); }

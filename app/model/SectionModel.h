@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/BaseModel.h"
+
+// One news channel of an area. Whether the user has chosen the channel is kept only in
+// its database row, not here.
+class SectionModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QVariant ORDERBYNUM READ ORDERBYNUM WRITE setORDERBYNUM)
+    Q_PROPERTY(QVariant SECTIONSTATUS READ SECTIONSTATUS WRITE setSECTIONSTATUS)
+    Q_PROPERTY(QVariant SECTIONNAME READ SECTIONNAME WRITE setSECTIONNAME)
+    Q_PROPERTY(QVariant SECTIONID READ SECTIONID WRITE setSECTIONID)
+    ANLAN_FIELD(ORDERBYNUM, setORDERBYNUM)
+    ANLAN_FIELD(SECTIONSTATUS, setSECTIONSTATUS)
+    ANLAN_FIELD(SECTIONNAME, setSECTIONNAME)
+    ANLAN_FIELD(SECTIONID, setSECTIONID)
+};

@@ -1,1 +1,0 @@
-#include "news/SectionModel.h"
