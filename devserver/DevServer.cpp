@@ -1,7 +1,9 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/services/ServiceData.h"
 #include "devserver/services/Services.h"
 
+#include "devserver/Connection.h"
 #include "devserver/RouteTable.h"
 #include "devserver/ServerThread.h"
 
@@ -19,7 +21,7 @@ DevServer::DevServer()
 DevServer::DevServer(Options options)
     : m_options(std::move(options))
 {
-    installServices(*this);
+    installServices(*this, ServiceData(m_options.dataDir));
 }
 
 DevServer::~DevServer() { stop(); }
@@ -49,7 +51,8 @@ bool DevServer::start(QString *error)
     QMap<QString, quint16> ports;
     for (const QString &role : Roles::names())
         ports.insert(role, m_options.ports.value(role, 0));
-    auto thread = std::make_unique<ServerThread>(ports, m_router, m_log);
+    auto thread = std::make_unique<ServerThread>(
+        ports, Connection::Limits{m_options.idleTimeoutMs, m_options.maxBodyBytes}, m_router, m_log);
     thread->setObjectName(QStringLiteral("devserver"));
     thread->start();
     if (!thread->waitUntilListening(&why)) {

@@ -3,6 +3,7 @@
 #include "devserver/Reply.h"
 #include "devserver/Request.h"
 #include "devserver/RequestLog.h"
+#include "devserver/RequestParser.h"
 #include "devserver/Roles.h"
 #include "devserver/Router.h"
 
@@ -30,9 +31,16 @@ class ServerThread;
 //   server.requests().first().form.value("userCode");
 //
 // Routing is by role, method and the literal path as sent (without the query): "//" stays
-// "//", percent escapes are not decoded. An unknown route answers 404 with a JSON body.
-// Every request is logged on arrival (requests(), and one JSON line per request in the
-// log file when one is given). The object itself belongs to the thread that made it; the
+// "//", percent escapes are not decoded; a path given as "/prefix/*" answers every path
+// that begins with "/prefix/" (see Router). An unknown route answers 404 with a JSON body.
+// Replies are described in Reply.h (files with byte ranges, chunked, throttled and cut-off
+// bodies among them). Every request is logged on arrival (requests() keeps the latest
+// RequestLog::kKeptInMemory; the log file, when one is given, gets one JSON line each).
+//
+// The data folder holds the demo data the routes and services read, and what the services
+// keep across a restart (the push gateway's bindings): give a server its own copy when it
+// should start from nothing. A connection idle for idleTimeoutMs is closed, and a body
+// announced larger than maxBodyBytes is refused with 413 before it is read. The object itself belongs to the thread that made it; the
 // setters, requests() and waitForRequests() are safe to call while requests are served.
 class DevServer {
 public:
@@ -42,10 +50,14 @@ public:
         QMap<QString, quint16> ports;
         // One JSON line per request (Request::logLine()); emptied at start. None when empty.
         QString logFile;
+        int idleTimeoutMs = 30'000;
+        qsizetype maxBodyBytes = RequestParser::kMaxBodyBytes;
     };
 
     // The source tree's devserver/data.
     static QString defaultDataDir();
+    // The data folder this server reads and keeps its services' state in.
+    QString dataDir() const { return m_options.dataDir; }
 
     DevServer();
     explicit DevServer(Options options);
@@ -73,8 +85,9 @@ public:
     QUrl url(const QString &role, const QString &path) const;
 
     // Replaces the reply for a role, a method ("GET", "POST", or "*" for any) and a literal
-    // path (no query). An exact method wins over "*"; a later call for the same key
-    // replaces the earlier one. Overrides win over the demo data.
+    // path (no query), or a prefix when the path ends in "*". An exact method wins over
+    // "*"; a later call for the same key replaces the earlier one. Overrides win over the
+    // demo data.
     void setReply(const QString &role, const QString &method, const QString &path, const Reply &reply);
     void setReply(const QString &role, const QString &path, const Reply &reply); // any method
     // Computes the reply in C++ (stateful endpoints). The handler runs on the server thread.
@@ -84,10 +97,12 @@ public:
     // it, the demo data's routes lose to it, and clearOverrides() keeps it.
     void setBuiltin(const QString &role, const QString &method, const QString &path, const Handler &handler);
 
-    // Every request received since start or the last clearRequests(), in arrival order.
+    // The requests received since start or the last clearRequests(), in arrival order: the
+    // latest RequestLog::kKeptInMemory of them.
     QList<Request> requests() const;
     // Only those that reached `role` at the literal `path`.
     QList<Request> requests(const QString &role, const QString &path) const;
+    // All requests since start or the last clearRequests(), those no longer kept included.
     int requestCount() const;
     void clearRequests();
     // Waits until at least `count` requests have arrived, processing the calling thread's

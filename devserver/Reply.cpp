@@ -32,6 +32,14 @@ Reply Reply::raw(const QByteArray &body, const QByteArray &contentType, int stat
     return reply;
 }
 
+Reply Reply::file(const QString &path, const QByteArray &contentType)
+{
+    Reply reply;
+    reply.contentType = contentType;
+    reply.filePath = path;
+    return reply;
+}
+
 Reply Reply::drop()
 {
     Reply reply;
@@ -57,6 +65,34 @@ Reply Reply::withStatus(int code) const
 {
     Reply copy = *this;
     copy.status = code;
+    return copy;
+}
+
+Reply Reply::withHeader(const QByteArray &name, const QByteArray &value) const
+{
+    Reply copy = *this;
+    copy.headers.append({name, value});
+    return copy;
+}
+
+Reply Reply::withChunkedBody() const
+{
+    Reply copy = *this;
+    copy.chunked = true;
+    return copy;
+}
+
+Reply Reply::withThrottle(qint64 rate) const
+{
+    Reply copy = *this;
+    copy.bytesPerSecond = rate;
+    return copy;
+}
+
+Reply Reply::withDropAfter(qint64 bytes) const
+{
+    Reply copy = *this;
+    copy.dropAfterBytes = bytes;
     return copy;
 }
 

@@ -30,6 +30,9 @@ void RequestLog::append(const Request &request)
 {
     QMutexLocker lock(&m_mutex);
     m_requests.append(request);
+    if (m_requests.size() > kKeptInMemory)
+        m_requests.removeFirst();
+    ++m_count;
     if (m_file.isOpen()) {
         m_file.write(request.logLine() + '\n');
         m_file.flush();
@@ -46,13 +49,14 @@ QList<Request> RequestLog::all() const
 int RequestLog::count() const
 {
     QMutexLocker lock(&m_mutex);
-    return int(m_requests.size());
+    return m_count;
 }
 
 void RequestLog::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_requests.clear();
+    m_count = 0;
 }
 
 bool RequestLog::waitForCount(int count, int timeoutMs) const
@@ -62,7 +66,7 @@ bool RequestLog::waitForCount(int count, int timeoutMs) const
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         QMutexLocker lock(&m_mutex);
-        if (m_requests.size() >= count)
+        if (m_count >= count)
             return true;
         if (deadline.hasExpired())
             return false;

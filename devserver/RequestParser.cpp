@@ -84,7 +84,7 @@ bool RequestParser::parseHead(const QByteArray &head)
             fail(400, QStringLiteral("malformed Content-Length"));
             return false;
         }
-        if (m_bodyLength > kMaxBodyBytes) {
+        if (m_bodyLength > m_maxBodyBytes) {
             fail(413, QStringLiteral("request body too large"));
             return false;
         }

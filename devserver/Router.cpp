@@ -9,6 +9,52 @@ QString Router::key(const QString &role, const QString &method, const QString &p
     return role + QLatin1Char(' ') + method + QLatin1Char(' ') + path;
 }
 
+QStringList Router::methodsFor(const QString &method)
+{
+    if (method == QLatin1String("HEAD"))
+        return {method, QStringLiteral("GET"), QStringLiteral("*")};
+    return {method, QStringLiteral("*")};
+}
+
+void Router::Layer::set(const QString &role, const QString &method, const QString &path, Override target)
+{
+    if (!path.endsWith(QLatin1Char('*'))) {
+        literal.insert(key(role, method, path), std::move(target));
+        return;
+    }
+    const QString prefix = path.chopped(1);
+    for (Prefix &entry : prefixes) {
+        if (entry.role == role && entry.method == method && entry.prefix == prefix) {
+            entry.target = std::move(target);
+            return;
+        }
+    }
+    prefixes.append(Prefix{role, method, prefix, std::move(target)});
+}
+
+const Router::Override *Router::Layer::find(const QString &role, const QStringList &methods,
+                                            const QString &path) const
+{
+    for (const QString &method : methods) {
+        const auto it = literal.constFind(key(role, method, path));
+        if (it != literal.constEnd())
+            return &*it;
+    }
+    const Prefix *best = nullptr;
+    int bestMethod = 0;
+    for (const Prefix &entry : prefixes) {
+        const int rank = int(methods.indexOf(entry.method));
+        if (entry.role != role || rank < 0 || !path.startsWith(entry.prefix))
+            continue;
+        if (!best || entry.prefix.size() > best->prefix.size()
+            || (entry.prefix.size() == best->prefix.size() && rank < bestMethod)) {
+            best = &entry;
+            bestMethod = rank;
+        }
+    }
+    return best ? &best->target : nullptr;
+}
+
 void Router::setRoutes(RouteTable routes)
 {
     QMutexLocker lock(&m_mutex);
@@ -18,45 +64,45 @@ void Router::setRoutes(RouteTable routes)
 void Router::setReply(const QString &role, const QString &method, const QString &path, const Reply &reply)
 {
     QMutexLocker lock(&m_mutex);
-    m_overrides.insert(key(role, method, path), reply);
+    m_overrides.set(role, method, path, reply);
 }
 
 void Router::setHandler(const QString &role, const QString &method, const QString &path, const Handler &handler)
 {
     QMutexLocker lock(&m_mutex);
-    m_overrides.insert(key(role, method, path), handler);
+    m_overrides.set(role, method, path, handler);
 }
 
 void Router::setBuiltin(const QString &role, const QString &method, const QString &path, const Handler &handler)
 {
     QMutexLocker lock(&m_mutex);
-    m_builtins.insert(key(role, method, path), handler);
+    m_builtins.set(role, method, path, handler);
 }
 
 void Router::clearOverrides()
 {
     QMutexLocker lock(&m_mutex);
-    m_overrides.clear();
+    m_overrides = Layer();
 }
 
 Reply Router::resolve(const Request &request) const
 {
+    const QStringList methods = methodsFor(request.method);
     Override chosen;
     {
         QMutexLocker lock(&m_mutex);
-        auto it = m_overrides.constFind(key(request.role, request.method, request.path));
-        if (it == m_overrides.constEnd())
-            it = m_overrides.constFind(key(request.role, QStringLiteral("*"), request.path));
-        auto builtin = m_builtins.constFind(key(request.role, request.method, request.path));
-        if (builtin == m_builtins.constEnd())
-            builtin = m_builtins.constFind(key(request.role, QStringLiteral("*"), request.path));
-        if (it != m_overrides.constEnd()) {
-            chosen = *it;
-        } else if (builtin != m_builtins.constEnd()) {
-            chosen = *builtin;
-        } else if (auto reply = m_routes.find(request.role, request.method, request.path)) {
-            return *reply;
+        const Override *found = m_overrides.find(request.role, methods, request.path);
+        if (!found)
+            found = m_builtins.find(request.role, methods, request.path);
+        if (found) {
+            chosen = *found;
         } else {
+            for (const QString &method : methods) {
+                if (method == QLatin1String("*"))
+                    break; // the table tries "*" itself
+                if (auto reply = m_routes.find(request.role, method, request.path))
+                    return *reply;
+            }
             return notFound(request);
         }
     }

@@ -5,16 +5,20 @@
 #include "devserver/RouteTable.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 
 #include <variant>
 
 namespace devserver {
 
-// Chooses the reply for a request: a reply or handler a test has set for the role, method
-// and literal path (an exact method before "*"), else a built-in stateful endpoint, else
-// the demo data's route, else 404 with a JSON body. Thread-safe: tests set overrides on their thread while the server thread
-// resolves.
+// Chooses the reply for a request, in layers: a reply or handler a test has set, else a
+// built-in stateful endpoint, else the demo data's route, else 404 with a JSON body.
+// Within a layer a literal path wins over a prefix, a longer prefix over a shorter one,
+// and an exact method over "*"; a HEAD request takes the GET route when it has none of its
+// own. A path that ends in "*" is a prefix: "/media/*" answers "/media/a.mp3" and
+// "/media/x/y" (for folders of media and attachments). Thread-safe: tests set overrides on
+// their thread while the server thread resolves.
 class Router {
 public:
     void setRoutes(RouteTable routes);
@@ -33,12 +37,30 @@ public:
 
 private:
     using Override = std::variant<Reply, Handler>;
+
+    // One layer: literal paths by "role method path", prefixes in a list.
+    struct Layer {
+        struct Prefix {
+            QString role;
+            QString method;
+            QString prefix;
+            Override target;
+        };
+        QHash<QString, Override> literal;
+        QList<Prefix> prefixes;
+
+        void set(const QString &role, const QString &method, const QString &path, Override target);
+        const Override *find(const QString &role, const QStringList &methods, const QString &path) const;
+    };
+
     static QString key(const QString &role, const QString &method, const QString &path);
+    // The methods to try, in order: the request's own, GET for a HEAD, then "*".
+    static QStringList methodsFor(const QString &method);
 
     mutable QMutex m_mutex;
     RouteTable m_routes;
-    QHash<QString, Override> m_overrides;
-    QHash<QString, Handler> m_builtins;
+    Layer m_overrides;
+    Layer m_builtins;
 };
 
 } // namespace devserver

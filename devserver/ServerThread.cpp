@@ -10,8 +10,10 @@
 
 namespace devserver {
 
-ServerThread::ServerThread(const QMap<QString, quint16> &ports, const Router &router, RequestLog &log)
+ServerThread::ServerThread(const QMap<QString, quint16> &ports, const Connection::Limits &limits,
+                           const Router &router, RequestLog &log)
     : m_ports(ports)
+    , m_limits(limits)
     , m_router(router)
     , m_log(log)
 {
@@ -62,7 +64,7 @@ void ServerThread::run()
         QTcpServer *raw = server.get();
         QObject::connect(raw, &QTcpServer::newConnection, raw, [this, raw, role, &connections] {
             while (QTcpSocket *socket = raw->nextPendingConnection())
-                new Connection(socket, role, m_router, m_log, &connections);
+                new Connection(socket, role, m_router, m_log, m_limits, &connections);
         });
         bound.insert(role, server->serverPort());
         servers.push_back(std::move(server));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devserver/Connection.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -17,7 +19,8 @@ class Router;
 class ServerThread : public QThread {
 public:
     // ports: role -> port to listen on (0 = a free port), on 127.0.0.1 only.
-    ServerThread(const QMap<QString, quint16> &ports, const Router &router, RequestLog &log);
+    ServerThread(const QMap<QString, quint16> &ports, const Connection::Limits &limits, const Router &router,
+                 RequestLog &log);
 
     // Blocks until run() has bound every port (true) or failed (false, with the reason).
     bool waitUntilListening(QString *error);
@@ -31,6 +34,7 @@ private:
     void report(bool ok, const QString &error);
 
     const QMap<QString, quint16> m_ports;
+    const Connection::Limits m_limits;
     const Router &m_router;
     RequestLog &m_log;
 

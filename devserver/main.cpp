@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Local stand-in of the operator's HTTP servers."));
     parser.addHelpOption();
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Demo data folder."),
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Data folder: the demo data, and what the services keep across restarts (the push gateway's bindings)."),
                                         QStringLiteral("DIR"), devserver::DevServer::defaultDataDir());
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Request log, one JSON line per request."),
                                        QStringLiteral("FILE"));

@@ -3,6 +3,7 @@
 #include "data/ServerConfig.h"
 #include "platform/net/BlockingFormRequest.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/RequestAddress.h"
 #include "model/JsonValue.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,8 @@ QNetworkReply *startJsonRequest(const QString &base, const QString &path, const 
     if (method != QLatin1String("GET") && method != QLatin1String("POST"))
         return nullptr;
 
-    QUrl url(base + path, QUrl::TolerantMode);
+    // Base and path joined as text, and sent as joined (see RequestAddress).
+    QUrl url = platform::RequestAddress::fromText(base + path);
     QNetworkRequest request;
     request.setTransferTimeout(kDefaultTimeoutMs);
     QNetworkReply *reply = nullptr;
@@ -197,7 +199,7 @@ void DOVDataService::getIntGeneralURL(const QString &baseURL, const QString &pat
 
 void DOVDataService::getAppInfoFromStoreWithAppId(const QString &appId, Block block)
 {
-    QNetworkRequest request(QUrl(ServerConfig::StoreLookupURL().arg(appId), QUrl::TolerantMode));
+    QNetworkRequest request(platform::RequestAddress::fromText(ServerConfig::StoreLookupURL().arg(appId)));
     request.setTransferTimeout(kFormTimeoutMs);
     QNetworkReply *reply = manager().get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, block = std::move(block)] {

@@ -1,10 +1,8 @@
 #include "devserver/services/AccountService.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/ServiceData.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
@@ -45,14 +43,6 @@ struct State {
     QVariantList roles;              // {roleCode, roleName, parentCode}
     int nextNumber = 1000;
 };
-
-QVariant readJson(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).toVariant();
-}
 
 // A field of the form body or, for GET, of the query.
 QString field(const Request &request, const char *name)
@@ -235,13 +225,10 @@ Reply apply(State &state, const Request &request)
 
 } // namespace
 
-void AccountService::install(DevServer &server) { install(server, DevServer::defaultDataDir()); }
-
-void AccountService::install(DevServer &server, const QString &dataDir)
+void AccountService::install(DevServer &server, const ServiceData &data)
 {
     auto state = std::make_shared<State>();
-    const QDir dir(dataDir);
-    for (const QVariant &u : readJson(dir.filePath(QStringLiteral("demo-users.json"))).toMap().value("users").toList()) {
+    for (const QVariant &u : data.load(QStringLiteral("demo-users.json")).toMap().value("users").toList()) {
         const QVariantMap m = u.toMap();
         Account a;
         a.userName = m.value("userName").toString();
@@ -256,7 +243,7 @@ void AccountService::install(DevServer &server, const QString &dataDir)
         if (!a.userName.isEmpty())
             state->accounts.insert(a.userName.toLower(), a);
     }
-    const QVariantMap org = readJson(dir.filePath(QStringLiteral("oa/org_tree.json"))).toMap();
+    const QVariantMap org = data.load(QStringLiteral("oa/org_tree.json")).toMap();
     state->orgTree = org.value("organizations").toList();
     state->roles = org.value("roles").toList();
 

@@ -5,6 +5,7 @@
 namespace devserver {
 
 class DevServer;
+class ServiceData;
 
 // The accounts of the stand-in servers: login (the news-and-user server and the office
 // server answer the same login), registration, the office agreement, the organisation tree,
@@ -13,9 +14,7 @@ class DevServer;
 // kept in memory for the server's life.
 class AccountService {
 public:
-    static void install(DevServer &server);
-    // The same, reading the demo files from another data folder.
-    static void install(DevServer &server, const QString &dataDir);
+    static void install(DevServer &server, const ServiceData &data);
 };
 
 } // namespace devserver

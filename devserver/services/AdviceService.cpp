@@ -1,6 +1,7 @@
 #include "devserver/services/AdviceService.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/AdviceEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QMutex>
@@ -85,19 +86,17 @@ Reply publish(State &state)
 
 void AdviceService::install(DevServer &server)
 {
+    using namespace AdviceEndpoints;
     auto state = std::make_shared<State>();
     seed(*state);
-    server.setBuiltin("mainsite", "POST", "/advice/getAdvicePaginationToInterface.action",
-                      [state](const Request &r) { return page(*state, r); });
-    server.setBuiltin("mainsite", "POST", "/topic/getTheOneTopic.action", [](const Request &) {
+    server.setBuiltin(kPageRole, "POST", kPage, [state](const Request &r) { return page(*state, r); });
+    server.setBuiltin(kTopicRole, "POST", kTopic, [](const Request &) {
         return Reply::json(QVariantMap{
             {"topic", QVariantMap{{"topicCode", "T001"},
                                   {"topicContent", QStringLiteral("新学期开始了，您希望快播在上学、放学路上提醒哪些安全事项？")}}}});
     });
-    server.setBuiltin("oa", "POST", "/velt_oa//advice/addAdviceToInterface.action",
-                      [state](const Request &r) { return add(*state, r); });
-    server.setBuiltin("mainsite", "POST", "/advice/publishPendingToInterface.action",
-                      [state](const Request &) { return publish(*state); });
+    server.setBuiltin(kSendRole, "POST", kSend, [state](const Request &r) { return add(*state, r); });
+    server.setBuiltin(kPublishPendingRole, "POST", kPublishPending, [state](const Request &) { return publish(*state); });
 }
 
 } // namespace devserver

@@ -22,12 +22,12 @@ QStringList splitTags(const QString &text)
 }
 } // namespace
 
-std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &server,
+std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &server, const ServiceData &data,
                                                                 std::shared_ptr<PushGateway> gateway)
 {
     auto pub = std::make_shared<BroadcastPublisher>();
     pub->m_gateway = std::move(gateway);
-    for (const QVariant &item : ServiceData::load("oa/quick_broadcasts.json").toList())
+    for (const QVariant &item : data.load("oa/quick_broadcasts.json").toList())
         pub->m_items.append(item.toMap());
 
     server.setBuiltin("oa", "POST", "/velt_oa//fileInfo/getBatchFileListToInterface.action",

@@ -10,6 +10,7 @@
 namespace devserver {
 
 class DevServer;
+class ServiceData;
 class PushGateway;
 
 // The quick broadcasts of the office server: the demo ones of data/oa/quick_broadcasts.json
@@ -24,7 +25,7 @@ class PushGateway;
 //       {"result": {"fileTitle", "content", ...}}; {"result": null} for an unknown code
 class BroadcastPublisher {
 public:
-    static std::shared_ptr<BroadcastPublisher> install(DevServer &server,
+    static std::shared_ptr<BroadcastPublisher> install(DevServer &server, const ServiceData &data,
                                                        std::shared_ptr<PushGateway> gateway);
 
     // Keeps one broadcast per tag (as the office server sends one item per tag) and

@@ -7,10 +7,10 @@
 
 namespace devserver {
 
-QList<Geocoder::Place> Geocoder::places()
+QList<Geocoder::Place> Geocoder::places(const ServiceData &data)
 {
     QList<Place> out;
-    for (const QVariant &v : ServiceData::load("geocoder/places.json").toList()) {
+    for (const QVariant &v : data.load("geocoder/places.json").toList()) {
         const QVariantMap m = v.toMap();
         out.append(Place{m.value("lat").toDouble(), m.value("lng").toDouble(),
                          m.value("province").toString(), m.value("city").toString(),
@@ -19,9 +19,9 @@ QList<Geocoder::Place> Geocoder::places()
     return out;
 }
 
-void Geocoder::install(DevServer &server)
+void Geocoder::install(DevServer &server, const ServiceData &data)
 {
-    const QList<Place> table = places();
+    const QList<Place> table = places(data);
     server.setBuiltin("geocoder", "GET", "/reverse_geocoding/v3/", [table](const Request &r) {
         const QStringList parts = ServiceData::field(r, "location").split(QLatin1Char(','));
         bool okLat = false, okLng = false;

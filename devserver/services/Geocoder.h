@@ -6,6 +6,7 @@
 namespace devserver {
 
 class DevServer;
+class ServiceData;
 
 // The map service's reverse geocoder on the "geocoder" role, over the small table of places
 // in data/geocoder/places.json:
@@ -21,8 +22,8 @@ public:
         double lng = 0;
         QString province, city, district;
     };
-    static void install(DevServer &server);
-    static QList<Place> places();
+    static void install(DevServer &server, const ServiceData &data);
+    static QList<Place> places(const ServiceData &data);
 };
 
 } // namespace devserver

@@ -114,21 +114,23 @@ Reply classList(const State &state, const Request &r)
 
 } // namespace
 
-Handler ProfileService::regionListHandler()
+Handler ProfileService::regionListHandler() { return regionListHandler(ServiceData(DevServer::defaultDataDir())); }
+
+Handler ProfileService::regionListHandler(const ServiceData &data)
 {
-    const QVariantList regions = ServiceData::load("oa/regions.json").toList();
+    const QVariantList regions = data.load("oa/regions.json").toList();
     return [regions](const Request &r) { return regionList(regions, r); };
 }
 
-void ProfileService::install(DevServer &server)
+void ProfileService::install(DevServer &server, const ServiceData &data)
 {
     auto state = std::make_shared<State>();
-    for (const QVariant &p : ServiceData::load("cms/profiles.json").toMap().value("profiles").toList()) {
+    for (const QVariant &p : data.load("cms/profiles.json").toMap().value("profiles").toList()) {
         const QVariantMap profile = p.toMap();
         if (!profile.value("userCode").toString().isEmpty())
             state->profiles.insert(profile.value("userCode").toString(), profile);
     }
-    state->schools = ServiceData::load("cms/schools.json").toMap().value("schools").toList();
+    state->schools = data.load("cms/schools.json").toMap().value("schools").toList();
 
     server.setBuiltin("cms", "GET", kBase + "/retailUserManager/viewUserInfoToInterface.action",
                       [state](const Request &r) { return viewProfile(*state, r); });

@@ -5,6 +5,7 @@
 namespace devserver {
 
 class DevServer;
+class ServiceData;
 
 // The profiles the news-and-user server keeps per user code, with the profile view and
 // edit, the exam-role update, and the school and class lists of the exam-role screen.
@@ -18,12 +19,13 @@ class DevServer;
 //   GET  /velt_cms4m/organizationManager/getClassList.action   schoolCode
 class ProfileService {
 public:
-    static void install(DevServer &server);
+    static void install(DevServer &server, const ServiceData &data);
     // The region tree of data/oa/regions.json by "pid" (none: the provinces), as bare
     // arrays, for GET /velt_cms4m/city/list.action. Not installed by default: that path
     // keeps its file-backed demo route, which the devserver's own tests use as their
     // sample; tests and runs that need the whole cascade set this handler there.
-    static Handler regionListHandler();
+    static Handler regionListHandler(const ServiceData &data);
+    static Handler regionListHandler(); // from the source tree's data
 };
 
 } // namespace devserver

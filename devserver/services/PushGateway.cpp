@@ -3,7 +3,12 @@
 #include "devserver/DevServer.h"
 #include "devserver/services/ServiceData.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 namespace devserver {
 
@@ -22,7 +27,7 @@ QStringList splitTags(const QString &text)
 
 Reply unbound()
 {
-    return Reply::json(QVariantMap{{"error_code", 30608}, {"error_msg", "channel not bound"}});
+    return Reply::json(QVariantMap{{"error_code", PushGateway::kChannelNotBound}, {"error_msg", "channel not bound"}});
 }
 
 Reply ok(const QVariantMap &extra = {})
@@ -34,9 +39,54 @@ Reply ok(const QVariantMap &extra = {})
 
 } // namespace
 
-std::shared_ptr<PushGateway> PushGateway::install(DevServer &server)
+void PushGateway::load()
+{
+    QFile file(m_stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QVariantMap state = QJsonDocument::fromJson(file.readAll()).toVariant().toMap();
+    QMutexLocker lock(&m_mutex);
+    m_next = qMax(1, state.value("next").toInt());
+    for (const QVariant &entry : state.value("channels").toList()) {
+        const QVariantMap c = entry.toMap();
+        const QString channelId = c.value("channelId").toString();
+        const QString token = c.value("deviceToken").toString();
+        if (channelId.isEmpty() || token.isEmpty())
+            continue;
+        const QStringList tags = c.value("tags").toStringList();
+        m_channelByToken.insert(token, channelId);
+        m_channels.insert(channelId, Channel{c.value("userId").toString(), QSet<QString>(tags.begin(), tags.end()), {}});
+    }
+}
+
+void PushGateway::save() const
+{
+    QVariantList channels;
+    for (auto it = m_channelByToken.begin(); it != m_channelByToken.end(); ++it) {
+        const Channel &channel = m_channels[it.value()];
+        QStringList tags(channel.tags.begin(), channel.tags.end());
+        tags.sort();
+        channels.append(QVariantMap{{"deviceToken", it.key()},
+                                    {"channelId", it.value()},
+                                    {"userId", channel.userId},
+                                    {"tags", tags}});
+    }
+    QDir().mkpath(QFileInfo(m_stateFile).absolutePath());
+    QSaveFile out(m_stateFile);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qWarning("devserver: cannot write %s", qPrintable(m_stateFile));
+        return;
+    }
+    out.write(QJsonDocument::fromVariant(QVariantMap{{"next", m_next}, {"channels", channels}}).toJson());
+    if (!out.commit())
+        qWarning("devserver: cannot write %s", qPrintable(m_stateFile));
+}
+
+std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const ServiceData &data)
 {
     auto gw = std::make_shared<PushGateway>();
+    gw->m_stateFile = data.filePath(QString::fromLatin1(kStateFile));
+    gw->load();
     const QString role = QStringLiteral("push");
 
     server.setBuiltin(role, "POST", "/rest/bind", [gw](const Request &r) {
@@ -50,6 +100,7 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server)
             channelId = QString::number(4000000000000000000LL + n);
             gw->m_channelByToken.insert(token, channelId);
             gw->m_channels.insert(channelId, Channel{QString::number(700000000 + n), {}, {}});
+            gw->save();
         }
         return ok({{"user_id", gw->m_channels.value(channelId).userId}, {"channel_id", channelId}});
     });
@@ -79,6 +130,7 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server)
                 else
                     it->tags.remove(tag);
             }
+            gw->save();
             return ok();
         };
     };

@@ -13,6 +13,7 @@
 namespace devserver {
 
 class DevServer;
+class ServiceData;
 
 // The push service's gateway on the "push" role: binding a device gives it a user id and a
 // channel id (the same ones again for the same device token); each channel keeps its tags
@@ -24,9 +25,17 @@ class DevServer;
 //   POST /rest/tag/del   channel_id, tags (a,b)   removes the tags
 //   GET  /rest/poll      channel_id               {"error_code":0,"messages":[payload ...]} (drains)
 // An unknown channel answers {"error_code":30608,"error_msg":"channel not bound"}.
+//
+// The bindings (device token, ids, tags) outlive a restart: they are kept in
+// push/bindings.json of the data folder, rewritten atomically on every change and read
+// back at the start. Queued notifications are not kept. A gateway given a fresh data folder
+// knows no channel, so a client still polling an old one is told "channel not bound".
 class PushGateway {
 public:
-    static std::shared_ptr<PushGateway> install(DevServer &server);
+    static constexpr int kChannelNotBound = 30608;
+    static constexpr const char *kStateFile = "push/bindings.json";
+
+    static std::shared_ptr<PushGateway> install(DevServer &server, const ServiceData &data);
 
     // Queues the payload for every channel holding at least one of the tags; answers how
     // many channels got it. Thread-safe.
@@ -39,6 +48,10 @@ private:
         QSet<QString> tags;
         QVariantList queue;
     };
+    void load();
+    void save() const; // with m_mutex held
+
+    QString m_stateFile;
     mutable QMutex m_mutex;
     QHash<QString, QString> m_channelByToken;
     QHash<QString, Channel> m_channels;

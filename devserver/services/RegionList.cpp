@@ -5,9 +5,9 @@
 
 namespace devserver {
 
-void RegionList::install(DevServer &server)
+void RegionList::install(DevServer &server, const ServiceData &data)
 {
-    const QVariantList regions = ServiceData::load("oa/regions.json").toList();
+    const QVariantList regions = data.load("oa/regions.json").toList();
     server.setBuiltin("oa", "*", "/velt_oa/city/list.action", [regions](const Request &r) {
         QString pid = ServiceData::field(r, "pid");
         if (pid.isEmpty())

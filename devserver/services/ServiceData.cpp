@@ -1,6 +1,5 @@
 #include "devserver/services/ServiceData.h"
 
-#include "devserver/DevServer.h"
 #include "devserver/Request.h"
 
 #include <QDir>
@@ -9,9 +8,19 @@
 
 namespace devserver {
 
-QVariant ServiceData::load(const QString &relativePath)
+ServiceData::ServiceData(QString dataDir)
+    : m_dataDir(std::move(dataDir))
 {
-    QFile file(QDir(DevServer::defaultDataDir()).filePath(relativePath));
+}
+
+QString ServiceData::filePath(const QString &relativePath) const
+{
+    return QDir(m_dataDir).filePath(relativePath);
+}
+
+QVariant ServiceData::load(const QString &relativePath) const
+{
+    QFile file(filePath(relativePath));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());

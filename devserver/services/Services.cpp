@@ -9,17 +9,18 @@
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/RegionList.h"
+#include "devserver/services/ServiceData.h"
 
 namespace devserver {
 
-void installServices(DevServer &server)
+void installServices(DevServer &server, const ServiceData &data)
 {
-    AccountService::install(server);
-    BroadcastPublisher::install(server, PushGateway::install(server));
-    Geocoder::install(server);
+    AccountService::install(server, data);
+    BroadcastPublisher::install(server, data, PushGateway::install(server, data));
+    Geocoder::install(server, data);
     KuaiboNewsService::install(server);
-    RegionList::install(server);
-    ProfileService::install(server);
+    RegionList::install(server, data);
+    ProfileService::install(server, data);
     AdviceService::install(server);
 }
 

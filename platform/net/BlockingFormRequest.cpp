@@ -1,5 +1,7 @@
 #include "platform/net/BlockingFormRequest.h"
 
+#include "platform/net/RequestAddress.h"
+
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -77,7 +79,7 @@ BlockingFormRequest::Result BlockingFormRequest::run(const QString &url, const Q
     QThread *worker = QThread::create([&] {
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest request{QUrl(url, QUrl::TolerantMode)};
+        QNetworkRequest request{RequestAddress::fromText(url)};
         request.setTransferTimeout(timeoutMs);
         QNetworkReply *reply = send(manager, request, method, fields);
 

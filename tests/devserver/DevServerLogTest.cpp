@@ -3,7 +3,11 @@
 #include "support/DevServerFixture.h"
 #include "support/Wait.h"
 
+#include "devserver/UploadStore.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +97,54 @@ TEST_F(DevServerLogTest, MultipartFormFieldsAreDecodedAndFilePartsListed)
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].toObject().value("size").toInt(), data.size());
     EXPECT_EQ(request.toLogJson().value("form").toObject().value("content").toString(), "建议：增加;夜间=巡逻");
+}
+
+TEST_F(DevServerLogTest, UploadsAreKeptByTheServiceThatTookThemAndLoggedWithTheirParts)
+{
+    devserver::DevServer::Options options = serverOptions();
+    options.logFile = QDir(home()).filePath("requests.log");
+    startServer(options);
+    auto uploads = std::make_shared<devserver::UploadStore>();
+    server().setHandler("oa", "POST", "/velt_oa/upload/*", [uploads](const devserver::Request &r) {
+        return devserver::Reply::json(QVariantMap{{"kept", uploads->keep(r)}});
+    });
+    const QByteArray picture(70'000, '\xff');
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    auto addFile = [multiPart](const char *name, const char *fileName, const char *type, const QByteArray &body) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(name, fileName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        part.setBody(body);
+        multiPart->append(part);
+    };
+    addFile("picture", "头像.jpg", "image/jpeg", picture);
+    addFile("voice", "v.spx", "audio/ogg", "spx");
+    const HttpResult result = client.postMultipart(server().url("oa", "upload/avatar.action"), multiPart);
+    ASSERT_EQ(result.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(result.body).object().value("kept").toInt(), 2);
+
+    const QList<devserver::FilePart> kept = uploads->files();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].fileName, "头像.jpg");
+    EXPECT_EQ(kept[0].contentType, "image/jpeg");
+    EXPECT_TRUE(kept[0].data == picture);
+    EXPECT_EQ(uploads->latest("voice").data, "spx");
+    EXPECT_TRUE(uploads->latest("none").fileName.isEmpty());
+
+    // The log file's line names every part with its size and type, not its bytes.
+    server().stop();
+    QFile log(options.logFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray line = log.readAll().trimmed();
+    EXPECT_LT(line.size(), 2000) << "no file content in the log";
+    const QJsonArray files = QJsonDocument::fromJson(line).object().value("files").toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject().value("name").toString(), "picture");
+    EXPECT_EQ(files[0].toObject().value("fileName").toString(), "头像.jpg");
+    EXPECT_EQ(files[0].toObject().value("contentType").toString(), "image/jpeg");
+    EXPECT_EQ(files[0].toObject().value("size").toInt(), picture.size());
+    EXPECT_EQ(files[1].toObject().value("size").toInt(), 3);
 }
 
 TEST_F(DevServerLogTest, WaitForRequestsWaitsForTheNthAndClearStartsCountingAgain)

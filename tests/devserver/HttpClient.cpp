@@ -32,6 +32,8 @@ HttpResult HttpClient::finish(QNetworkReply *reply)
     result.error = reply->error();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    for (const auto &header : reply->rawHeaderPairs())
+        result.headers.insert(header.first.toLower(), header.second);
     if (reply->isOpen())
         result.body = reply->readAll();
     reply->abort();
@@ -49,6 +51,15 @@ HttpResult HttpClient::post(const QUrl &url, const QByteArray &body, const QByte
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     return finish(m_manager.post(request, body));
+}
+
+HttpResult HttpClient::send(const QByteArray &method, const QUrl &url,
+                            const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QNetworkRequest request(url);
+    for (const auto &header : headers)
+        request.setRawHeader(header.first, header.second);
+    return finish(m_manager.sendCustomRequest(request, method));
 }
 
 HttpResult HttpClient::postMultipart(const QUrl &url, QHttpMultiPart *multiPart)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
@@ -14,6 +15,7 @@ struct HttpResult {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     int status = 0; // 0 when no HTTP status came
     QByteArray contentType;
+    QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
     qint64 elapsedMs = 0;
 };
@@ -27,6 +29,9 @@ public:
     HttpResult post(const QUrl &url, const QByteArray &body,
                     const QByteArray &contentType = "application/x-www-form-urlencoded");
     HttpResult postMultipart(const QUrl &url, QHttpMultiPart *multiPart);
+    // Any method without a body, with further request headers.
+    HttpResult send(const QByteArray &method, const QUrl &url,
+                    const QList<QPair<QByteArray, QByteArray>> &headers);
 
     // Sends without waiting; finish() waits for a reply started this way.
     QNetworkReply *start(const QByteArray &method, const QUrl &url, const QByteArray &body = {},

@@ -4,14 +4,17 @@
 
 #include "devserver/DevServer.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
 
 namespace testsupport {
 
 // A test with its own application home (HomeTest) and a devserver started in-process on
-// its own thread, on free loopback ports, answering from the source tree's demo data.
-// Each test starts with a fresh server: no overrides, no logged requests. It is stopped
-// in TearDown.
+// its own thread, on free loopback ports, answering from a fresh copy of the source tree's
+// demo data in a temporary data folder (so what the services keep across restarts starts
+// empty and stays the test's own). Each test starts with a fresh server: no overrides, no
+// logged requests. It is stopped in TearDown.
 //
 //   class MyTest : public testsupport::DevServerFixture {};
 //   TEST_F(MyTest, X) {
@@ -29,7 +32,23 @@ protected:
     // server().waitForRequests(count) with the test-wide waiting limit (waitLimitMs()).
     bool waitForRequests(int count);
 
+    // The options the server was started with (its data folder among them).
+    const devserver::DevServer::Options &serverOptions() const { return m_options; }
+    // Stops the server and starts a new one on the same ports, as a restarted process
+    // would: what it kept in its data folder stays, everything in memory is gone. With
+    // freshData the new one gets a new copy of the demo data instead. Fails the test when
+    // a port was taken meanwhile.
+    void restartServer(bool freshData = false);
+    // Starts the server with changed options (idle time-out, body limit ...) on new ports.
+    void startServer(const devserver::DevServer::Options &options);
+
+    // A new copy of the demo data in a folder of the test's own.
+    QString copyDemoData();
+
 private:
+    QTemporaryDir m_dataRoot;
+    int m_copies = 0;
+    devserver::DevServer::Options m_options;
     std::unique_ptr<devserver::DevServer> m_server;
 };
 

@@ -8,6 +8,8 @@
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
 
+#include "devserver/services/AdviceEndpoints.h"
+
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshControl.h"
@@ -27,10 +29,9 @@ using testsupport::waitFor;
 
 namespace {
 
-const QString kPage = "/advice/getAdvicePaginationToInterface.action";
-const QString kTopic = "/topic/getTheOneTopic.action";
-const QString kSend = "/velt_oa//advice/addAdviceToInterface.action";
-const QString kPublish = "/advice/publishPendingToInterface.action";
+using devserver::AdviceEndpoints::kPage;
+using devserver::AdviceEndpoints::kSend;
+using devserver::AdviceEndpoints::kTopic;
 const QString kDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
 
 QString plain(const QString &rich)
