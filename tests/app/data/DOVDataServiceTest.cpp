@@ -74,6 +74,59 @@ TEST_F(DOVDataServiceTest, AddressIsBasePlusPathAsText)
     }
 }
 
+TEST_F(DOVDataServiceTest, EveryBaseRoleReachesTheServerWithThePathExactlyAsJoined)
+{
+    // Every base role joined with a path that begins with "/" and with one that does not,
+    // through the asynchronous and the blocking request, GET and POST: the server's log
+    // must show the joined text's path. The site roots end in "/", so a path beginning
+    // with "/" arrives with two slashes right after the host.
+    struct Case {
+        const char *name;
+        QString base;
+        const char *role;
+        const char *path;
+        const char *arrives;
+    };
+    const Case cases[] = {
+        {"CMSBaseURL + /path", ServerConfig::CMSBaseURL(), "cms", "/a/x.action", "/velt_cms4m/a/x.action"},
+        {"CMSBaseURL + path", ServerConfig::CMSBaseURL(), "cms", "a/x.action", "/velt_cms4ma/x.action"},
+        {"OABaseURL + /path", ServerConfig::OABaseURL(), "oa", "/a/x.action", "/velt_oa//a/x.action"},
+        {"OABaseURL + path", ServerConfig::OABaseURL(), "oa", "a/x.action", "/velt_oa/a/x.action"},
+        {"EducationBaseURL + /path", ServerConfig::EducationBaseURL(), "education", "/a/x.action", "/qovd_cms//a/x.action"},
+        {"CardBaseURL + /path", ServerConfig::CardBaseURL(), "card", "/a/x.action", "/velt_card//a/x.action"},
+        {"BookBaseURL + /path", ServerConfig::BookBaseURL(), "book", "/a/x.action", "/velt_book//a/x.action"},
+        {"MainSiteBaseURL + /path", ServerConfig::MainSiteBaseURL(), "mainsite",
+         "/advice/getAdvicePaginationToInterface.action", "//advice/getAdvicePaginationToInterface.action"},
+        {"MainSiteBaseURL + path", ServerConfig::MainSiteBaseURL(), "mainsite", "donation/x.action", "/donation/x.action"},
+        {"MainSiteBaseURL + //path", ServerConfig::MainSiteBaseURL(), "mainsite", "//a/x.action", "///a/x.action"},
+        {"StoreBaseURL + /path", ServerConfig::StoreBaseURL(), "store",
+         "/orderManager/insertUnpaidOrderToInterface.action", "//orderManager/insertUnpaidOrderToInterface.action"},
+        {"StoreBaseURL + path", ServerConfig::StoreBaseURL(), "store", "commodity/x.action", "/commodity/x.action"},
+    };
+    for (const Case &c : cases) {
+        for (const QString method : {"GET", "POST"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + method.toStdString());
+            server().setReply(c.role, c.arrives, Reply::json(QVariantMap{{"result", 1}}));
+            auto outcome = std::make_shared<Outcome>();
+            DOVDataService::requestGeneralURL(c.base, c.path, {{"k", "v"}}, method, recorder(outcome));
+            ASSERT_TRUE(waitFor([&] { return outcome->called; }));
+            ASSERT_FALSE(server().requests().isEmpty());
+            EXPECT_EQ(server().requests().last().role, c.role);
+            EXPECT_EQ(server().requests().last().path.toStdString(), c.arrives) << "asynchronous";
+            EXPECT_EQ(outcome->reply.toMap().value("result").toInt(), 1);
+
+            const int before = server().requestCount();
+            DOVDataService::getIntGeneralURL(c.base, c.path, {{"k", "v"}}, method, {});
+            ASSERT_EQ(server().requestCount(), before + 1);
+            EXPECT_EQ(server().requests().last().role, c.role);
+            EXPECT_EQ(server().requests().last().path.toStdString(), c.arrives) << "blocking";
+            if (method == QLatin1String("GET")) {
+                EXPECT_EQ(server().requests().last().rawQuery, "k=v");
+            }
+        }
+    }
+}
+
 TEST_F(DOVDataServiceTest, AcceptanceOfReplies)
 {
     struct Case {
