@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/services/PushGateway.h"
+#include "devserver/services/PushEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QDateTime>
@@ -49,7 +50,7 @@ std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &serve
                           result.insert("content", item.value("fileContent"));
                           return Reply::json(QVariantMap{{"result", result}});
                       });
-    server.setBuiltin("push", "POST", "/rest/publish", [pub](const Request &r) {
+    server.setBuiltin(PushEndpoints::kRole, "POST", PushEndpoints::kPublish, [pub](const Request &r) {
         const QStringList tags = splitTags(ServiceData::field(r, "tags"));
         const QString title = ServiceData::field(r, "title");
         if (tags.isEmpty() || title.isEmpty())

@@ -1,6 +1,7 @@
 #include "devserver/services/PushGateway.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/PushEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QDir>
@@ -87,9 +88,9 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
     auto gw = std::make_shared<PushGateway>();
     gw->m_stateFile = data.filePath(QString::fromLatin1(kStateFile));
     gw->load();
-    const QString role = QStringLiteral("push");
+    const QString role = QString::fromLatin1(PushEndpoints::kRole);
 
-    server.setBuiltin(role, "POST", "/rest/bind", [gw](const Request &r) {
+    server.setBuiltin(role, "POST", PushEndpoints::kBind, [gw](const Request &r) {
         const QString token = ServiceData::field(r, "device_token");
         if (ServiceData::field(r, "apikey").isEmpty() || token.isEmpty())
             return Reply::json(QVariantMap{{"error_code", 30602}, {"error_msg", "missing apikey or device_token"}});
@@ -105,7 +106,7 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
         return ok({{"user_id", gw->m_channels.value(channelId).userId}, {"channel_id", channelId}});
     });
 
-    server.setBuiltin(role, "POST", "/rest/tag/list", [gw](const Request &r) {
+    server.setBuiltin(role, "POST", PushEndpoints::kTagList, [gw](const Request &r) {
         QMutexLocker lock(&gw->m_mutex);
         const auto it = gw->m_channels.constFind(ServiceData::field(r, "channel_id"));
         if (it == gw->m_channels.constEnd())
@@ -134,10 +135,10 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
             return ok();
         };
     };
-    server.setBuiltin(role, "POST", "/rest/tag/set", changeTags(true));
-    server.setBuiltin(role, "POST", "/rest/tag/del", changeTags(false));
+    server.setBuiltin(role, "POST", PushEndpoints::kTagSet, changeTags(true));
+    server.setBuiltin(role, "POST", PushEndpoints::kTagDel, changeTags(false));
 
-    server.setBuiltin(role, "GET", "/rest/poll", [gw](const Request &r) {
+    server.setBuiltin(role, "GET", PushEndpoints::kPoll, [gw](const Request &r) {
         QMutexLocker lock(&gw->m_mutex);
         auto it = gw->m_channels.find(ServiceData::field(r, "channel_id"));
         if (it == gw->m_channels.end())

@@ -115,6 +115,33 @@ void PushKit::bindChannel()
                   {"device_type", "4"}}});
 }
 
+void PushKit::bindAgain()
+{
+    if (m_rebinding)
+        return;
+    qCInfo(lcPush) << "the gateway does not know channel" << m_channelId << "- binding again";
+    m_rebinding = true;
+    m_channelId.clear();
+    if (m_pollTimer) {
+        Scheduler::instance().cancel(m_pollTimer);
+        m_pollTimer = 0;
+    }
+    bindChannel();
+}
+
+void PushKit::noteTags(const Call &call, const QVariantMap &response)
+{
+    if (response.value("error_code").toInt() != 0)
+        return;
+    const QStringList tags = call.form.value(QStringLiteral("tags")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &tag : tags) {
+        if (call.method == QLatin1String("set_tag") && !m_tags.contains(tag))
+            m_tags.append(tag);
+        else if (call.method == QLatin1String("del_tag"))
+            m_tags.removeAll(tag);
+    }
+}
+
 void PushKit::listTags()
 {
     shared().enqueue({QStringLiteral("list_tag"), QStringLiteral("/rest/tag/list"), {}});
@@ -208,13 +235,23 @@ void PushKit::finish(const Call &call, QNetworkReply *reply)
         if (!response.contains(QStringLiteral("error_code")))
             response = failure(QStringLiteral("bad reply"));
     }
-    if (call.method == QLatin1String("bind") && response.value("error_code").toInt() == 0) {
+    const int code = response.value("error_code").toInt();
+    if (call.method == QLatin1String("bind")) {
+        const bool restoreTags = m_rebinding && code == 0 && !m_tags.isEmpty();
+        m_rebinding = false;
         const QString channel = response.value("channel_id").toString();
-        if (!channel.isEmpty()) {
+        if (code == 0 && !channel.isEmpty()) {
             m_channelId = channel;
             m_userId = response.value("user_id").toString();
             startPolling();
         }
+        if (restoreTags)
+            m_queue.push_front({QStringLiteral("set_tag"), QStringLiteral("/rest/tag/set"),
+                                {{"tags", m_tags.join(QLatin1Char(','))}}});
+    } else if (code == kGatewayUnknownChannel) {
+        bindAgain();
+    } else {
+        noteTags(call, response);
     }
     QPointer<PushKit> self(this);
     answer(call.method, response);
@@ -254,7 +291,12 @@ void PushKit::poll()
         const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
         if (!doc.isObject())
             return;
-        const QVariantList messages = doc.object().toVariantMap().value("messages").toList();
+        const QVariantMap answer = doc.object().toVariantMap();
+        if (answer.value("error_code").toInt() == kGatewayUnknownChannel) {
+            bindAgain();
+            return;
+        }
+        const QVariantList messages = answer.value("messages").toList();
         QPointer<PushKit> self(this);
         for (const QVariant &message : messages) {
             if (message.typeId() != QMetaType::QVariantMap)

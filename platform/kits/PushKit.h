@@ -33,12 +33,19 @@ public:
 // remoteNotificationReceived() on the main thread. Requests are sent one at a time in the
 // order they were asked for, so a delete followed by a set reaches the gateway in that
 // order. Main thread only.
+//
+// When the gateway answers that it does not know the channel (it lost its bindings), the
+// kit binds again with the same device token, as a push service's client does, and then
+// sets again the tags it had set; the delegate hears both answers ("bind" with the new
+// ids, then "set_tag"), and polling goes on with the new channel.
 class PushKit : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *kErrorNetwork = "network error";
     static constexpr int kNetworkErrorCode = 10001;
     static constexpr int kNotBoundErrorCode = 10002;
+    // The gateway's answer for a channel it does not know.
+    static constexpr int kGatewayUnknownChannel = 30608;
 
     static PushKit &shared();
 
@@ -90,6 +97,8 @@ private:
     void answer(const QString &method, const QVariantMap &response);
     void startPolling();
     void poll();
+    void bindAgain();
+    void noteTags(const Call &call, const QVariantMap &response);
     QNetworkAccessManager &manager();
 
     QNetworkAccessManager *m_manager = nullptr;
@@ -100,6 +109,8 @@ private:
     QString m_channelId;
     QString m_userId;
     QVariantList m_handled;
+    QStringList m_tags;       // what the gateway holds for this device, as set through the kit
+    bool m_rebinding = false; // a bind of bindAgain() is queued or on its way
     std::deque<Call> m_queue;
     bool m_busy = false;
     int m_pollInterval = 1000;

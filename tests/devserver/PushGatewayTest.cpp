@@ -2,10 +2,19 @@
 
 #include "support/DevServerFixture.h"
 
+#include "devserver/services/PushEndpoints.h"
+
+#include "devserver/services/PushGateway.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrlQuery>
 
 namespace {
+
+namespace PushEndpoints = devserver::PushEndpoints;
 
 QByteArray form(const QList<QPair<QString, QString>> &fields)
 {
@@ -26,14 +35,14 @@ protected:
     }
     QString bind(const QString &token)
     {
-        const QVariantMap answer = post("push", "/rest/bind", {{"apikey", "k"}, {"device_token", token}}).toMap();
+        const QVariantMap answer = post("push", PushEndpoints::kBind, {{"apikey", "k"}, {"device_token", token}}).toMap();
         EXPECT_EQ(answer.value("error_code").toInt(), 0);
         EXPECT_FALSE(answer.value("user_id").toString().isEmpty());
         return answer.value("channel_id").toString();
     }
     QStringList listTags(const QString &channel)
     {
-        const QVariantMap answer = post("push", "/rest/tag/list", {{"channel_id", channel}}).toMap();
+        const QVariantMap answer = post("push", PushEndpoints::kTagList, {{"channel_id", channel}}).toMap();
         QStringList names;
         for (const QVariant &t : answer.value("response_params").toMap().value("tags").toList())
             names.append(t.toMap().value("name").toString());
@@ -41,7 +50,7 @@ protected:
     }
     QVariantList poll(const QString &channel)
     {
-        QUrl url = server().url("push", "/rest/poll");
+        QUrl url = server().url("push", PushEndpoints::kPoll);
         url.setQuery("channel_id=" + channel);
         const HttpResult r = client.get(url);
         return QJsonDocument::fromJson(r.body).toVariant().toMap().value("messages").toList();
@@ -56,29 +65,50 @@ TEST_F(PushGatewayTest, BindGivesStableIdsPerDeviceAndKeepsTagsPerChannel)
     const QString b = bind("bb02");
     EXPECT_NE(a, b);
 
-    post("push", "/rest/tag/set", {{"channel_id", a}, {"tags", "浙江省,浙江省杭州市"}});
-    post("push", "/rest/tag/set", {{"channel_id", b}, {"tags", "江苏省"}});
+    post("push", PushEndpoints::kTagSet, {{"channel_id", a}, {"tags", "浙江省,浙江省杭州市"}});
+    post("push", PushEndpoints::kTagSet, {{"channel_id", b}, {"tags", "江苏省"}});
     EXPECT_EQ(listTags(a), QStringList({"浙江省", "浙江省杭州市"}));
-    post("push", "/rest/tag/del", {{"channel_id", a}, {"tags", "浙江省"}});
+    post("push", PushEndpoints::kTagDel, {{"channel_id", a}, {"tags", "浙江省"}});
     EXPECT_EQ(listTags(a), QStringList({"浙江省杭州市"}));
     EXPECT_EQ(listTags(b), QStringList({"江苏省"}));
 }
 
 TEST_F(PushGatewayTest, UnknownChannelAndMissingTokenAreRefused)
 {
-    EXPECT_NE(post("push", "/rest/tag/list", {{"channel_id", "nope"}}).toMap().value("error_code").toInt(), 0);
-    EXPECT_NE(post("push", "/rest/tag/set", {{"channel_id", "nope"}, {"tags", "x"}}).toMap().value("error_code").toInt(), 0);
-    EXPECT_NE(post("push", "/rest/bind", {{"apikey", "k"}}).toMap().value("error_code").toInt(), 0);
+    EXPECT_NE(post("push", PushEndpoints::kTagList, {{"channel_id", "nope"}}).toMap().value("error_code").toInt(), 0);
+    EXPECT_NE(post("push", PushEndpoints::kTagSet, {{"channel_id", "nope"}, {"tags", "x"}}).toMap().value("error_code").toInt(), 0);
+    EXPECT_NE(post("push", PushEndpoints::kBind, {{"apikey", "k"}}).toMap().value("error_code").toInt(), 0);
+}
+
+TEST_F(PushGatewayTest, BindingsOutliveARestartAndAFreshDataFolderForgetsThem)
+{
+    const QString a = bind("aa01");
+    post("push", PushEndpoints::kTagSet, {{"channel_id", a}, {"tags", "浙江省,江苏省"}});
+    post("push", PushEndpoints::kTagDel, {{"channel_id", a}, {"tags", "江苏省"}});
+    EXPECT_TRUE(QFile::exists(QDir(serverOptions().dataDir).filePath(devserver::PushGateway::kStateFile)));
+
+    restartServer();
+    EXPECT_EQ(bind("aa01"), a) << "the same device keeps its channel";
+    EXPECT_EQ(listTags(a), QStringList({"浙江省"}));
+    EXPECT_NE(bind("bb02"), a) << "new channels do not reuse a kept one";
+    EXPECT_EQ(post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "T"}}).toMap().value("channels").toInt(), 1);
+    EXPECT_EQ(poll(a).size(), 1);
+
+    restartServer(/*freshData=*/true);
+    QUrl url = server().url("push", PushEndpoints::kPoll);
+    url.setQuery("channel_id=" + a);
+    const QVariantMap answer = QJsonDocument::fromJson(client.get(url).body).object().toVariantMap();
+    EXPECT_EQ(answer.value("error_code").toInt(), devserver::PushGateway::kChannelNotBound);
 }
 
 TEST_F(PushGatewayTest, PublishReachesChannelsOfItsTagsAndTheOfficeServerServesIt)
 {
     const QString hz = bind("aa01");
     const QString nj = bind("bb02");
-    post("push", "/rest/tag/set", {{"channel_id", hz}, {"tags", "浙江省杭州市"}});
-    post("push", "/rest/tag/set", {{"channel_id", nj}, {"tags", "江苏省"}});
+    post("push", PushEndpoints::kTagSet, {{"channel_id", hz}, {"tags", "浙江省杭州市"}});
+    post("push", PushEndpoints::kTagSet, {{"channel_id", nj}, {"tags", "江苏省"}});
 
-    const QVariantMap published = post("push", "/rest/publish",
+    const QVariantMap published = post("push", PushEndpoints::kPublish,
                                        {{"tags", "浙江省杭州市"}, {"title", "放学安全"}, {"content", "注意交通"}}).toMap();
     EXPECT_EQ(published.value("channels").toInt(), 1);
     const QString fileCode = published.value("fileCode").toString();

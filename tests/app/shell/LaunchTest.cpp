@@ -10,6 +10,8 @@
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
+#include "devserver/services/PushEndpoints.h"
+
 #include "platform/app/Application.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/UserDefaults.h"
@@ -34,6 +36,8 @@ using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
+
+namespace PushEndpoints = devserver::PushEndpoints;
 
 const QString kRegister = "/velt_oa//userManager/insertMobileEquipToInterface.action";
 const QString kBatch = "/velt_oa//fileInfo/getBatchFileListToInterface.action";
@@ -60,7 +64,7 @@ protected:
     void waitForSettledLaunch()
     {
         ASSERT_TRUE(waitFor([&] { return kuaibonoti > 0; }));
-        ASSERT_TRUE(waitFor([&] { return !server().requests("push", "/rest/tag/set").isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !server().requests("push", PushEndpoints::kTagSet).isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return !platform::PushKit::channelId().isEmpty(); }));
     }
     QStringList pathsOf(const QString &role)
@@ -78,7 +82,7 @@ protected:
             q.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
         QNetworkAccessManager nam;
         nam.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest request(server().url("push", "/rest/publish"));
+        QNetworkRequest request(server().url("push", PushEndpoints::kPublish));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         QNetworkReply *reply = nam.post(request, q.query(QUrl::FullyEncoded).toUtf8());
         EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
@@ -108,11 +112,11 @@ TEST_F(LaunchTest, FreshLaunchBindsRegistersLocatesTagsFetchesAndWelcomesOnce)
     EXPECT_EQ(*app().tags(), kDemoTags);
     EXPECT_EQ(defaults().arrayForKey("baiduTags"), QVariantList({kDemoTags[0], kDemoTags[1], kDemoTags[2]}));
     ASSERT_TRUE(waitFor([&] {
-        return server().requests("push", "/rest/tag/set").last().form.value("tags") == kDemoTags.join(",");
+        return server().requests("push", PushEndpoints::kTagSet).last().form.value("tags") == kDemoTags.join(",");
     }));
     const QStringList pushPaths = pathsOf("push");
-    EXPECT_LT(pushPaths.indexOf("/rest/bind"), pushPaths.indexOf("/rest/tag/set"));
-    EXPECT_LT(pushPaths.indexOf("/rest/tag/list"), pushPaths.indexOf("/rest/tag/set"));
+    EXPECT_LT(pushPaths.indexOf(PushEndpoints::kBind), pushPaths.indexOf(PushEndpoints::kTagSet));
+    EXPECT_LT(pushPaths.indexOf(PushEndpoints::kTagList), pushPaths.indexOf(PushEndpoints::kTagSet));
 
     // The fetch carried the tags; the demo broadcasts are archived and unread.
     const auto fetch = server().requests("oa", kBatch).first();
@@ -148,18 +152,18 @@ TEST_F(LaunchTest, TagReplacementListsThenDeletesThenSets)
     waitForSettledLaunch();
     const QStringList expected = kDemoTags + QStringList{"江苏省", "江苏省南京市", "江苏省南京市玄武区"};
     EXPECT_EQ(*app().tags(), expected);
-    ASSERT_TRUE(waitFor([&] { return server().requests("push", "/rest/tag/set").last().form.value("tags") == expected.join(","); }));
+    ASSERT_TRUE(waitFor([&] { return server().requests("push", PushEndpoints::kTagSet).last().form.value("tags") == expected.join(","); }));
 
     // The channel now holds tags: the next fix deletes exactly those listed, then sets.
     server().clearRequests();
     app().reLocation();
-    ASSERT_TRUE(waitFor([&] { return !server().requests("push", "/rest/tag/set").isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("push", PushEndpoints::kTagSet).isEmpty(); }));
     const QStringList paths = pathsOf("push");
-    const int del = paths.indexOf("/rest/tag/del");
+    const int del = paths.indexOf(PushEndpoints::kTagDel);
     ASSERT_GE(del, 0);
-    EXPECT_LT(paths.indexOf("/rest/tag/list"), del);
-    EXPECT_LT(del, paths.lastIndexOf("/rest/tag/set"));
-    QStringList deleted = server().requests("push", "/rest/tag/del").first().form.value("tags").toString().split(",");
+    EXPECT_LT(paths.indexOf(PushEndpoints::kTagList), del);
+    EXPECT_LT(del, paths.lastIndexOf(PushEndpoints::kTagSet));
+    QStringList deleted = server().requests("push", PushEndpoints::kTagDel).first().form.value("tags").toString().split(",");
     deleted.sort();
     QStringList sortedExpected = expected;
     sortedExpected.sort();
@@ -193,12 +197,12 @@ TEST_F(LaunchTest, BecomingActiveAfterAChangeRebindsRelocatesOnce)
     defaults().setObject("YES", "isChange");
     app().applicationDidBecomeActive();
     EXPECT_EQ(defaults().stringForKey("isChange"), "NO");
-    ASSERT_TRUE(waitFor([&] { return !server().requests("push", "/rest/bind").isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("push", PushEndpoints::kBind).isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return !server().requests("geocoder", kGeocode).isEmpty(); }));
     server().clearRequests();
     app().applicationDidBecomeActive();
     testsupport::settle(300);
-    EXPECT_TRUE(server().requests("push", "/rest/bind").isEmpty());
+    EXPECT_TRUE(server().requests("push", PushEndpoints::kBind).isEmpty());
     EXPECT_TRUE(server().requests("geocoder", kGeocode).isEmpty());
 }
 
@@ -334,8 +338,8 @@ TEST_F(LaunchTest, PushGatewayAndGeocoderDownOrGarbageLeaveTheAppRunningAndTheAr
     ASSERT_TRUE(kept.has_value());
     const int keptCount = int(kept->size());
 
-    server().setReply("push", "*", "/rest/tag/list", Reply::raw("garbage", "text/plain"));
-    server().setReply("push", "*", "/rest/bind", Reply::never());
+    server().setReply("push", "*", PushEndpoints::kTagList, Reply::raw("garbage", "text/plain"));
+    server().setReply("push", "*", PushEndpoints::kBind, Reply::never());
     server().setReply("oa", "POST", kBatch, Reply::raw("<html>", "text/html"));
     const int before = kuaibonoti;
     app().reLocation();

@@ -1,6 +1,8 @@
 #include "platform/kits/PushKit.h"
 
 #include "support/DevServerFixture.h"
+
+#include "devserver/services/PushEndpoints.h"
 #include "support/Wait.h"
 
 #include <QNetworkAccessManager>
@@ -13,6 +15,8 @@ using devserver::Reply;
 using platform::PushKit;
 
 namespace {
+
+namespace PushEndpoints = devserver::PushEndpoints;
 
 struct RecordingDelegate : platform::PushKitDelegate {
     QList<QPair<QString, QVariantMap>> answers;
@@ -27,6 +31,23 @@ struct RecordingDelegate : platform::PushKitDelegate {
             m.append(a.first);
         return m;
     }
+};
+
+// A form POST of its own, outside the kit.
+class HttpPost {
+public:
+    HttpPost(const QUrl &url, const QByteArray &body)
+    {
+        m_nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        m_reply = m_nam.post(request, body);
+    }
+    bool done() const { return m_reply->isFinished(); }
+
+private:
+    QNetworkAccessManager m_nam;
+    QNetworkReply *m_reply;
 };
 
 class PushKitTest : public testsupport::DevServerFixture {
@@ -53,6 +74,12 @@ protected:
         PushKit::bindChannel();
         ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("bind"); }));
     }
+    void publish(const QString &tags, const QString &title)
+    {
+        HttpPost post(server().url("push", PushEndpoints::kPublish),
+                      "tags=" + QUrl::toPercentEncoding(tags) + "&title=" + QUrl::toPercentEncoding(title));
+        ASSERT_TRUE(testsupport::waitFor([&] { return post.done(); }));
+    }
     RecordingDelegate delegate;
 };
 
@@ -64,7 +91,7 @@ TEST_F(PushKitTest, BindAnswersIdsAndTheTokenStaysTheSameForTheDevice)
     EXPECT_FALSE(answer.value("user_id").toString().isEmpty());
     EXPECT_EQ(answer.value("channel_id").toString(), PushKit::channelId());
     EXPECT_TRUE(PushKit::isPolling());
-    const auto sent = server().requests("push", "/rest/bind");
+    const auto sent = server().requests("push", PushEndpoints::kBind);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().form.value("apikey"), "anLnPuShKeY0123456789aBc");
 
@@ -103,7 +130,7 @@ TEST_F(PushKitTest, TagRequestsBeforeABindAnswerNotBound)
     ASSERT_TRUE(testsupport::waitFor([&] { return !delegate.answers.isEmpty(); }));
     EXPECT_EQ(delegate.answers.first().first, "list_tag");
     EXPECT_NE(delegate.answers.first().second.value("error_code").toInt(), 0);
-    EXPECT_TRUE(server().requests("push", "/rest/tag/list").isEmpty());
+    EXPECT_TRUE(server().requests("push", PushEndpoints::kTagList).isEmpty());
 }
 
 TEST_F(PushKitTest, PublishedNotificationArrivesThroughPolling)
@@ -114,7 +141,7 @@ TEST_F(PushKitTest, PublishedNotificationArrivesThroughPolling)
     QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
     QNetworkAccessManager nam;
     nam.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(server().url("push", "/rest/publish"));
+    QNetworkRequest request(server().url("push", PushEndpoints::kPublish));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     nam.post(request, "tags=%E6%B5%99%E6%B1%9F%E7%9C%81%E6%9D%AD%E5%B7%9E%E5%B8%82%E8%A5%BF%E6%B9%96%E5%8C%BA&title=T1&content=C1");
     ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() == 1; }));
@@ -124,6 +151,47 @@ TEST_F(PushKitTest, PublishedNotificationArrivesThroughPolling)
     EXPECT_FALSE(payload.value("messageId").toString().isEmpty());
     testsupport::settle(200);
     EXPECT_EQ(spy.count(), 1) << "a notification is delivered once";
+}
+
+TEST_F(PushKitTest, NotificationsStillArriveAfterTheGatewayRestartsOnItsDataFolder)
+{
+    bind();
+    PushKit::setTag({"浙江省杭州市西湖区"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("set_tag"); }));
+    const QString channel = PushKit::channelId();
+
+    restartServer();
+    QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
+    publish("浙江省杭州市西湖区", "after restart");
+    ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() == 1; }));
+    EXPECT_EQ(spy.first().first().toMap().value("title"), "after restart");
+    EXPECT_EQ(PushKit::channelId(), channel);
+    EXPECT_EQ(delegate.methods().count("bind"), 1) << "the gateway still knew the channel";
+}
+
+TEST_F(PushKitTest, KitBindsAgainAndRestoresItsTagsWhenTheGatewayForgotTheChannel)
+{
+    bind();
+    PushKit::setTag({"江苏省", "浙江省杭州市"});
+    PushKit::delTag({"江苏省"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("del_tag"); }));
+
+    restartServer(/*freshData=*/true); // a gateway that knows no channel
+    server().clearRequests();
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().count("bind") == 2; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().count("set_tag") == 2; }));
+    EXPECT_EQ(delegate.answers.last().second.value("error_code").toInt(), 0);
+    const auto bound = server().requests("push", PushEndpoints::kBind);
+    ASSERT_EQ(bound.size(), 1);
+    const auto restored = server().requests("push", PushEndpoints::kTagSet);
+    ASSERT_EQ(restored.size(), 1);
+    EXPECT_EQ(restored.first().form.value("tags"), "浙江省杭州市") << "the tags it had, not the deleted one";
+    EXPECT_EQ(restored.first().form.value("channel_id"), PushKit::channelId());
+
+    QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
+    publish("浙江省杭州市", "after the gateway forgot");
+    ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() == 1; }));
+    EXPECT_EQ(spy.first().first().toMap().value("title"), "after the gateway forgot");
 }
 
 TEST_F(PushKitTest, GatewayDownSlowOrGarbageAnswersWithAnErrorCode)
@@ -140,7 +208,7 @@ TEST_F(PushKitTest, GatewayDownSlowOrGarbageAnswersWithAnErrorCode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply("push", "POST", "/rest/bind", c.reply);
+        server().setReply("push", "POST", PushEndpoints::kBind, c.reply);
         delegate.answers.clear();
         PushKit::bindChannel();
         ASSERT_TRUE(testsupport::waitFor([&] { return !delegate.answers.isEmpty(); }));
