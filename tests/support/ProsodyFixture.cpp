@@ -15,6 +15,7 @@ namespace testsupport {
 
 namespace {
 constexpr int kStartLimitMs = 15000;
+constexpr int kPortAttempts = 5;
 
 QString tail(const QString &text, int chars = 1500)
 {
@@ -128,12 +129,38 @@ bool ProsodyServer::start()
 {
     if (isRunning())
         return true;
+    // The port was free when it was chosen; a test running beside this one may have taken
+    // it since. Prosody then keeps running without listening, so it is stopped and started
+    // again on another free port.
+    for (int attempt = 1; attempt <= kPortAttempts; ++attempt) {
+        switch (startOnce()) {
+        case Outcome::Started:
+            return true;
+        case Outcome::Failed:
+            return false;
+        case Outcome::PortTaken:
+            m_port = freePort();
+            break;
+        }
+    }
+    m_error = QStringLiteral("prosody found no free port in %1 attempts").arg(kPortAttempts);
+    return false;
+}
+
+ProsodyServer::Outcome ProsodyServer::startOnce()
+{
     if (m_port == 0) {
         m_error = QStringLiteral("no free port for prosody");
-        return false;
+        return Outcome::Failed;
     }
     if (!writeConfig())
-        return false;
+        return Outcome::Failed;
+    // What prosody logs from this start on: it says which ports it could open.
+    QFile log(m_dir.path() + QStringLiteral("/prosody.log"));
+    const qint64 logStart = log.exists() ? log.size() : 0;
+    const QByteArray listening = "Activated service 'c2s' on [127.0.0.1]:" + QByteArray::number(m_port);
+    const QByteArray taken = "Failed to open server port " + QByteArray::number(m_port);
+
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->start(QStringLiteral("prosody"), {"--config", m_configFile, "-F"});
@@ -141,9 +168,10 @@ bool ProsodyServer::start()
         m_error = QStringLiteral("prosody could not be started (is it installed?): ") +
                   m_process->errorString();
         m_process.reset();
-        return false;
+        return Outcome::Failed;
     }
     QDeadlineTimer deadline(kStartLimitMs);
+    bool activated = false;
     while (!deadline.hasExpired()) {
         if (m_process->state() == QProcess::NotRunning) {
             m_error = QStringLiteral("prosody exited at start: ") +
@@ -152,13 +180,27 @@ bool ProsodyServer::start()
             if (err.open(QIODevice::ReadOnly))
                 m_error += QStringLiteral("\n") + tail(QString::fromUtf8(err.readAll()));
             m_process.reset();
-            return false;
+            return Outcome::Failed;
         }
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(200)) {
-            probe.disconnectFromHost();
-            return true;
+        if (!activated && log.open(QIODevice::ReadOnly)) {
+            log.seek(logStart);
+            const QByteArray text = log.readAll();
+            log.close();
+            if (text.contains(taken)) {
+                stop();
+                return Outcome::PortTaken;
+            }
+            activated = text.contains(listening);
+        }
+        // Only once prosody said it listens: before that, a connection could reach
+        // whatever else holds the port.
+        if (activated) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, m_port);
+            if (probe.waitForConnected(200)) {
+                probe.disconnectFromHost();
+                return Outcome::Started;
+            }
         }
         m_process->waitForFinished(50);
     }
@@ -167,7 +209,7 @@ bool ProsodyServer::start()
                   .arg(kStartLimitMs) +
               tail(QString::fromUtf8(m_process->readAll()));
     stop();
-    return false;
+    return Outcome::Failed;
 }
 
 void ProsodyServer::stop()

@@ -27,7 +27,9 @@ public:
     // Registers an account with prosodyctl (before or between starts).
     bool addAccount(const QString &user, const QString &password);
 
-    // Starts prosody and waits (bounded) until its port accepts connections. On failure
+    // Starts prosody and waits (bounded) until it listens on its port and accepts
+    // connections. When the port was taken meanwhile (by a test running in parallel), it
+    // starts again on another free one (port() then answers the new one). On failure
     // errorText() says why, with the end of prosody's own output.
     bool start();
     // Stops prosody (SIGTERM to its process, then SIGKILL if it lingers).
@@ -45,6 +47,8 @@ public:
     static QString templatePath();
 
 private:
+    enum class Outcome { Started, PortTaken, Failed };
+    Outcome startOnce();
     bool writeConfig();
     bool runTool(const QString &program, const QStringList &args, QString *output = nullptr);
     static int freePort();
