@@ -1,6 +1,7 @@
 #include "devserver/services/AccountService.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/AccountEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QMap>
@@ -16,12 +17,6 @@ namespace devserver {
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/retailUserManager/userLoginToInterface.action");
-const QString kRegisterPath = QStringLiteral("/retailUserManager/userRegToInterface.action");
-const QString kSignPath = QStringLiteral("/protocolManager/signProtocolToInterface.action");
-const QString kOrgListPath = QStringLiteral("/organizationManager/getOrgListToInterface.action");
-const QString kRoleListPath = QStringLiteral("/roleManager/getRoleListToInterface.action");
-const QString kApplyPath = QStringLiteral("/organizationManager/applyOrganizationToInterface.action");
 
 struct Account {
     QString userName; // as registered
@@ -247,18 +242,15 @@ void AccountService::install(DevServer &server, const ServiceData &data)
     state->orgTree = org.value("organizations").toList();
     state->roles = org.value("roles").toList();
 
-    const QString cms = QStringLiteral("/velt_cms4m");
-    const QString oa = QStringLiteral("/velt_oa/");
-    server.setBuiltin("cms", "POST", cms + kLoginPath, [state](const Request &r) { return login(*state, r); });
-    server.setBuiltin("oa", "POST", oa + kLoginPath, [state](const Request &r) { return login(*state, r); });
-    server.setBuiltin("cms", "POST", cms + kRegisterPath,
-                      [state](const Request &r) { return registration(*state, r); });
-    server.setBuiltin("cms", "POST", cms + "/retailUserManager/editUserPassToInterface",
-                      [state](const Request &r) { return changePassword(*state, r); });
-    server.setBuiltin("oa", "POST", oa + kSignPath, [state](const Request &r) { return sign(*state, r); });
-    server.setBuiltin("oa", "GET", oa + kOrgListPath, [state](const Request &r) { return orgList(*state, r); });
-    server.setBuiltin("oa", "GET", oa + kRoleListPath, [state](const Request &r) { return roleList(*state, r); });
-    server.setBuiltin("oa", "GET", oa + kApplyPath, [state](const Request &r) { return apply(*state, r); });
+    using namespace AccountEndpoints;
+    server.setBuiltin("cms", "POST", kCmsLogin, [state](const Request &r) { return login(*state, r); });
+    server.setBuiltin("oa", "POST", kOaLogin, [state](const Request &r) { return login(*state, r); });
+    server.setBuiltin("cms", "POST", kRegister, [state](const Request &r) { return registration(*state, r); });
+    server.setBuiltin("cms", "POST", kChangePassword, [state](const Request &r) { return changePassword(*state, r); });
+    server.setBuiltin("oa", "POST", kSign, [state](const Request &r) { return sign(*state, r); });
+    server.setBuiltin("oa", "GET", kOrgList, [state](const Request &r) { return orgList(*state, r); });
+    server.setBuiltin("oa", "GET", kRoleList, [state](const Request &r) { return roleList(*state, r); });
+    server.setBuiltin("oa", "GET", kApply, [state](const Request &r) { return apply(*state, r); });
 }
 
 } // namespace devserver

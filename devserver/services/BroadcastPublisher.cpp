@@ -1,6 +1,7 @@
 #include "devserver/services/BroadcastPublisher.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/BroadcastEndpoints.h"
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/PushEndpoints.h"
 #include "devserver/services/ServiceData.h"
@@ -31,7 +32,7 @@ std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &serve
     for (const QVariant &item : data.load("oa/quick_broadcasts.json").toList())
         pub->m_items.append(item.toMap());
 
-    server.setBuiltin("oa", "POST", "/velt_oa//fileInfo/getBatchFileListToInterface.action",
+    server.setBuiltin("oa", "POST", BroadcastEndpoints::kBatchList,
                       [pub](const Request &r) {
                           const QString start = ServiceData::field(r, "startTime");
                           bool ok = false;
@@ -39,7 +40,7 @@ std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &serve
                           return Reply::json(pub->batchFor(splitTags(ServiceData::field(r, "tags")),
                                                            ok ? startTime : -1));
                       });
-    server.setBuiltin("oa", "POST", "/velt_oa/fileManager/getFileInfoToInterface.action",
+    server.setBuiltin("oa", "POST", BroadcastEndpoints::kFileInfo,
                       [pub](const Request &r) {
                           if (ServiceData::field(r, "fileType") != QLatin1String("B"))
                               return Reply::json(QVariantMap{{"result", QVariant::fromValue(nullptr)}});

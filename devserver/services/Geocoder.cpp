@@ -1,6 +1,7 @@
 #include "devserver/services/Geocoder.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/GeocoderEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ QList<Geocoder::Place> Geocoder::places(const ServiceData &data)
 void Geocoder::install(DevServer &server, const ServiceData &data)
 {
     const QList<Place> table = places(data);
-    server.setBuiltin("geocoder", "GET", "/reverse_geocoding/v3/", [table](const Request &r) {
+    server.setBuiltin("geocoder", "GET", GeocoderEndpoints::kReverse, [table](const Request &r) {
         const QStringList parts = ServiceData::field(r, "location").split(QLatin1Char(','));
         bool okLat = false, okLng = false;
         const double lat = parts.value(0).toDouble(&okLat);

@@ -1,6 +1,7 @@
 #include "devserver/services/ProfileService.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/ProfileEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QMap>
@@ -13,8 +14,6 @@
 namespace devserver {
 
 namespace {
-
-const QString kBase = QStringLiteral("/velt_cms4m");
 
 struct State {
     QMutex mutex;
@@ -132,15 +131,15 @@ void ProfileService::install(DevServer &server, const ServiceData &data)
     }
     state->schools = data.load("cms/schools.json").toMap().value("schools").toList();
 
-    server.setBuiltin("cms", "GET", kBase + "/retailUserManager/viewUserInfoToInterface.action",
+    server.setBuiltin("cms", "GET", ProfileEndpoints::kView,
                       [state](const Request &r) { return viewProfile(*state, r); });
-    server.setBuiltin("cms", "POST", kBase + "/retailUserManager/editUserInfoToInterface.action",
+    server.setBuiltin("cms", "POST", ProfileEndpoints::kEdit,
                       [state](const Request &r) { return editProfile(*state, r); });
-    server.setBuiltin("cms", "POST", kBase + "/retailusermanager/updateUserExamRoleToInterface.action",
+    server.setBuiltin("cms", "POST", ProfileEndpoints::kExamRole,
                       [state](const Request &r) { return updateExamRole(*state, r); });
-    server.setBuiltin("cms", "GET", kBase + "/organizationManager/getSchoolList.action",
+    server.setBuiltin("cms", "GET", ProfileEndpoints::kSchoolList,
                       [state](const Request &r) { return schoolList(*state, r); });
-    server.setBuiltin("cms", "GET", kBase + "/organizationManager/getClassList.action",
+    server.setBuiltin("cms", "GET", ProfileEndpoints::kClassList,
                       [state](const Request &r) { return classList(*state, r); });
 }
 

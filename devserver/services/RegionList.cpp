@@ -1,6 +1,7 @@
 #include "devserver/services/RegionList.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/RegionListEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
 namespace devserver {
@@ -8,7 +9,7 @@ namespace devserver {
 void RegionList::install(DevServer &server, const ServiceData &data)
 {
     const QVariantList regions = data.load("oa/regions.json").toList();
-    server.setBuiltin("oa", "*", "/velt_oa/city/list.action", [regions](const Request &r) {
+    server.setBuiltin("oa", "*", RegionListEndpoints::kList, [regions](const Request &r) {
         QString pid = ServiceData::field(r, "pid");
         if (pid.isEmpty())
             pid = QStringLiteral("0");

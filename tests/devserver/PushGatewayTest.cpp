@@ -12,7 +12,11 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include "devserver/services/GeocoderEndpoints.h"
+
 namespace {
+
+namespace GeocoderEndpoints = devserver::GeocoderEndpoints;
 
 namespace PushEndpoints = devserver::PushEndpoints;
 
@@ -162,7 +166,7 @@ TEST_F(PushGatewayTest, DemoBroadcastsServeTheDemoPositionsTags)
 TEST_F(PushGatewayTest, GeocoderAnswersPlacesOfItsTableAndErrorsOtherwise)
 {
     auto geocode = [&](const QString &location) {
-        QUrl url = server().url("geocoder", "/reverse_geocoding/v3/");
+        QUrl url = server().url("geocoder", GeocoderEndpoints::kReverse);
         QUrlQuery q;
         q.addQueryItem("ak", "k");
         q.addQueryItem("location", location);

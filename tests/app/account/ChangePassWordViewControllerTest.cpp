@@ -6,15 +6,21 @@
 
 #include <QPointer>
 
+#include "devserver/services/AccountEndpoints.h"
+#include "devserver/services/ProfileEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kPassword = "/velt_cms4m/retailUserManager/editUserPassToInterface";
-const QString kProfile = "/velt_cms4m/retailUserManager/viewUserInfoToInterface.action";
-const QString kLogin = "/velt_cms4m/retailUserManager/userLoginToInterface.action";
+namespace AccountEndpoints = devserver::AccountEndpoints;
+namespace ProfileEndpoints = devserver::ProfileEndpoints;
+
+const QString kPassword = AccountEndpoints::kChangePassword;
+const QString kProfile = ProfileEndpoints::kView;
+const QString kLogin = AccountEndpoints::kCmsLogin;
 
 class ChangePassWordTest : public ProfileScreenTest {
 protected:

@@ -10,14 +10,18 @@
 #include <QDateTimeEdit>
 #include <QPointer>
 
+#include "devserver/services/ProfileEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kEdit = "/velt_cms4m/retailUserManager/editUserInfoToInterface.action";
-const QString kProfile = "/velt_cms4m/retailUserManager/viewUserInfoToInterface.action";
+namespace ProfileEndpoints = devserver::ProfileEndpoints;
+
+const QString kEdit = ProfileEndpoints::kEdit;
+const QString kProfile = ProfileEndpoints::kView;
 
 const QStringList kGood{"abc12", "浙江省", "杭州市", "西湖区", "王小明", "2005-03-07", "西湖小学", "2014", "13812345678"};
 

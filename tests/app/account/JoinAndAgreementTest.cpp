@@ -10,16 +10,20 @@
 
 #include <QPlainTextEdit>
 
+#include "devserver/services/AccountEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kOrgs = "/velt_oa//organizationManager/getOrgListToInterface.action";
-const QString kRoles = "/velt_oa//roleManager/getRoleListToInterface.action";
-const QString kApply = "/velt_oa//organizationManager/applyOrganizationToInterface.action";
-const QString kSign = "/velt_oa//protocolManager/signProtocolToInterface.action";
+namespace AccountEndpoints = devserver::AccountEndpoints;
+
+const QString kOrgs = AccountEndpoints::kOrgList;
+const QString kRoles = AccountEndpoints::kRoleList;
+const QString kApply = AccountEndpoints::kApply;
+const QString kSign = AccountEndpoints::kSign;
 
 class JoinTest : public AccountScreenTest {
 protected:

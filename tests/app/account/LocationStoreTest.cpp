@@ -4,9 +4,13 @@
 #include "support/AppServerFixture.h"
 #include "support/Wait.h"
 
+#include "devserver/services/RegionListEndpoints.h"
+
 using devserver::Reply;
 
 namespace {
+
+namespace RegionListEndpoints = devserver::RegionListEndpoints;
 
 class LocationStoreTest : public testsupport::AppServerFixture {
 protected:
@@ -31,7 +35,7 @@ TEST_F(LocationStoreTest, RegionsOfOneLevelBecomeRecordsInReplyOrderAlwaysByPost
     ASSERT_FALSE(provinces->isEmpty());
     EXPECT_EQ(provinces->first()->locationName(), "浙江省");
     EXPECT_EQ(provinces->first()->adminRegion(), "1");
-    const auto sent = server().requests("oa", "/velt_oa/city/list.action");
+    const auto sent = server().requests("oa", RegionListEndpoints::kList);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().method, "POST");
     EXPECT_FALSE(sent.first().form.contains("pid"));
@@ -42,7 +46,7 @@ TEST_F(LocationStoreTest, RegionsOfOneLevelBecomeRecordsInReplyOrderAlwaysByPost
     for (const auto &d : *districts)
         names.append(d->locationName().toString());
     EXPECT_EQ(names, QStringList({"西湖区", "上城区"}));
-    EXPECT_EQ(server().requests("oa", "/velt_oa/city/list.action").last().form.value("pid"), "330100");
+    EXPECT_EQ(server().requests("oa", RegionListEndpoints::kList).last().form.value("pid"), "330100");
 }
 
 TEST_F(LocationStoreTest, FailuresGiveNothing)
@@ -50,10 +54,10 @@ TEST_F(LocationStoreTest, FailuresGiveNothing)
     const Reply replies[] = {Reply::drop(), Reply::raw("x", "text/plain"), Reply::json(QVariantMap{{"rows", 1}}),
                              Reply::json(QVariantList{}, 500)};
     for (const Reply &reply : replies) {
-        server().setReply("oa", "*", "/velt_oa/city/list.action", reply);
+        server().setReply("oa", "*", RegionListEndpoints::kList, reply);
         EXPECT_FALSE(fetch({}).has_value());
     }
-    server().setReply("oa", "*", "/velt_oa/city/list.action", Reply::json(QVariantList{}));
+    server().setReply("oa", "*", RegionListEndpoints::kList, Reply::json(QVariantList{}));
     const auto empty = fetch({});
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->isEmpty());

@@ -11,13 +11,17 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/kits/PushKit.h"
 
+#include "devserver/services/RegionListEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kRegions = "/velt_oa/city/list.action";
+namespace RegionListEndpoints = devserver::RegionListEndpoints;
+
+const QString kRegions = RegionListEndpoints::kList;
 const QString kReport = "/qovd_cms/addTerminalOpenTotalToInterface";
 
 struct PushRecorder : platform::PushKitDelegate {

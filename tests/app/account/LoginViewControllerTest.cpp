@@ -12,13 +12,17 @@
 
 #include <QPushButton>
 
+#include "devserver/services/AccountEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kLogin = "/velt_cms4m/retailUserManager/userLoginToInterface.action";
+namespace AccountEndpoints = devserver::AccountEndpoints;
+
+const QString kLogin = AccountEndpoints::kCmsLogin;
 
 class LoginViewControllerTest : public AccountScreenTest {
 protected:

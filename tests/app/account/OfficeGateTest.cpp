@@ -17,13 +17,17 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "devserver/services/AccountEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kGateLogin = "/velt_oa//retailUserManager/userLoginToInterface.action";
+namespace AccountEndpoints = devserver::AccountEndpoints;
+
+const QString kGateLogin = AccountEndpoints::kOaLogin;
 
 // The launched application with its home menu as the drawer's centre; the office row runs
 // the gate with the menu as the presenting screen.

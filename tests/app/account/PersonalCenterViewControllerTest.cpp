@@ -12,13 +12,17 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include "devserver/services/ProfileEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kProfile = "/velt_cms4m/retailUserManager/viewUserInfoToInterface.action";
+namespace ProfileEndpoints = devserver::ProfileEndpoints;
+
+const QString kProfile = ProfileEndpoints::kView;
 
 class PersonalCenterTest : public ProfileScreenTest {
 protected:

@@ -6,16 +6,20 @@
 
 #include <QPointer>
 
+#include "devserver/services/ProfileEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
+namespace ProfileEndpoints = devserver::ProfileEndpoints;
+
 const QString kRegions = "/velt_cms4m/city/list.action";
-const QString kSchools = "/velt_cms4m/organizationManager/getSchoolList.action";
-const QString kClasses = "/velt_cms4m/organizationManager/getClassList.action";
-const QString kUpdate = "/velt_cms4m/retailusermanager/updateUserExamRoleToInterface.action";
+const QString kSchools = ProfileEndpoints::kSchoolList;
+const QString kClasses = ProfileEndpoints::kClassList;
+const QString kUpdate = ProfileEndpoints::kExamRole;
 
 class ExamRoleTest : public ProfileScreenTest {
 protected:

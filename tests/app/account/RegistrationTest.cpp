@@ -12,13 +12,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "devserver/services/AccountEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kRegister = "/velt_cms4m/retailUserManager/userRegToInterface.action";
+namespace AccountEndpoints = devserver::AccountEndpoints;
+
+const QString kRegister = AccountEndpoints::kRegister;
 
 class RegistrationTest : public AccountScreenTest {
 protected:

@@ -6,12 +6,16 @@
 
 #include "platform/app/Scheduler.h"
 
+#include "devserver/services/BroadcastEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 
 namespace {
 
-const QString kPath = "/velt_oa/fileManager/getFileInfoToInterface.action";
+namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
+
+const QString kPath = BroadcastEndpoints::kFileInfo;
 
 class BlessViewControllerTest : public testsupport::AppServerFixture {
 protected:

@@ -8,12 +8,16 @@
 
 #include <QThread>
 
+#include "devserver/services/BroadcastEndpoints.h"
+
 using devserver::Reply;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kPath = QStringLiteral("/velt_oa//fileInfo/getBatchFileListToInterface.action");
+namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
+
+const QString kPath = QString::fromLatin1(BroadcastEndpoints::kBatchList);
 
 QVariantMap message(const QString &code, qint64 createTime)
 {

@@ -13,13 +13,17 @@
 
 #include <QLabel>
 
+#include "devserver/services/BroadcastEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
-const QString kFetch = "/velt_oa//fileInfo/getBatchFileListToInterface.action";
+namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
+
+const QString kFetch = BroadcastEndpoints::kBatchList;
 
 QVariantMap message(const QString &code, qint64 createTime, const QVariantMap &extra = {})
 {

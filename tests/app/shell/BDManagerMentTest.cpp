@@ -3,11 +3,15 @@
 #include "support/AppServerFixture.h"
 #include "support/Wait.h"
 
+#include "devserver/services/GeocoderEndpoints.h"
+
 using devserver::Reply;
 using platform::LocationKit;
 using platform::ReverseGeoCodeResult;
 
 namespace {
+
+namespace GeocoderEndpoints = devserver::GeocoderEndpoints;
 
 class BDManagerMentTest : public testsupport::AppServerFixture {
 protected:
@@ -39,7 +43,7 @@ TEST_F(BDManagerMentTest, OneStartGivesOneAnswerWithThePlaceNames)
     bd.stopLoaction();
     bd.starLocation();
     ASSERT_TRUE(testsupport::waitFor([&] { return answers.size() == 3; }));
-    EXPECT_EQ(server().requests("geocoder", "/reverse_geocoding/v3/").size(), 3);
+    EXPECT_EQ(server().requests("geocoder", GeocoderEndpoints::kReverse).size(), 3);
 }
 
 TEST_F(BDManagerMentTest, FailedGeocodeReachesTheBlockAsNothing)
@@ -56,7 +60,7 @@ TEST_F(BDManagerMentTest, FailedGeocodeReachesTheBlockAsNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         answers.clear();
-        server().setReply("geocoder", "GET", "/reverse_geocoding/v3/", c.reply);
+        server().setReply("geocoder", "GET", GeocoderEndpoints::kReverse, c.reply);
         BDManagerMent::shareInstance().starLocation();
         ASSERT_TRUE(testsupport::waitFor([&] { return answers.size() == 1; }));
         EXPECT_FALSE(answers.first().has_value());

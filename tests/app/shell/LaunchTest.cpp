@@ -31,18 +31,24 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include "devserver/services/BroadcastEndpoints.h"
+#include "devserver/services/GeocoderEndpoints.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
 namespace {
 
+namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
+namespace GeocoderEndpoints = devserver::GeocoderEndpoints;
+
 namespace PushEndpoints = devserver::PushEndpoints;
 
 const QString kRegister = "/velt_oa//userManager/insertMobileEquipToInterface.action";
-const QString kBatch = "/velt_oa//fileInfo/getBatchFileListToInterface.action";
+const QString kBatch = BroadcastEndpoints::kBatchList;
 const QString kReport = "/qovd_cms/addTerminalOpenTotalToInterface";
-const QString kGeocode = "/reverse_geocoding/v3/";
+const QString kGeocode = GeocoderEndpoints::kReverse;
 const QStringList kDemoTags{"浙江省", "浙江省杭州市", "浙江省杭州市西湖区"};
 
 class LaunchTest : public testsupport::AppServerFixture {
@@ -275,7 +281,7 @@ TEST_F(LaunchTest, OtherNotificationsOpenTheOfficeTabBar)
 
 TEST_F(LaunchTest, LaunchPayloadIsHandedToTheKitAndHandledAfterTheLaunchSteps)
 {
-    server().setReply("oa", "POST", "/velt_oa/fileManager/getFileInfoToInterface.action",
+    server().setReply("oa", "POST", BroadcastEndpoints::kFileInfo,
                       Reply::json(QVariantMap{{"result", QVariantMap{{"fileTitle", "启动通知"}, {"content", "内容"}}}}));
     const QVariantMap payload{{"batch", "1"}, {"messageId", "F01"}, {"title", "启动通知"}};
     launch({{AppDelegate::launchOptionsRemoteNotificationKey(), payload}});

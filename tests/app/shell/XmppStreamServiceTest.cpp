@@ -105,6 +105,8 @@ protected:
         ASSERT_TRUE(server.addAccount("teacher", "pw1")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("peer", "pw2")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+        // The port may have changed at the start (see ProsodyServer::start).
+        ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
     }
     void storeAccount(const QString &name = "teacher", const QString &pw = "pw1")
     {

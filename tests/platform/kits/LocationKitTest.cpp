@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include "devserver/services/GeocoderEndpoints.h"
+
 using devserver::Reply;
 using platform::GeoCodeSearch;
 using platform::LocationCoordinate;
@@ -13,6 +15,8 @@ using platform::LocationService;
 using platform::ReverseGeoCodeResult;
 
 namespace {
+
+namespace GeocoderEndpoints = devserver::GeocoderEndpoints;
 
 class LocationKitTest : public testsupport::DevServerFixture {
 protected:
@@ -80,7 +84,7 @@ TEST_F(LocationKitTest, ReverseGeocodeGivesTheNamesOfThePlace)
     EXPECT_EQ(r.province, "浙江省");
     EXPECT_EQ(r.city, "杭州市");
     EXPECT_EQ(r.district, "西湖区");
-    const auto sent = server().requests("geocoder", "/reverse_geocoding/v3/");
+    const auto sent = server().requests("geocoder", GeocoderEndpoints::kReverse);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().query.value("ak"), "anLnPuShKeY0123456789aBc");
 }
@@ -104,7 +108,7 @@ TEST_F(LocationKitTest, GeocoderFailuresCarryANonZeroCodeAndNoNames)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply("geocoder", "GET", "/reverse_geocoding/v3/", c.reply);
+        server().setReply("geocoder", "GET", GeocoderEndpoints::kReverse, c.reply);
         const ReverseGeoCodeResult r = geocode({30.2592, 120.1300});
         EXPECT_NE(r.errorCode, 0);
         EXPECT_TRUE(r.province.isEmpty() && r.city.isEmpty() && r.district.isEmpty());
