@@ -23,7 +23,7 @@ struct Request;
 //   Reply::raw("<html/>", "text/html")                any body, any content type
 //   Reply::file("/tmp/a.mp3", "audio/mpeg")           the file's bytes, read from disk as they
 //                                                     are sent; "Accept-Ranges: bytes"; a
-//                                                     "Range: bytes=A-B" request (also "A-",
+//                                                     GET with "Range: bytes=A-B" (also "A-",
 //                                                     "-N") is answered 206 with
 //                                                     "Content-Range: bytes A-B/SIZE", a range
 //                                                     starting past the end 416 with

@@ -74,7 +74,8 @@ void ResponseWriter::start(const Reply &reply, const Request &request)
         const qint64 total = file->size();
         length = total;
         headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
-        if (status == 200) {
+        const bool readOnly = request.method == QLatin1String("GET") || request.method == QLatin1String("HEAD");
+        if (status == 200 && readOnly) {
             const ByteRange range = ByteRange::parse(request.header("range"), total);
             if (range.outcome == ByteRange::Outcome::Partial) {
                 status = 206;
