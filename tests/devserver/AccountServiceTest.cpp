@@ -2,6 +2,8 @@
 
 #include "support/DevServerFixture.h"
 
+#include "devserver/services/GeocoderEndpoints.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +50,35 @@ protected:
                 {"schoolName", "一中"}, {"startSchoolYear", "2010"}};
     }
 };
+
+// The services read the data folder the server is given, not the source tree's: a folder
+// whose users and places differ answers with its own.
+TEST_F(AccountServiceTest, ServicesReadTheDataFolderTheServerIsGiven)
+{
+    const QString dir = copyDemoData();
+    auto rewrite = [&](const QString &relative, const QJsonDocument &doc) {
+        QFile file(dir + "/" + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(doc.toJson());
+    };
+    rewrite("demo-users.json", QJsonDocument(QJsonObject{{"users", QJsonArray{QJsonObject{
+        {"userName", "folderUser"}, {"password", "pw1234"}, {"userCode", "F0001"},
+        {"userRealName", "目录用户"}, {"joinOrgState", 0}, {"protocolState", "0"}}}}}));
+    rewrite("geocoder/places.json", QJsonDocument(QJsonArray{QJsonObject{
+        {"lat", 10.0}, {"lng", 20.0}, {"province", "测试省"}, {"city", "测试市"}, {"district", "测试区"}}}));
+    devserver::DevServer::Options options = serverOptions();
+    options.dataDir = dir;
+    startServer(options);
+    ASSERT_EQ(server().dataDir(), dir);
+
+    EXPECT_EQ(login("cms", "folderUser", "pw1234")["userCode"].toString(), "F0001");
+    EXPECT_NE(login("cms", "member01", "123456")["loginState"].toInt(), 1) << "the source tree's users are not read";
+
+    QUrl url = server().url("geocoder", devserver::GeocoderEndpoints::kReverse);
+    url.setQuery("ak=k&location=10.0,20.0&output=json");
+    const QJsonObject place = QJsonDocument::fromJson(client.get(url).body).object();
+    EXPECT_EQ(place["result"].toObject()["addressComponent"].toObject()["province"].toString(), "测试省");
+}
 
 // The demo users stand for the four office states; both servers answer the same login.
 TEST_F(AccountServiceTest, DemoUsersLogInOnBothServersWithTheirOfficeStates)
