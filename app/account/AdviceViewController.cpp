@@ -46,7 +46,8 @@ AdviceViewController::AdviceViewController(QObject *parent) : BaseViewController
 
 AdviceViewController::~AdviceViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
+        center->removeObserver(this);
 }
 
 int AdviceViewController::calculateHeightWithString(const QString &text, const QFont &font, int labelWidth)

@@ -34,7 +34,8 @@ ChangePassWordViewController::ChangePassWordViewController(QObject *parent) : Ba
 
 ChangePassWordViewController::~ChangePassWordViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
+        center->removeObserver(this);
 }
 
 QString ChangePassWordViewController::validationMessage(const QString &oldPass, const QString &newPass,

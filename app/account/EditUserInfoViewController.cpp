@@ -47,7 +47,8 @@ EditUserInfoViewController::EditUserInfoViewController(QObject *parent) : BaseVi
 
 EditUserInfoViewController::~EditUserInfoViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
+        center->removeObserver(this);
 }
 
 QString EditUserInfoViewController::validationMessage(const QStringList &fields)

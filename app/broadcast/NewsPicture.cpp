@@ -1,6 +1,6 @@
 #include "broadcast/NewsPicture.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "broadcast/KuaiboImages.h"
 
 #include <QCache>
@@ -24,19 +24,10 @@ struct Loader {
     Loader() { manager.setProxy(QNetworkProxy::NoProxy); }
 };
 
-std::unique_ptr<Loader> &slot()
+platform::SharedInstance<Loader> &loader()
 {
-    static std::unique_ptr<Loader> loader;
-    return loader;
-}
-
-Loader &loader()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { platform::SharedInstances::registerReset([] { slot().reset(); }); });
-    if (!slot())
-        slot() = std::make_unique<Loader>();
-    return *slot();
+    static platform::SharedInstance<Loader> instance;
+    return instance;
 }
 
 void show(QLabel *label, const QPixmap &pixmap, const QString &source)
@@ -52,7 +43,7 @@ void NewsPicture::load(QLabel *label, const QString &address)
 {
     if (!label)
         return;
-    Loader &l = loader();
+    Loader &l = loader().get();
     label->setProperty("imageWanted", address);
     if (QPixmap *cached = l.cache.object(address)) {
         show(label, *cached, address);
@@ -67,9 +58,10 @@ void NewsPicture::load(QLabel *label, const QString &address)
     QPointer<QLabel> target(label);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, target, address] {
         reply->deleteLater();
-        if (!slot())
+        Loader *current = loader().peek();
+        if (!current)
             return;
-        Loader &l = *slot();
+        Loader &l = *current;
         --l.pending;
         QPixmap pixmap;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -81,4 +73,8 @@ void NewsPicture::load(QLabel *label, const QString &address)
     });
 }
 
-int NewsPicture::pending() { return slot() ? slot()->pending : 0; }
+int NewsPicture::pending()
+{
+    const Loader *l = loader().peek();
+    return l ? l->pending : 0;
+}

@@ -45,7 +45,8 @@ BaseViewController::BaseViewController(QObject *parent) : ViewController(parent)
 
 BaseViewController::~BaseViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
+        center->removeObserver(this);
 }
 
 int BaseViewController::screenWidth() { return platform::Application::sharedApplication().screenSize().width(); }

@@ -9,7 +9,7 @@
 #include "model/ContentModel.h"
 
 #include "platform/app/ApplicationHome.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/db/SqliteConnection.h"
 
 #include <QDir>
@@ -51,9 +51,6 @@ const TableDefinition kTables[] = {
      "TEXT,isDownload TEXT,isRead TEXT,readCount TEXT)"},
 };
 
-std::mutex gInstanceMutex;
-std::unique_ptr<DOVDataBase> gInstance;
-
 // A value that the statement compares or stores as text: its text, or NULL when unset
 // (an unset value then matches no row).
 QVariant asText(const QVariant &value)
@@ -84,17 +81,9 @@ QString textOf(const SqliteStatement &row, const char *column)
 
 DOVDataBase *DOVDataBase::shareInstanceDB()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        platform::SharedInstances::registerReset([] {
-            std::lock_guard lock(gInstanceMutex);
-            gInstance.reset();
-        });
-    });
-    std::lock_guard lock(gInstanceMutex);
-    if (!gInstance)
-        gInstance.reset(new DOVDataBase());
-    return gInstance.get();
+    static platform::SharedInstance<DOVDataBase> instance(
+        [] { return platform::SharedInstance<DOVDataBase>::adopt(new DOVDataBase()); });
+    return &instance.get();
 }
 
 DOVDataBase::DOVDataBase()

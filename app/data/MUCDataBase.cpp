@@ -1,6 +1,6 @@
 #include "data/MUCDataBase.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 
@@ -10,26 +10,13 @@ using platform::ChatStoreSchema;
 using platform::SqliteConnection;
 using platform::SqliteStatement;
 
-namespace {
-std::mutex gMutex;
-std::unique_ptr<MUCDataBase> gInstance;
-} // namespace
-
 MUCDataBase::MUCDataBase() : ChatStoreReader(ChatStoreSchema::archiveFileName()) {}
 
 MUCDataBase *MUCDataBase::shareDataBase()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        platform::SharedInstances::registerReset([] {
-            std::lock_guard lock(gMutex);
-            gInstance.reset();
-        });
-    });
-    std::lock_guard lock(gMutex);
-    if (!gInstance)
-        gInstance.reset(new MUCDataBase());
-    return gInstance.get();
+    static platform::SharedInstance<MUCDataBase> instance(
+        [] { return platform::SharedInstance<MUCDataBase>::adopt(new MUCDataBase()); });
+    return &instance.get();
 }
 
 std::optional<QVariantList> MUCDataBase::getAllInfo()

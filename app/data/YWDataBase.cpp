@@ -2,7 +2,7 @@
 
 #include "model/JsonValue.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 
@@ -16,9 +16,6 @@ using platform::SqliteConnection;
 using platform::SqliteStatement;
 
 namespace {
-std::mutex gMutex;
-std::unique_ptr<YWDataBase> gInstance;
-
 QString selectAll(const QString &table) { return QStringLiteral("SELECT * FROM ") + table; }
 
 QVariant integerAt(const SqliteStatement &row, int column) { return qlonglong(row.integer(column)); }
@@ -28,17 +25,9 @@ YWDataBase::YWDataBase() : ChatStoreReader(ChatStoreSchema::rosterFileName()) {}
 
 YWDataBase *YWDataBase::shareDataBase()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        platform::SharedInstances::registerReset([] {
-            std::lock_guard lock(gMutex);
-            gInstance.reset();
-        });
-    });
-    std::lock_guard lock(gMutex);
-    if (!gInstance)
-        gInstance.reset(new YWDataBase());
-    return gInstance.get();
+    static platform::SharedInstance<YWDataBase> instance(
+        [] { return platform::SharedInstance<YWDataBase>::adopt(new YWDataBase()); });
+    return &instance.get();
 }
 
 std::optional<QString> YWDataBase::getName(const QString &jid)

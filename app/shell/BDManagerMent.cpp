@@ -3,28 +3,19 @@
 #include "data/ServerConfig.h"
 #include "core/AppKeys.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <memory>
 #include <mutex>
 
-namespace {
-std::unique_ptr<BDManagerMent> &slot()
-{
-    static std::unique_ptr<BDManagerMent> s;
-    return s;
-}
-} // namespace
-
 BDManagerMent &BDManagerMent::shareInstance()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { platform::SharedInstances::registerReset([] { slot().reset(); }); });
-    if (!slot()) {
-        slot().reset(new BDManagerMent());
-        slot()->initBaiduKey();
-    }
-    return *slot();
+    static platform::SharedInstance<BDManagerMent> instance([] {
+        auto manager = platform::SharedInstance<BDManagerMent>::adopt(new BDManagerMent());
+        manager->initBaiduKey();
+        return manager;
+    });
+    return instance.get();
 }
 
 BDManagerMent::BDManagerMent() = default;

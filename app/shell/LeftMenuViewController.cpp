@@ -32,7 +32,8 @@ LeftMenuViewController::LeftMenuViewController(QObject *parent) : BaseViewContro
 
 LeftMenuViewController::~LeftMenuViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("kuaibonoti"));
+    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
+        center->removeObserver(this, QStringLiteral("kuaibonoti"));
 }
 
 void LeftMenuViewController::loadView()

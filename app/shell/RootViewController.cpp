@@ -34,7 +34,8 @@ RootViewController::RootViewController(QObject *parent) : BaseViewController(par
 
 RootViewController::~RootViewController()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("kuaibonoti"));
+    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
+        center->removeObserver(this, QStringLiteral("kuaibonoti"));
 }
 
 const QStringList &RootViewController::functionTitles()

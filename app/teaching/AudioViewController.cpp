@@ -1,48 +1,28 @@
 #include "teaching/AudioViewController.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
-
-#include <mutex>
-
-namespace {
-QMutex sharedLock;
-QPointer<AudioViewController> &slot()
-{
-    static QPointer<AudioViewController> s;
-    return s;
-}
-} // namespace
 
 AudioViewController::AudioViewController(QObject *parent)
     : platform::ViewController(parent)
 {
 }
 
-AudioViewController *AudioViewController::shareAudioViewPlayer()
+platform::SharedInstance<AudioViewController> &AudioViewController::holder()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        platform::SharedInstances::registerReset([] {
-            QMutexLocker lock(&sharedLock);
-            delete slot().data();
-            slot() = nullptr;
-        });
+    static platform::SharedInstance<AudioViewController> instance([] {
+        // Deleted with the holder unless something else has already done it.
+        auto *player = new AudioViewController;
+        const QPointer<AudioViewController> guard(player);
+        return std::shared_ptr<AudioViewController>(player, [guard](AudioViewController *) { delete guard.data(); });
     });
-    QMutexLocker lock(&sharedLock);
-    if (!slot())
-        slot() = new AudioViewController;
-    return slot();
+    return instance;
 }
 
-bool AudioViewController::hasSharedPlayer()
-{
-    QMutexLocker lock(&sharedLock);
-    return !slot().isNull();
-}
+AudioViewController *AudioViewController::shareAudioViewPlayer() { return &holder().get(); }
+
+bool AudioViewController::hasSharedPlayer() { return holder().peek() != nullptr; }
 
 void AudioViewController::setItems(const Items &items, int playIndex)
 {

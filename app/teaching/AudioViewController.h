@@ -7,6 +7,11 @@
 #include <QList>
 #include <memory>
 
+namespace platform {
+template <class T>
+class SharedInstance;
+}
+
 // The shared teaching-content player screen, made once on first use and kept for the
 // process; the lock-screen and headset controls act on it. It plays one item of its list
 // at a time; with no item every control does nothing.
@@ -33,6 +38,7 @@ public:
 
 private:
     explicit AudioViewController(QObject *parent = nullptr);
+    static platform::SharedInstance<AudioViewController> &holder();
     void startItem(int index);
 
     Items m_items;

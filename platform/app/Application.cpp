@@ -1,7 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Scheduler.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
@@ -10,34 +10,13 @@
 
 namespace platform {
 
-namespace {
-std::unique_ptr<Application> &slot()
-{
-    static std::unique_ptr<Application> s;
-    return s;
-}
-} // namespace
-
 Application &Application::sharedApplication()
 {
-    static std::once_flag registered;
-    static std::mutex creation;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] {
-            std::unique_ptr<Application> old;
-            {
-                std::lock_guard lock(creation);
-                old = std::move(slot());
-            }
-            // Outside the lock: tearing down the window sends focus and activation
-            // changes that may reach code asking for the application again.
-            old.reset();
-        });
-    });
-    std::lock_guard lock(creation);
-    if (!slot())
-        slot().reset(new Application());
-    return *slot();
+    // Reset destroys it outside the holder's lock: tearing down the window sends focus and
+    // activation changes.
+    static SharedInstance<Application> instance(
+        [] { return SharedInstance<Application>::adopt(new Application()); });
+    return instance.get();
 }
 
 Application::Application() = default;

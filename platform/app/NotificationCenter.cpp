@@ -1,6 +1,6 @@
 #include "platform/app/NotificationCenter.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -10,29 +10,16 @@
 
 namespace platform {
 
-namespace {
-std::unique_ptr<NotificationCenter> &slot()
+SharedInstance<NotificationCenter> &NotificationCenter::holder()
 {
-    static std::unique_ptr<NotificationCenter> s;
-    return s;
+    static SharedInstance<NotificationCenter> instance(
+        [] { return SharedInstance<NotificationCenter>::adopt(new NotificationCenter()); });
+    return instance;
 }
-} // namespace
 
-NotificationCenter &NotificationCenter::defaultCenter()
-{
-    static std::once_flag registered;
-    static std::mutex creation;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] {
-            std::lock_guard lock(creation);
-            slot().reset();
-        });
-    });
-    std::lock_guard lock(creation);
-    if (!slot())
-        slot().reset(new NotificationCenter());
-    return *slot();
-}
+NotificationCenter &NotificationCenter::defaultCenter() { return holder().get(); }
+
+NotificationCenter *NotificationCenter::defaultCenterIfMade() { return holder().peek(); }
 
 void NotificationCenter::addObserver(QObject *owner, const QString &name, Handler handler)
 {

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+template <class T>
+class SharedInstance;
+
 struct Notification {
     QString name;
     QVariant object;
@@ -25,6 +28,9 @@ public:
     using Handler = std::function<void(const Notification &)>;
 
     static NotificationCenter &defaultCenter();
+    // The default centre if it exists, without making it: for destructors, which may run
+    // while the shared instances are reset and the centre is already gone.
+    static NotificationCenter *defaultCenterIfMade();
 
     void addObserver(QObject *owner, const QString &name, Handler handler);
     void removeObserver(QObject *owner);
@@ -36,6 +42,7 @@ public:
 
 private:
     NotificationCenter() = default;
+    static SharedInstance<NotificationCenter> &holder();
     void deliver(const Notification &note);
 
     struct Entry {

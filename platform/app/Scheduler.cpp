@@ -1,6 +1,6 @@
 #include "platform/app/Scheduler.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -9,38 +9,18 @@
 namespace platform {
 
 namespace {
-std::mutex &slotMutex()
+SharedInstance<Scheduler> &holder()
 {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<Scheduler> &slot()
-{
-    static std::shared_ptr<Scheduler> s;
-    return s;
+    static SharedInstance<Scheduler> instance([] { return std::make_shared<RealScheduler>(); });
+    return instance;
 }
 } // namespace
 
-Scheduler &Scheduler::instance()
-{
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] {
-            std::lock_guard lock(slotMutex());
-            slot().reset();
-        });
-    });
-    std::lock_guard lock(slotMutex());
-    if (!slot())
-        slot() = std::make_shared<RealScheduler>();
-    return *slot();
-}
+Scheduler &Scheduler::instance() { return holder().get(); }
 
-void Scheduler::setInstance(std::shared_ptr<Scheduler> scheduler)
-{
-    std::lock_guard lock(slotMutex());
-    slot() = std::move(scheduler);
-}
+Scheduler *Scheduler::instanceIfMade() { return holder().peek(); }
+
+void Scheduler::setInstance(std::shared_ptr<Scheduler> scheduler) { holder().replace(std::move(scheduler)); }
 
 RealScheduler::~RealScheduler()
 {

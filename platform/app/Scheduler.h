@@ -20,6 +20,10 @@ public:
     virtual ~Scheduler() = default;
 
     static Scheduler &instance();
+    // The scheduler if it exists, without making it: for destructors cancelling their
+    // timers, which may run while the shared instances are reset and it is already gone
+    // (its timers with it).
+    static Scheduler *instanceIfMade();
     // Tests install a ManualScheduler; nullptr restores the real one.
     static void setInstance(std::shared_ptr<Scheduler> scheduler);
 

@@ -1,38 +1,95 @@
 #include "platform/app/SharedInstances.h"
 
+#include <QtGlobal>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
 namespace platform {
 
 namespace {
-std::mutex &registryMutex()
+struct Entry {
+    const void *holder;
+    std::function<void()> drop;
+};
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<Entry> instances; // in order of creation
+    std::vector<std::function<void()>> resets;
+    std::atomic<int> resetting{0};
+};
+
+// Never destroyed: holders that are statics themselves take their entry out at static
+// destruction, in whatever order that runs.
+Registry &registry()
 {
-    static std::mutex m;
-    return m;
-}
-std::vector<std::function<void()>> &registry()
-{
-    static std::vector<std::function<void()>> r;
-    return r;
+    static auto *r = new Registry;
+    return *r;
 }
 } // namespace
 
 void SharedInstances::registerReset(std::function<void()> reset)
 {
-    std::lock_guard lock(registryMutex());
-    registry().push_back(std::move(reset));
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.resets.push_back(std::move(reset));
+}
+
+void SharedInstances::entered(const void *holder, std::function<void()> drop)
+{
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    r.instances.push_back({holder, std::move(drop)});
+}
+
+void SharedInstances::forget(const void *holder)
+{
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.instances, [holder](const Entry &e) { return e.holder == holder; });
+}
+
+bool SharedInstances::resetting() { return registry().resetting.load() > 0; }
+
+void SharedInstances::refuseDuringReset(const char *typeName)
+{
+    if (!resetting())
+        return;
+    int status = 0;
+    char *readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    qFatal("shared instance %s made again while the shared instances are reset",
+           status == 0 && readable ? readable : typeName);
+    std::free(readable);
 }
 
 void SharedInstances::resetAll()
 {
+    Registry &r = registry();
+    r.resetting.fetch_add(1);
+    // The newest instance first; an instance's destructor runs outside the lock, so it
+    // may reset another holder (which takes that entry out) or read an older instance.
+    for (;;) {
+        Entry last;
+        {
+            std::lock_guard lock(r.mutex);
+            if (r.instances.empty())
+                break;
+            last = std::move(r.instances.back());
+            r.instances.pop_back();
+        }
+        last.drop();
+    }
     std::vector<std::function<void()>> resets;
     {
-        std::lock_guard lock(registryMutex());
-        resets = registry();
+        std::lock_guard lock(r.mutex);
+        resets = r.resets;
     }
-    for (auto &reset : resets)
-        reset();
+    for (auto it = resets.rbegin(); it != resets.rend(); ++it)
+        (*it)();
+    r.resetting.fetch_sub(1);
 }
 
 } // namespace platform

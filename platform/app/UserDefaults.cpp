@@ -2,7 +2,7 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/PropertyFile.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QMutexLocker>
 #include <memory>
@@ -10,31 +10,13 @@
 
 namespace platform {
 
-namespace {
-std::mutex sharedMutex;
-std::unique_ptr<UserDefaults> &sharedSlot()
-{
-    static std::unique_ptr<UserDefaults> slot;
-    return slot;
-}
-} // namespace
-
 UserDefaults &UserDefaults::standardUserDefaults()
 {
-    std::lock_guard lock(sharedMutex);
-    auto &slot = sharedSlot();
-    if (!slot) {
-        static std::once_flag registered;
-        std::call_once(registered, [] {
-            SharedInstances::registerReset([] {
-                std::lock_guard inner(sharedMutex);
-                sharedSlot().reset();
-            });
-        });
-        slot.reset(new UserDefaults(ApplicationHome::preferences()
-                                    + QStringLiteral("/anlan.userdefaults.json")));
-    }
-    return *slot;
+    static SharedInstance<UserDefaults> instance([] {
+        return SharedInstance<UserDefaults>::adopt(
+            new UserDefaults(ApplicationHome::preferences() + QStringLiteral("/anlan.userdefaults.json")));
+    });
+    return instance.get();
 }
 
 UserDefaults::UserDefaults(QString path)

@@ -2,7 +2,7 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,12 +30,6 @@ namespace platform {
 namespace {
 constexpr int kTimeoutMs = 10000;
 
-std::unique_ptr<PushKit> &slot()
-{
-    static std::unique_ptr<PushKit> s;
-    return s;
-}
-
 QByteArray formBody(const QVariantMap &form)
 {
     QUrlQuery q;
@@ -51,21 +45,21 @@ QVariantMap failure(const QString &message)
 }
 } // namespace
 
-PushKit &PushKit::shared()
+SharedInstance<PushKit> &PushKit::holder()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
-    if (!slot())
-        slot().reset(new PushKit());
-    return *slot();
+    static SharedInstance<PushKit> instance([] { return SharedInstance<PushKit>::adopt(new PushKit()); });
+    return instance;
 }
+
+PushKit &PushKit::shared() { return holder().get(); }
 
 PushKit::PushKit() = default;
 
 PushKit::~PushKit()
 {
     if (m_pollTimer)
-        Scheduler::instance().cancel(m_pollTimer);
+        if (Scheduler *scheduler = Scheduler::instanceIfMade())
+            scheduler->cancel(m_pollTimer);
     delete m_manager;
 }
 
@@ -97,7 +91,16 @@ void PushKit::registerChannel(const QVariantMap &launchOptions, const QString &a
     Q_UNUSED(launchOptions);
 }
 
-void PushKit::setDelegate(PushKitDelegate *delegate) { shared().m_delegate = delegate; }
+void PushKit::setDelegate(PushKitDelegate *delegate)
+{
+    // Letting go of a delegate makes no kit: it may be said while the kit is already gone.
+    if (!delegate) {
+        if (PushKit *kit = holder().peek())
+            kit->m_delegate = nullptr;
+        return;
+    }
+    shared().m_delegate = delegate;
+}
 
 void PushKit::handleNotification(const QVariantMap &payload)
 {

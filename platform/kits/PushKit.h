@@ -17,6 +17,9 @@ class QNetworkReply;
 
 namespace platform {
 
+template <class T>
+class SharedInstance;
+
 // Receives every answer of the push kit: the request's method name ("bind", "list_tag",
 // "set_tag", "del_tag") and the response map. A failed request (no reply, an error status
 // or a body that is not a JSON object) answers with a non-zero "error_code" and an
@@ -85,6 +88,7 @@ private:
     PushKit();
     ~PushKit() override;
     friend struct std::default_delete<PushKit>;
+    static SharedInstance<PushKit> &holder();
 
     struct Call {
         QString method;

@@ -1,6 +1,6 @@
 #include "platform/kits/ShareKit.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QDesktopServices>
 #include <QUrlQuery>
@@ -10,12 +10,6 @@
 namespace platform {
 
 namespace {
-
-std::unique_ptr<ShareKit> &slot()
-{
-    static std::unique_ptr<ShareKit> kit;
-    return kit;
-}
 
 // Shares by opening the platform's web share address.
 class WebShareTarget : public ShareTarget {
@@ -43,13 +37,8 @@ private:
 
 ShareKit &ShareKit::shared()
 {
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    static std::once_flag once;
-    std::call_once(once, [] { SharedInstances::registerReset([] { slot().reset(); }); });
-    if (!slot())
-        slot().reset(new ShareKit());
-    return *slot();
+    static SharedInstance<ShareKit> instance([] { return SharedInstance<ShareKit>::adopt(new ShareKit()); });
+    return instance.get();
 }
 
 ShareKit::ShareKit() : m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); }) {}

@@ -1,6 +1,6 @@
 #include "platform/media/AudioSession.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -11,18 +11,6 @@ namespace platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcAudioSession, "anlan.media", QtInfoMsg)
-
-std::mutex &slotMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::unique_ptr<AudioSession> &slot()
-{
-    static std::unique_ptr<AudioSession> s;
-    return s;
-}
 
 bool isKnownCategory(const QString &category)
 {
@@ -39,17 +27,9 @@ bool isKnownCategory(const QString &category)
 
 AudioSession &AudioSession::sharedInstance()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] {
-            std::lock_guard lock(slotMutex());
-            slot().reset();
-        });
-    });
-    std::lock_guard lock(slotMutex());
-    if (!slot())
-        slot().reset(new AudioSession());
-    return *slot();
+    static SharedInstance<AudioSession> instance(
+        [] { return SharedInstance<AudioSession>::adopt(new AudioSession()); });
+    return instance.get();
 }
 
 bool AudioSession::setCategory(const QString &category)

@@ -1,7 +1,7 @@
 #include "platform/media/SystemSound.h"
 
 #include "platform/app/Scheduler.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -20,18 +20,6 @@ namespace platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcSystemSound, "anlan.media", QtInfoMsg)
-
-std::mutex &slotMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::unique_ptr<SystemSound> &slot()
-{
-    static std::unique_ptr<SystemSound> s;
-    return s;
-}
 
 bool onMainThread(const QObject *object)
 {
@@ -67,20 +55,9 @@ SystemSound::~SystemSound() = default;
 
 SystemSound &SystemSound::sharedInstance()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] {
-            std::unique_ptr<SystemSound> old;
-            {
-                std::lock_guard lock(slotMutex());
-                old = std::move(slot());
-            }
-        });
-    });
-    std::lock_guard lock(slotMutex());
-    if (!slot())
-        slot().reset(new SystemSound());
-    return *slot();
+    static SharedInstance<SystemSound> instance(
+        [] { return SharedInstance<SystemSound>::adopt(new SystemSound()); });
+    return instance.get();
 }
 
 bool SystemSound::playFile(const QString &path)

@@ -1,6 +1,6 @@
 #include "platform/net/Reachability.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -13,18 +13,6 @@ namespace platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcReachability, "anlan.net", QtInfoMsg)
-
-std::mutex &slotMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::unique_ptr<Reachability> &slot()
-{
-    static std::unique_ptr<Reachability> s;
-    return s;
-}
 
 std::optional<Reachability::Status> configuredStatus()
 {
@@ -77,20 +65,9 @@ Reachability::Reachability() : m_configured(configuredStatus())
 
 Reachability &Reachability::sharedReachability()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] {
-            std::unique_ptr<Reachability> old;
-            {
-                std::lock_guard lock(slotMutex());
-                old = std::move(slot());
-            }
-        });
-    });
-    std::lock_guard lock(slotMutex());
-    if (!slot())
-        slot().reset(new Reachability());
-    return *slot();
+    static SharedInstance<Reachability> instance(
+        [] { return SharedInstance<Reachability>::adopt(new Reachability()); });
+    return instance.get();
 }
 
 Reachability::Status Reachability::reachabilityForHost(const QString &hostName)

@@ -1,7 +1,7 @@
 #include "platform/ui/ImageCache.h"
 
 #include "platform/app/ApplicationHome.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,22 +15,14 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<ImageCache> &slot()
-{
-    static std::unique_ptr<ImageCache> s;
-    return s;
-}
-
 int cost(const QImage &img) { return qMax<int>(1, int(img.sizeInBytes())); }
 } // namespace
 
 ImageCache &ImageCache::sharedCache()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
-    if (!slot())
-        slot().reset(new ImageCache());
-    return *slot();
+    static SharedInstance<ImageCache> instance(
+        [] { return SharedInstance<ImageCache>::adopt(new ImageCache()); });
+    return instance.get();
 }
 
 ImageCache::ImageCache() : m_manager(new QNetworkAccessManager(this))

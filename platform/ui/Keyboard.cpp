@@ -69,11 +69,15 @@ void Keyboard::postShow()
 void Keyboard::postHide()
 {
     g_visible = false;
-    auto &nc = NotificationCenter::defaultCenter();
+    // With no centre there is nobody to tell: the window losing its focus as it goes, while
+    // the shared instances are reset, hides the keyboard after the centre has gone.
+    NotificationCenter *nc = NotificationCenter::defaultCenterIfMade();
+    if (!nc)
+        return;
     const QVariantMap i = info(false);
-    nc.postNotificationName(willChangeFrameNotification(), {}, i);
-    nc.postNotificationName(willHideNotification(), {}, i);
-    nc.postNotificationName(didHideNotification(), {}, i);
+    nc->postNotificationName(willChangeFrameNotification(), {}, i);
+    nc->postNotificationName(willHideNotification(), {}, i);
+    nc->postNotificationName(didHideNotification(), {}, i);
 }
 
 } // namespace platform

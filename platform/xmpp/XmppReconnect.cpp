@@ -13,8 +13,8 @@ XmppReconnect::~XmppReconnect() { stop(); }
 
 void XmppReconnect::stop()
 {
-    if (m_timer)
-        Scheduler::instance().cancel(m_timer);
+    if (Scheduler *scheduler = Scheduler::instanceIfMade(); scheduler && m_timer)
+        scheduler->cancel(m_timer);
     m_timer = 0;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/xmpp/XmppRoomStorage.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 
@@ -10,21 +10,14 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<XmppRoomStorage> &slot()
-{
-    static std::unique_ptr<XmppRoomStorage> instance;
-    return instance;
-}
 const QString kTable = QStringLiteral("ZXMPPROOMOCCUPANTCOREDATASTORAGEOBJECT");
 } // namespace
 
 XmppRoomStorage &XmppRoomStorage::sharedInstance()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { slot().reset(); }); });
-    if (!slot())
-        slot().reset(new XmppRoomStorage);
-    return *slot();
+    static SharedInstance<XmppRoomStorage> instance(
+        [] { return SharedInstance<XmppRoomStorage>::adopt(new XmppRoomStorage); });
+    return instance.get();
 }
 
 XmppRoomStorage::~XmppRoomStorage() = default;

@@ -1,6 +1,6 @@
 #include "platform/xmpp/XmppRosterStorage.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppJID.h"
@@ -10,12 +10,6 @@
 namespace platform {
 
 namespace {
-std::unique_ptr<XmppRosterStorage> &instanceSlot()
-{
-    static std::unique_ptr<XmppRosterStorage> instance;
-    return instance;
-}
-
 QString userTable() { return ChatStoreSchema::rosterUserTable(); }
 QString groupTable() { return ChatStoreSchema::rosterGroupTable(); }
 QString memberTable() { return ChatStoreSchema::rosterMembershipTable(); }
@@ -23,14 +17,9 @@ QString memberTable() { return ChatStoreSchema::rosterMembershipTable(); }
 
 XmppRosterStorage &XmppRosterStorage::sharedInstance()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        SharedInstances::registerReset([] { instanceSlot().reset(); });
-    });
-    auto &slot = instanceSlot();
-    if (!slot)
-        slot.reset(new XmppRosterStorage);
-    return *slot;
+    static SharedInstance<XmppRosterStorage> instance(
+        [] { return SharedInstance<XmppRosterStorage>::adopt(new XmppRosterStorage); });
+    return instance.get();
 }
 
 XmppRosterStorage::~XmppRosterStorage() = default;
