@@ -1,8 +1,8 @@
 #include "account/LocationViewController.h"
 
 #include "account/LocationStore.h"
-#include "shell/AppDelegate.h"
 #include "core/AreaTagTriple.h"
+#include "core/AreaTags.h"
 #include "model/JsonValue.h"
 #include "core/TerminalOpenReport.h"
 
@@ -311,21 +311,8 @@ void LocationViewController::location()
         showCaution(QStringLiteral("请选择区"), 100, false);
         return;
     }
-    const QStringList manual = AreaTagTriple::tags(province, city, district);
-    defaults().setObject(QVariant(QVariantList(manual.begin(), manual.end())), QStringLiteral("manualTags"));
+    AreaTags::setManual(AreaTagTriple::tags(province, city, district));
     defaults().setObject(QVariantList{province, city, district}, QStringLiteral("cityNow"));
-
-    AppDelegate &app = AppDelegate::shared();
-    const std::optional<QStringList> current = app.tags();
-    if (current && !current->isEmpty()) {
-        QStringList rebuilt;
-        for (const QVariant &t : defaults().arrayForKey(QStringLiteral("baiduTags")))
-            rebuilt.append(JsonValue::text(t));
-        rebuilt.append(manual);
-        app.setTags(rebuilt);
-    } else {
-        app.setTags(manual);
-    }
     platform::PushKit::listTags();
     showCaution(QStringLiteral("添加定位完毕"), 150, true);
 

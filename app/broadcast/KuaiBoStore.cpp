@@ -1,6 +1,6 @@
 #include "broadcast/KuaiBoStore.h"
 
-#include "shell/AppDelegate.h"
+#include "core/AreaTags.h"
 #include "model/JsonValue.h"
 #include "data/DOVDataService.h"
 
@@ -12,25 +12,12 @@
 
 namespace {
 platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
-
-std::optional<QString> tagsText()
-{
-    if (const std::optional<QStringList> tags = AppDelegate::shared().tags())
-        return tags->join(QLatin1Char(','));
-    if (defaults().contains(QStringLiteral("manualTags"))) {
-        QStringList manual;
-        for (const QVariant &t : defaults().arrayForKey(QStringLiteral("manualTags")))
-            manual.append(JsonValue::text(t));
-        return manual.join(QLatin1Char(','));
-    }
-    return std::nullopt;
-}
 } // namespace
 
 QNetworkReply *KuaiBoStore::requestMessageWithBlock(Block block)
 {
     QVariantMap params;
-    if (const std::optional<QString> tags = tagsText())
+    if (const std::optional<QString> tags = AreaTags::currentText())
         params.insert(QStringLiteral("tags"), *tags);
     if (const auto kept = returnLastMessageArry(); kept && !kept->isEmpty()) {
         const qint64 newest = JsonValue::intValue(kept->last()->createTime());

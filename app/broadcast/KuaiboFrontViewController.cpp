@@ -4,11 +4,10 @@
 #include "broadcast/KuaiboFrontTableView.h"
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
-#include "shell/AppDelegate.h"
+#include "core/AreaTags.h"
 #include "core/DrawerButtons.h"
 #include "model/JsonValue.h"
 
-#include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
@@ -54,16 +53,7 @@ KuaiboFrontViewController::KuaiboFrontViewController(QObject *parent) : BaseView
 
 QString KuaiboFrontViewController::getTags()
 {
-    if (const auto tags = AppDelegate::shared().tags())
-        return tags->join(QLatin1Char(','));
-    const QVariant manual = platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("manualTags"));
-    if (manual.metaType().id() == QMetaType::QVariantList || manual.metaType().id() == QMetaType::QStringList) {
-        QStringList texts;
-        for (const QVariant &tag : manual.toList())
-            texts.append(JsonValue::text(tag));
-        return texts.join(QLatin1Char(','));
-    }
-    return QString(QLatin1String(""));
+    return AreaTags::currentText().value_or(QString(QLatin1String("")));
 }
 
 void KuaiboFrontViewController::viewDidLoad()

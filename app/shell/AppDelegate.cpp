@@ -6,6 +6,7 @@
 #include "office/MainTabBarController.h"
 #include "core/AppKeys.h"
 #include "core/AreaTagTriple.h"
+#include "core/AreaTags.h"
 #include "shell/BDManagerMent.h"
 #include "shell/DeviceRegistration.h"
 #include "shell/FirstSetUp.h"
@@ -20,7 +21,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/Scheduler.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/kits/ShareKit.h"
@@ -41,25 +42,16 @@
 static void initBundleResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
-std::unique_ptr<AppDelegate> &slot()
-{
-    static std::unique_ptr<AppDelegate> s;
-    return s;
-}
-
 platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
 } // namespace
 
 AppDelegate &AppDelegate::shared()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
+    static platform::SharedInstance<AppDelegate> instance([] {
         initBundleResources();
-        platform::SharedInstances::registerReset([] { slot().reset(); });
+        return platform::SharedInstance<AppDelegate>::adopt(new AppDelegate());
     });
-    if (!slot())
-        slot().reset(new AppDelegate());
-    return *slot();
+    return instance.get();
 }
 
 AppDelegate::AppDelegate() : m_chat(std::make_unique<XmppStreamService>()) {}
@@ -288,7 +280,7 @@ void AppDelegate::onMethod(const QString &method, const QVariantMap &response)
                 names.append(JsonValue::text(tag.toMap().value(QStringLiteral("name"))));
             platform::PushKit::delTag(names);
         }
-        platform::PushKit::setTag(m_tags.value_or(QStringList()));
+        platform::PushKit::setTag(AreaTags::current().value_or(QStringList()));
     }
 }
 
@@ -323,6 +315,10 @@ void AppDelegate::playMusic(const QString &name)
 
 // ---- location and tags ----
 
+std::optional<QStringList> AppDelegate::tags() const { return AreaTags::current(); }
+
+void AppDelegate::setTags(const std::optional<QStringList> &tags) { AreaTags::setCurrent(tags); }
+
 void AppDelegate::startLocation()
 {
     BDManagerMent &bd = BDManagerMent::shareInstance();
@@ -355,13 +351,7 @@ void AppDelegate::locationResult(const std::optional<platform::ReverseGeoCodeRes
     }
     const QVariantMap report = TerminalOpenReport::params(qint64(quint64(platform::Scheduler::instance().nowMs())),
                                                           result->province, result->city, result->district);
-    QStringList tags = AreaTagTriple::tags(result->province, result->city, result->district);
-    defaults().setObject(QVariant(QVariantList(tags.begin(), tags.end())), QStringLiteral("baiduTags"));
-    const QVariant manual = defaults().objectForKey(QStringLiteral("manualTags"));
-    if (manual.typeId() == QMetaType::QVariantList)
-        for (const QVariant &t : manual.toList())
-            tags.append(JsonValue::text(t));
-    m_tags = tags;
+    AreaTags::setLocated(AreaTagTriple::tags(result->province, result->city, result->district));
     platform::PushKit::listTags();
     KuaiBoStore::requestMessageWithBlock([](const std::optional<KuaiBoMessageList> &, KuaiBoFetchStatus) {
         platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("kuaibonoti"));

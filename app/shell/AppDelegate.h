@@ -52,8 +52,9 @@ public:
     platform::DrawerController *drawerController() const;
 
     // The push and area tag list; nothing until the location fix or a manual choice.
-    std::optional<QStringList> tags() const { return m_tags; }
-    void setTags(const std::optional<QStringList> &tags) { m_tags = tags; }
+    // The current area tags; AreaTags owns them.
+    std::optional<QStringList> tags() const;
+    void setTags(const std::optional<QStringList> &tags);
 
     // "loginState" stored and YES.
     bool logined() const;
@@ -115,7 +116,6 @@ private:
     void chatLaunchSteps();
 
     QPointer<platform::DrawerController> m_drawerController;
-    std::optional<QStringList> m_tags;
     bool m_lifeCycleConnected = false;
     std::unique_ptr<XmppStreamService> m_chat;
 };

@@ -1,5 +1,5 @@
 #include "broadcast/KuaiBoStore.h"
-#include "shell/AppDelegate.h"
+#include "core/AreaTags.h"
 #include "support/AppServerFixture.h"
 #include "support/Wait.h"
 
@@ -85,7 +85,7 @@ TEST_F(KuaiBoStoreTest, FirstFetchWithNoTagsSendsNoTagsNoStartTimeAndAnEmptyRepl
     EXPECT_FALSE(defaults().contains(KuaiBoStore::archiveKey()));
 }
 
-TEST_F(KuaiBoStoreTest, TagsComeFromTheDelegateElseFromTheManualTags)
+TEST_F(KuaiBoStoreTest, TagsComeFromTheCurrentTagsElseFromTheManualTags)
 {
     struct Case {
         std::optional<QStringList> delegateTags;
@@ -101,7 +101,7 @@ TEST_F(KuaiBoStoreTest, TagsComeFromTheDelegateElseFromTheManualTags)
     };
     reply({});
     for (const Case &c : cases) {
-        AppDelegate::shared().setTags(c.delegateTags);
+        AreaTags::setCurrent(c.delegateTags);
         defaults().setObject(c.manualTags, "manualTags");
         fetch();
         const QVariantMap form = lastForm();
