@@ -18,8 +18,8 @@ public:
     ~ChangePassWordViewController() override;
 
     static QString passwordPath() { return QStringLiteral("/retailUserManager/editUserPassToInterface"); }
-    // The new-password pattern, found anywhere in the text (anchored only at its end).
-    static QString regexUserPass() { return QStringLiteral("[a-zA-Z0-9]{6,8}$"); }
+    // The new-password pattern: six to eight letters or digits and nothing else, as at registration.
+    static QString regexUserPass() { return QStringLiteral("^[a-zA-Z0-9]{6,8}$"); }
     // The first failing check's message, or an empty text when the form may be sent.
     static QString validationMessage(const QString &oldPass, const QString &newPass, const QString &again);
 

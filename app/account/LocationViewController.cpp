@@ -210,7 +210,11 @@ void LocationViewController::changeOrganizaTitle(unsigned row, OrganizaTableView
         const auto region = m_cityAry.at(int(row));
         setTakesTouches(m_sectionButton, true);
         setTakesTouches(m_provinceButton, true);
+        // The old city's districts go at once: a city without districts answers with an
+        // empty list, which changes nothing.
         m_sectionAry.clear();
+        m_sectionTable->setDalist(m_sectionAry);
+        m_sectionTable->reloadData();
         setButtonTitle(m_sectionButton, {});
         setButtonTitle(m_cityButton, JsonValue::text(region->locationName()));
         GetData({{"pid", JsonValue::text(region->locationId())}});

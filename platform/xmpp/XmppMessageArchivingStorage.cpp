@@ -32,14 +32,6 @@ bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)
     if (!c || m.bareJidStr.isEmpty())
         return false;
     c->executeScript(QStringLiteral("BEGIN"));
-    bool ok = c->execute(
-        QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZCOMPOSING, ZOUTGOING, ZTIMESTAMP, "
-                       "ZBAREJIDSTR, ZBODY, ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZTHREAD) "
-                       "VALUES (?, 1, 0, ?, ?, ?, ?, ?, ?, ?, NULL)")
-            .arg(messageTable()),
-        {int(ChatStoreSchema::MessageEntity), m.outgoing ? 1 : 0, m.timestampMs, m.bareJidStr,
-         m.body, m.messageStr, m.resource.isEmpty() ? QVariant() : QVariant(m.resource),
-         m.streamBareJidStr});
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZMOSTRECENTMESSAGETIMESTAMP FROM %1 WHERE "
                                        "ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ?")
                             .arg(contactTable()));
@@ -51,21 +43,34 @@ bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)
         latest = q->integer(1);
     }
     q.reset();
+    // A server's stamp has whole seconds, the local clock milliseconds: within the same
+    // second the later arrival is the later message, never shown as older.
+    qint64 timestampMs = m.timestampMs;
+    if (contactPk != 0 && timestampMs < latest && timestampMs / 1000 == latest / 1000)
+        timestampMs = latest;
+    bool ok = c->execute(
+        QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZCOMPOSING, ZOUTGOING, ZTIMESTAMP, "
+                       "ZBAREJIDSTR, ZBODY, ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZTHREAD) "
+                       "VALUES (?, 1, 0, ?, ?, ?, ?, ?, ?, ?, NULL)")
+            .arg(messageTable()),
+        {int(ChatStoreSchema::MessageEntity), m.outgoing ? 1 : 0, timestampMs, m.bareJidStr,
+         m.body, m.messageStr, m.resource.isEmpty() ? QVariant() : QVariant(m.resource),
+         m.streamBareJidStr});
     if (ok && contactPk == 0) {
         ok = c->execute(QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZMOSTRECENTMESSAGEOUTGOING, "
                                        "ZMOSTRECENTMESSAGETIMESTAMP, ZBAREJIDSTR, "
                                        "ZMOSTRECENTMESSAGEBODY, ZSTREAMBAREJIDSTR) "
                                        "VALUES (?, 1, ?, ?, ?, ?, ?)")
                             .arg(contactTable()),
-                        {int(ChatStoreSchema::ContactEntity), m.outgoing ? 1 : 0, m.timestampMs,
+                        {int(ChatStoreSchema::ContactEntity), m.outgoing ? 1 : 0, timestampMs,
                          m.bareJidStr, m.body, m.streamBareJidStr});
-    } else if (ok && m.timestampMs >= latest) {
+    } else if (ok && timestampMs >= latest) {
         ok = c->execute(QStringLiteral("UPDATE %1 SET Z_OPT = Z_OPT + 1, "
                                        "ZMOSTRECENTMESSAGEOUTGOING = ?, "
                                        "ZMOSTRECENTMESSAGETIMESTAMP = ?, ZMOSTRECENTMESSAGEBODY = ? "
                                        "WHERE Z_PK = ?")
                             .arg(contactTable()),
-                        {m.outgoing ? 1 : 0, m.timestampMs, m.body, contactPk});
+                        {m.outgoing ? 1 : 0, timestampMs, m.body, contactPk});
     }
     ok = c->executeScript(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")) && ok;
     if (ok)

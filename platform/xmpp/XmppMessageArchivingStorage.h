@@ -42,7 +42,8 @@ public:
     ~XmppMessageArchivingStorage() override;
 
     // Stores the message and brings its contact up to date (the contact keeps the latest
-    // message by time). False when the store cannot be written.
+    // message by time; within the same second, the later arrival, whose time is raised to
+    // the contact's). False when the store cannot be written.
     bool archiveMessage(const XmppArchivedMessage &message);
 
     // All contacts, the least recently active first.

@@ -73,13 +73,18 @@ TEST_F(ChangePassWordTest, ChecksInOrderAndSendsNothingOnAFailure)
         {"123456", "abc12", "abc12", "请输入正确的密码"},    // five characters
         {"123456", "abc12!x", "abc12!x", "请输入正确的密码"}, // last six include "!"
         {"123456", "密码abc12", "密码abc12", "请输入正确的密码"},
+        // The whole password must match, as at registration.
+        {"123456", "!!abc123", "!!abc123", "请输入正确的密码"},
+        {"123456", "!!xyz999999", "!!xyz999999", "请输入正确的密码"},
+        {"123456", "长密码abcdef", "长密码abcdef", "请输入正确的密码"},
+        {"123456", "abc123456", "abc123456", "请输入正确的密码"},   // nine characters
+        {"123456", "abc 123", "abc 123", "请输入正确的密码"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ChangePassWordViewController::validationMessage(c.oldPass, c.newPass, c.again), c.message)
             << c.newPass.toStdString();
     }
-    // Search semantics, anchored only at the end: six to eight, or anything ending in six.
-    for (const QString ok : {"abc123", "abcd1234", "12345678", "!!xyz999999", "长密码abcdef"})
+    for (const QString ok : {"abc123", "abcd1234", "12345678", "ABCdef1"})
         EXPECT_EQ(ChangePassWordViewController::validationMessage("o", ok, ok), "") << ok.toStdString();
 
     fill("123456", "abc12", "abc123");

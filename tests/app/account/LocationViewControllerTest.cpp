@@ -191,6 +191,23 @@ TEST_F(LocationViewControllerTest, AnotherProvinceClearsTheLowerLevels)
     EXPECT_TRUE(s->sectionAry().isEmpty());
 }
 
+TEST_F(LocationViewControllerTest, AnotherCityEmptiesTheDistrictListAtOnce)
+{
+    LocationViewController *s = open();
+    chooseAll(s, "浙江省", "杭州市", "西湖区");
+    // A city without districts: its reply is an empty list, which changes no list.
+    server().setReply("oa", "*", kRegions, Reply::json(QVariantList{}));
+    choose(s, s->CityTableView(), s->cityButton(), "宁波市");
+    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kRegions).size() == 4; }));
+    testsupport::settle();
+    EXPECT_EQ(s->sectionButton()->text(), "");
+    EXPECT_TRUE(s->sectionAry().isEmpty());
+    EXPECT_TRUE(s->SectionTableView()->dalist().isEmpty());
+    // What the list shows, not only what it holds.
+    const platform::TableView *shown = s->SectionTableView();
+    EXPECT_EQ(shown->numberOfRowsInSection(0), 0);
+}
+
 TEST_F(LocationViewControllerTest, FailedRegionRequestCautionsAndClosesWithoutStoring)
 {
     server().setReply("oa", "*", kRegions, Reply::drop());
