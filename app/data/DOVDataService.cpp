@@ -6,6 +6,8 @@
 #include "platform/net/RequestAddress.h"
 #include "model/JsonValue.h"
 
+#include "platform/app/SharedInstance.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -20,18 +22,49 @@ constexpr int kDefaultTimeoutMs = 60'000;
 constexpr int kFormTimeoutMs = 10'000;
 
 // One manager on the main thread serves every asynchronous request; it keeps no cookies
-// or cache of its own that a request could depend on.
-QNetworkAccessManager &manager()
-{
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared) {
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
-        shared->setCookieJar(nullptr);
+// or cache of its own that a request could depend on. When the shared instances are reset
+// or the application quits, the requests still in flight are aborted and freed without
+// calling their blocks: nothing is left to answer to.
+class SharedManager {
+public:
+    SharedManager() : m_manager(new QNetworkAccessManager(QCoreApplication::instance()))
+    {
+        m_manager->setCookieJar(nullptr);
         // The operator's servers are reached directly.
-        shared->setProxy(QNetworkProxy::NoProxy);
+        m_manager->setProxy(QNetworkProxy::NoProxy);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, m_manager, [this] { abortInFlight(); });
     }
-    return *shared;
+    ~SharedManager()
+    {
+        abortInFlight();
+        delete m_manager.data();
+    }
+    QNetworkAccessManager &manager() { return *m_manager; }
+
+private:
+    void abortInFlight()
+    {
+        if (!m_manager)
+            return;
+        for (QNetworkReply *reply : m_manager->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly)) {
+            // The completion is connected with the reply as its context; drop it alone.
+            QObject::disconnect(reply, &QNetworkReply::finished, reply, nullptr);
+            reply->abort();
+            delete reply;
+        }
+    }
+
+    QPointer<QNetworkAccessManager> m_manager;
+};
+
+platform::SharedInstance<SharedManager> &sharedManager()
+{
+    static platform::SharedInstance<SharedManager> instance;
+    return instance;
 }
+
+QNetworkAccessManager &manager() { return sharedManager().get().manager(); }
 
 QString paramText(const QVariant &value)
 {

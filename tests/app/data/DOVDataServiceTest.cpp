@@ -4,8 +4,13 @@
 #include "support/AppServerFixture.h"
 #include "support/Wait.h"
 
+#include "platform/app/SharedInstances.h"
+
 #include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 using devserver::Reply;
 using testsupport::waitFor;
@@ -288,6 +293,47 @@ TEST_F(DOVDataServiceTest, StoreLookupParsesTheReply)
     DOVDataService::getAppInfoFromStoreWithAppId("12345", recorder(failed));
     ASSERT_TRUE(waitFor([&] { return failed->called; }));
     EXPECT_FALSE(failed->reply.isValid());
+}
+
+TEST_F(DOVDataServiceTest, RequestsInFlightAreAbortedAndFreedWhenTheSharedInstancesAreReset)
+{
+    server().setReply("cms", "/velt_cms4m/hang.action", Reply::never());
+    auto got = std::make_shared<Outcome>();
+    const QPointer<QNetworkReply> get = DOVDataService::requestWithURL("/hang.action", {}, "GET", recorder(got));
+    const QPointer<QNetworkReply> post =
+        DOVDataService::requestWithURL("/hang.action", {{"a", "1"}}, "POST", recorder(got));
+    ASSERT_FALSE(get.isNull());
+    ASSERT_FALSE(post.isNull());
+    ASSERT_TRUE(waitForRequests(2));
+
+    platform::SharedInstances::resetAll();
+    EXPECT_TRUE(get.isNull());
+    EXPECT_TRUE(post.isNull());
+    testsupport::settle();
+    EXPECT_FALSE(got->called); // nothing is left to answer to
+
+    // The next request goes through a fresh manager (the reset also forgot the test's hosts).
+    ServerConfig::setHost(ServerConfig::Role::CMS, QString("http://127.0.0.1:%1").arg(server().port("cms")));
+    server().setReply("cms", "/velt_cms4m/count.action", Reply::json(7));
+    auto next = std::make_shared<Outcome>();
+    DOVDataService::requestWithURL("/count.action", {}, "GET", recorder(next));
+    ASSERT_TRUE(waitFor([&] { return next->called; }));
+    EXPECT_EQ(next->reply.toInt(), 7);
+}
+
+TEST_F(DOVDataServiceTest, RequestsInFlightAreAbortedAndFreedWhenTheApplicationQuits)
+{
+    server().setReply("cms", "/velt_cms4m/hang.action", Reply::never());
+    auto got = std::make_shared<Outcome>();
+    const QPointer<QNetworkReply> reply = DOVDataService::requestWithURL("/hang.action", {}, "GET", recorder(got));
+    ASSERT_FALSE(reply.isNull());
+    ASSERT_TRUE(waitForRequests(1));
+
+    // The application's loop runs and is asked to quit, as at the end of a run.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_TRUE(reply.isNull());
+    EXPECT_FALSE(got->called);
 }
 
 TEST_F(DOVDataServiceTest, ConnectionIsUnavailableOnlyWhenNotReachable)
