@@ -8,7 +8,7 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Keychain.h"
 #include "platform/app/NotificationCenter.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 #include "platform/app/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "shell/XmppStreamService.h"
@@ -18,20 +18,24 @@
 
 namespace {
 
+// Chat operations a test put in place of the application's own; read under g_mutex.
+struct Replacement {
+    AccountSession::ChatOperations operations;
+    bool replaced = false;
+};
 QMutex g_mutex;
-bool g_replaced = false;
-AccountSession::ChatOperations &chat()
+Replacement &replacement()
 {
-    static AccountSession::ChatOperations operations;
-    return operations;
+    static platform::SharedInstance<Replacement> instance;
+    return instance.get();
 }
 
 // The application's own chat stack, unless a test put other operations in its place.
 AccountSession::ChatOperations chatOperations()
 {
     QMutexLocker lock(&g_mutex);
-    if (g_replaced)
-        return chat();
+    if (replacement().replaced)
+        return replacement().operations;
     AccountSession::ChatOperations app;
     app.connect = [] { AppDelegate::shared().connect(); };
     app.disconnect = [] { AppDelegate::shared().disconnect(); };
@@ -44,15 +48,6 @@ AccountSession::ChatOperations chatOperations()
     return app;
 }
 
-const bool g_registered = [] {
-    platform::SharedInstances::registerReset([] {
-        QMutexLocker lock(&g_mutex);
-        chat() = {};
-        g_replaced = false;
-    });
-    return true;
-}();
-
 void call(const std::function<void()> &f)
 {
     if (f)
@@ -63,10 +58,8 @@ void call(const std::function<void()> &f)
 
 void AccountSession::setChatOperations(ChatOperations operations)
 {
-    (void)g_registered;
     QMutexLocker lock(&g_mutex);
-    chat() = std::move(operations);
-    g_replaced = true;
+    replacement() = {std::move(operations), true};
 }
 
 QString AccountSession::loginName(const QString &typedName) { return StringHelper::trimString(typedName).toLower(); }

@@ -2,7 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Scheduler.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QFile>
 #include <QMutex>
@@ -13,18 +13,15 @@
 namespace {
 
 QMutex g_pathMutex;
+// The area file a test put in place of the bundle's; read and written under g_pathMutex.
+struct AreaFile {
+    QString path;
+};
 QString &areaPath()
 {
-    static QString path;
-    return path;
+    static platform::SharedInstance<AreaFile> instance;
+    return instance.get().path;
 }
-const bool g_registered = [] {
-    platform::SharedInstances::registerReset([] {
-        QMutexLocker lock(&g_pathMutex);
-        areaPath().clear();
-    });
-    return true;
-}();
 
 QVariant readValue(QXmlStreamReader &xml);
 
@@ -104,7 +101,6 @@ QVariantList CityPickerView::loadAreaList(const QString &path)
 
 void CityPickerView::setAreaListPath(const QString &path)
 {
-    (void)g_registered;
     QMutexLocker lock(&g_pathMutex);
     areaPath() = path;
 }

@@ -1,7 +1,7 @@
 #include "data/ServerConfig.h"
 
 #include "platform/app/ApplicationHome.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -35,11 +35,6 @@ const Role kRoles[] = {Role::CMS, Role::OA, Role::Education, Role::Card, Role::B
                        Role::MainSite, Role::Store, Role::StoreLookup, Role::Push, Role::Geocoder};
 
 QMutex configMutex;
-std::optional<Config> &current()
-{
-    static std::optional<Config> c;
-    return c;
-}
 
 Config load()
 {
@@ -71,16 +66,14 @@ Config load()
     return c;
 }
 
-Config &config()
+platform::SharedInstance<Config> &configHolder()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        platform::SharedInstances::registerReset([] { ServerConfig::reset(); });
-    });
-    if (!current())
-        current() = load();
-    return *current();
+    static platform::SharedInstance<Config> instance([] { return std::make_shared<Config>(load()); });
+    return instance;
 }
+
+// The fields are read and written under configMutex.
+Config &config() { return configHolder().get(); }
 
 QString withPart(Role role, const char *part)
 {
@@ -169,5 +162,5 @@ void ServerConfig::setChat(const QString &host, const QString &domain, int port,
 void ServerConfig::reset()
 {
     QMutexLocker lock(&configMutex);
-    current().reset();
+    configHolder().reset();
 }

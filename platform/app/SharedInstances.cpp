@@ -18,7 +18,6 @@ struct Entry {
 struct Registry {
     std::mutex mutex;
     std::vector<Entry> instances; // in order of creation
-    std::vector<std::function<void()>> resets;
     std::atomic<int> resetting{0};
 };
 
@@ -30,13 +29,6 @@ Registry &registry()
     return *r;
 }
 } // namespace
-
-void SharedInstances::registerReset(std::function<void()> reset)
-{
-    Registry &r = registry();
-    std::lock_guard lock(r.mutex);
-    r.resets.push_back(std::move(reset));
-}
 
 void SharedInstances::entered(const void *holder, std::function<void()> drop)
 {
@@ -82,13 +74,6 @@ void SharedInstances::resetAll()
         }
         last.drop();
     }
-    std::vector<std::function<void()>> resets;
-    {
-        std::lock_guard lock(r.mutex);
-        resets = r.resets;
-    }
-    for (auto it = resets.rbegin(); it != resets.rend(); ++it)
-        (*it)();
     r.resetting.fetch_sub(1);
 }
 

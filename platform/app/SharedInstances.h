@@ -5,18 +5,16 @@
 namespace platform {
 
 // The reset list of the shared instances, so a test can start the next case from a clean
-// state without restarting the process (and the application can drop them at exit while
-// the application object still exists).
+// state without restarting the process, and the application can drop them at exit while
+// the application object still exists.
 //
-// SharedInstance<T> enters each instance here when it is made and takes it out when it is
-// reset; resetAll() drops the instances in reverse order of creation, and while it runs a
-// creation is refused (see SharedInstance.h). State that is not an instance (a flag, a
-// test's measure function) registers a reset of its own with registerReset(); those run
-// after the instances are gone, latest registered first.
+// SharedInstance<T> (see SharedInstance.h) enters each instance here when it is made and
+// takes it out when it is reset; resetAll() drops them in reverse order of creation, and
+// while it runs a creation is refused.
 class SharedInstances {
 public:
-    static void registerReset(std::function<void()> reset);
     static void resetAll();
+    // Whether resetAll() is running.
     static bool resetting();
 
     // For SharedInstance<T>.

@@ -1,7 +1,7 @@
 #include "platform/kits/LocationKit.h"
 
 #include "platform/app/ApplicationHome.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -32,12 +32,11 @@ struct KitState {
 };
 
 QMutex stateMutex;
+// Read and written under stateMutex.
 KitState &state()
 {
-    static KitState s;
-    static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { LocationKit::reset(); }); });
-    return s;
+    static SharedInstance<KitState> instance;
+    return instance.get();
 }
 
 QJsonObject homeConfig()

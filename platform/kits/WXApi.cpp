@@ -1,6 +1,6 @@
 #include "platform/kits/WXApi.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,12 +16,11 @@ struct Registration {
     QString appId;
     QString description;
 };
+// Read and written under mutex.
 Registration &registration()
 {
-    static Registration r;
-    static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { WXApi::reset(); }); });
-    return r;
+    static SharedInstance<Registration> instance;
+    return instance.get();
 }
 } // namespace
 

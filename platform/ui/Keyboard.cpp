@@ -1,7 +1,7 @@
 #include "platform/ui/Keyboard.h"
 
 #include "platform/app/NotificationCenter.h"
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,7 +12,15 @@
 namespace platform {
 
 namespace {
-bool g_visible = false;
+// Whether the keyboard is up; made at the first show, gone with the shared instances.
+struct Visibility {
+    bool visible = false;
+};
+SharedInstance<Visibility> &visibility()
+{
+    static SharedInstance<Visibility> instance;
+    return instance;
+}
 QSize g_screen(320, 568);
 
 bool isTextInput(const QWidget *w)
@@ -44,21 +52,24 @@ void Keyboard::install(QSize screenSize)
     if (installed || !qApp)
         return;
     installed = true;
-    SharedInstances::registerReset([] { g_visible = false; });
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
         const bool text = isTextInput(now);
-        if (text && !g_visible)
+        if (text && !isVisible())
             postShow();
-        else if (!text && g_visible)
+        else if (!text && isVisible())
             postHide();
     });
 }
 
-bool Keyboard::isVisible() { return g_visible; }
+bool Keyboard::isVisible()
+{
+    const Visibility *v = visibility().peek();
+    return v && v->visible;
+}
 
 void Keyboard::postShow()
 {
-    g_visible = true;
+    visibility().get().visible = true;
     auto &nc = NotificationCenter::defaultCenter();
     const QVariantMap i = info(true);
     nc.postNotificationName(willChangeFrameNotification(), {}, i);
@@ -68,7 +79,8 @@ void Keyboard::postShow()
 
 void Keyboard::postHide()
 {
-    g_visible = false;
+    if (Visibility *v = visibility().peek())
+        v->visible = false;
     // With no centre there is nobody to tell: the window losing its focus as it goes, while
     // the shared instances are reset, hides the keyboard after the centre has gone.
     NotificationCenter *nc = NotificationCenter::defaultCenterIfMade();

@@ -1,6 +1,6 @@
 #include "platform/ui/TextMetrics.h"
 
-#include "platform/app/SharedInstances.h"
+#include "platform/app/SharedInstance.h"
 
 #include <QFontMetrics>
 #include <mutex>
@@ -10,10 +10,8 @@ namespace platform {
 namespace {
 TextMetrics::Measure &measure()
 {
-    static TextMetrics::Measure m;
-    static std::once_flag registered;
-    std::call_once(registered, [] { SharedInstances::registerReset([] { measure() = {}; }); });
-    return m;
+    static SharedInstance<TextMetrics::Measure> instance;
+    return instance.get();
 }
 } // namespace
 
