@@ -2,8 +2,16 @@
 
 // SharedInstance<T>: the one way a single shared instance is made.
 //
-//   namespace { platform::SharedInstance<Cache> g_cache; }
-//   Cache &Cache::sharedCache() { return g_cache.get(); }
+//   Cache &Cache::sharedCache()
+//   {
+//       static platform::SharedInstance<Cache> instance(
+//           [] { return platform::SharedInstance<Cache>::adopt(new Cache()); });
+//       return instance.get();
+//   }
+//
+// Where other code needs the holder itself (a test's replacement, a destructor that must
+// not make the instance), the class keeps it in a private static holder() and offers
+// accessors such as Scheduler::setInstance() or NotificationCenter::defaultCenterIfMade().
 //
 // - get() creates the instance on first use, once, under a lock: callers on several
 //   threads at the same time all receive the same object. The factory given to the
@@ -46,7 +54,10 @@ public:
 
     // Ownership of a new instance for a factory; deletes through std::default_delete<T>,
     // which a class with a private destructor names as its friend.
-    static std::shared_ptr<T> adopt(T *instance) { return std::shared_ptr<T>(instance, std::default_delete<T>()); }
+    static std::shared_ptr<T> adopt(T *instance)
+    {
+        return std::shared_ptr<T>(instance, std::default_delete<T>());
+    }
 
     SharedInstance(const SharedInstance &) = delete;
     SharedInstance &operator=(const SharedInstance &) = delete;
