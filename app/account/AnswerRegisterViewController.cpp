@@ -4,15 +4,12 @@
 #include "Tool/ToolClass.h"
 #include "data/DOVDataService.h"
 #include "platform/app/Application.h"
-#include "platform/app/NotificationCenter.h"
-#include "platform/app/Scheduler.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "model/JsonValue.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
@@ -22,11 +19,6 @@ QSize screenSize() { return platform::Application::sharedApplication().screenSiz
 AnswerRegisterViewController::AnswerRegisterViewController(QObject *parent)
     : BaseViewController(parent)
 {
-    auto &nc = platform::NotificationCenter::defaultCenter();
-    nc.addObserver(this, platform::Keyboard::willShowNotification(),
-                   [this](const platform::Notification &n) { keyboardWillShowAction(n.userInfo); });
-    nc.addObserver(this, platform::Keyboard::willHideNotification(),
-                   [this](const platform::Notification &) { keyboardWillHideAction(); });
 }
 
 void AnswerRegisterViewController::viewDidLoad()
@@ -37,8 +29,8 @@ void AnswerRegisterViewController::viewDidLoad()
     pal.setColor(QPalette::Window, ToolClass::hexStringToColor(QStringLiteral("e8e8e8")));
     view()->setPalette(pal);
     view()->setAutoFillBackground(true);
-    m_keyboardHeight = 216;
     buildForm();
+    m_keyboard = new platform::KeyboardAvoidance(m_scrollView, {screenSize().height() - 64, 30, 80}, this);
     m_scrollView->setContentSize(screenSize());
     m_yearArray.clear();
     for (int year = 2000; year <= 2020; ++year)
@@ -102,30 +94,15 @@ void AnswerRegisterViewController::buildForm()
 void AnswerRegisterViewController::initInSchoolyearPicker()
 {
     const QSize s = screenSize();
-    m_inSchoolYearPicker = new QWidget(view());
-    m_inSchoolYearPicker->setObjectName(QStringLiteral("inSchoolYearPicker"));
-    m_inSchoolYearPicker->setGeometry(0, s.height() - 64, s.width(), 200);
-    m_inSchoolYearPicker->setAttribute(Qt::WA_StyledBackground);
-    m_inSchoolYearPicker->setStyleSheet(QStringLiteral("#inSchoolYearPicker{background:#d3d3d3;}"));
-    auto *label = new QLabel(QStringLiteral("入学年份"), m_inSchoolYearPicker);
-    label->setGeometry(100, 0, s.width() - 200, 40);
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(20);
-    f.setBold(true);
-    label->setFont(f);
-    auto *done = new QPushButton(QStringLiteral("完成"), m_inSchoolYearPicker);
-    done->setObjectName(QStringLiteral("yearDoneButton"));
-    done->setGeometry(250, 0, 60, 40);
-    done->setStyleSheet(QStringLiteral("QPushButton{border:none;color:black;font-size:16px;}"));
-    connect(done, &QPushButton::clicked, this, [this] { hideInSchoolyearPicker(); });
+    m_inSchoolYearPicker = new SlideUpPanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), view(),
+                                            [this] { hideInSchoolyearPicker(); });
+    m_inSchoolYearPicker->doneButton()->setObjectName(QStringLiteral("yearDoneButton"));
     m_yearPicker = new platform::PickerView(m_inSchoolYearPicker);
     m_yearPicker->setObjectName(QStringLiteral("yearPicker"));
-    m_yearPicker->setGeometry(0, 40, s.width(), 160);
+    m_yearPicker->setGeometry(0, SlideUpPanel::contentTop(), s.width(), SlideUpPanel::kHeight - SlideUpPanel::contentTop());
     m_yearPicker->setDataSource(this);
     m_yearPicker->setDelegate(this);
     m_yearPicker->reloadAllComponents();
-    m_inSchoolYearPicker->show();
 }
 
 void AnswerRegisterViewController::initCityPickerView()
@@ -136,26 +113,9 @@ void AnswerRegisterViewController::initCityPickerView()
     m_cityPicker->show();
 }
 
-void AnswerRegisterViewController::slide(QWidget *panel, int top)
-{
-    const int ms = platform::Scheduler::instance().animationDuration(350);
-    if (ms <= 0) {
-        panel->move(panel->x(), top);
-        return;
-    }
-    auto *a = new QPropertyAnimation(panel, "pos", panel);
-    a->setDuration(ms);
-    a->setEndValue(QPoint(panel->x(), top));
-    a->start(QAbstractAnimation::DeleteWhenStopped);
-}
+void AnswerRegisterViewController::showInSchoolyearPicker() { m_inSchoolYearPicker->slideUp(); }
 
-void AnswerRegisterViewController::showInSchoolyearPicker()
-{
-    m_inSchoolYearPicker->raise();
-    slide(m_inSchoolYearPicker, screenSize().height() - 64 - 200);
-}
-
-void AnswerRegisterViewController::hideInSchoolyearPicker() { slide(m_inSchoolYearPicker, screenSize().height() - 64); }
+void AnswerRegisterViewController::hideInSchoolyearPicker() { m_inSchoolYearPicker->slideDown(); }
 
 bool AnswerRegisterViewController::textFieldShouldBeginEditing(QLineEdit *field)
 {
@@ -173,24 +133,27 @@ bool AnswerRegisterViewController::textFieldShouldBeginEditing(QLineEdit *field)
     return true;
 }
 
+double AnswerRegisterViewController::keyboardHeight() const
+{
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
+}
+
 void AnswerRegisterViewController::textFieldDidBeginEditing(QLineEdit *field)
 {
-    const double overshoot = field->geometry().y() + 30 + m_keyboardHeight - (screenSize().height() - 64);
-    if (overshoot > 0)
-        m_scrollView->setContentOffset(QPoint(0, int(overshoot + 80)), true);
+    if (m_keyboard)
+        m_keyboard->fieldDidBeginEditing(field);
 }
 
 void AnswerRegisterViewController::keyboardWillShowAction(const QVariantMap &userInfo)
 {
-    const QRect end = userInfo.value(platform::Keyboard::frameEndKey()).toRect();
-    if (end.isValid())
-        m_keyboardHeight = end.height();
+    if (m_keyboard)
+        m_keyboard->keyboardWillShow(userInfo);
 }
 
 void AnswerRegisterViewController::keyboardWillHideAction()
 {
-    if (m_scrollView)
-        m_scrollView->setContentOffset(QPoint(0, 0), false);
+    if (m_keyboard)
+        m_keyboard->keyboardWillHide();
 }
 
 bool AnswerRegisterViewController::eventFilter(QObject *watched, QEvent *event)

@@ -2,8 +2,10 @@
 
 #include "platform/ui/PickerView.h"
 #include "account/CityPickerView.h"
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/ScrollView.h"
 #include "core/BaseViewController.h"
+#include "core/SlideUpPanel.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -35,7 +37,7 @@ public:
     QWidget *inSchoolYearPicker() const { return m_inSchoolYearPicker; }
     platform::PickerView *yearPicker() const { return m_yearPicker; }
     QStringList yearArray() const { return m_yearArray; }
-    double keyboardHeight() const { return m_keyboardHeight; }
+    double keyboardHeight() const;
 
     Q_INVOKABLE void redisterAnswer();
     void registerAnswer();
@@ -66,14 +68,13 @@ private:
     void buildForm();
     void initInSchoolyearPicker();
     void initCityPickerView();
-    void slide(QWidget *panel, int top);
 
     QPointer<QLineEdit> m_userNameTextField, m_passWordTextField, m_confirmPassTextField, m_nameTextField,
         m_provinceTextField, m_cityTextField, m_countryTextField, m_schoolTextField, m_schoolYearTextField;
     QPointer<platform::ScrollView> m_scrollView;
     QPointer<CityPickerView> m_cityPicker;
-    QPointer<QWidget> m_inSchoolYearPicker;
+    QPointer<SlideUpPanel> m_inSchoolYearPicker;
     QPointer<platform::PickerView> m_yearPicker;
     QStringList m_yearArray;
-    double m_keyboardHeight = 216;
+    QPointer<platform::KeyboardAvoidance> m_keyboard;
 };

@@ -1,12 +1,11 @@
 #include "account/CityPickerView.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/ui/Animation.h"
 
 #include <QFile>
 #include <QMutex>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QXmlStreamReader>
 
@@ -171,15 +170,7 @@ void CityPickerView::clickedFinishBtn()
 
 void CityPickerView::slideTo(int top)
 {
-    const int ms = platform::Scheduler::instance().animationDuration(350);
-    if (ms <= 0) {
-        move(x(), top);
-        return;
-    }
-    auto *a = new QPropertyAnimation(this, "pos", this);
-    a->setDuration(ms);
-    a->setEndValue(QPoint(x(), top));
-    a->start(QAbstractAnimation::DeleteWhenStopped);
+    platform::Animation::move(this, QPoint(x(), top), 350);
 }
 
 void CityPickerView::showCityPickerView()

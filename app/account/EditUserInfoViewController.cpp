@@ -6,10 +6,9 @@
 #include "model/JsonValue.h"
 #include "Tool/ToolClass.h"
 
-#include "platform/app/NotificationCenter.h"
-#include "platform/app/Scheduler.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 
@@ -18,13 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
-
-constexpr int kPanelHeight = 200;
 
 const char *const kFieldNames[9] = {"userNameTextFiled", "provinceTextFiled", "cityTextFiled",
                                     "districtTextFiled", "userRealNameTextFiled", "birthDateTextFiled",
@@ -33,22 +29,13 @@ const char *const kCaptions[9] = {"用户名", "省份", "城市", "区县", "�
 
 } // namespace
 
-EditUserInfoViewController::EditUserInfoViewController(QObject *parent) : BaseViewController(parent)
-{
-    auto &center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, platform::Keyboard::willShowNotification(), [this](const platform::Notification &n) {
-        m_keyboardHeight = n.userInfo.value(platform::Keyboard::frameEndKey()).toRect().height();
-    });
-    center.addObserver(this, platform::Keyboard::willHideNotification(), [this](const platform::Notification &) {
-        if (m_scrollView)
-            m_scrollView->setContentOffset(QPoint(0, 0), false);
-    });
-}
+EditUserInfoViewController::EditUserInfoViewController(QObject *parent) : BaseViewController(parent) {}
 
-EditUserInfoViewController::~EditUserInfoViewController()
+EditUserInfoViewController::~EditUserInfoViewController() = default;
+
+double EditUserInfoViewController::keyboardHeight() const
 {
-    if (auto *center = platform::NotificationCenter::defaultCenterIfMade())
-        center->removeObserver(this);
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
 }
 
 QString EditUserInfoViewController::validationMessage(const QStringList &fields)
@@ -85,8 +72,8 @@ void EditUserInfoViewController::viewDidLoad()
     QPalette pal = view()->palette();
     pal.setColor(QPalette::Window, ToolClass::hexStringToColor(QStringLiteral("e8e8e8")));
     view()->setPalette(pal);
-    m_keyboardHeight = 216;
     buildForm();
+    m_keyboard = new platform::KeyboardAvoidance(m_scrollView, {screenHeight() - 64, 30, 80}, this);
     m_scrollView->setContentSize(QSize(screenWidth(), screenHeight() + 250));
     m_yearArray.clear();
     for (int year = 2000; year <= 2020; ++year)
@@ -123,37 +110,12 @@ void EditUserInfoViewController::buildForm()
     QObject::connect(confirm, &QPushButton::clicked, this, [this] { confirmEditUserInfo(); });
 }
 
-QWidget *EditUserInfoViewController::makePanel(const QString &title, const QString &name, std::function<void()> done)
-{
-    const int w = screenWidth();
-    auto *panel = new QWidget(view());
-    panel->setObjectName(name);
-    panel->setGeometry(0, screenHeight() - 64, w, kPanelHeight);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(211, 211, 211));
-    panel->setPalette(pal);
-    auto *label = new QLabel(title, panel);
-    label->setGeometry(100, 0, w - 200, 40);
-    QFont bold = label->font();
-    bold.setBold(true);
-    bold.setPointSize(20);
-    label->setFont(bold);
-    label->setAlignment(Qt::AlignCenter);
-    auto *button = new QPushButton(QStringLiteral("完成"), panel);
-    button->setGeometry(250, 0, 60, 40);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("color: black;"));
-    QObject::connect(button, &QPushButton::clicked, this, std::move(done));
-    panel->show();
-    return panel;
-}
-
 void EditUserInfoViewController::initDatePicker()
 {
-    m_datePickerView = makePanel(QStringLiteral("出生日期"), QStringLiteral("datePickerView"), [this] { hideDatePickerView(); });
+    m_datePickerView = new SlideUpPanel(QStringLiteral("出生日期"), QStringLiteral("datePickerView"), view(),
+                                        [this] { hideDatePickerView(); });
     m_datePicker = new platform::DatePicker(m_datePickerView);
-    m_datePicker->setGeometry(0, 40, screenWidth(), 160);
+    m_datePicker->setGeometry(0, SlideUpPanel::contentTop(), screenWidth(), SlideUpPanel::kHeight - SlideUpPanel::contentTop());
     m_datePicker->setDatePickerMode(platform::DatePicker::Mode::Date);
     m_datePicker->setMaximumDate(QDateTime::currentDateTime());
     m_datePicker->setDate(QDateTime::currentDateTime());
@@ -162,10 +124,10 @@ void EditUserInfoViewController::initDatePicker()
 
 void EditUserInfoViewController::initInSchoolyearPicker()
 {
-    m_inSchoolYearPicker =
-        makePanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), [this] { hideInSchoolyearPicker(); });
+    m_inSchoolYearPicker = new SlideUpPanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), view(),
+                                            [this] { hideInSchoolyearPicker(); });
     m_yearPicker = new platform::PickerView(m_inSchoolYearPicker);
-    m_yearPicker->setGeometry(0, 40, screenWidth(), 160);
+    m_yearPicker->setGeometry(0, SlideUpPanel::contentTop(), screenWidth(), SlideUpPanel::kHeight - SlideUpPanel::contentTop());
     m_yearPicker->setDataSource(this);
     m_yearPicker->setDelegate(this);
     m_yearPicker->reloadAllComponents();
@@ -205,27 +167,10 @@ void EditUserInfoViewController::selectCity()
         m_cityPicker->showCityPickerView();
 }
 
-void EditUserInfoViewController::slidePanel(QWidget *panel, bool show)
-{
-    if (!panel)
-        return;
-    const int top = show ? screenHeight() - 64 - kPanelHeight : screenHeight() - 64;
-    panel->raise();
-    const int ms = platform::Scheduler::instance().animationDuration(350);
-    if (ms <= 0) {
-        panel->move(0, top);
-        return;
-    }
-    auto *a = new QPropertyAnimation(panel, "pos", panel);
-    a->setDuration(ms);
-    a->setEndValue(QPoint(0, top));
-    a->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void EditUserInfoViewController::showDatePickerView() { slidePanel(m_datePickerView, true); }
-void EditUserInfoViewController::hideDatePickerView() { slidePanel(m_datePickerView, false); }
-void EditUserInfoViewController::showInSchoolyearPicker() { slidePanel(m_inSchoolYearPicker, true); }
-void EditUserInfoViewController::hideInSchoolyearPicker() { slidePanel(m_inSchoolYearPicker, false); }
+void EditUserInfoViewController::showDatePickerView() { m_datePickerView->slideUp(); }
+void EditUserInfoViewController::hideDatePickerView() { m_datePickerView->slideDown(); }
+void EditUserInfoViewController::showInSchoolyearPicker() { m_inSchoolYearPicker->slideUp(); }
+void EditUserInfoViewController::hideInSchoolyearPicker() { m_inSchoolYearPicker->slideDown(); }
 
 void EditUserInfoViewController::datePickerValueChanged()
 {
@@ -306,11 +251,8 @@ void EditUserInfoViewController::textFieldDidBeginEditing(QLineEdit *field)
 {
     if (field == phoneTextFiled() || field == inschoolYearTextFiled())
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    if (!m_scrollView)
-        return;
-    const double d = field->geometry().y() + 30 + m_keyboardHeight - (screenHeight() - 64);
-    if (d > 0)
-        m_scrollView->setContentOffset(QPoint(0, int(d + 80)), true);
+    if (m_keyboard)
+        m_keyboard->fieldDidBeginEditing(field);
 }
 
 bool EditUserInfoViewController::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/ScrollView.h"
 #include "account/CityPickerView.h"
 #include "core/BaseViewController.h"
+#include "core/SlideUpPanel.h"
 #include "platform/ui/PickerView.h"
 
 #include <QLineEdit>
@@ -40,7 +42,7 @@ public:
     QVariantMap userInfoDic() const { return m_userInfoDic; }
     void setUserInfoDic(const QVariantMap &record) { m_userInfoDic = record; }
     QStringList yearArray() const { return m_yearArray; }
-    double keyboardHeight() const { return m_keyboardHeight; }
+    double keyboardHeight() const;
 
     QLineEdit *userNameTextFiled() const { return m_fields[0]; }
     QLineEdit *provinceTextFiled() const { return m_fields[1]; }
@@ -91,16 +93,14 @@ private:
     void initDatePicker();
     void initInSchoolyearPicker();
     void initCityPickerView();
-    QWidget *makePanel(const QString &title, const QString &name, std::function<void()> done);
-    void slidePanel(QWidget *panel, bool show);
 
     QVariantMap m_userInfoDic;
-    double m_keyboardHeight = 216;
+    QPointer<platform::KeyboardAvoidance> m_keyboard;
     QStringList m_yearArray;
     QPointer<platform::ScrollView> m_scrollView;
     QLineEdit *m_fields[9] = {};
-    QPointer<QWidget> m_datePickerView;
-    QPointer<QWidget> m_inSchoolYearPicker;
+    QPointer<SlideUpPanel> m_datePickerView;
+    QPointer<SlideUpPanel> m_inSchoolYearPicker;
     QPointer<platform::PickerView> m_yearPicker;
     QPointer<platform::DatePicker> m_datePicker;
     QPointer<CityPickerView> m_cityPicker;

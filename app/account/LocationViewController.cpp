@@ -13,11 +13,11 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/ViewTag.h"
+#include "platform/ui/Animation.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
@@ -344,11 +344,7 @@ void LocationViewController::showCaution(const QString &text, int width, bool di
     label->raise();
     m_label = label;
 
-    auto *animation = new QPropertyAnimation(fade, "opacity", label);
-    animation->setDuration(platform::Scheduler::instance().animationDuration(2500));
-    animation->setStartValue(1.0);
-    animation->setEndValue(0.0);
-    animation->start();
+    platform::Animation::run({{fade, "opacity", 0.0, 1.0}}, 2500, label);
 
     QPointer<LocationViewController> self(this);
     platform::Scheduler::instance().after(2500, this, [self, label, dismiss] {

@@ -10,11 +10,11 @@
 #include "data/ServerConfig.h"
 #include "platform/app/Application.h"
 #include "platform/app/Keychain.h"
-#include "platform/app/NotificationCenter.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewTag.h"
@@ -50,18 +50,14 @@ QLineEdit *textField(QWidget *parent, const QString &placeholder, const QString 
 LoginViewController::LoginViewController(QObject *parent)
     : BaseViewController(parent)
 {
-    auto &nc = platform::NotificationCenter::defaultCenter();
-    nc.addObserver(this, platform::Keyboard::willShowNotification(),
-                   [this](const platform::Notification &n) { keyboardWillShowAction(n.userInfo); });
-    nc.addObserver(this, platform::Keyboard::willHideNotification(),
-                   [this](const platform::Notification &) { keyboardWillHideAction(); });
 }
 
 void LoginViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    m_keyboardHeight = 216.0;
     buildForm();
+    const int screenH = platform::Application::sharedApplication().screenSize().height();
+    m_keyboard = new platform::KeyboardAvoidance(m_scrollView, {screenH - 64, 60, 100}, this);
 
     const QVariant remember = platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("rememberState"));
     m_isRemember = !(remember.isValid() && remember.toString().isEmpty());
@@ -193,25 +189,27 @@ bool LoginViewController::textFieldShouldReturn(QLineEdit *)
     return true;
 }
 
+double LoginViewController::keyboardHeight() const
+{
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
+}
+
 void LoginViewController::textFieldDidBeginEditing(QLineEdit *field)
 {
-    const int screenH = platform::Application::sharedApplication().screenSize().height();
-    const double overshoot = field->geometry().y() + 60 + m_keyboardHeight - (screenH - 64);
-    if (overshoot > 0)
-        m_scrollView->setContentOffset(QPoint(0, int(overshoot + 100)), true);
+    if (m_keyboard)
+        m_keyboard->fieldDidBeginEditing(field);
 }
 
 void LoginViewController::keyboardWillShowAction(const QVariantMap &userInfo)
 {
-    const QRect end = userInfo.value(platform::Keyboard::frameEndKey()).toRect();
-    if (end.isValid())
-        m_keyboardHeight = end.height();
+    if (m_keyboard)
+        m_keyboard->keyboardWillShow(userInfo);
 }
 
 void LoginViewController::keyboardWillHideAction()
 {
-    if (m_scrollView)
-        m_scrollView->setContentOffset(QPoint(0, 0), false);
+    if (m_keyboard)
+        m_keyboard->keyboardWillHide();
 }
 
 bool LoginViewController::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QLineEdit>
@@ -26,7 +27,7 @@ public:
     bool shouldHiddenLeftNavigationItem() const { return m_shouldHiddenLeftNavigationItem; }
     void setShouldHiddenLeftNavigationItem(bool hidden) { m_shouldHiddenLeftNavigationItem = hidden; }
     bool isRemember() const { return m_isRemember; }
-    double keyboardHeight() const { return m_keyboardHeight; }
+    double keyboardHeight() const;
     QString username() const { return m_username; }
     QString password() const { return m_password; }
 
@@ -58,7 +59,7 @@ private:
     QPointer<QPushButton> m_rememberBtn;
     bool m_shouldHiddenLeftNavigationItem = false;
     bool m_isRemember = true;
-    double m_keyboardHeight = 216.0;
+    QPointer<platform::KeyboardAvoidance> m_keyboard;
     QString m_username;
     QString m_password;
 };

@@ -1,12 +1,11 @@
 #include "core/DOVSliderSwitchView.h"
 
-#include "platform/app/Scheduler.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewTag.h"
+#include "platform/ui/Animation.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 DOVSliderSwitchView::DOVSliderSwitchView(const QRect &frame, QWidget *parent) : QWidget(parent)
@@ -264,17 +263,7 @@ void DOVSliderSwitchView::selectNameButton(QPushButton *button)
         if (m_delegate)
             m_delegate->didselectTab(this, uint(index));
     };
-    const int ms = platform::Scheduler::instance().animationDuration(250);
-    if (ms <= 0) {
-        m_shadowImageView->setGeometry(target);
-        finished();
-        return;
-    }
-    auto *anim = new QPropertyAnimation(m_shadowImageView, "geometry", this);
-    anim->setDuration(ms);
-    anim->setEndValue(target);
-    connect(anim, &QPropertyAnimation::finished, this, finished);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    platform::Animation::run({{m_shadowImageView, "geometry", target}}, 250, this, finished);
 }
 
 void DOVSliderSwitchView::pagesSettled()

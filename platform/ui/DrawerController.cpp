@@ -1,13 +1,12 @@
 #include "platform/ui/DrawerController.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Scheduler.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/EdgeSwipeArea.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 
 namespace platform {
 
@@ -187,17 +186,7 @@ void DrawerController::setCloseDrawerGestureModeMask(int mask) { m_closeMask = m
 
 void DrawerController::moveCenter(int x, bool animated, std::function<void()> done)
 {
-    const int ms = animated ? Scheduler::instance().animationDuration(250) : 0;
-    if (ms <= 0) {
-        m_centerBox->move(x, 0);
-        done();
-        return;
-    }
-    auto *anim = new QPropertyAnimation(m_centerBox, "pos", this);
-    anim->setDuration(ms);
-    anim->setEndValue(QPoint(x, 0));
-    connect(anim, &QPropertyAnimation::finished, this, done);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::run({{m_centerBox, "pos", QPoint(x, 0)}}, animated ? 250 : 0, this, std::move(done));
 }
 
 void DrawerController::openDrawerSide(Side side, bool animated, std::function<void()> completion)

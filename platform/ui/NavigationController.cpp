@@ -1,13 +1,11 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Scheduler.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/NavigationBar.h"
 
 #include <QEvent>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 
 namespace platform {
 
@@ -135,7 +133,6 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         toView->show();
     }
     updateBar();
-    const int ms = animated ? Scheduler::instance().animationDuration(300) : 0;
     auto finish = [this, from = QPointer<ViewController>(from), to = QPointer<ViewController>(to),
                    r, done] {
         m_animating = false;
@@ -146,31 +143,22 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         updateSwipe();
         done();
     };
-    if (ms <= 0 || !toView) {
+    if (!animated || !toView) {
         finish();
         return;
     }
     m_animating = true;
-    auto *group = new QParallelAnimationGroup(this);
-    auto *in = new QPropertyAnimation(toView, "pos");
-    in->setDuration(ms);
-    in->setStartValue(QPoint(forward ? r.width() : -r.width() / 3, 0));
-    in->setEndValue(QPoint(0, 0));
-    group->addAnimation(in);
-    if (from && from->isViewLoaded()) {
-        auto *out = new QPropertyAnimation(from->view(), "pos");
-        out->setDuration(ms);
-        out->setStartValue(QPoint(0, 0));
-        out->setEndValue(QPoint(forward ? -r.width() / 3 : r.width(), 0));
-        group->addAnimation(out);
-    }
+    // The new screen slides over the old one, which gives way by a third of the width.
+    QList<Animation::Step> steps{
+        {toView, "pos", QPoint(0, 0), QPoint(forward ? r.width() : -r.width() / 3, 0)}};
+    if (from && from->isViewLoaded())
+        steps.append({from->view(), "pos", QPoint(forward ? -r.width() / 3 : r.width(), 0), QPoint(0, 0)});
     if (forward)
         toView->raise();
     else if (from && from->isViewLoaded())
         from->view()->raise();
     toView->resize(r.size());
-    connect(group, &QParallelAnimationGroup::finished, this, finish);
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::run(steps, 300, this, finish);
 }
 
 void NavigationController::pushViewController(ViewController *vc, bool animated)

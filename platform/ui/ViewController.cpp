@@ -1,13 +1,12 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Scheduler.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
 #include <QApplication>
-#include <QPropertyAnimation>
 
 namespace platform {
 
@@ -121,24 +120,15 @@ void ViewController::presentViewController(ViewController *vc, bool animated,
     vc->viewWillAppear(animated);
     v->show();
     v->raise();
-    const int ms = animated ? Scheduler::instance().animationDuration(300) : 0;
     auto done = [vc = QPointer<ViewController>(vc), animated, completion] {
         if (vc)
             vc->viewDidAppear(animated);
         if (completion)
             completion();
     };
-    if (ms <= 0) {
-        v->setGeometry(full);
-        done();
-        return;
-    }
+    // It rises from below the window.
     v->setGeometry(full.translated(0, full.height()));
-    auto *anim = new QPropertyAnimation(v, "pos", v);
-    anim->setDuration(ms);
-    anim->setEndValue(QPoint(0, 0));
-    QObject::connect(anim, &QPropertyAnimation::finished, v, done);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::move(v, QPoint(0, 0), animated ? 300 : 0, done);
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
@@ -156,7 +146,6 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     QPointer<ViewController> guard(target);
     target->viewWillDisappear(animated);
-    const int ms = animated ? Scheduler::instance().animationDuration(300) : 0;
     auto finish = [this, guard, animated, completion] {
         if (guard) {
             guard->viewDidDisappear(animated);
@@ -170,15 +159,11 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
             completion();
     };
     QWidget *v = target->m_view;
-    if (ms <= 0 || !v) {
+    if (!v) {
         finish();
         return;
     }
-    auto *anim = new QPropertyAnimation(v, "pos", v);
-    anim->setDuration(ms);
-    anim->setEndValue(QPoint(0, v->height()));
-    QObject::connect(anim, &QPropertyAnimation::finished, this, finish);
-    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    Animation::run({{v, "pos", QPoint(0, v->height())}}, animated ? 300 : 0, this, finish);
 }
 
 ViewController *ViewController::deepestPresentedViewController() const
