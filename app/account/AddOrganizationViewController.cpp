@@ -28,21 +28,6 @@ QPushButton *dropDownButton(QWidget *parent, const QString &name)
     return b;
 }
 
-QPushButton *imageBarButton(const QString &image, QSize size, const QString &name, const QString &fallback)
-{
-    auto *b = new QPushButton;
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setFixedSize(size);
-    const QPixmap pixmap = platform::Images::named(image);
-    if (pixmap.isNull())
-        b->setText(fallback);
-    b->setIcon(QIcon(pixmap));
-    b->setIconSize(size);
-    b->setStyleSheet(QStringLiteral("QPushButton{border:none;color:white;}"));
-    return b;
-}
-
 bool isNothing(const QString &s) { return s.isEmpty(); }
 
 } // namespace
@@ -87,13 +72,18 @@ void AddOrganizationViewController::buildButtons()
 
 void AddOrganizationViewController::setNavButton()
 {
-    auto *back = imageBarButton(QStringLiteral("返回按钮.png"), QSize(44, 44), QStringLiteral("backButton"), QString());
-    connect(back, &QPushButton::clicked, this, [this] { backAction(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
-    m_rightButton = imageBarButton(QStringLiteral("申请入组.png"), QSize(50, 20), QStringLiteral("applyButton"),
-                                   QStringLiteral("申请"));
-    connect(m_rightButton, &QPushButton::clicked, this, [this] { applyOrganiza(); });
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(m_rightButton));
+    navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("返回按钮.png")), QStringLiteral("backButton"), this, [this] { backAction(); }));
+    const QPixmap apply = platform::Images::named(QStringLiteral("申请入组.png"));
+    auto *item = platform::BarButtonItem::withImage(apply, QStringLiteral("applyButton"), this,
+                                                    [this] { applyOrganiza(); }, QSize(50, 20));
+    m_rightButton = item->button();
+    // Without its picture the button says what it does.
+    if (apply.isNull()) {
+        m_rightButton->setText(QStringLiteral("申请"));
+        m_rightButton->setStyleSheet(QStringLiteral("QPushButton{border:none;color:white;}"));
+    }
+    navigationItem()->setRightBarButtonItem(item);
 }
 
 void AddOrganizationViewController::_initViews()

@@ -136,14 +136,9 @@ void AdviceViewController::initSomething()
 void AdviceViewController::initNavButtons()
 {
     const bool loggedIn = !OAAcountTool::getOAUserCode().isNull();
-    auto *left = new QPushButton;
-    left->setObjectName(QStringLiteral("leftDrawerButton"));
-    left->setFixedSize(44, 44);
-    left->setFlat(true);
-    left->setIcon(QIcon(platform::Images::named(QStringLiteral("返回按钮.png"))));
-    left->setIconSize(QSize(44, 44));
-    QObject::connect(left, &QPushButton::clicked, this, [this] { leftDrawerButtonPress(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(left));
+    navigationItem()->setLeftBarButtonItem(
+        platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("返回按钮.png")),
+                                           QStringLiteral("leftDrawerButton"), this, [this] { leftDrawerButtonPress(); }));
 
     auto *right = new QPushButton(loggedIn ? QStringLiteral("退出") : QStringLiteral("登陆"));
     right->setObjectName(QStringLiteral("rightDrawerButton"));

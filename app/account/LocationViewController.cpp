@@ -101,15 +101,8 @@ OrganizaTableView *LocationViewController::makeList(QPushButton *under, int tag,
 
 void LocationViewController::_initBackButton()
 {
-    auto *back = new QPushButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setFixedSize(44, 44);
-    back->setFlat(true);
-    back->setIcon(QIcon(platform::Images::named(QStringLiteral("返回按钮.png"))));
-    back->setIconSize(QSize(44, 44));
-    back->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    connect(back, &QPushButton::clicked, this, [this] { backAction(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
+    navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("返回按钮.png")), QStringLiteral("backButton"), this, [this] { backAction(); }));
 
     auto *confirm = new QPushButton(QStringLiteral("确定"));
     confirm->setObjectName(QStringLiteral("confirmButton"));

@@ -70,13 +70,10 @@ void LoginViewController::viewDidLoad()
 
     setTitle(QStringLiteral("登录"));
 
-    auto *back = imageButton(QStringLiteral("返回按钮.png"), nullptr);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setFixedSize(44, 44);
-    back->setIconSize(QSize(44, 44));
-    connect(back, &QPushButton::clicked, this, [this] { backAction(); });
-    back->setVisible(!m_shouldHiddenLeftNavigationItem);
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
+    auto *back = platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("返回按钮.png")),
+                                                    QStringLiteral("backButton"), this, [this] { backAction(); });
+    back->button()->setVisible(!m_shouldHiddenLeftNavigationItem);
+    navigationItem()->setLeftBarButtonItem(back);
 
     initView();
 }

@@ -17,22 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-
-QPushButton *barButton(const QString &image, const QString &name)
-{
-    auto *button = new QPushButton;
-    button->setObjectName(name);
-    button->setFixedSize(44, 44);
-    button->setFlat(true);
-    button->setIcon(QIcon(platform::Images::named(image)));
-    button->setIconSize(QSize(44, 44));
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    return button;
-}
-
-} // namespace
-
 PersonalCenterViewController::PersonalCenterViewController(QObject *parent) : BaseViewController(parent) {}
 
 QString PersonalCenterViewController::badgeText(qint64 vipLevel, const QString &levelName)
@@ -63,16 +47,14 @@ void PersonalCenterViewController::viewDidLoad()
 
 void PersonalCenterViewController::setupLeftBarbutton()
 {
-    QPushButton *button = barButton(QStringLiteral("返回按钮.png"), QStringLiteral("backButton"));
-    QObject::connect(button, &QPushButton::clicked, this, [this] { backAction(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button));
+    navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("返回按钮.png")), QStringLiteral("backButton"), this, [this] { backAction(); }));
 }
 
 void PersonalCenterViewController::setupRightBarbutton()
 {
-    QPushButton *button = barButton(QStringLiteral("setting.png"), QStringLiteral("editButton"));
-    QObject::connect(button, &QPushButton::clicked, this, [this] { editAction(); });
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(button));
+    navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("setting.png")), QStringLiteral("editButton"), this, [this] { editAction(); }));
 }
 
 void PersonalCenterViewController::backAction()

@@ -56,21 +56,9 @@ void HtmlViewController::viewDidLoad()
 
 void HtmlViewController::initNavButton()
 {
-    auto *button = new QPushButton();
-    button->setObjectName(QStringLiteral("backButton"));
-    button->setGeometry(0, 0, 44, 44);
-    button->setFlat(true);
-    const QPixmap image = platform::Images::named(QStringLiteral("返回按钮黑.png"));
-    if (!image.isNull()) {
-        button->setIcon(image);
-        button->setIconSize(QSize(44, 44));
-    }
-    QPointer<HtmlViewController> self(this);
-    connect(button, &QPushButton::clicked, this, [self] {
-        if (self)
-            self->leftDrawerButtonPress();
-    });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button, this));
+    navigationItem()->setLeftBarButtonItem(
+        platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("返回按钮黑.png")),
+                                           QStringLiteral("backButton"), this, [this] { leftDrawerButtonPress(); }));
 }
 
 void HtmlViewController::leftDrawerButtonPress()

@@ -23,18 +23,6 @@
 
 namespace {
 
-QPushButton *barButton(const QString &image, const QString &name)
-{
-    auto *button = new QPushButton();
-    button->setObjectName(name);
-    button->setFixedSize(44, 44);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    button->setIcon(QIcon(KuaiboImages::named(image)));
-    button->setIconSize(QSize(44, 44));
-    return button;
-}
-
 QString trimmedBlanks(QString text)
 {
     // Spaces and tabs only: line breaks stay.
@@ -82,19 +70,12 @@ bool KuaiBoTableViewController::eventFilter(QObject *watched, QEvent *event)
 
 void KuaiBoTableViewController::initNavButton()
 {
-    QPointer<KuaiBoTableViewController> self(this);
-    QPushButton *left = barButton(QStringLiteral("返回按钮黑.png"), QStringLiteral("backButton"));
-    connect(left, &QPushButton::clicked, this, [self] {
-        if (self)
-            self->leftDrawerButtonPress();
-    });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(left, this));
-    QPushButton *right = barButton(QStringLiteral("personblack.png"), QStringLiteral("rightDrawerButton"));
-    connect(right, &QPushButton::clicked, this, [self] {
-        if (self)
-            self->rightDrawerButtonPress();
-    });
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(right, this));
+    navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
+        KuaiboImages::named(QStringLiteral("返回按钮黑.png")), QStringLiteral("backButton"), this,
+        [this] { leftDrawerButtonPress(); }));
+    navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
+        KuaiboImages::named(QStringLiteral("personblack.png")), QStringLiteral("rightDrawerButton"), this,
+        [this] { rightDrawerButtonPress(); }));
 }
 
 void KuaiBoTableViewController::leftDrawerButtonPress()

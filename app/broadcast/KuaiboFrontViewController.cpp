@@ -21,19 +21,6 @@
 
 namespace {
 
-QPushButton *barButton(const QString &image, const QString &name, QRect frame)
-{
-    auto *button = new QPushButton();
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    button->setFixedSize(frame.size());
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    button->setIcon(QIcon(platform::Images::named(image)));
-    button->setIconSize(frame.size());
-    return button;
-}
-
 // The elements of a reply that are objects; anything but an array gives none.
 QVariantList objectsOf(const QVariant &reply)
 {
@@ -91,24 +78,16 @@ void KuaiboFrontViewController::viewWillAppear(bool animated)
 
 void KuaiboFrontViewController::setupLeftButton()
 {
-    QPushButton *button = barButton(QStringLiteral("返回按钮黑.png"), QStringLiteral("leftDrawerButton"), QRect(0, 10, 44, 44));
-    QPointer<KuaiboFrontViewController> self(this);
-    connect(button, &QPushButton::clicked, this, [self] {
-        if (self)
-            self->leftDrawerButtonPress();
-    });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button, this));
+    navigationItem()->setLeftBarButtonItem(
+        platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("返回按钮黑.png")),
+                                           QStringLiteral("leftDrawerButton"), this, [this] { leftDrawerButtonPress(); }));
 }
 
 void KuaiboFrontViewController::setUpRightButton()
 {
-    QPushButton *button = barButton(QStringLiteral("历史快播消息.png"), QStringLiteral("historyButton"), QRect(0, 0, 44, 44));
-    QPointer<KuaiboFrontViewController> self(this);
-    connect(button, &QPushButton::clicked, this, [self] {
-        if (self)
-            self->rightDrawerButtonPress();
-    });
-    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(button, this));
+    navigationItem()->setRightBarButtonItem(
+        platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("历史快播消息.png")),
+                                           QStringLiteral("historyButton"), this, [this] { rightDrawerButtonPress(); }));
 }
 
 void KuaiboFrontViewController::leftDrawerButtonPress() { DrawerButtons::toggleLeft(); }

@@ -66,17 +66,10 @@ void BaseViewController::viewDidLoad()
 
 void BaseViewController::_initBackButton()
 {
-    auto *button = new QPushButton;
-    button->setObjectName(QStringLiteral("backButton"));
-    button->setGeometry(0, 0, 44, 44);
-    button->setFixedSize(44, 44);
-    button->setFlat(true);
-    button->setIcon(QIcon(platform::Images::named(QStringLiteral("返回按钮.png"))));
-    button->setIconSize(QSize(44, 44));
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    QObject::connect(button, &QPushButton::clicked, this, [this] { backAction(); });
-    m_backButton = button;
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button));
+    auto *item = platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("返回按钮.png")),
+                                                    QStringLiteral("backButton"), this, [this] { backAction(); });
+    m_backButton = item->button();
+    navigationItem()->setLeftBarButtonItem(item);
 }
 
 void BaseViewController::backAction()

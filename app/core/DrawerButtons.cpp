@@ -10,17 +10,6 @@
 #include <QPushButton>
 
 namespace {
-QPushButton *makeButton(const QString &image, const QString &name)
-{
-    auto *button = new QPushButton;
-    button->setObjectName(name);
-    button->setFixedSize(44, 44);
-    button->setFlat(true);
-    button->setIcon(QIcon(platform::Images::named(image)));
-    button->setIconSize(QSize(44, 44));
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    return button;
-}
 // The drawer frame is the window's root screen once the launch has built it.
 platform::DrawerController *drawer()
 {
@@ -33,18 +22,18 @@ platform::DrawerController *drawer()
 
 QPushButton *DrawerButtons::addLeft(platform::ViewController *screen, const QString &image)
 {
-    QPushButton *button = makeButton(image, QStringLiteral("leftDrawerButton"));
-    QObject::connect(button, &QPushButton::clicked, button, [] { toggleLeft(); });
-    screen->navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button));
-    return button;
+    auto *item = platform::BarButtonItem::withImage(platform::Images::named(image), QStringLiteral("leftDrawerButton"),
+                                                    nullptr, [] { toggleLeft(); });
+    screen->navigationItem()->setLeftBarButtonItem(item);
+    return item->button();
 }
 
 QPushButton *DrawerButtons::addRight(platform::ViewController *screen, const QString &image)
 {
-    QPushButton *button = makeButton(image, QStringLiteral("rightDrawerButton"));
-    QObject::connect(button, &QPushButton::clicked, button, [] { toggleRight(); });
-    screen->navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(button));
-    return button;
+    auto *item = platform::BarButtonItem::withImage(platform::Images::named(image), QStringLiteral("rightDrawerButton"),
+                                                    nullptr, [] { toggleRight(); });
+    screen->navigationItem()->setRightBarButtonItem(item);
+    return item->button();
 }
 
 void DrawerButtons::toggleLeft()

@@ -24,15 +24,8 @@ void ShowViewController::viewDidLoad()
 
 void ShowViewController::_initBackButton()
 {
-    auto *back = new QPushButton;
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setFlat(true);
-    back->setFixedSize(44, 44);
-    back->setIcon(QIcon(platform::Images::named(QStringLiteral("返回按钮.png"))));
-    back->setIconSize(QSize(44, 44));
-    back->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    connect(back, &QPushButton::clicked, this, [this] { backAction(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(back));
+    navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("返回按钮.png")), QStringLiteral("backButton"), this, [this] { backAction(); }));
 }
 
 void ShowViewController::backAction() { dismissViewControllerAnimated(true); }

@@ -25,15 +25,9 @@ void WebViewViewController::viewDidLoad()
 
 void WebViewViewController::setupLeftMenuButton()
 {
-    auto *button = new QPushButton;
-    button->setObjectName(QStringLiteral("backButton"));
-    button->setFixedSize(44, 44);
-    button->setFlat(true);
-    button->setIcon(QIcon(platform::Images::named(QStringLiteral("返回按钮黑.png"))));
-    button->setIconSize(QSize(44, 44));
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    connect(button, &QPushButton::clicked, this, [this] { popViewController(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button));
+    navigationItem()->setLeftBarButtonItem(
+        platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("返回按钮黑.png")),
+                                           QStringLiteral("backButton"), this, [this] { popViewController(); }));
 }
 
 void WebViewViewController::popViewController()

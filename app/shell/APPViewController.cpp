@@ -48,15 +48,9 @@ void APPViewController::viewDidLoad()
 
 void APPViewController::setupLeftMenuButton()
 {
-    auto *button = new QPushButton;
-    button->setObjectName(QStringLiteral("leftDrawerButton"));
-    button->setFixedSize(44, 44);
-    button->setFlat(true);
-    button->setIcon(QIcon(platform::Images::named(QStringLiteral("home.png"))));
-    button->setIconSize(QSize(44, 44));
-    button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    connect(button, &QPushButton::clicked, this, [this] { leftDrawerButtonPress(); });
-    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(button));
+    navigationItem()->setLeftBarButtonItem(
+        platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("home.png")),
+                                           QStringLiteral("leftDrawerButton"), this, [this] { leftDrawerButtonPress(); }));
 }
 
 void APPViewController::leftDrawerButtonPress() { DrawerButtons::toggleLeft(); }

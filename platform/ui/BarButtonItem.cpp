@@ -21,19 +21,22 @@ BarButtonItem *BarButtonItem::withTitle(const QString &title, std::function<void
     return new BarButtonItem(button, parent);
 }
 
-BarButtonItem *BarButtonItem::withImage(const QPixmap &image, std::function<void()> action,
-                                        QObject *parent)
+BarButtonItem *BarButtonItem::withImage(const QPixmap &image, const QString &objectName, QObject *context,
+                                        std::function<void()> action, QSize size)
 {
     auto *button = new QPushButton;
+    button->setObjectName(objectName);
     button->setFlat(true);
-    button->setFixedSize(44, 44);
+    button->setFixedSize(size);
     button->setIcon(QIcon(image));
-    button->setIconSize(QSize(44, 44));
+    button->setIconSize(size);
     button->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
     if (action)
-        QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
-    return new BarButtonItem(button, parent);
+        QObject::connect(button, &QPushButton::clicked, context ? context : button, [action] { action(); });
+    return new BarButtonItem(button);
 }
+
+QPushButton *BarButtonItem::button() const { return qobject_cast<QPushButton *>(m_view.data()); }
 
 BarButtonItem::~BarButtonItem()
 {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPushButton;
+
 namespace platform {
 
 // An item of a title bar's left or right slot: a custom view (usually a button), or a
@@ -16,11 +18,15 @@ public:
     explicit BarButtonItem(QWidget *customView, QObject *parent = nullptr);
     static BarButtonItem *withTitle(const QString &title, std::function<void()> action,
                                     QObject *parent = nullptr);
-    static BarButtonItem *withImage(const QPixmap &image, std::function<void()> action,
-                                    QObject *parent = nullptr);
+    // A picture button: flat, without a frame, the picture filling its size. A tap runs the
+    // action while the context lives; the button carries the object name given.
+    static BarButtonItem *withImage(const QPixmap &image, const QString &objectName, QObject *context,
+                                    std::function<void()> action, QSize size = QSize(44, 44));
     ~BarButtonItem() override;
 
     QWidget *customView() const { return m_view; }
+    // The custom view when it is a button (as withTitle and withImage make it).
+    QPushButton *button() const;
 
 private:
     QPointer<QWidget> m_view;
