@@ -19,7 +19,7 @@ public:
 
     QLabel *titleLabel() const { return m.titleLabel; }
     QLabel *contentLabel() const { return m.contentLabel; }
-    QLabel *myImageView() const { return m.myImageView; }
+    platform::ImageView *myImageView() const { return m.myImageView; }
     QLabel *timeLabel() const { return m.timeLabel; }
     QLabel *fromLabel() const { return m.fromLabel; }
 

@@ -38,8 +38,7 @@ void NewsCellParts::create(QWidget *content, int titleSize)
     contentLabel = label(content, "contentLabel", 13, QStringLiteral("rgb(100, 100, 100)"));
     contentLabel->setWordWrap(true);
     contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    myImageView = new QLabel(content);
-    myImageView->setObjectName(QStringLiteral("myImageView"));
+    myImageView = NewsPicture::create(content);
     timeLabel = label(content, "timeLabel", 11, QStringLiteral("rgb(150, 150, 150)"));
     fromLabel = label(content, "fromLabel", 11, QStringLiteral("rgb(150, 150, 150)"));
     fromLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ImageView.h"
+
 #include <QColor>
 #include <QString>
 
@@ -12,7 +14,7 @@ class KuaiboNews;
 struct NewsCellParts {
     QLabel *titleLabel = nullptr;
     QLabel *contentLabel = nullptr;
-    QLabel *myImageView = nullptr;
+    platform::ImageView *myImageView = nullptr;
     QLabel *timeLabel = nullptr;
     QLabel *fromLabel = nullptr;
 

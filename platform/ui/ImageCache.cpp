@@ -52,8 +52,9 @@ void ImageCache::clearMemory() { m_memory.clear(); }
 
 void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
 {
-    const QImage cached = url.isValid() ? cachedImage(url) : QImage();
-    if (!cached.isNull() || !url.isValid() || url.isEmpty()) {
+    const bool fetchable = url.isValid() && !url.isEmpty() && !url.scheme().isEmpty();
+    const QImage cached = fetchable ? cachedImage(url) : QImage();
+    if (!cached.isNull() || !fetchable) {
         if (done)
             done(cached);
         return;

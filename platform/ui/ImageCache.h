@@ -14,9 +14,12 @@ class QNetworkAccessManager;
 
 namespace platform {
 
-// Downloads pictures once and keeps them in memory and under Library/Caches/images in the
-// application home. Callbacks run on the main thread; a failed download answers a null
-// image and is not kept.
+// The one picture loader: downloads each picture once, decodes it once, and keeps it in
+// memory and under Library/Caches/images in the application home. Callbacks run on the main
+// thread; a failed download (an error, a status other than 2xx, or data that is no picture)
+// answers a null image and is not kept, so the next request tries again. An address without
+// a scheme answers a null image at once, without a request. Screens show pictures through
+// ImageView, which puts its placeholder up first.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +35,8 @@ public:
     QString diskPath(const QUrl &url) const;
     void clearMemory();
     int downloadsStarted() const { return m_downloads; }
+    // Downloads started and not yet answered.
+    int pending() const { return int(m_waiting.size()); }
 
 private:
     ImageCache();
