@@ -152,12 +152,7 @@ void AddOrganizationViewController::afterLoadOrganiza(const QVariant &reply, con
         return;
     if (reply.typeId() != QMetaType::QVariantList)
         return; // not a list of organisations: the list keeps its rows
-    m_organArray.clear();
-    const QVariantList items = reply.toList();
-    for (const QVariant &item : items) {
-        if (item.typeId() == QMetaType::QVariantMap)
-            m_organArray.append(BaseModel::create<OrganizaModel>(item));
-    }
+    m_organArray = BaseModel::createList<OrganizaModel>(reply, BaseModel::OtherElements::Skipped);
     if (!m_organArray.isEmpty()) {
         m_organizaView->setDalist(m_organArray);
         m_organizaView->reloadData();
@@ -212,11 +207,7 @@ void AddOrganizationViewController::afterLoadRole(const QVariant &reply, const Q
         return; // roles of an organisation no longer chosen
     if (reply.typeId() != QMetaType::QVariantList)
         return;
-    m_roleArray.clear();
-    for (const QVariant &item : reply.toList()) {
-        if (item.typeId() == QMetaType::QVariantMap)
-            m_roleArray.append(BaseModel::create<RoleModel>(item));
-    }
+    m_roleArray = BaseModel::createList<RoleModel>(reply, BaseModel::OtherElements::Skipped);
     if (!m_roleArray.isEmpty()) {
         m_roleView->setDalist(m_roleArray);
         m_roleView->reloadData();

@@ -15,17 +15,12 @@ QString AdviceStore::timeText(const QVariant &createTime)
 
 AdviceModelList AdviceStore::processData(const QVariant &rows)
 {
-    AdviceModelList out;
-    if (rows.typeId() != QMetaType::QVariantList)
-        return out;
-    for (const QVariant &row : rows.toList()) {
-        if (row.typeId() != QMetaType::QVariantMap)
-            continue; // a row of another shape cannot be shown
-        auto model = BaseModel::create<AdviceModel>(row);
+    // A row of another shape cannot be shown.
+    const AdviceModelList out = BaseModel::createList<AdviceModel>(rows, BaseModel::OtherElements::Skipped);
+    for (const auto &model : out) {
         model->setTime(timeText(model->createTime()));
         if (auto reply = model->reply())
             reply->setTime(timeText(reply->createTime()));
-        out.append(model);
     }
     return out;
 }

@@ -13,9 +13,6 @@ QNetworkReply *LocationStore::requestMessageWithURL(const QString &path, const Q
                 block(std::nullopt);
                 return;
             }
-            CityModelList regions;
-            for (const QVariant &dic : reply.toList())
-                regions.append(BaseModel::create<CityModel>(dic));
-            block(regions);
+            block(BaseModel::createList<CityModel>(reply));
         });
 }

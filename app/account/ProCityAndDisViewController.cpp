@@ -190,9 +190,7 @@ void ProCityAndDisViewController::selectRole()
 
 void ProCityAndDisViewController::parseCity(const QVariantList &reply)
 {
-    QList<std::shared_ptr<CityModel>> rows;
-    for (const QVariant &v : reply)
-        rows.append(BaseModel::create<CityModel>(v));
+    const QList<std::shared_ptr<CityModel>> rows = BaseModel::createList<CityModel>(reply);
     const qint64 level = rows.isEmpty() ? 0 : JsonValue::intValue(rows.last()->adminRegion());
     if (level == 2)
         m_cityArray = rows;
@@ -204,16 +202,12 @@ void ProCityAndDisViewController::parseCity(const QVariantList &reply)
 
 void ProCityAndDisViewController::parseSchool(const QVariantList &reply)
 {
-    m_schoolArray.clear();
-    for (const QVariant &v : reply)
-        m_schoolArray.append(BaseModel::create<OrganizaModel>(v));
+    m_schoolArray = BaseModel::createList<OrganizaModel>(reply);
 }
 
 void ProCityAndDisViewController::parseClass(const QVariantList &reply)
 {
-    m_classArray.clear();
-    for (const QVariant &v : reply)
-        m_classArray.append(BaseModel::create<OrganizaModel>(v));
+    m_classArray = BaseModel::createList<OrganizaModel>(reply);
 }
 
 void ProCityAndDisViewController::clearBelow(Level level)

@@ -53,14 +53,12 @@ QNetworkReply *KuaiBoStore::requestMessageWithBlock(Block block)
 
 KuaiBoMessageList KuaiBoStore::loadData(const QVariantList &messages)
 {
-    KuaiBoMessageList out;
-    for (const QVariant &dic : messages) {
-        auto record = BaseModel::create<KuaiBoMessageModel>(dic);
+    const KuaiBoMessageList out = BaseModel::createList<KuaiBoMessageModel>(QVariant(messages));
+    for (const auto &record : out) {
         const qint64 seconds = JsonValue::intValue(record->createTime()) / 1000;
         record->setTime(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::systemTimeZone())
                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         record->setRead(0);
-        out.append(record);
     }
     return out;
 }

@@ -62,13 +62,20 @@ QVariant asText(const QVariant &value)
 
 QVariant asText(const QString &value) { return value.isNull() ? QVariant() : QVariant(value); }
 
-// Sets a record field from a column read as text; a NULL column leaves it unset.
-template <class Setter>
-void setFromColumn(const SqliteStatement &row, const char *column, Setter setter)
+// A record built through the model base from a row's texts: each pair names the record's
+// key and the column its value comes from; a NULL column leaves its key out.
+using ColumnKeys = std::initializer_list<std::pair<const char *, const char *>>;
+
+template <class Record>
+std::shared_ptr<Record> recordFromRow(const SqliteStatement &row, ColumnKeys keys)
 {
-    const QVariant value = row.text(column);
-    if (value.isValid())
-        setter(value);
+    QVariantMap dic;
+    for (const auto &[key, column] : keys) {
+        const QVariant value = row.text(column);
+        if (value.isValid())
+            dic.insert(QString::fromLatin1(key), value);
+    }
+    return BaseModel::create<Record>(dic);
 }
 
 QString textOf(const SqliteStatement &row, const char *column)
@@ -205,18 +212,15 @@ DOVDataBase::ContentList DOVDataBase::readContents(const QString &sql, const QVa
 {
     ContentList list;
     read(sql, values, [&](const SqliteStatement &row) {
-        auto model = std::make_shared<ContentModel>();
-        setFromColumn(row, "contentCode", [&](const QVariant &v) { model->setCONTENTCODE(v); });
-        setFromColumn(row, "columnsCode", [&](const QVariant &v) { model->setCOLUMNSCODE(v); });
-        setFromColumn(row, "contentAudio", [&](const QVariant &v) { model->setCONTENTAUDIO(v); });
-        setFromColumn(row, "contentIntroduction",
-                      [&](const QVariant &v) { model->setCONTENTINTRODUCTION(v); });
-        setFromColumn(row, "contentTitle", [&](const QVariant &v) { model->setCONTENTTITLE(v); });
-        setFromColumn(row, "contentImg", [&](const QVariant &v) { model->setCONTENTIMG(v); });
-        setFromColumn(row, "isCollect", [&](const QVariant &v) { model->setIsCollect(v); });
-        setFromColumn(row, "isRecord", [&](const QVariant &v) { model->setIsRecord(v); });
-        setFromColumn(row, "isDownload", [&](const QVariant &v) { model->setIsDownload(v); });
-        list.append(model);
+        list.append(recordFromRow<ContentModel>(row, {{"CONTENTCODE", "contentCode"},
+                                                      {"COLUMNSCODE", "columnsCode"},
+                                                      {"CONTENTAUDIO", "contentAudio"},
+                                                      {"CONTENTINTRODUCTION", "contentIntroduction"},
+                                                      {"CONTENTTITLE", "contentTitle"},
+                                                      {"CONTENTIMG", "contentImg"},
+                                                      {"isCollect", "isCollect"},
+                                                      {"isRecord", "isRecord"},
+                                                      {"isDownload", "isDownload"}}));
     });
     return list;
 }
@@ -439,25 +443,13 @@ DOVDataBase::ArticleList DOVDataBase::selectArticleModelBySectionId(const QVaria
     read(
         QStringLiteral("SELECT * FROM article WHERE sectionId = ?"), {asText(sectionId)},
         [&](const SqliteStatement &row) {
-            auto model = std::make_shared<ArticleModel>();
-            setFromColumn(row, "articleId", [&](const QVariant &v) { model->setARTICLEID(v); });
-            setFromColumn(row, "typeId", [&](const QVariant &v) { model->setTYPEID(v); });
-            setFromColumn(row, "createTime", [&](const QVariant &v) { model->setCREATETIME(v); });
-            setFromColumn(row, "articlePath", [&](const QVariant &v) { model->setARTICLEPATH(v); });
-            setFromColumn(row, "jumpPath", [&](const QVariant &v) { model->setJUMPPATH(v); });
-            setFromColumn(row, "articleName", [&](const QVariant &v) { model->setARTICLENAME(v); });
-            setFromColumn(row, "introduction",
-                          [&](const QVariant &v) { model->setINTRODUCTION(v); });
-            setFromColumn(row, "commentaryCount",
-                          [&](const QVariant &v) { model->setCOMMENTARYCOUNT(v); });
-            setFromColumn(row, "thumbnailImage",
-                          [&](const QVariant &v) { model->setTHUMBNAILIMAGE(v); });
-            setFromColumn(row, "image", [&](const QVariant &v) { model->setIMAGE(v); });
-            setFromColumn(row, "titleColor", [&](const QVariant &v) { model->setTITLECOLOR(v); });
-            setFromColumn(row, "titleKey", [&](const QVariant &v) { model->setTITLEKEY(v); });
-            setFromColumn(row, "customtitleKey",
-                          [&](const QVariant &v) { model->setCUSTOMTITLEKEY(v); });
-            list.append(model);
+            list.append(recordFromRow<ArticleModel>(
+                row, {{"ARTICLEID", "articleId"}, {"TYPEID", "typeId"}, {"CREATETIME", "createTime"},
+                      {"ARTICLEPATH", "articlePath"}, {"JUMPPATH", "jumpPath"},
+                      {"ARTICLENAME", "articleName"}, {"INTRODUCTION", "introduction"},
+                      {"COMMENTARYCOUNT", "commentaryCount"}, {"THUMBNAILIMAGE", "thumbnailImage"},
+                      {"IMAGE", "image"}, {"TITLECOLOR", "titleColor"}, {"TITLEKEY", "titleKey"},
+                      {"CUSTOMTITLEKEY", "customtitleKey"}}));
         },
         true);
     return list;
@@ -499,18 +491,10 @@ DOVDataBase::SectionList DOVDataBase::readSections(const QString &sql, const QVa
 {
     SectionList list;
     read(sql, values, [&](const SqliteStatement &row) {
-        // Built through the model base, from the stored texts; a NULL column leaves its key out.
-        QVariantMap dic;
-        const std::pair<const char *, const char *> keys[] = {{"SECTIONID", "sectionId"},
-                                                              {"SECTIONNAME", "sectionName"},
-                                                              {"SECTIONSTATUS", "sectionStatus"},
-                                                              {"ORDERBYNUM", "orderbyNum"}};
-        for (const auto &[key, column] : keys) {
-            const QVariant value = row.text(column);
-            if (value.isValid())
-                dic.insert(QString::fromLatin1(key), value);
-        }
-        list.append(BaseModel::create<SectionModel>(dic));
+        list.append(recordFromRow<SectionModel>(row, {{"SECTIONID", "sectionId"},
+                                                      {"SECTIONNAME", "sectionName"},
+                                                      {"SECTIONSTATUS", "sectionStatus"},
+                                                      {"ORDERBYNUM", "orderbyNum"}}));
     });
     return list;
 }

@@ -19,6 +19,20 @@ namespace {
 QString selectAll(const QString &table) { return QStringLiteral("SELECT * FROM ") + table; }
 
 QVariant integerAt(const SqliteStatement &row, int column) { return qlonglong(row.integer(column)); }
+
+// The keys of a contact row's twelve columns, in column order: six integers, then six
+// texts. The contact list and the lookup by name differ in two names only: column 2 and
+// column 11 ("Z_OPT" and "ZSUBSCRIPTION" in the list, "ZPHOTO" and "ZSUBSCRIPRION" in the
+// lookup), so those two are given.
+QVariantMap contactRow(const SqliteStatement &row, const char *column2, const char *column11)
+{
+    const char *const keys[12] = {"Z_PK", "Z_ENT", column2, "ZSECTIONNUM", "ZUNREADMESSAGES", "ZPRIMARYRESOURCE",
+                                  "ZASK", "ZDISPLAYNAME", "ZJIDSTR", "ZNICKNAME", "ZSTREAMBAREJIDSTR", column11};
+    QVariantMap map;
+    for (int i = 0; i < 12; ++i)
+        map.insert(QString::fromLatin1(keys[i]), i < 6 ? integerAt(row, i) : QVariant(row.textOrEmpty(i)));
+    return map;
+}
 } // namespace
 
 YWDataBase::YWDataBase() : ChatStoreReader(ChatStoreSchema::rosterFileName()) {}
@@ -52,18 +66,7 @@ std::optional<QVariantMap> YWDataBase::getUserDic(const QString &displayName)
         query(selectAll(ChatStoreSchema::rosterUserTable()), {}, [&](const SqliteStatement &row) {
             if (row.textOrEmpty(9) != displayName)
                 return true;
-            map.insert(QStringLiteral("Z_PK"), integerAt(row, 0));
-            map.insert(QStringLiteral("Z_ENT"), integerAt(row, 1));
-            map.insert(QStringLiteral("ZPHOTO"), integerAt(row, 2));
-            map.insert(QStringLiteral("ZSECTIONNUM"), integerAt(row, 3));
-            map.insert(QStringLiteral("ZUNREADMESSAGES"), integerAt(row, 4));
-            map.insert(QStringLiteral("ZPRIMARYRESOURCE"), integerAt(row, 5));
-            map.insert(QStringLiteral("ZASK"), row.textOrEmpty(6));
-            map.insert(QStringLiteral("ZDISPLAYNAME"), row.textOrEmpty(7));
-            map.insert(QStringLiteral("ZJIDSTR"), row.textOrEmpty(8));
-            map.insert(QStringLiteral("ZNICKNAME"), row.textOrEmpty(9));
-            map.insert(QStringLiteral("ZSTREAMBAREJIDSTR"), row.textOrEmpty(10));
-            map.insert(QStringLiteral("ZSUBSCRIPRION"), row.textOrEmpty(11));
+            map = contactRow(row, "ZPHOTO", "ZSUBSCRIPRION");
             return false;
         });
     if (outcome == Outcome::CannotPrepare)
@@ -76,20 +79,7 @@ std::optional<QVariantList> YWDataBase::getAllContract()
     QVariantList list;
     const QString table = ChatStoreSchema::rosterUserTable();
     const auto outcome = query(selectAll(table), {}, [&](const SqliteStatement &row) {
-        QVariantMap map;
-        map.insert(QStringLiteral("Z_PK"), integerAt(row, 0));
-        map.insert(QStringLiteral("Z_ENT"), integerAt(row, 1));
-        map.insert(QStringLiteral("Z_OPT"), integerAt(row, 2));
-        map.insert(QStringLiteral("ZSECTIONNUM"), integerAt(row, 3));
-        map.insert(QStringLiteral("ZUNREADMESSAGES"), integerAt(row, 4));
-        map.insert(QStringLiteral("ZPRIMARYRESOURCE"), integerAt(row, 5));
-        map.insert(QStringLiteral("ZASK"), row.textOrEmpty(6));
-        map.insert(QStringLiteral("ZDISPLAYNAME"), row.textOrEmpty(7));
-        map.insert(QStringLiteral("ZJIDSTR"), row.textOrEmpty(8));
-        map.insert(QStringLiteral("ZNICKNAME"), row.textOrEmpty(9));
-        map.insert(QStringLiteral("ZSTREAMBAREJIDSTR"), row.textOrEmpty(10));
-        map.insert(QStringLiteral("ZSUBSCRIPTION"), row.textOrEmpty(11));
-        list.append(map);
+        list.append(contactRow(row, "Z_OPT", "ZSUBSCRIPTION"));
         return true;
     });
     if (outcome == Outcome::CannotPrepare) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -51,6 +52,28 @@ public:
         auto record = std::make_shared<T>();
         record->initContentWithDic(dic);
         return record;
+    }
+
+    // What a list's elements that are not dictionaries become.
+    enum class OtherElements { EmptyRecords, Skipped };
+
+    // Builds one record of type T per element of a reply's list, in the list's order.
+    // Anything but a list gives no record.
+    template <class T>
+    static QList<std::shared_ptr<T>> createList(const QVariant &list,
+                                                OtherElements others = OtherElements::EmptyRecords)
+    {
+        QList<std::shared_ptr<T>> records;
+        if (list.typeId() != QMetaType::QVariantList)
+            return records;
+        const QVariantList elements = list.toList();
+        records.reserve(elements.size());
+        for (const QVariant &element : elements) {
+            if (others == OtherElements::Skipped && element.typeId() != QMetaType::QVariantMap)
+                continue;
+            records.append(create<T>(element));
+        }
+        return records;
     }
 
 private:
