@@ -20,6 +20,17 @@ QString selectAll(const QString &table) { return QStringLiteral("SELECT * FROM "
 
 QVariant integerAt(const SqliteStatement &row, int column) { return qlonglong(row.integer(column)); }
 
+// A whole table's rows, or nothing (and a warning naming the table) when its statement
+// could not be prepared.
+std::optional<QVariantList> listOrFailure(bool cannotPrepare, const QString &table, const QVariantList &list)
+{
+    if (!cannotPrepare)
+        return list;
+    qCWarning(lcChatStore).noquote()
+        << QStringLiteral("Error:failed to prepare statement with message: get dataFrom %1").arg(table);
+    return std::nullopt;
+}
+
 // The keys of a contact row's twelve columns, in column order: six integers, then six
 // texts. The contact list and the lookup by name differ in two names only: column 2 and
 // column 11 ("Z_OPT" and "ZSUBSCRIPTION" in the list, "ZPHOTO" and "ZSUBSCRIPRION" in the
@@ -82,12 +93,7 @@ std::optional<QVariantList> YWDataBase::getAllContract()
         list.append(contactRow(row, "Z_OPT", "ZSUBSCRIPTION"));
         return true;
     });
-    if (outcome == Outcome::CannotPrepare) {
-        qCWarning(lcChatStore).noquote()
-            << QStringLiteral("Error:failed to prepare statement with message: get dataFrom %1").arg(table);
-        return std::nullopt;
-    }
-    return list;
+    return listOrFailure(outcome == Outcome::CannotPrepare, table, list);
 }
 
 std::optional<QVariantList> YWDataBase::getAllGroups()
@@ -101,12 +107,7 @@ std::optional<QVariantList> YWDataBase::getAllGroups()
                                                            {QStringLiteral("Z_PK"), integerAt(row, 1)}});
                                    return true;
                                });
-    if (outcome == Outcome::CannotPrepare) {
-        qCWarning(lcChatStore).noquote()
-            << QStringLiteral("Error:failed to prepare statement with message: get dataFrom %1").arg(table);
-        return std::nullopt;
-    }
-    return list;
+    return listOrFailure(outcome == Outcome::CannotPrepare, table, list);
 }
 
 std::optional<QVariantList> YWDataBase::getDataFromUsers()
