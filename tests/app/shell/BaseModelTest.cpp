@@ -65,6 +65,37 @@ TEST(BaseModelTest, NothingOrNotADictionaryMapsNoKey)
     }
 }
 
+TEST(BaseModelTest, AReplysListBecomesOneRecordPerElementInOrder)
+{
+    using Others = BaseModel::OtherElements;
+    struct Case {
+        const char *name;
+        QVariant reply;
+        Others others;
+        QStringList titles; // the records' fileTitle texts; "-" for a record with none
+    };
+    const QVariant mixed = parse(R"([{"fileTitle": "a"}, 7, {"fileTitle": "b"}, "text", {"x": 1}])");
+    const Case cases[] = {
+        {"dictionaries in order", parse(R"([{"fileTitle": "a"}, {"fileTitle": "b"}])"), Others::EmptyRecords, {"a", "b"}},
+        {"other elements become empty records", mixed, Others::EmptyRecords, {"a", "-", "b", "-", "-"}},
+        {"other elements skipped", mixed, Others::Skipped, {"a", "b", "-"}},
+        {"an empty list", parse("[]"), Others::EmptyRecords, {}},
+        {"a dictionary is no list", parse(R"({"fileTitle": "a"})"), Others::EmptyRecords, {}},
+        {"nothing", QVariant(), Others::Skipped, {}},
+        {"text", QVariant("[1]"), Others::EmptyRecords, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<std::shared_ptr<SampleRecord>> records = BaseModel::createList<SampleRecord>(c.reply, c.others);
+        QStringList titles;
+        for (const auto &record : records) {
+            EXPECT_NE(record, nullptr);
+            titles << (record->fileTitle().isValid() ? record->fileTitle().toString() : QStringLiteral("-"));
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
 TEST(BaseModelTest, SubclassBuildsNestedRecordAfterTheBase)
 {
     auto record = BaseModel::create<NestingRecord>(

@@ -78,3 +78,35 @@ TEST_F(ImageViewTest, AReusedViewIgnoresTheAnswerForItsOldAddress)
     testsupport::settle(100);
     EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::blue));
 }
+
+TEST_F(ImageViewTest, PendingCountsOneDownloadPerAddressUntilItIsAnswered)
+{
+    server().setReply("oa", "GET", "/velt_oa/img/slow.png", Reply::raw(png(Qt::green), "image/png").withDelay(200));
+    ImageCache &cache = ImageCache::sharedCache();
+    ImageView first, second;
+    first.setImageWithURL(address("img/slow.png"));
+    second.setImageWithURL(address("img/slow.png"));
+    EXPECT_EQ(cache.pending(), 1) << "two views of one address share one download";
+    ASSERT_TRUE(testsupport::waitFor([&] { return cache.pending() == 0; }));
+    EXPECT_EQ(first.image().toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(second.image().toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(server().requests().size(), 1);
+}
+
+TEST_F(ImageViewTest, AnAddressWithoutASchemeKeepsThePlaceholderWithoutARequest)
+{
+    QPixmap placeholder(8, 8);
+    placeholder.fill(Qt::gray);
+    for (const char *address : {"img/a.png", "", "/velt_oa/img/a.png"}) {
+        SCOPED_TRACE(address);
+        ImageView view;
+        QSignalSpy loaded(&view, &ImageView::imageLoaded);
+        view.setImageWithURL(QUrl(QString::fromUtf8(address)), placeholder);
+        ASSERT_EQ(loaded.count(), 1) << "answered at once";
+        EXPECT_FALSE(loaded.first().first().toBool());
+        EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::gray));
+        EXPECT_EQ(ImageCache::sharedCache().pending(), 0);
+    }
+    testsupport::settle(50);
+    EXPECT_TRUE(server().requests().isEmpty());
+}
