@@ -90,6 +90,7 @@ TEST_F(AccountServiceTest, DemoUsersLogInOnBothServersWithTheirOfficeStates)
     QSet<int> joinStates;
     for (const QJsonValue &u : users) {
         const QJsonObject user = u.toObject();
+        SCOPED_TRACE(user["userName"].toString().toStdString());
         for (const char *role : {"cms", "oa"}) {
             const QJsonObject reply = login(role, user["userName"].toString(), user["password"].toString());
             EXPECT_EQ(reply["loginState"].toInt(), 1) << role;
@@ -105,6 +106,7 @@ TEST_F(AccountServiceTest, DemoUsersLogInOnBothServersWithTheirOfficeStates)
     EXPECT_EQ(joinStates, (QSet<int>{10, 0, 30, 31}));
 
     for (const auto &bad : QList<QPair<QString, QString>>{{"member01", "wrong1"}, {"nobody", "123456"}, {"", ""}}) {
+        SCOPED_TRACE((bad.first + "/" + bad.second).toStdString());
         const QJsonObject reply = login("cms", bad.first, bad.second);
         EXPECT_EQ(reply["loginState"].toInt(), 0);
         EXPECT_EQ(reply["errMsg"].toString(), "用户名或密码错误");

@@ -179,7 +179,11 @@ TEST_F(LogoutTest, RemovesTheAccountClosesChatBeforeStoresGoAndDeregisters)
 
 TEST_F(LogoutTest, FlagsStayUnlessTheDeregistrationIsConfirmed)
 {
-    for (const Reply &answer : {Reply::json(QVariantMap{{"result", 0}}), Reply::drop(), Reply::json(QVariantList{})}) {
+    const std::pair<const char *, Reply> answers[] = {{"refused", Reply::json(QVariantMap{{"result", 0}})},
+                                                      {"dropped", Reply::drop()},
+                                                      {"a list", Reply::json(QVariantList{})}};
+    for (const auto &[name, answer] : answers) {
+        SCOPED_TRACE(name);
         loggedIn();
         server().setReply("oa", "POST", kDeregister, answer);
         AccountSession::logout();

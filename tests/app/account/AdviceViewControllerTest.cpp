@@ -171,7 +171,9 @@ TEST_F(AdviceBoardTest, AFailedPageEndsTheFooterAndTheNextPullTriesAgain)
     ASSERT_TRUE(waitForRows(30));
     // A dropped connection (the network layer may retry it once), then a reply of the wrong
     // shape: each ends the footer's refreshing with a toast, and the rows stay.
-    for (const Reply &failure : {Reply::drop(), Reply::json(QVariantList{})}) {
+    const std::pair<const char *, Reply> failures[] = {{"dropped", Reply::drop()}, {"a list", Reply::json(QVariantList{})}};
+    for (const auto &[name, failure] : failures) {
+        SCOPED_TRACE(name);
         server().setReply("mainsite", "POST", kPage, failure);
         clock->advance(2000);
         testsupport::settle();
@@ -204,18 +206,24 @@ TEST_F(AdviceBoardTest, TopicFailureShowsTheNoteAndNoList)
 
 TEST_F(AdviceBoardTest, TopicTextFromMsgOrTopicOrTheDefault)
 {
-    const QList<QPair<QVariant, QString>> cases{
-        {QVariantMap{{"msg", "暂无话题"}}, "暂无话题"},
-        {QVariantMap{{"topic", QVariantMap{{"topicContent", "话题A"}}}}, "话题A"},
-        {QVariantMap{{"other", 1}}, HeadView::defaultTopic()},
-        {QVariantMap{{"topic", QVariant::fromValue(nullptr)}}, HeadView::defaultTopic()},
+    struct Case {
+        const char *name;
+        QVariant reply;
+        QString topic;
     };
-    for (const auto &c : cases) {
-        server().setReply("mainsite", "POST", kTopic, Reply::json(c.first));
+    const QList<Case> cases{
+        {"msg", QVariantMap{{"msg", "暂无话题"}}, "暂无话题"},
+        {"topic content", QVariantMap{{"topic", QVariantMap{{"topicContent", "话题A"}}}}, "话题A"},
+        {"neither", QVariantMap{{"other", 1}}, HeadView::defaultTopic()},
+        {"null topic", QVariantMap{{"topic", QVariant::fromValue(nullptr)}}, HeadView::defaultTopic()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("mainsite", "POST", kTopic, Reply::json(c.reply));
         auto *screen = new AdviceViewController;
         ScreenDriver::show(new BaseNavigationController(screen));
         ASSERT_TRUE(waitFor([&] { return screen->headView() != nullptr; }));
-        EXPECT_EQ(screen->headView()->topicLabel()->text(), c.second);
+        EXPECT_EQ(screen->headView()->topicLabel()->text(), c.topic);
     }
 }
 
@@ -323,8 +331,10 @@ TEST_F(AdviceBoardTest, SendingLoggedOutEmptyBlankAndFailures)
 
     // Refused (over-long), dropped, or a reply of the wrong shape: "提交失败" and the text stays.
     const QString tooLong(501, QChar(u'长'));
-    const QList<std::optional<Reply>> replies{std::nullopt, Reply::drop(), Reply::json(QStringLiteral("ok"))};
-    for (const auto &odd : replies) {
+    const QList<std::pair<const char *, std::optional<Reply>>> replies{
+        {"the service's own answer", std::nullopt}, {"dropped", Reply::drop()}, {"bare text", Reply::json(QStringLiteral("ok"))}};
+    for (const auto &[name, odd] : replies) {
+        SCOPED_TRACE(name);
         server().clearRequests();
         if (odd)
             server().setReply("oa", "POST", kSend, *odd);

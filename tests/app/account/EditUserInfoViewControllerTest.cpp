@@ -163,7 +163,11 @@ TEST_F(EditUserInfoTest, RefusedNoReplyAndFailedChecksKeepTheForm)
     EXPECT_EQ(nav->topViewController(), edit.data());
     EXPECT_EQ(edit->userNameTextFiled()->text(), "abc12");
 
-    for (const Reply &odd : {Reply::drop(), Reply::json(QVariantList{1}), Reply::json(QVariantMap{{"result", "2"}})}) {
+    const std::pair<const char *, Reply> odds[] = {{"dropped", Reply::drop()},
+                                                   {"a list", Reply::json(QVariantList{1})},
+                                                   {"result 2", Reply::json(QVariantMap{{"result", "2"}})}};
+    for (const auto &[name, odd] : odds) {
+        SCOPED_TRACE(name);
         server().clearRequests();
         server().setReply("cms", "POST", kEdit, odd);
         press(ScreenDriver::findByName("confirmButton", edit->view()));

@@ -133,15 +133,16 @@ TEST_F(JoinTest, ChosenNodeCountsEvenWhenItsChildrenFailAndRolesFollowTheOrganis
 TEST_F(JoinTest, ApplyResultsAndOddReplies)
 {
     struct Case {
+        const char *name;
         Reply reply;
         const char *toast;
         bool enabledAfter;
     };
     const Case cases[] = {
-        {Reply::json(QVariantMap{{"result", 0}}), "申请失败", true},
-        {Reply::drop(), "请求超时", true},
-        {Reply::json(QVariantList{}), nullptr, true},
-        {Reply::json(QVariantMap{{"result", "1"}}), "申请成功,等待审核", false},
+        {"refused", Reply::json(QVariantMap{{"result", 0}}), "申请失败", true},
+        {"dropped", Reply::drop(), "请求超时", true},
+        {"a list", Reply::json(QVariantList{}), nullptr, true},
+        {"accepted", Reply::json(QVariantMap{{"result", "1"}}), "申请成功,等待审核", false},
     };
     ScreenDriver::tap(join->organizaBtn());
     chooseOrg(1, "市教育局");
@@ -149,6 +150,7 @@ TEST_F(JoinTest, ApplyResultsAndOddReplies)
     ScreenDriver::tap(join->roleBtn());
     chooseRow(join->roleView(), 0, 3);
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         clock->advance(2000);
         server().setReply("oa", "GET", kApply, c.reply);
         const int before = requestsCount(kApply);

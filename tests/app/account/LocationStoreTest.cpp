@@ -51,9 +51,12 @@ TEST_F(LocationStoreTest, RegionsOfOneLevelBecomeRecordsInReplyOrderAlwaysByPost
 
 TEST_F(LocationStoreTest, FailuresGiveNothing)
 {
-    const Reply replies[] = {Reply::drop(), Reply::raw("x", "text/plain"), Reply::json(QVariantMap{{"rows", 1}}),
-                             Reply::json(QVariantList{}, 500)};
-    for (const Reply &reply : replies) {
+    const std::pair<const char *, Reply> replies[] = {{"dropped", Reply::drop()},
+                                                      {"text", Reply::raw("x", "text/plain")},
+                                                      {"a dictionary", Reply::json(QVariantMap{{"rows", 1}})},
+                                                      {"status 500", Reply::json(QVariantList{}, 500)}};
+    for (const auto &[name, reply] : replies) {
+        SCOPED_TRACE(name);
         server().setReply("oa", "*", RegionListEndpoints::kList, reply);
         EXPECT_FALSE(fetch({}).has_value());
     }

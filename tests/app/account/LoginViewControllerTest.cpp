@@ -90,17 +90,19 @@ TEST_F(LoginViewControllerTest, RefusalNoReplyAndOddRepliesKeepTheScreenAndStore
     EXPECT_TRUE(isPresented());
 
     struct Case {
+        const char *name;
         Reply reply;
         const char *toast; // nullptr: no message at all
     };
     const Case cases[] = {
-        {Reply::drop(), "服务器故障,稍后重试"},
-        {Reply::json("text"), "服务器故障,稍后重试"},
-        {Reply::json(QVariantList{QVariantMap{{"loginState", 1}}}), "服务器故障,稍后重试"},
-        {Reply::json(QVariantMap{{"loginState", 1}}), "服务器故障,稍后重试"}, // no user code
-        {Reply::json(QVariantMap{{"loginState", 2}, {"userCode", "U9"}}), nullptr},
+        {"dropped", Reply::drop(), "服务器故障,稍后重试"},
+        {"text", Reply::json("text"), "服务器故障,稍后重试"},
+        {"a list", Reply::json(QVariantList{QVariantMap{{"loginState", 1}}}), "服务器故障,稍后重试"},
+        {"success without a user code", Reply::json(QVariantMap{{"loginState", 1}}), "服务器故障,稍后重试"},
+        {"an unknown state", Reply::json(QVariantMap{{"loginState", 2}, {"userCode", "U9"}}), nullptr},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         clock->advance(2000); // earlier toasts go
         defaults().removeObjectForKey("loginState");
         server().setReply("cms", "POST", kLogin, c.reply);
@@ -123,6 +125,7 @@ TEST_F(LoginViewControllerTest, EmptyOrBlankInputAsksForInputAndSendsNothing)
     open();
     const QPair<QString, QString> cases[] = {{"", "123456"}, {"member01", ""}, {"   ", "123456"}, {"\n ", "x"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(("name \"" + c.first + "\", password \"" + c.second + "\"").toStdString());
         clock->advance(2000);
         fill(c.first, c.second);
         tapLogin();

@@ -135,18 +135,21 @@ TEST_F(OfficeGateTest, MemberEntersTheOfficeAndTheReplyIsReplacedOnlyWhenNewlySi
 TEST_F(OfficeGateTest, FailuresShowTheirMessageAndChangeNothing)
 {
     struct Case {
+        const char *name;
         Reply reply;
         QString toast; // null: nothing shown
     };
     const Case cases[] = {
-        {Reply::drop(), "请求超时"},
-        {Reply::json(QVariantList{}), "请求超时"},
-        {Reply::json(QVariantMap{{"loginState", 0}, {"errMsg", "账号已停用"}}), "账号已停用"},
-        {Reply::json(QVariantMap{{"loginState", 1}, {"joinOrgState", 3}, {"protocolState", "2"}}), QString()},
-        {Reply::json(QVariantMap{{"loginState", 5}}), QString()},
+        {"dropped", Reply::drop(), "请求超时"},
+        {"a list", Reply::json(QVariantList{}), "请求超时"},
+        {"refused with a message", Reply::json(QVariantMap{{"loginState", 0}, {"errMsg", "账号已停用"}}), "账号已停用"},
+        {"an unknown join state", Reply::json(QVariantMap{{"loginState", 1}, {"joinOrgState", 3}, {"protocolState", "2"}}),
+         QString()},
+        {"an unknown login state", Reply::json(QVariantMap{{"loginState", 5}}), QString()},
     };
     loggedInAs("member01", "0");
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         server().setReply("oa", "POST", kGateLogin, c.reply);
         openOffice();
         testsupport::settle(50);

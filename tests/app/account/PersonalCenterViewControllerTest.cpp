@@ -134,7 +134,10 @@ TEST_F(PersonalCenterTest, MissingNullAndTextValuesAndRepliesOfTheWrongShape)
     EXPECT_EQ(centre->vipLevel(), 2);
 
     // A bare array or text keeps the blank rows; nothing crashes.
-    for (const QVariant &odd : {QVariant(QVariantList{1, 2}), QVariant(QStringLiteral("busy"))}) {
+    const std::pair<const char *, QVariant> odds[] = {{"an array", QVariant(QVariantList{1, 2})},
+                                                      {"text", QVariant(QStringLiteral("busy"))}};
+    for (const auto &[name, odd] : odds) {
+        SCOPED_TRACE(name);
         server().setReply("cms", "GET", kProfile, Reply::json(odd));
         server().clearRequests();
         auto *other = new PersonalCenterViewController;

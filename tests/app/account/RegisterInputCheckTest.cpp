@@ -43,13 +43,13 @@ TEST(RegisterInputCheckTest, ChecksInOrderStopAtTheFirstFailure)
     EXPECT_TRUE(RegisterInputCheck::firstFailure(complete()).isNull());
 
     // Each required field left empty, even with a bad name elsewhere, asks for completeness first.
-    QString RegisterInputCheck::Input::*fields[] = {
-        &RegisterInputCheck::Input::userName, &RegisterInputCheck::Input::passWord,
-        &RegisterInputCheck::Input::confirmPass, &RegisterInputCheck::Input::province,
-        &RegisterInputCheck::Input::city, &RegisterInputCheck::Input::district,
-        &RegisterInputCheck::Input::realName, &RegisterInputCheck::Input::school,
-        &RegisterInputCheck::Input::schoolYear};
-    for (auto field : fields) {
+    using Input = RegisterInputCheck::Input;
+    const std::pair<const char *, QString Input::*> fields[] = {
+        {"userName", &Input::userName}, {"passWord", &Input::passWord}, {"confirmPass", &Input::confirmPass},
+        {"province", &Input::province}, {"city", &Input::city},         {"district", &Input::district},
+        {"realName", &Input::realName}, {"school", &Input::school},     {"schoolYear", &Input::schoolYear}};
+    for (const auto &[name, field] : fields) {
+        SCOPED_TRACE(name);
         auto in = complete();
         in.passWord = "x";
         in.*field = "";

@@ -203,6 +203,7 @@ TEST_F(CityPickerTest, MissingOrDamagedPlaceListGivesEmptyWheels)
     f.write("<plist><array><dict><key>x</key><string>not a list</string></dict>");
     f.close();
     for (const QString &path : {bad, dir.filePath("missing.plist")}) {
+        SCOPED_TRACE(path.toStdString());
         CityPickerView::setAreaListPath(path);
         CityPickerView picker(QRect(0, 504, 0, 0), host->view());
         EXPECT_TRUE(picker.provinceArray().isEmpty());

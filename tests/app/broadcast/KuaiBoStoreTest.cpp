@@ -88,19 +88,21 @@ TEST_F(KuaiBoStoreTest, FirstFetchWithNoTagsSendsNoTagsNoStartTimeAndAnEmptyRepl
 TEST_F(KuaiBoStoreTest, TagsComeFromTheCurrentTagsElseFromTheManualTags)
 {
     struct Case {
+        const char *name;
         std::optional<QStringList> delegateTags;
         QVariant manualTags;
         QVariant expected; // invalid: no "tags" parameter
     };
     const QList<Case> cases = {
-        {QStringList{"浙江省", "浙江省杭州市"}, QVariantList{"m"}, "浙江省,浙江省杭州市"},
-        {QStringList{}, QVariantList{"m1", "m2"}, ""},
-        {std::nullopt, QVariantList{"m1", "m2"}, "m1,m2"},
-        {std::nullopt, QVariantList{}, ""},
-        {std::nullopt, QVariant(), QVariant()},
+        {"current tags win", QStringList{"浙江省", "浙江省杭州市"}, QVariantList{"m"}, "浙江省,浙江省杭州市"},
+        {"an empty current list still wins", QStringList{}, QVariantList{"m1", "m2"}, ""},
+        {"no current tags: the manual ones", std::nullopt, QVariantList{"m1", "m2"}, "m1,m2"},
+        {"an empty manual list", std::nullopt, QVariantList{}, ""},
+        {"no tags at all", std::nullopt, QVariant(), QVariant()},
     };
     reply({});
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         AreaTags::setCurrent(c.delegateTags);
         defaults().setObject(c.manualTags, "manualTags");
         fetch();
@@ -170,7 +172,10 @@ TEST_F(KuaiBoStoreTest, AFailedRequestReportsFailureAndKeepsTheArchive)
 {
     reply({message("a", 1700000000000)});
     fetch();
-    for (const Reply &bad : {Reply::raw("oops", "text/plain", 500), Reply::drop()}) {
+    const std::pair<const char *, Reply> bads[] = {{"status 500", Reply::raw("oops", "text/plain", 500)},
+                                                   {"dropped", Reply::drop()}};
+    for (const auto &[name, bad] : bads) {
+        SCOPED_TRACE(name);
         server().setReply("oa", "POST", kPath, bad);
         const Outcome out = fetch();
         EXPECT_EQ(out.status, KuaiBoFetchFailed);
@@ -200,8 +205,13 @@ TEST_F(KuaiBoStoreTest, ArchivedRecordsKeepElevenFieldsAndTheDeviceTime)
     EXPECT_EQ(r->htmlUrl(), "/html/a.html");
     EXPECT_EQ(r->fileSummary(), "摘要");
     EXPECT_EQ(r->htmlFilterImgUrl(), "/html/a_noimg.html");
-    for (const QVariant &missing : {r->thumbnailUrl(), r->inscribe(), r->creatorName(), r->pushSummary(), r->fileExpandCode()})
-        EXPECT_FALSE(missing.isValid());
+    const std::pair<const char *, QVariant> missing[] = {{"thumbnailUrl", r->thumbnailUrl()},
+                                                         {"inscribe", r->inscribe()},
+                                                         {"creatorName", r->creatorName()},
+                                                         {"pushSummary", r->pushSummary()},
+                                                         {"fileExpandCode", r->fileExpandCode()}};
+    for (const auto &[name, value] : missing)
+        EXPECT_FALSE(value.isValid()) << name;
 }
 
 TEST_F(KuaiBoStoreTest, UnreadTestCountsAMissingReadAsUnread)

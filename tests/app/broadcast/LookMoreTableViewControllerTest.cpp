@@ -112,8 +112,11 @@ TEST_F(LookMoreTableViewControllerTest, EmptyGroupsAreEmptySectionsAndNeverReset
     EXPECT_EQ(more->endTime().toLongLong(), 1765000000000);
 
     // Replies of the wrong shape change nothing.
-    for (const Reply &bad : {Reply::json(QVariantMap{{"rows", 1}}), Reply::raw("x", "text/plain", 500),
-                             Reply::json(QVariantList{"x", 3})}) {
+    const std::pair<const char *, Reply> bads[] = {{"a dictionary", Reply::json(QVariantMap{{"rows", 1}})},
+                                                   {"status 500", Reply::raw("x", "text/plain", 500)},
+                                                   {"a list of scalars", Reply::json(QVariantList{"x", 3})}};
+    for (const auto &[name, bad] : bads) {
+        SCOPED_TRACE(name);
         server().clearRequests();
         server().setReply("oa", "GET", kMore, bad);
         pull();

@@ -61,6 +61,7 @@ TEST_F(ContentTableTest, EachFlagArgumentLandsInItsOwnColumn)
     int n = 0;
     for (const Case &c : cases) {
         const QString code = QString("c%1").arg(n++);
+        SCOPED_TRACE(("collect " + c.collect + ", record " + c.record + ", download " + c.download).toStdString());
         db().insertContentModel(*item(code, "col"), c.collect, c.record, c.download);
         const auto rows = rawRows("SELECT isRecord, isDownload, isCollect FROM qovd_article "
                                   "WHERE contentCode = '" + code + "'");

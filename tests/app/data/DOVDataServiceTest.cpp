@@ -224,16 +224,18 @@ TEST_F(DOVDataServiceTest, BlockingRequestsWaitAndAnswerBeforeReturning)
 
     // getIntGeneralURL: the body as ASCII text, or nothing.
     struct TextCase {
+        const char *name;
         Reply reply;
         QString expected;
     };
     const TextCase textCases[] = {
-        {Reply::raw("12", "text/plain"), "12"},
-        {Reply::raw("", "text/plain"), ""},
-        {Reply::raw("十二", "text/plain"), QString()},
-        {Reply::drop(), QString()},
+        {"digits", Reply::raw("12", "text/plain"), "12"},
+        {"empty body", Reply::raw("", "text/plain"), ""},
+        {"not ASCII", Reply::raw("十二", "text/plain"), QString()},
+        {"dropped", Reply::drop(), QString()},
     };
     for (const TextCase &c : textCases) {
+        SCOPED_TRACE(c.name);
         server().setReply("mainsite", "/donation/count.action", c.reply);
         QString text = "untouched";
         DOVDataService::getIntGeneralURL(ServerConfig::MainSiteBaseURL(), "donation/count.action",

@@ -54,9 +54,13 @@ TEST(BaseModelTest, KeyReachesSetterOnlyByTheFirstLetterRule)
 
 TEST(BaseModelTest, NothingOrNotADictionaryMapsNoKey)
 {
-    const QVariant inputs[] = {QVariant(), parse("[1,2]"), QVariant("text"),
-                               QVariant::fromValue(nullptr), QVariant(QVariantMap{{"", "x"}})};
-    for (const QVariant &input : inputs) {
+    const std::pair<const char *, QVariant> inputs[] = {{"nothing", QVariant()},
+                                                        {"an array", parse("[1,2]")},
+                                                        {"text", QVariant("text")},
+                                                        {"null", QVariant::fromValue(nullptr)},
+                                                        {"only an empty key", QVariant(QVariantMap{{"", "x"}})}};
+    for (const auto &[name, input] : inputs) {
+        SCOPED_TRACE(name);
         auto record = BaseModel::create<SampleRecord>(input);
         EXPECT_FALSE(record->fileTitle().isValid());
         EXPECT_FALSE(record->createTime().isValid());

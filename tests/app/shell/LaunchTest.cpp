@@ -263,12 +263,13 @@ TEST_F(LaunchTest, NotificationSoundIsTheBundledWaveElseSystemSound1002)
 TEST_F(LaunchTest, OtherNotificationsOpenTheOfficeTabBar)
 {
     launch();
-    const QVariantMap payloads[] = {
-        {{"batch", "1"}, {"title", "无编号"}},
-        {{"batch", "2"}, {"messageId", "F01"}},
-        {{"aps", QVariantMap{{"alert", "x"}}}},
+    const std::pair<const char *, QVariantMap> payloads[] = {
+        {"batch 1 without a message id", {{"batch", "1"}, {"title", "无编号"}}},
+        {"batch 2", {{"batch", "2"}, {"messageId", "F01"}}},
+        {"an alert only", {{"aps", QVariantMap{{"alert", "x"}}}}},
     };
-    for (const QVariantMap &payload : payloads) {
+    for (const auto &[name, payload] : payloads) {
+        SCOPED_TRACE(name);
         app().drawerController()->setCenterViewController(new platform::ViewController, false);
         const int plays = platform::SystemSound::plays().size();
         app().didReceiveRemoteNotification(payload);

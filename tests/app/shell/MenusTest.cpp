@@ -102,6 +102,7 @@ TEST_F(MenusTest, TheDrawerFrameHasTheHomeMenuInTheCentreAndBothMenusAtTheirWidt
 TEST_F(MenusTest, EachHomeRowMakesItsScreenTheCentreAndReleasesTheHomeMenu)
 {
     for (const Route &route : kRoutes) {
+        SCOPED_TRACE(route.screen);
         relaunch();
         QPointer<RootViewController> menu = home();
         ASSERT_NE(menu, nullptr);
@@ -263,6 +264,7 @@ TEST_F(MenusTest, LeftRowsSwapTheCentreAndCloseTheDrawer)
     expectCentre({1, "AdviceViewController", "建议区"});
 
     for (const Route &route : kRoutes) {
+        SCOPED_TRACE(route.screen);
         drawer()->openDrawerSide(platform::DrawerController::Side::Left, false);
         const int leftRow = route.row == 0 ? 0 : route.row + 1;
         ScreenDriver::tapRow(left()->tableView(), {0, leftRow});

@@ -324,6 +324,7 @@ TEST_F(XmppStreamServiceTest, ArchivedRoomsAreRejoinedWithTheAccountNameAndNoHis
     // An archive with a person and a room.
     XmppMessageArchivingStorage seed;
     for (const QString &peer : {jid("a"), room("r1")}) {
+        SCOPED_TRACE(peer.toStdString());
         XmppArchivedMessage m;
         m.bareJidStr = peer;
         m.body = "earlier";
