@@ -1,5 +1,6 @@
 #include "model/BaseModel.h"
 
+#include <QHash>
 #include <QMetaProperty>
 
 BaseModel *BaseModel::initContentWithDic(const QVariant &dic)
@@ -28,14 +29,24 @@ int BaseModel::propertyIndexForSetter(const QString &setterName) const
 {
     if (setterName.isEmpty())
         return -1;
+    // The setter names of a record type are worked out once per type (and thread), not once
+    // per key of every record: a reply of thousands of records asks the same few names.
+    thread_local QHash<const QMetaObject *, QHash<QString, int>> settersByType;
     const QMetaObject *meta = metaObject();
-    // Only the record's own declared properties count, not QObject's.
-    for (int i = BaseModel::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty prop = meta->property(i);
-        if (prop.isWritable() && setingToSel(QString::fromLatin1(prop.name())) == setterName)
-            return i;
+    auto found = settersByType.find(meta);
+    if (found == settersByType.end()) {
+        QHash<QString, int> setters;
+        // Only the record's own declared properties count, not QObject's; the first one
+        // declared wins a name.
+        for (int i = BaseModel::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty prop = meta->property(i);
+            const QString setter = setingToSel(QString::fromLatin1(prop.name()));
+            if (prop.isWritable() && !setters.contains(setter))
+                setters.insert(setter, i);
+        }
+        found = settersByType.insert(meta, setters);
     }
-    return -1;
+    return found->value(setterName, -1);
 }
 
 bool BaseModel::respondsToSetter(const QString &setterName) const
