@@ -1,35 +1,64 @@
 // 禾木安澜: starts the application with AppDelegate as its delegate.
 //
-//   anlan [--offscreen] [--screenshots DIR] [--screen WIDTHxHEIGHT] [URL]
+//   anlan [--offscreen] [--screenshots DIR] [--screen WIDTHxHEIGHT] [--quit-after-first-paint] [URL]
+//   anlan --help
 //
-// --offscreen runs without a display; --screenshots DIR walks through the menus, writes a
-// PNG of each screen into DIR and quits; --screen sets the phone's screen in points
-// (320x568 by default); a URL is handed to the application after the launch, as another
-// application hands one back (e.g. "wx0a1b2c3d4e5f6a7b://pay/?ret=0").
+// The options are described in kUsage below.
 #include "shell/AppDelegate.h"
 #include "shell/ScreenshotTour.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/ui/FirstPaintProbe.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+const char kUsage[] =
+    "Usage: anlan [OPTION]... [URL]\n"
+    "\n"
+    "  --offscreen               run without a display\n"
+    "  --screenshots DIR         walk through the menus, write a PNG of each screen into DIR, then quit\n"
+    "  --screen WIDTHxHEIGHT     the phone's screen in points (default 320x568)\n"
+    "  --quit-after-first-paint  quit right after the home menu's first paint and print the time\n"
+    "                            it took since the program started (start-up measurements)\n"
+    "  -h, --help                print this help and exit\n"
+    "  URL                       an address handed to the application after the launch, as another\n"
+    "                            application hands one back (e.g. \"wx0a1b2c3d4e5f6a7b://pay/?ret=0\")\n"
+    "\n"
+    "The application home is $ANLAN_HOME, else ~/.local/share/anlan; a config.json there moves the\n"
+    "servers' addresses and the chat server (see README.md).\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    QElapsedTimer clock;
+    clock.start();
     QString screenshots;
     QUrl openUrl; // a URL handed back by another application (WeChat's payment result)
     QSize screen;
+    bool quitAfterFirstPaint = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--offscreen") == 0)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (std::strcmp(argv[i], "--offscreen") == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc)
             screenshots = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--quit-after-first-paint") == 0)
+            quitAfterFirstPaint = true;
         else if (std::strstr(argv[i], "://"))
             openUrl = QUrl(QString::fromLocal8Bit(argv[i]));
         else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
@@ -49,6 +78,15 @@ int main(int argc, char **argv)
         platform::Application::sharedApplication().setScreenSize(screen);
 
     AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
+    if (quitAfterFirstPaint) {
+        QWidget *homeMenu = platform::Application::sharedApplication().window()->findChild<QWidget *>(
+            QStringLiteral("homeMenu"));
+        if (!homeMenu) {
+            std::fputs("anlan: no home menu after the launch\n", stderr);
+            return 1;
+        }
+        new platform::FirstPaintProbe(homeMenu, clock, &app);
+    }
     if (openUrl.isValid())
         AppDelegate::shared().handleOpenURL(openUrl);
     ScreenshotTour *tour = nullptr;

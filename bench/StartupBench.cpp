@@ -1,12 +1,19 @@
-// Start-up and the quick-broadcast archive: the launch to the home menu's first paint and
-// the peak memory of a launched application, each against an empty Qt Widgets window
-// started the same way (each measured in a child process of this program, so that both
-// start cold and their peak memory is their own); the quick-broadcast fetch and archive of
-// 1,000 messages over loopback HTTP (in-process devserver); hasUnreadMessage over an
-// archive of 10,000.
+// Start-up and the quick-broadcast archive.
+//
+// Start-up: the application (`anlan --quit-after-first-paint`, a fresh home whose
+// config.json points at this program's devserver) against the empty-window yardstick
+// (bench_empty_window: a bare phone-sized window with one line of Chinese text), each
+// started as a whole process the same way, offscreen, one after the other in turns. Each
+// quits right after its first paint (the application: the home menu's). Wall time is from
+// the fork to the end of the process and peak memory the process's maximum resident set
+// (wait4's ru_maxrss), both taken by bench_measure_run. The in-process time each prints (its main() to the first paint) is
+// reported beside it.
+//
+// Then the quick-broadcast fetch and archive of 1,000 messages over loopback HTTP
+// (in-process devserver), and hasUnreadMessage over an archive of 10,000.
 //
 //   bench/bench_StartupBench                      everything; the start-up figures first
-//   bench/bench_StartupBench --starts=N           N cold starts of each kind (default 5)
+//   bench/bench_StartupBench --starts=N           N starts of each kind (default 10)
 #include "broadcast/KuaiBoStore.h"
 #include "data/ServerConfig.h"
 #include "shell/AppDelegate.h"
@@ -16,103 +23,107 @@
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"
-#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-// ---- child side: one cold start, reported on stdout as "<ms to first paint> <peak KiB>" ----
-
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(qint64 startNs) : m_startNs(startNs) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_done && watched->isWidgetType()) {
-            m_done = true;
-            const double ms = double(nowNs() - m_startNs) / 1e6;
-            // Let the frame finish, then report the peak.
-            QTimer::singleShot(200, [ms] {
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
-                std::printf("%.3f %ld\n", ms, long(usage.ru_maxrss));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
-        return false;
-    }
-    static qint64 nowNs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-    }
-
-private:
-    qint64 m_startNs;
-    bool m_done = false;
-};
-
-int runChild(const char *kind, qint64 startNs, int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    FirstPaint watcher(startNs);
-    app.installEventFilter(&watcher);
-    std::unique_ptr<QWidget> empty;
-    if (std::strcmp(kind, "empty") == 0) {
-        empty = std::make_unique<QWidget>();
-        empty->resize(320, 568);
-        empty->show();
-    } else {
-        platform::ApplicationHome::ensureLayout();
-        AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
-    }
-    return app.exec();
-}
-
-// ---- parent side ----
+// ---- start-up: whole processes ----
 
 struct Start {
-    double ms = 0;
-    long peakKiB = 0;
+    double wallMs = 0;      // spawn to exit
+    double firstPaintMs = 0; // as the child printed it
+    double peakMiB = 0;     // ru_maxrss
+    bool ok = false;
 };
 
-Start coldStart(const QString &self, const QString &kind)
+// Runs the program to its end through bench_measure_run (which see), with the environment
+// plus `extraEnv`, and reads what it printed and what the measuring process saw.
+Start runOnce(const std::string &program, const std::vector<std::string> &args,
+              const std::vector<std::string> &extraEnv)
 {
-    QTemporaryDir home;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ANLAN_HOME", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const qint64 startNs = qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-    child.start(self, {QStringLiteral("--child=") + kind, QString::number(startNs)});
-    child.waitForFinished(60000);
-    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    std::vector<std::string> envText;
+    for (char **e = environ; *e; ++e)
+        envText.emplace_back(*e);
+    envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char *> envp;
+    for (auto &e : envText)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string measure = ANLAN_MEASURE_RUN_PATH;
+    std::vector<char *> argv{const_cast<char *>(measure.c_str()), const_cast<char *>(program.c_str())};
+    for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     Start s;
-    if (parts.size() == 2) {
-        s.ms = parts[0].toDouble();
-        s.peakKiB = parts[1].toLong();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, measure.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return s;
     }
+    std::string printed;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        printed.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto paint = printed.find("first paint ");
+    const auto measured = printed.find("measured ");
+    long peakKiB = 0;
+    int exitStatus = -1;
+    if (paint == std::string::npos || measured == std::string::npos
+        || std::sscanf(printed.c_str() + measured, "measured %lf %ld %d", &s.wallMs, &peakKiB, &exitStatus) != 3)
+        return s;
+    s.firstPaintMs = std::atof(printed.c_str() + paint + 12);
+    s.peakMiB = double(peakKiB) / 1024.0;
+    s.ok = exitStatus == 0;
     return s;
+}
+
+// A fresh home for one start whose config.json sends every role to the devserver.
+void writeConfig(const QString &home, const devserver::DevServer &server)
+{
+    QJsonObject hosts;
+    for (const QString &role : devserver::Roles::names())
+        hosts.insert(role, QStringLiteral("http://127.0.0.1:%1").arg(server.port(role)));
+    QFile file(home + QStringLiteral("/config.json"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(QJsonObject{{"hosts", hosts}}).toJson());
 }
 
 double median(std::vector<double> v)
@@ -123,24 +134,43 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void startupComparison(const QString &self, int starts)
+bool startupComparison(const devserver::DevServer &server, int starts)
 {
-    std::vector<double> appMs, emptyMs, appKiB, emptyKiB;
-    for (int i = 0; i < starts; ++i) {
-        const Start e = coldStart(self, "empty");
-        const Start a = coldStart(self, "app");
-        emptyMs.push_back(e.ms);
-        emptyKiB.push_back(double(e.peakKiB));
-        appMs.push_back(a.ms);
-        appKiB.push_back(double(a.peakKiB));
+    const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "no_proxy=127.0.0.1,localhost"};
+    std::vector<double> appWall, appPaint, appPeak, emptyWall, emptyPaint, emptyPeak;
+    // One unmeasured start of each warms the page cache for both alike.
+    for (int i = -1; i < starts; ++i) {
+        const Start e = runOnce(ANLAN_EMPTY_WINDOW_PATH, {}, env);
+        QTemporaryDir home;
+        writeConfig(home.path(), server);
+        std::vector<std::string> appEnv = env;
+        appEnv.push_back("ANLAN_HOME=" + home.path().toStdString());
+        const Start a = runOnce(ANLAN_APP_PATH, {"--quit-after-first-paint"}, appEnv);
+        if (!e.ok || !a.ok) {
+            std::fprintf(stderr, "start-up: a start failed (%s)\n", e.ok ? "application" : "empty window");
+            return false;
+        }
+        if (i < 0)
+            continue;
+        emptyWall.push_back(e.wallMs);
+        emptyPaint.push_back(e.firstPaintMs);
+        emptyPeak.push_back(e.peakMiB);
+        appWall.push_back(a.wallMs);
+        appPaint.push_back(a.firstPaintMs);
+        appPeak.push_back(a.peakMiB);
     }
-    const double am = median(appMs), em = median(emptyMs), ak = median(appKiB), ek = median(emptyKiB);
-    std::printf("start-up to first paint (median of %d cold starts, offscreen): application %.1f ms, "
-                "empty Qt Widgets window %.1f ms, ratio %.2f\n",
-                starts, am, em, em > 0 ? am / em : 0.0);
-    std::printf("peak memory (max RSS, median): application %.1f MiB, empty window %.1f MiB, ratio %.2f\n",
-                ak / 1024.0, ek / 1024.0, ek > 0 ? ak / ek : 0.0);
+    const double aw = median(appWall), ew = median(emptyWall);
+    const double ap = median(appPaint), ep = median(emptyPaint);
+    const double am = median(appPeak), em = median(emptyPeak);
+    std::printf("start-up to first paint, median of %d whole-process starts each, offscreen, devserver running:\n", starts);
+    std::printf("  wall time:   application %.1f ms, empty window %.1f ms, ratio %.2f (at most 1.5)\n", aw, ew,
+                ew > 0 ? aw / ew : 0.0);
+    std::printf("  in-process:  application %.1f ms, empty window %.1f ms, ratio %.2f\n", ap, ep, ep > 0 ? ap / ep : 0.0);
+    std::printf("  peak memory: application %.1f MiB, empty window %.1f MiB, difference %+.1f MiB (at most +25), "
+                "ratio %.2f\n",
+                am, em, am - em, em > 0 ? am / em : 0.0);
     std::fflush(stdout);
+    return true;
 }
 
 // ---- in-process benchmarks ----
@@ -220,11 +250,7 @@ BENCHMARK(BM_HasUnreadMessage10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--child=", 8) == 0 && i + 1 < argc)
-            return runChild(argv[i] + 8, QByteArray(argv[i + 1]).toLongLong(), 1, argv);
-
-    int starts = 5;
+    int starts = 10;
     std::vector<char *> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--starts=", 9) == 0)
@@ -237,7 +263,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("no_proxy", "127.0.0.1,localhost");
     QApplication app(argc, argv);
-    startupComparison(QCoreApplication::applicationFilePath(), starts);
 
     devserver::DevServer server;
     QString error;
@@ -245,6 +270,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
         return 1;
     }
+    if (!startupComparison(server, starts))
+        return 1;
+
     g_server = &server;
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();
