@@ -10,7 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"
-#include "platform/ui/FirstPaintProbe.h"
+#include "platform/ui/FirstPaint.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -69,9 +69,6 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web engine shares OpenGL contexts with the widgets; this must be said before
-    // the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::ApplicationHome::ensureLayout();
     if (screen.isValid())
@@ -85,7 +82,7 @@ int main(int argc, char **argv)
             std::fputs("anlan: no home menu after the launch\n", stderr);
             return 1;
         }
-        new platform::FirstPaintProbe(homeMenu, clock, &app);
+        platform::FirstPaint::reportAndQuit(homeMenu, clock);
     }
     if (openUrl.isValid())
         AppDelegate::shared().handleOpenURL(openUrl);

@@ -24,11 +24,11 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/FirstPaint.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TabBarController.h"
 
 #include <QLabel>
-#include <QMetaObject>
 
 RootViewController::RootViewController(QObject *parent) : BaseViewController(parent) {}
 
@@ -96,8 +96,9 @@ void RootViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     m_tableView->setScrollEnabled(true);
     m_tableView->reloadData();
-    // After the view is on screen, on a later turn of the main loop.
-    QMetaObject::invokeMethod(this, &RootViewController::getIsFirstInstall, Qt::QueuedConnection);
+    // After the view is on screen: on the turn of the main loop after its first paint, so the
+    // prompt and the location screen do not hold back the home menu's first frame.
+    platform::FirstPaint::then(view(), [this] { getIsFirstInstall(); });
 }
 
 void RootViewController::reloadTableView() { m_tableView->reloadData(); }

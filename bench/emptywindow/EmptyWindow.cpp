@@ -2,7 +2,7 @@
 // one line of Chinese text (so it pays the same font look-up as the application), which
 // quits right after its first paint and prints the time, as `anlan --quit-after-first-paint`
 // does. It links Qt Widgets alone.
-#include "platform/ui/FirstPaintProbe.h"
+#include "platform/ui/FirstPaint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     window.setFixedSize(320, 568);
     auto *line = new QLabel(QStringLiteral("安全预警快播平台"), &window);
     line->setGeometry(20, 20, 280, 30);
-    new platform::FirstPaintProbe(&window, clock, &app);
+    platform::FirstPaint::reportAndQuit(&window, clock);
     window.show();
     return app.exec();
 }

@@ -1,9 +1,9 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/app/Scheduler.h"
+#include "platform/ui/WebPageBackendLoader.h"
 
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QPointer>
 
 namespace platform {
 
@@ -12,17 +12,29 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("webView"));
 }
 
-QWebEngineView *WebView::engine()
+WebView::~WebView() = default;
+
+WebPageBackend *WebView::engine()
 {
     if (!m_engine) {
-        m_engine = new QWebEngineView(this);
-        m_engine->setGeometry(rect());
-        m_engine->page()->setBackgroundColor(m_background);
-        m_engine->show();
-        connect(m_engine, &QWebEngineView::loadStarted, this, &WebView::started);
-        connect(m_engine, &QWebEngineView::loadFinished, this, &WebView::finished);
+        QPointer<WebView> self(this);
+        m_engine = WebPageBackendLoader::make(
+            this, {[self] {
+                       if (self)
+                           self->started();
+                   },
+                   [self](bool ok) {
+                       if (self)
+                           self->finished(ok);
+                   }});
+        if (!m_engine)
+            return nullptr;
+        QWidget *page = m_engine->widget();
+        page->setGeometry(rect());
+        m_engine->setBackgroundColor(m_background);
+        page->show();
     }
-    return m_engine;
+    return m_engine.get();
 }
 
 void WebView::started()
@@ -48,7 +60,14 @@ void WebView::finished(bool ok)
 
 void WebView::loadRequest(const QUrl &url, int timeoutMs)
 {
-    engine()->load(url);
+    WebPageBackend *page = engine();
+    if (!page) {
+        // No engine: the load starts and fails at once, as one that cannot reach its page.
+        started();
+        finished(false);
+        return;
+    }
+    page->load(url);
     Scheduler::instance().cancel(m_timeout);
     m_timeout = Scheduler::instance().after(timeoutMs, this, [this] {
         if (!m_loading)
@@ -58,7 +77,11 @@ void WebView::loadRequest(const QUrl &url, int timeoutMs)
     });
 }
 
-void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl) { engine()->setHtml(html, baseUrl); }
+void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
+{
+    if (WebPageBackend *page = engine())
+        page->setHtml(html, baseUrl);
+}
 
 void WebView::stopLoading()
 {
@@ -81,12 +104,18 @@ void WebView::setBackgroundColor(const QColor &c)
     pal.setColor(QPalette::Window, c);
     setPalette(pal);
     if (m_engine)
-        m_engine->page()->setBackgroundColor(c);
+        m_engine->setBackgroundColor(c);
 }
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback)
 {
-    engine()->page()->runJavaScript(script, [callback](const QVariant &result) {
+    WebPageBackend *page = engine();
+    if (!page) {
+        if (callback)
+            callback(QString());
+        return;
+    }
+    page->runJavaScript(script, [callback](const QVariant &result) {
         if (callback)
             callback(result.toString());
     });
@@ -95,7 +124,7 @@ void WebView::evaluateJavaScript(const QString &script, std::function<void(const
 void WebView::resizeEvent(QResizeEvent *)
 {
     if (m_engine) {
-        m_engine->setGeometry(rect());
+        m_engine->widget()->setGeometry(rect());
         if (m_scalesPageToFit)
             m_engine->setZoomFactor(qBound(0.25, width() / 980.0 * 3.0, 1.0));
     }

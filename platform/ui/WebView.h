@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-
-class QWebEngineView;
+#include <memory>
 
 namespace platform {
 
@@ -19,12 +17,16 @@ public:
     virtual void didFailLoadWithError(WebView *, const QString &error) { Q_UNUSED(error) }
 };
 
-// A web page inside a screen. The web engine behind it is created only when the first page
-// is loaded, never at start-up.
+class WebPageBackend;
+
+// A web page inside a screen. The web engine behind it is made when the first page is
+// loaded, never at start-up; its library is opened then (WebPageBackendLoader). The engine's
+// page goes with the view, so a closed screen gives its page's memory back.
 class WebView : public QWidget {
     Q_OBJECT
 public:
     explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
 
     void setDelegate(WebViewDelegate *delegate) { m_delegate = delegate; }
     // A load that has not finished after the time-out fails.
@@ -44,11 +46,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWebEngineView *engine();
+    // Null when the engine's library cannot be opened (then every load fails).
+    WebPageBackend *engine();
     void started();
     void finished(bool ok);
 
-    QWebEngineView *m_engine = nullptr;
+    std::unique_ptr<WebPageBackend> m_engine;
     WebViewDelegate *m_delegate = nullptr;
     bool m_loading = false;
     bool m_scalesPageToFit = false;

@@ -19,9 +19,6 @@ int main(int argc, char **argv)
         qputenv("ANLAN_REACHABILITY", "wifi");
     qputenv("no_proxy", "127.0.0.1,localhost");
     tzset();
-    // The web engine shares OpenGL contexts with the widgets; this must be said before
-    // the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// One web page's engine, as WebView drives it. The web engine and what it pulls in (Qt
+// Quick, Qml, the browser's own libraries) live in a library of their own that is opened
+// only when the first page is shown (WebPageBackendLoader), so the application neither
+// links nor loads them at start-up. Deleting the object deletes its page and its widget.
+class WebPageBackend {
+public:
+    struct Handlers {
+        std::function<void()> started;
+        std::function<void(bool ok)> finished;
+    };
+
+    virtual ~WebPageBackend() = default;
+
+    // The page's widget, a child of the parent given at creation.
+    virtual QWidget *widget() const = 0;
+    virtual void load(const QUrl &url) = 0;
+    virtual void setHtml(const QString &html, const QUrl &baseUrl) = 0;
+    virtual void stop() = 0;
+    virtual QUrl url() const = 0;
+    virtual void setBackgroundColor(const QColor &color) = 0;
+    virtual void setZoomFactor(qreal factor) = 0;
+    // The callback gets the script's result on the main thread.
+    virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
+};
+
+// The library's one entry point: a new page in `parent`, reporting through `handlers`.
+using MakeWebPageBackend = WebPageBackend *(*)(QWidget *parent, const WebPageBackend::Handlers &handlers);
+inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend";
+
+} // namespace platform
