@@ -14,13 +14,27 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
-// The engine's library, opened after the application object, warns on opening that it
-// expects a shared OpenGL context made before the application object. That is deliberate
-// here (the library makes the context itself when the first page is shown): the one line
-// is left out of the log.
+// The engine's library, opened after the application object, warns on opening and when
+// its first page makes the shared OpenGL context that it expects that context (and the
+// attribute that asks for it) before the application object. That is deliberate here: the
+// context is made when the first page is shown, not at start-up. Those lines are left out
+// of the log; everything else passes.
+bool isLateOpeningWarning(const QString &message)
+{
+    static const char *const known[] = {
+        "Qt WebEngine seems to be initialized from a plugin",
+        "QtWebEngineQuick::initialize() called with QCoreApplication object already created",
+        "Attribute Qt::AA_ShareOpenGLContexts must be set before QCoreApplication is created",
+    };
+    for (const char *line : known)
+        if (message.startsWith(QLatin1String(line)))
+            return true;
+    return false;
+}
+
 void dropLateOpeningWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+    if (type == QtWarningMsg && isLateOpeningWarning(message))
         return;
     if (g_previousHandler)
         g_previousHandler(type, context, message);
@@ -62,10 +76,7 @@ MakeWebPageBackend open()
             continue;
         // Kept open for the rest of the run: pages may come and go, the engine stays.
         auto *library = new QLibrary(path);
-        g_previousHandler = qInstallMessageHandler(dropLateOpeningWarning);
-        const bool opened = library->load();
-        qInstallMessageHandler(g_previousHandler);
-        if (opened) {
+        if (library->load()) {
             l.make = reinterpret_cast<MakeWebPageBackend>(library->resolve(kMakeWebPageBackendSymbol));
             if (l.make)
                 return l.make;
@@ -81,8 +92,11 @@ MakeWebPageBackend open()
 
 std::unique_ptr<WebPageBackend> WebPageBackendLoader::make(QWidget *parent, const WebPageBackend::Handlers &handlers)
 {
+    g_previousHandler = qInstallMessageHandler(dropLateOpeningWarning);
     const MakeWebPageBackend make = open();
-    return std::unique_ptr<WebPageBackend>(make ? make(parent, handlers) : nullptr);
+    std::unique_ptr<WebPageBackend> page(make ? make(parent, handlers) : nullptr);
+    qInstallMessageHandler(g_previousHandler);
+    return page;
 }
 
 bool WebPageBackendLoader::isLoaded() { return loaded().make != nullptr; }

@@ -1,0 +1,178 @@
+// Memory of web pages: the application's own resident memory before a page opens, while it
+// is open and after it closes, and the web engine's processes beside it, for ten pages
+// opened and closed one after the other (each page a screen's web view, closed as a closed
+// screen closes it). A measured run, not a Google Benchmark: it prints one line a page.
+//
+//   bench/bench_WebPageMemoryBench [--pages=N]
+#include "devserver/DevServer.h"
+
+#include "platform/ui/WebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Resident set of a process in MiB (VmRSS), 0 when it is gone.
+double residentMiB(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The resident memory of every process descended from this one (the engine's helpers).
+double childrenMiB()
+{
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QMap<QString, QString> parentOf;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1)
+            parentOf.insert(pid, QString::fromLatin1(rest[1]));
+    }
+    double total = 0;
+    for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
+        QString p = it.value();
+        while (!p.isEmpty() && p != self && p != QLatin1String("1") && p != QLatin1String("0"))
+            p = parentOf.value(p);
+        if (p == self)
+            total += residentMiB(it.key());
+    }
+    return total;
+}
+
+// "RssAnon/RssFile" of this process, for the breakdown.
+QString residentParts()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    double anon = 0, file = 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:"))
+            anon = line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
+        else if (line.startsWith("RssFile:"))
+            file = line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return QStringLiteral("anonymous %1, file-backed %2").arg(anon, 0, 'f', 1).arg(file, 0, 'f', 1);
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool runUntil(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start(5);
+    loop.exec();
+    return done();
+}
+
+class Finished : public platform::WebViewDelegate {
+public:
+    void webViewDidFinishLoad(platform::WebView *) override { ++count; }
+    void didFailLoadWithError(platform::WebView *, const QString &) override { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int pages = 10;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--pages=", 8) == 0)
+            pages = std::max(1, std::atoi(argv[i] + 8));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("no_proxy", "127.0.0.1,localhost");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    devserver::DevServer server;
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
+        return 1;
+    }
+    // A page with some weight: text, a table and a script.
+    QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>安全提醒</title></head><body>";
+    for (int i = 0; i < 200; ++i)
+        body += "<p>第" + QByteArray::number(i) + "段：放学路上注意交通安全，按时回家。</p>";
+    body += "<script>var a=[];for(var i=0;i<20000;i++)a.push({n:i,s:'x'+i});</script></body></html>";
+    server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(body, "text/html;charset=UTF-8"));
+    const QUrl url(server.baseAddress("mainsite") + QStringLiteral("page.html"));
+    const QString self = QString::number(QCoreApplication::applicationPid());
+
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    runFor(300);
+    const double before = residentMiB(self);
+    std::printf("before the first page: application %.1f MiB (%s), engine processes %.1f MiB\n", before,
+                qPrintable(residentParts()), childrenMiB());
+    double firstClosed = 0, firstEngine = 0, secondClosed = 0, secondEngine = 0;
+    for (int i = 1; i <= pages; ++i) {
+        auto *web = new platform::WebView(&window);
+        web->setGeometry(window.rect());
+        Finished finished;
+        web->setDelegate(&finished);
+        web->show();
+        web->loadRequest(url);
+        if (!runUntil([&] { return finished.count > 0; }, 30000)) {
+            std::fprintf(stderr, "page %d did not load\n", i);
+            return 1;
+        }
+        runFor(500);
+        const double open = residentMiB(self), openEngine = childrenMiB();
+        // Closed as a closed screen closes it: its widgets go with deleteLater.
+        web->deleteLater();
+        runFor(1500);
+        const double closed = residentMiB(self), closedEngine = childrenMiB();
+        std::printf("page %2d: open: application %.1f MiB, engine %.1f MiB; closed: application %.1f MiB "
+                    "(%+.1f MiB against before the first page; %s), engine %.1f MiB\n",
+                    i, open, openEngine, closed, closed - before, qPrintable(residentParts()), closedEngine);
+        std::fflush(stdout);
+        if (i == 1) {
+            firstClosed = closed;
+            firstEngine = closedEngine;
+        } else if (i == 2) {
+            secondClosed = closed;
+            secondEngine = closedEngine;
+        }
+    }
+    const double last = residentMiB(self), lastEngine = childrenMiB();
+    std::printf("after %d pages: application %.1f MiB (%+.1f MiB against before the first page, at most +15; "
+                "%+.1f MiB against after the second page), engine processes %.1f MiB (%+.1f MiB against after the "
+                "second page; after the first: %.1f / %.1f MiB)\n",
+                pages, last, last - before, last - secondClosed, lastEngine, lastEngine - secondEngine, firstClosed,
+                firstEngine);
+    return 0;
+}
