@@ -1,6 +1,7 @@
 #include "platform/ui/Images.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPixmapCache>
 
 namespace platform {
@@ -23,7 +24,11 @@ QPixmap Images::named(const QString &name)
         return pm;
     if (!QFile::exists(path))
         return {};
-    pm.load(path);
+    // The bundle's pictures are all PNG: read as such, without asking the image format
+    // plugins (the first question loads every one of them).
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    pm = QPixmap::fromImage(reader.read());
     QPixmapCache::insert(path, pm);
     return pm;
 }
