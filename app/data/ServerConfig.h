@@ -5,8 +5,9 @@
 // The built-in deployment configuration: where each server role lives, the chat server,
 // the outside services' keys. The compiled-in default points at the local stand-in servers;
 // a file "config.json" in the application home overrides any of it for a real deployment
-// (keys: "hosts": {"cms": "http://host:port", ...}, "chatHost", "chatDomain", "chatPort",
-// "conferenceDomain", "pushHost", "geocoderHost", "storeLookupHost"). Tests set values directly.
+// (keys: "hosts": {ROLE: "http://host:port"} with ROLE one of roleName()'s names, the push
+// gateway, the geocoder and the store lookup among them; "chatHost", "chatDomain", "chatPort",
+// "conferenceDomain"). A key left out keeps its default. Tests set values directly.
 class ServerConfig {
 public:
     enum class Role { CMS, OA, Education, Card, Book, MainSite, Store, StoreLookup, Push, Geocoder };
