@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QResource>
+#include <QtEndian>
 #include <QPixmapCache>
 
 namespace platform {
@@ -14,6 +16,28 @@ QString Images::resourcePath(const QString &name)
     return QStringLiteral(":/images/") + file;
 }
 
+namespace {
+
+// The picture's pixels kept decoded beside it (":/predecoded/<file>.argb", stored
+// uncompressed by the build: width and height as little-endian 32-bit numbers, then
+// premultiplied ARGB32 rows); a null image when there are none.
+QImage predecoded(const QString &file)
+{
+    const QResource resource(QStringLiteral(":/predecoded/") + file + QStringLiteral(".argb"));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() < 8)
+        return {};
+    const uchar *data = resource.data();
+    const quint32 width = qFromLittleEndian<quint32>(data);
+    const quint32 height = qFromLittleEndian<quint32>(data + 4);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384
+        || qint64(resource.size()) != 8 + qint64(width) * height * 4)
+        return {};
+    // The resource lives as long as the program: the image can point into it.
+    return QImage(data + 8, int(width), int(height), int(width) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 QPixmap Images::named(const QString &name)
 {
     if (name.isEmpty())
@@ -22,6 +46,12 @@ QPixmap Images::named(const QString &name)
     QPixmap pm;
     if (QPixmapCache::find(path, &pm))
         return pm;
+    const QImage decoded = predecoded(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!decoded.isNull()) {
+        pm = QPixmap::fromImage(decoded);
+        QPixmapCache::insert(path, pm);
+        return pm;
+    }
     if (!QFile::exists(path))
         return {};
     // The bundle's pictures are all PNG: read as such, without asking the image format
