@@ -11,34 +11,27 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/net/Reachability.h"
 
-#include <QMouseEvent>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QRandomGenerator>
 
 namespace {
-// The tap recogniser of tap-to-dismiss: while it covers the screen, a tap only ends
-// editing and reaches nothing underneath.
-class TapCatcher : public QWidget {
-public:
-    TapCatcher(BaseViewController *owner) : m_owner(owner)
-    {
-        setObjectName(QStringLiteral("tapToDismissKeyboard"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        e->accept();
-        if (m_owner)
-            m_owner->tapAnywhereToDismissKeyboard();
-    }
-
-private:
-    QPointer<BaseViewController> m_owner;
-};
+// A tap on a text input or a control does what it shows and keeps the editing going; the
+// control's own action ends editing where it needs to.
+bool keepsEditing(QWidget *tapped, const QWidget *view)
+{
+    for (QWidget *w = tapped; w && w != view; w = w->parentWidget())
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QAbstractButton *>(w))
+            return true;
+    return false;
+}
 } // namespace
 
 BaseViewController::BaseViewController(QObject *parent) : ViewController(parent) {}
@@ -87,23 +80,12 @@ void BaseViewController::setIsTapAnywhereToDismissKeyBoard(bool on)
 
 void BaseViewController::setUpForDismissKeyboard()
 {
-    QPointer<QWidget> catcher = new TapCatcher(this);
-    catcher->hide();
-    auto &nc = platform::NotificationCenter::defaultCenter();
-    nc.addObserver(this, platform::Keyboard::willShowNotification(), [this, catcher](const auto &) {
-        if (!catcher || !isViewLoaded())
-            return;
-        catcher->setParent(view());
-        catcher->setGeometry(view()->rect());
-        catcher->show();
-        catcher->raise();
+    // The recogniser sees every tap on the screen but takes none: the first tap on another
+    // field or button reaches it.
+    new platform::TapGestureRecognizer(view(), [this](QWidget *tapped) {
+        if (platform::Keyboard::isVisible() && !keepsEditing(tapped, view()))
+            tapAnywhereToDismissKeyboard();
     });
-    nc.addObserver(this, platform::Keyboard::willHideNotification(), [catcher](const auto &) {
-        if (catcher)
-            catcher->hide();
-    });
-    // The recogniser goes with the screen.
-    connect(this, &QObject::destroyed, catcher, [catcher] { delete catcher.data(); });
 }
 
 void BaseViewController::tapAnywhereToDismissKeyboard()

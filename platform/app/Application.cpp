@@ -2,6 +2,7 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/ui/ControlFocus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
@@ -31,6 +32,7 @@ Window *Application::window()
     if (!m_window) {
         m_window = new Window;
         Keyboard::install(m_screenSize);
+        ControlFocus::install();
     }
     return m_window;
 }

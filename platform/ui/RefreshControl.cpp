@@ -34,6 +34,13 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
     setParent(scrollView->contentView());
     m_connections << connect(scrollView, &ScrollView::didScroll, this, &RefreshControl::scrolled);
     m_connections << connect(scrollView, &ScrollView::willEndDragging, this, &RefreshControl::released);
+    // Rows loaded after the control was attached move the end of the content.
+    m_connections << connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshControl::place);
+    if (m_kind == Kind::Footer)
+        m_connections << connect(scrollView, &ScrollView::wheelPastEdge, this, [this](QPoint overshoot) {
+            if (overshoot.y() > 0)
+                beginRefreshing();
+        });
     place();
     show();
 }

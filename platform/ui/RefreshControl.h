@@ -12,8 +12,8 @@ class ScrollView;
 
 // Pull-to-refresh controls. A header sits above the content: pulled down past its height
 // and released, it starts refreshing (it stays in view and calls its block) until
-// endRefreshing. A footer sits below the content and does the same when pulled up past the
-// end.
+// endRefreshing. A footer sits below the content (following it as rows come and go) and
+// does the same when pulled up past the end, or when a wheel turns on past the end.
 class RefreshControl : public QWidget {
     Q_OBJECT
 public:

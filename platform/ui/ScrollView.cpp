@@ -1,24 +1,26 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/ScrollTouchRouter.h"
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
 
 namespace platform {
 
-namespace {
-constexpr int kDragThreshold = 8;
-}
-
 ScrollView::ScrollView(QWidget *parent) : QWidget(parent), m_content(new QWidget(this))
 {
     m_content->setObjectName(QStringLiteral("scrollContent"));
+    ScrollTouchRouter::install();
 }
 
 void ScrollView::setContentSize(QSize size)
 {
+    const bool changed = size != m_contentSize;
     m_contentSize = size;
     place();
+    if (changed)
+        emit contentSizeChanged();
 }
 
 void ScrollView::setContentInset(QMargins inset)
@@ -105,8 +107,23 @@ void ScrollView::dragTo(QPoint globalPos)
     emit panned(PanState::Changed);
 }
 
+void ScrollView::takeTouch(QPoint pressGlobal, QPoint nowGlobal)
+{
+    beginDrag(pressGlobal);
+    grabMouse();
+    dragTo(nowGlobal);
+}
+
+void ScrollView::cancelTouch()
+{
+    m_pressed = false;
+    m_dragging = false;
+}
+
 void ScrollView::endDrag(QPoint globalPos)
 {
+    if (mouseGrabber() == this)
+        releaseMouse();
     if (!m_pressed)
         return;
     m_pressed = false;
@@ -175,12 +192,22 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
 
 void ScrollView::wheelEvent(QWheelEvent *event)
 {
-    if (!m_scrollEnabled)
+    // A view that cannot move lets the wheel go on to the view around it.
+    if (!m_scrollEnabled) {
+        event->ignore();
         return;
+    }
     const QPoint d = event->angleDelta() / 2;
-    QPoint target = clampedOffset(m_offset - (canScrollY() ? QPoint(0, d.y()) : QPoint(d.y(), 0)));
+    const QPoint wanted = m_offset - (canScrollY() ? QPoint(0, d.y()) : QPoint(d.y(), 0));
+    QPoint target = clampedOffset(wanted);
     if (m_paging && width() > 0)
         target.setX((target.x() + width() / 2) / width() * width());
+    if (wanted != target)
+        emit wheelPastEdge(wanted - target);
+    if (target == m_offset) {
+        event->ignore();
+        return;
+    }
     setContentOffset(target);
     if (m_delegate)
         m_delegate->scrollViewDidEndDecelerating(this);

@@ -29,6 +29,8 @@ class ScrollView : public QWidget {
     Q_OBJECT
 public:
     enum class PanState { Began, Changed, Ended };
+    // How far a pointer moves before a touch is a drag and no longer a tap.
+    static constexpr int kDragThreshold = 8;
 
     explicit ScrollView(QWidget *parent = nullptr);
 
@@ -60,8 +62,23 @@ public:
     // Plays a drag by (dx, dy) points, as a finger would, ending with a release.
     void simulateDrag(QPoint delta);
 
+    // Whether the content is larger than the view that way (vertically also when it always
+    // bounces).
+    bool canScrollX() const;
+    bool canScrollY() const;
+    // Whether a press on the view itself is being followed (tap or drag).
+    bool isTracking() const { return m_pressed; }
+    // A touch that went down on something inside and now drags this view: follows the
+    // pointer from where it went down until the mouse button is released.
+    void takeTouch(QPoint pressGlobal, QPoint nowGlobal);
+    // Forgets a press that another scroll view took over: no tap, no drag.
+    void cancelTouch();
+
 signals:
     void didScroll();
+    void contentSizeChanged();
+    // A wheel turn that would have moved the content past its ends, by this much.
+    void wheelPastEdge(QPoint overshoot);
     void willEndDragging();
     void didEndDragging(bool decelerate);
     void didEndDecelerating();
@@ -83,8 +100,6 @@ protected:
 
 private:
     void place();
-    bool canScrollX() const;
-    bool canScrollY() const;
 
     QWidget *m_content;
     QPoint m_offset;

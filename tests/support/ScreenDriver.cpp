@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -139,6 +141,115 @@ void ScreenDriver::drag(QWidget *widget, QPoint from, QPoint to)
         QApplication::sendEvent(widget, &move);
     }
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    settle();
+}
+
+namespace {
+QWindow *handleOf(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    if (!top->windowHandle())
+        top->winId();
+    return top->windowHandle();
+}
+
+QPoint inWindow(QWidget *widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    return widget->mapTo(widget->window(), pos);
+}
+} // namespace
+
+void ScreenDriver::activateWindow()
+{
+    QWidget *w = window();
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w, 2000))
+        qWarning("the window did not become active");
+    settle();
+}
+
+void ScreenDriver::pressAt(QWidget *widget, QPoint pos)
+{
+    QTest::mousePress(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+    settle();
+}
+
+void ScreenDriver::moveTo(QWidget *widget, QPoint pos)
+{
+    QTest::mouseMove(handleOf(widget), inWindow(widget, pos));
+    settle();
+}
+
+void ScreenDriver::releaseAt(QWidget *widget, QPoint pos)
+{
+    QTest::mouseRelease(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+    settle();
+}
+
+void ScreenDriver::click(QWidget *widget, QPoint pos)
+{
+    if (pos.isNull())
+        pos = widget->rect().center();
+    // Mapped once: the press may move the widget (a keyboard going away), as under a finger.
+    QWindow *handle = handleOf(widget);
+    const QPoint at = inWindow(widget, pos);
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    settle();
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    settle();
+}
+
+void ScreenDriver::swipe(QWidget *widget, QPoint from, QPoint to)
+{
+    QWindow *handle = handleOf(widget);
+    const QPoint a = inWindow(widget, from);
+    const QPoint b = inWindow(widget, to);
+    QTest::mousePress(handle, Qt::LeftButton, {}, a);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(handle, a + (b - a) * i / steps);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, b);
+    settle();
+}
+
+void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY)
+{
+    QWindow *handle = handleOf(widget);
+    const QPoint at = inWindow(widget, pos);
+    QWheelEvent wheel(QPointF(at), QPointF(handle->mapToGlobal(at)), QPoint(), QPoint(0, angleDeltaY),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Sent to the window, which finds the widget under the pointer as for a real wheel.
+    QApplication::sendEvent(handle, &wheel);
+    settle();
+}
+
+void ScreenDriver::typeKeys(const QString &text)
+{
+    QWindow *handle = handleOf(window());
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(handle, c.toLatin1());
+        } else {
+            // A character no key makes (Chinese): delivered to the focus as an input method's text.
+            QObject *focus = QGuiApplication::focusObject();
+            if (!focus)
+                continue;
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(focus, &press);
+            QApplication::sendEvent(focus, &release);
+        }
+    }
+    settle();
+}
+
+void ScreenDriver::pressKey(Qt::Key key)
+{
+    QTest::keyClick(handleOf(window()), key);
     settle();
 }
 

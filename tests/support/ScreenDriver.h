@@ -47,6 +47,24 @@ public:
     // A drag across the widget from one point to another (widget coordinates).
     static void drag(QWidget *widget, QPoint from, QPoint to);
 
+    // Real input through the window, as a person's mouse and keyboard: the window routes
+    // each event to the widget under the pointer (or holding the grab, or the focus), so
+    // focus changes, event routing and scrolling run as they do for a person. Positions are
+    // in the widget's coordinates; a null position means the widget's centre.
+    static void activateWindow();
+    static void pressAt(QWidget *widget, QPoint pos = {});
+    static void moveTo(QWidget *widget, QPoint pos);
+    static void releaseAt(QWidget *widget, QPoint pos = {});
+    static void click(QWidget *widget, QPoint pos = {});
+    // Press at from, move in steps to to, release there.
+    static void swipe(QWidget *widget, QPoint from, QPoint to);
+    // One wheel turn over the widget: angle in eighths of a degree (120 a notch; negative
+    // turns towards the person, scrolling the content up).
+    static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY);
+    // Keys to whatever holds the focus, as typed (text may be Chinese).
+    static void typeKeys(const QString &text);
+    static void pressKey(Qt::Key key);
+
     // Overlays on the view (the window when null) and below it.
     static QList<platform::ProgressHUD *> overlays(QWidget *root = nullptr);
     static QStringList overlayTexts(QWidget *root = nullptr);

@@ -206,4 +206,21 @@ TEST_F(LoginViewControllerTest, KeyboardAvoidanceAndRegisterLink)
     EXPECT_TRUE(qobject_cast<AnswerRegisterViewController *>(login->navigationController()->topViewController()));
 }
 
+// Through the window, as a person does it: tap a field, type, tap the next, type, tap 登录
+// once. Each tap must do what it shows while the other field holds the focus.
+TEST_F(LoginViewControllerTest, OneTapEachThroughTheWindowLogsIn)
+{
+    open();
+    ScreenDriver::activateWindow();
+    ScreenDriver::click(login->nameTextFiled());
+    ScreenDriver::typeKeys("member01");
+    ScreenDriver::click(login->passWordTestFiled());
+    ScreenDriver::typeKeys("123456");
+    EXPECT_EQ(login->nameTextFiled()->text(), "member01");
+    EXPECT_EQ(login->passWordTestFiled()->text(), "123456");
+    ScreenDriver::click(ScreenDriver::findByName("loginButton", login->view()));
+    ASSERT_TRUE(waitFor([&] { return !isPresented(); }));
+    EXPECT_EQ(requestsTo("cms", kLogin).size(), 1);
+}
+
 } // namespace

@@ -62,25 +62,40 @@ TEST_F(BaseViewControllerTest, TitleBarLooksTheSameOnEveryStack)
     EXPECT_FALSE(bar->backgroundImage().isNull());
 }
 
-TEST_F(BaseViewControllerTest, WhileTheKeyboardIsUpATapOnlyEndsEditing)
+// Through the window: with the keyboard up, a tap on a button does what it shows at once
+// (the button's action decides about editing), a tap on another field moves the typing
+// there, and a tap on bare screen ends editing.
+TEST_F(BaseViewControllerTest, WhileTheKeyboardIsUpATapDoesWhatItShowsAndBareScreenEndsEditing)
 {
     auto *field = new QLineEdit(root->view());
+    field->setGeometry(0, 0, 100, 30);
+    auto *other = new QLineEdit(root->view());
+    other->setGeometry(0, 50, 100, 30);
     auto *button = new QPushButton("go", root->view());
     button->setGeometry(0, 100, 100, 40);
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
-    field->show();
-    button->show();
-    ScreenDriver::window()->activateWindow();
-    field->setFocus();
-    platform::Keyboard::postShow();
-    ScreenDriver::settle();
-    ScreenDriver::tap(button);
-    EXPECT_EQ(clicks, 0) << "the tap ends editing and reaches nothing else";
-    EXPECT_FALSE(field->hasFocus());
+    for (QWidget *w : {static_cast<QWidget *>(field), static_cast<QWidget *>(other), static_cast<QWidget *>(button)})
+        w->show();
+    ScreenDriver::activateWindow();
+    ScreenDriver::click(field);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_TRUE(platform::Keyboard::isVisible());
+
+    ScreenDriver::click(button);
+    EXPECT_EQ(clicks, 1) << "one tap on a button while a field is edited";
+    EXPECT_TRUE(field->hasFocus()) << "a button does not take the focus from the field";
+
+    ScreenDriver::click(other);
+    ScreenDriver::typeKeys("ab");
+    EXPECT_EQ(other->text(), "ab") << "typing goes to the field tapped";
+    EXPECT_EQ(field->text(), "");
+
+    ScreenDriver::click(root->view(), QPoint(200, 300));
+    EXPECT_FALSE(other->hasFocus());
     EXPECT_FALSE(platform::Keyboard::isVisible());
-    ScreenDriver::tap(button);
-    EXPECT_EQ(clicks, 1) << "after the keyboard has gone taps reach controls again";
+    ScreenDriver::click(button);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(BaseViewControllerTest, OneProgressOverlayPerScreen)

@@ -1,0 +1,105 @@
+#include "platform/ui/ScrollTouchRouter.h"
+
+#include "platform/ui/ScrollView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace platform {
+
+ScrollTouchRouter::ScrollTouchRouter(QObject *parent) : QObject(parent) {}
+
+void ScrollTouchRouter::install()
+{
+    static QPointer<ScrollTouchRouter> router;
+    if (router || !qApp)
+        return;
+    router = new ScrollTouchRouter(qApp);
+    qApp->installEventFilter(router);
+}
+
+bool ScrollTouchRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_cancelling || !watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        // A press travels up the parents until one accepts it: only its first receiver counts.
+        if (me->button() == Qt::LeftButton && !m_tracking)
+            pressed(static_cast<QWidget *>(watched), me);
+        return false;
+    }
+    case QEvent::MouseMove:
+        return m_tracking && !m_claimed ? moved(static_cast<QMouseEvent *>(event)) : false;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_tracking = false;
+            m_claimed = false;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void ScrollTouchRouter::pressed(QWidget *target, QMouseEvent *event)
+{
+    m_chain.clear();
+    for (QWidget *w = target; w; w = w->parentWidget())
+        if (auto *sv = qobject_cast<ScrollView *>(w))
+            m_chain.append(sv);
+    m_tracking = !m_chain.isEmpty();
+    m_claimed = false;
+    m_target = target;
+    m_pressGlobal = event->globalPosition().toPoint();
+}
+
+ScrollView *ScrollTouchRouter::claimant(QPoint delta) const
+{
+    const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+    for (const QPointer<ScrollView> &sv : m_chain) {
+        if (!sv || !sv->isScrollEnabled() || !sv->isVisible())
+            continue;
+        if (vertical ? sv->canScrollY() : sv->canScrollX())
+            return sv;
+    }
+    return nullptr;
+}
+
+bool ScrollTouchRouter::moved(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_tracking = false;
+        return false;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    const QPoint delta = global - m_pressGlobal;
+    if (std::abs(delta.x()) < ScrollView::kDragThreshold && std::abs(delta.y()) < ScrollView::kDragThreshold)
+        return false;
+    ScrollView *taker = claimant(delta);
+    m_claimed = true; // decided once per touch
+    if (!taker)
+        return false;
+    // A scroll view that had the press itself (nothing above it took it) goes on by its own
+    // handlers.
+    if (taker->isTracking())
+        return false;
+    for (const QPointer<ScrollView> &sv : std::as_const(m_chain))
+        if (sv && sv != taker)
+            sv->cancelTouch();
+    if (m_target && m_target != taker) {
+        // The widget under the press learns that the touch ended far away: no click.
+        m_cancelling = true;
+        const QPointF away(-100000, -100000);
+        QMouseEvent cancel(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton,
+                           event->modifiers());
+        QApplication::sendEvent(m_target, &cancel);
+        m_cancelling = false;
+    }
+    taker->takeTouch(m_pressGlobal, global);
+    return true;
+}
+
+} // namespace platform
