@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -32,13 +33,23 @@ bool ScrollTouchRouter::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     case QEvent::MouseMove:
+        if (m_taker) {
+            m_taker->dragTo(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
         return m_tracking && !m_claimed ? moved(static_cast<QMouseEvent *>(event)) : false;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_tracking = false;
-            m_claimed = false;
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        m_tracking = false;
+        m_claimed = false;
+        if (QPointer<ScrollView> taker = std::exchange(m_taker, nullptr)) {
+            taker->endDrag(me->globalPosition().toPoint());
+            return true;
         }
         return false;
+    }
     default:
         return false;
     }
@@ -98,6 +109,7 @@ bool ScrollTouchRouter::moved(QMouseEvent *event)
         QApplication::sendEvent(m_target, &cancel);
         m_cancelling = false;
     }
+    m_taker = taker;
     taker->takeTouch(m_pressGlobal, global);
     return true;
 }

@@ -17,8 +17,8 @@ class ScrollView;
 // itself); once the pointer has travelled past the drag threshold in a direction that an
 // enclosing scroll view can scroll, the innermost such scroll view takes the touch: the
 // widget that had the press is told it ended elsewhere (so a drag is never a tap), and the
-// scroll view follows the pointer until release. Watches the application's mouse events
-// from the first scroll view made onwards; consumes only the move that starts the drag.
+// scroll view follows the pointer until release (the rest of the touch goes to it alone).
+// Watches the application's mouse events from the first scroll view made onwards.
 class ScrollTouchRouter : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ private:
     QPointer<QWidget> m_target;
     QList<QPointer<ScrollView>> m_chain; // innermost first
     QPoint m_pressGlobal;
+    QPointer<ScrollView> m_taker;
     bool m_tracking = false;
     bool m_claimed = false;
     bool m_cancelling = false;

@@ -110,7 +110,6 @@ void ScrollView::dragTo(QPoint globalPos)
 void ScrollView::takeTouch(QPoint pressGlobal, QPoint nowGlobal)
 {
     beginDrag(pressGlobal);
-    grabMouse();
     dragTo(nowGlobal);
 }
 
@@ -122,8 +121,6 @@ void ScrollView::cancelTouch()
 
 void ScrollView::endDrag(QPoint globalPos)
 {
-    if (mouseGrabber() == this)
-        releaseMouse();
     if (!m_pressed)
         return;
     m_pressed = false;

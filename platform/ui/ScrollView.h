@@ -68,8 +68,8 @@ public:
     bool canScrollY() const;
     // Whether a press on the view itself is being followed (tap or drag).
     bool isTracking() const { return m_pressed; }
-    // A touch that went down on something inside and now drags this view: follows the
-    // pointer from where it went down until the mouse button is released.
+    // A touch that went down on something inside and now drags this view: starts the drag
+    // from where it went down; the rest of the touch arrives through dragTo and endDrag.
     void takeTouch(QPoint pressGlobal, QPoint nowGlobal);
     // Forgets a press that another scroll view took over: no tap, no drag.
     void cancelTouch();
@@ -97,6 +97,7 @@ protected:
     void beginDrag(QPoint globalPos);
     void dragTo(QPoint globalPos);
     void endDrag(QPoint globalPos);
+    friend class ScrollTouchRouter;
 
 private:
     void place();

@@ -218,12 +218,21 @@ void ScreenDriver::swipe(QWidget *widget, QPoint from, QPoint to)
 
 void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY)
 {
-    QWindow *handle = handleOf(widget);
-    const QPoint at = inWindow(widget, pos);
-    QWheelEvent wheel(QPointF(at), QPointF(handle->mapToGlobal(at)), QPoint(), QPoint(0, angleDeltaY),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Sent to the window, which finds the widget under the pointer as for a real wheel.
-    QApplication::sendEvent(handle, &wheel);
+    QWidget *top = widget->window();
+    const QPoint inTop = inWindow(widget, pos);
+    QWidget *target = top->childAt(inTop);
+    // Qt hands a wheel the window received to the widget under the pointer and on up its
+    // parents while each ignores it; it does so only for a spontaneous event, which a test
+    // cannot make, so the driver walks the parents the same way.
+    for (QWidget *w = target ? target : top; w; w = w->parentWidget()) {
+        const QPoint local = w->mapFrom(top, inTop);
+        QWheelEvent wheel(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, angleDeltaY),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setAccepted(false);
+        QApplication::sendEvent(w, &wheel);
+        if (wheel.isAccepted())
+            break;
+    }
     settle();
 }
 

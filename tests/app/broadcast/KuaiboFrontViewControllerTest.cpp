@@ -365,4 +365,36 @@ TEST_F(KuaiboFrontViewControllerTest, TapsOpenTheDetailPageTheGreetingViewAndThe
         EXPECT_NE(r.path, kNews);
 }
 
+// Through the window: the wheel and a drag over the blocks move the page; a tap on a row
+// still opens it, and a drag that starts on a row opens nothing.
+TEST_F(KuaiboFrontViewControllerTest, WheelAndDragOverTheBlocksScrollThePageAndTapsStillOpenRows)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return allSettled(); }));
+    ScreenDriver::activateWindow();
+    auto *page = qobject_cast<platform::ScrollView *>(ScreenDriver::findByName("scrollview", front->view()));
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->maximumOffset().y(), 200) << "the blocks are taller than the screen";
+    platform::TableView *rows = front->batchTableView()->tableView();
+    const QRect row1 = rows->rectForRowAtIndexPath({0, 1});
+    QWidget *cell = rows->cellForRowAtIndexPath({0, 1});
+    ASSERT_NE(cell, nullptr);
+
+    ScreenDriver::wheelAt(cell, cell->rect().center(), -240);
+    EXPECT_GT(page->contentOffset().y(), 0) << "the wheel over a block scrolls the page";
+    ScreenDriver::wheelAt(cell, cell->rect().center(), 240);
+    EXPECT_EQ(page->contentOffset().y(), 0);
+
+    ScreenDriver::swipe(cell, cell->rect().center(), cell->rect().center() - QPoint(0, 150));
+    EXPECT_GE(page->contentOffset().y(), 140) << "a drag over a block scrolls the page";
+    EXPECT_EQ(front->presentedViewController(), nullptr) << "a drag is not a tap";
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+
+    page->setContentOffset({0, 0});
+    ScreenDriver::settle();
+    ScreenDriver::click(rows->contentView(), row1.center());
+    EXPECT_NE(qobject_cast<BlessViewController *>(front->presentedViewController()), nullptr)
+        << "a tap on a row still opens it";
+}
+
 } // namespace
