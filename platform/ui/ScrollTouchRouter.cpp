@@ -93,10 +93,14 @@ bool ScrollTouchRouter::moved(QMouseEvent *event)
     m_claimed = true; // decided once per touch
     if (!taker)
         return false;
-    // A scroll view that had the press itself (nothing above it took it) goes on by its own
-    // handlers.
-    if (taker->isTracking())
-        return false;
+    m_taker = taker;
+    // A scroll view that had the press itself (what lay above did not take it) is already
+    // following the touch; the moves still go where the press went down (a rich-text label
+    // keeps them), so from now on they go to the scroll view.
+    if (taker->isTracking()) {
+        taker->dragTo(global);
+        return true;
+    }
     for (const QPointer<ScrollView> &sv : std::as_const(m_chain))
         if (sv && sv != taker)
             sv->cancelTouch();
@@ -109,7 +113,6 @@ bool ScrollTouchRouter::moved(QMouseEvent *event)
         QApplication::sendEvent(m_target, &cancel);
         m_cancelling = false;
     }
-    m_taker = taker;
     taker->takeTouch(m_pressGlobal, global);
     return true;
 }

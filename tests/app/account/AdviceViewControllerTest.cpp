@@ -13,6 +13,7 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
@@ -140,6 +141,33 @@ TEST_F(AdviceBoardTest, PagesOfThirtyWithThePartialPageFetchedAgain)
     pullUp();
     ASSERT_TRUE(waitForRows(60));
     EXPECT_EQ(board->models().last()->adviceContent(), "更多4");
+}
+
+// Through the window: the footer sits below the last row and follows the end as pages
+// come; a drag past the end, or the wheel turned on at the end, loads the next page.
+TEST_F(AdviceBoardTest, TheFooterFollowsTheLastRowAndADragOrTheWheelPastTheEndLoadsTheNextPage)
+{
+    open();
+    ASSERT_TRUE(waitForRows(30));
+    ScreenDriver::activateWindow();
+    platform::TableView *table = board->commentTableview();
+    auto endOfRows = [&](int rows) {
+        const QRect last = table->rectForRowAtIndexPath({0, rows - 1});
+        return last.top() + last.height();
+    };
+    EXPECT_EQ(board->footView()->geometry().top(), endOfRows(30)) << "not over the first advice";
+
+    table->setContentOffset(table->maximumOffset());
+    ScreenDriver::settle();
+    ScreenDriver::swipe(table, QPoint(160, 400), QPoint(160, 250));
+    ASSERT_TRUE(waitForRows(45));
+    EXPECT_EQ(pageNumbers(), (QList<int>{1, 2}));
+    EXPECT_EQ(board->footView()->geometry().top(), endOfRows(45));
+
+    table->setContentOffset(table->maximumOffset());
+    ScreenDriver::settle();
+    ScreenDriver::wheelAt(table, QPoint(160, 300), -240);
+    ASSERT_TRUE(waitFor([&] { return pageNumbers().size() == 3 && !board->footView()->isRefreshing(); }));
 }
 
 TEST_F(AdviceBoardTest, MergeRuleOnItsOwn)

@@ -12,6 +12,9 @@
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TableView.h"
+
 #include <QLabel>
 
 using devserver::KuaiboNewsService;
@@ -92,6 +95,26 @@ TEST_F(LookMoreTableViewControllerTest, PagesThroughTheCategoryInDayGroups)
     ASSERT_TRUE(waitFor([&] { return server().requests("oa", kMore).size() == 2 && !more->isRequesting(); }));
     EXPECT_EQ(sectionSizes(), (QList<int>{2, 2, 2, 2, 2}));
     EXPECT_TRUE(ScreenDriver::overlayTexts(more->view()).isEmpty());
+}
+
+// Through the window: the footer sits below the last group, and a drag past the end asks
+// for the older page.
+TEST_F(LookMoreTableViewControllerTest, TheFooterSitsBelowTheLastRowAndADragPastTheEndLoadsMore)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return more->tableView()->numberOfSections() == 3; }));
+    ScreenDriver::activateWindow();
+    platform::TableView *table = more->tableView();
+    const QRect last = table->rectForRowAtIndexPath({2, 1});
+    EXPECT_GE(more->footerView()->geometry().top(), last.top() + last.height()) << "not over the rows";
+    server().clearRequests();
+    table->setContentOffset(table->maximumOffset());
+    ScreenDriver::settle();
+    ScreenDriver::swipe(table, QPoint(160, 300), QPoint(160, 150));
+    ASSERT_TRUE(waitFor([&] { return more->tableView()->numberOfSections() == 5; }));
+    EXPECT_EQ(server().requests("oa", kMore).size(), 1);
+    const QRect newLast = table->rectForRowAtIndexPath({4, 1});
+    EXPECT_GE(more->footerView()->geometry().top(), newLast.top() + newLast.height());
 }
 
 TEST_F(LookMoreTableViewControllerTest, EmptyGroupsAreEmptySectionsAndNeverResetThePagingKey)
