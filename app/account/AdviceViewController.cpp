@@ -14,6 +14,7 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ButtonHold.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/RefreshControl.h"
 
@@ -247,7 +248,9 @@ void AdviceViewController::sendAction()
     if (!userCode.isNull())
         params.insert(QStringLiteral("userCode"), userCode);
     QPointer<AdviceViewController> self(this);
-    AdviceStore::sendAvdice(params, [self, text](bool accepted) {
+    auto hold = platform::ButtonHold::hold(m_headView->sendButtom());
+    AdviceStore::sendAvdice(params, [self, text, hold](bool accepted) {
+        hold->release();
         if (!self)
             return;
         if (accepted) {

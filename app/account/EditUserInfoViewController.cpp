@@ -6,6 +6,7 @@
 #include "model/JsonValue.h"
 #include "Tool/ToolClass.h"
 
+#include "platform/ui/ButtonHold.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardAvoidance.h"
@@ -106,6 +107,7 @@ void EditUserInfoViewController::buildForm()
         m_fields[i]->setReadOnly(true);
     auto *confirm = new QPushButton(QStringLiteral("确认修改"), content);
     confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirmButton = confirm;
     confirm->setGeometry(15, 15 + 9 * 45 + 10, w - 30, 40);
     QObject::connect(confirm, &QPushButton::clicked, this, [this] { confirmEditUserInfo(); });
 }
@@ -229,7 +231,9 @@ void EditUserInfoViewController::commitEdit()
                              {QStringLiteral("startSchoolYear"), inschoolYearTextFiled()->text()},
                              {QStringLiteral("phone"), phoneTextFiled()->text()}};
     QPointer<EditUserInfoViewController> self(this);
-    DOVDataService::requestWithURL(editPath(), params, QStringLiteral("POST"), [self](const QVariant &reply) {
+    auto hold = platform::ButtonHold::hold(m_confirmButton);
+    DOVDataService::requestWithURL(editPath(), params, QStringLiteral("POST"), [self, hold](const QVariant &reply) {
+        hold->release();
         if (self && reply.typeId() == QMetaType::QVariantMap)
             self->afterEditUserInfo(reply.toMap());
     });

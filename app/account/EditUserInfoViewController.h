@@ -99,6 +99,7 @@ private:
     QStringList m_yearArray;
     QPointer<platform::ScrollView> m_scrollView;
     QLineEdit *m_fields[9] = {};
+    QPointer<QPushButton> m_confirmButton;
     QPointer<SlideUpPanel> m_datePickerView;
     QPointer<SlideUpPanel> m_inSchoolYearPicker;
     QPointer<platform::PickerView> m_yearPicker;

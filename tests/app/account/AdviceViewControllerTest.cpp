@@ -335,6 +335,29 @@ TEST_F(AdviceBoardTest, ARowWithoutReplyHidesTheReplyLinesOfAReusedCell)
     }
 }
 
+// Through the window: 发送 tapped again before the answer sends once; after the answer
+// it sends again.
+TEST_F(AdviceBoardTest, ASecondTapOnSendBeforeTheAnswerSendsNothing)
+{
+    open();
+    ASSERT_TRUE(waitForRows(30));
+    ScreenDriver::activateWindow();
+    server().setReply("oa", "POST", kSend, Reply::json(QVariantMap{{"result", 1}}).withDelay(300));
+    ScreenDriver::click(board->headView()->inputView());
+    ScreenDriver::typeKeys("safe road");
+    ScreenDriver::click(board->headView()->sendButtom());
+    ScreenDriver::click(board->headView()->sendButtom());
+    ASSERT_TRUE(waitFor([&] { return ScreenDriver::overlayTexts(board->view()).contains("提交成功，请等待审核"); }));
+    EXPECT_EQ(server().requests("oa", kSend).size(), 1);
+
+    clock->advance(3000);
+    ScreenDriver::settle();
+    ScreenDriver::click(board->headView()->inputView());
+    ScreenDriver::typeKeys("again");
+    ScreenDriver::click(board->headView()->sendButtom());
+    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kSend).size() == 2; }));
+}
+
 TEST_F(AdviceBoardTest, SendingLoggedOutEmptyBlankAndFailures)
 {
     open();

@@ -139,6 +139,26 @@ TEST_F(EditUserInfoTest, SendsTheFormWithTheBirthDateSplitAndPopsOnResultOne)
     EXPECT_EQ(again->contentsArr()[3][0], "2005-03-07");
 }
 
+// Through the window: 确认修改 tapped twice before the answer sends once; the answer (a
+// refusal here) frees the button for the next try.
+TEST_F(EditUserInfoTest, ASecondTapBeforeTheAnswerSendsNothing)
+{
+    openFromCentre();
+    fill(kGood);
+    ScreenDriver::activateWindow();
+    server().setReply("cms", "POST", kEdit, Reply::json(QVariantMap{{"result", "0"}}).withDelay(300));
+    QWidget *confirm = ScreenDriver::findByName("confirmButton", edit->view());
+    ScreenDriver::click(confirm);
+    ScreenDriver::click(confirm);
+    ASSERT_TRUE(waitFor([&] { return toasts().contains("修改失败"); }));
+    EXPECT_EQ(server().requests("cms", kEdit).size(), 1);
+
+    clock->advance(3000);
+    ScreenDriver::settle();
+    ScreenDriver::click(confirm);
+    ASSERT_TRUE(waitFor([&] { return server().requests("cms", kEdit).size() == 2; }));
+}
+
 TEST_F(EditUserInfoTest, RefusedNoReplyAndFailedChecksKeepTheForm)
 {
     openFromCentre();
