@@ -37,7 +37,10 @@ QString trimmedBlanks(QString text)
 
 } // namespace
 
-KuaiBoTableViewController::KuaiBoTableViewController(QObject *parent) : platform::ViewController(parent) {}
+KuaiBoTableViewController::KuaiBoTableViewController(QObject *parent)
+    : platform::TableViewController(platform::TableView::Style::Plain, parent)
+{
+}
 
 KuaiBoTableViewController::~KuaiBoTableViewController()
 {
@@ -47,25 +50,13 @@ KuaiBoTableViewController::~KuaiBoTableViewController()
 
 void KuaiBoTableViewController::viewDidLoad()
 {
-    platform::ViewController::viewDidLoad();
+    platform::TableViewController::viewDidLoad();
     setTitle(QStringLiteral("快播消息"));
-    m_tableView = new platform::TableView(view());
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->setTableFooterView(new QWidget());
-    m_tableView->setGeometry(view()->rect());
-    view()->installEventFilter(this);
+    tableView()->setObjectName(QStringLiteral("tableView"));
+    tableView()->setTableFooterView(new QWidget());
     initNavButton();
     UILoad();
     loadData(false);
-}
-
-bool KuaiBoTableViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::Resize && m_tableView)
-        m_tableView->setGeometry(view()->rect());
-    return platform::ViewController::eventFilter(watched, event);
 }
 
 void KuaiBoTableViewController::initNavButton()
@@ -90,14 +81,14 @@ void KuaiBoTableViewController::rightDrawerButtonPress() { DrawerButtons::toggle
 void KuaiBoTableViewController::UILoad()
 {
     m_head = new platform::RefreshControl(platform::RefreshControl::Kind::Header);
-    m_head->setScrollView(m_tableView);
+    m_head->setScrollView(tableView());
     QPointer<KuaiBoTableViewController> self(this);
     m_head->setBeginRefreshingBlock([self] {
         if (self)
             self->loadData(true);
     });
     m_arry = KuaiBoStore::returnLastMessageArry();
-    m_tableView->reloadData();
+    tableView()->reloadData();
 }
 
 void KuaiBoTableViewController::loadData(bool fromHeader)
@@ -119,7 +110,7 @@ void KuaiBoTableViewController::loadData(bool fromHeader)
             case KuaiBoFetchNew:
             case KuaiBoFetchNothingNew:
                 self->m_arry = list;
-                self->m_tableView->reloadData();
+                self->tableView()->reloadData();
                 break;
             case KuaiBoFetchFailed:
                 ProgressToast::showError(QStringLiteral("加载失败"), self->view());
@@ -143,9 +134,18 @@ int KuaiBoTableViewController::numberOfRowsInSection(platform::TableView *, int)
     return m_arry ? int(m_arry->size()) : 1;
 }
 
-platform::TableViewCell *KuaiBoTableViewController::cellForRowAtIndexPath(platform::TableView *, platform::IndexPath ip)
+platform::TableViewCell *KuaiBoTableViewController::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
-    auto *cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, QStringLiteral("KuaiBoCell"));
+    const QString identifier = QStringLiteral("KuaiBoCell");
+    platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = new platform::TableViewCell(platform::TableViewCell::Style::Subtitle, identifier);
+    // A reused cell carries the last row's look: every row sets all of it.
+    cell->textLabel()->setStyleSheet(QString());
+    cell->textLabel()->setProperty("read", QVariant());
+    cell->textLabel()->clear();
+    if (auto *detail = cell->findChild<QLabel *>(QStringLiteral("detailTextLabel")))
+        detail->clear();
     if (!m_arry) {
         QFont font = cell->textLabel()->font();
         font.setPixelSize(14);
@@ -224,5 +224,5 @@ void KuaiBoTableViewController::markRead(const std::shared_ptr<KuaiBoMessageMode
     defaults.setObject(KuaiBoStore::dataConversion(merged), KuaiBoStore::archiveKey());
     defaults.synchronize();
     m_arry = merged;
-    m_tableView->reloadData();
+    tableView()->reloadData();
 }

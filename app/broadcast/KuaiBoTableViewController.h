@@ -3,8 +3,7 @@
 #include "broadcast/KuaiBoStore.h"
 
 #include "platform/ui/RefreshControl.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/TableViewController.h"
 
 #include <QPointer>
 #include <optional>
@@ -13,9 +12,7 @@
 // The quick-broadcast history, "快播消息": every archived message, newest first, read ones
 // greyed. Pulling down fetches new messages; opening one marks it read in the archive and
 // shows its page or, for a message without one, its text in the greeting view.
-class KuaiBoTableViewController : public platform::ViewController,
-                                  public platform::TableViewDataSource,
-                                  public platform::TableViewDelegate {
+class KuaiBoTableViewController : public platform::TableViewController {
     Q_OBJECT
 public:
     explicit KuaiBoTableViewController(QObject *parent = nullptr);
@@ -25,7 +22,6 @@ public:
 
     // The list shown, oldest first; nothing when no archive exists.
     const std::optional<KuaiBoMessageList> &arry() const { return m_arry; }
-    platform::TableView *tableView() const { return m_tableView; }
     platform::RefreshControl *head() const { return m_head; }
 
     void initNavButton();
@@ -44,12 +40,10 @@ public:
 
 protected:
     void viewDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::shared_ptr<KuaiBoMessageModel> itemAtRow(int row) const;
 
     std::optional<KuaiBoMessageList> m_arry;
-    QPointer<platform::TableView> m_tableView;
     QPointer<platform::RefreshControl> m_head;
 };

@@ -108,6 +108,12 @@ void CollectionView::layoutVisible()
         CollectionViewCell *cell = m_dataSource->cellForItemAtIndexPath(this, it.key());
         if (!cell)
             continue;
+        if (cell->parentWidget() != contentView() && !m_reuse.value(cell->reuseIdentifier()).isEmpty()) {
+            ++m_undequeued;
+            qWarning("CollectionView %s: a new cell for item %d.%d while a \"%s\" cell waits to be reused; "
+                     "the data source should dequeue it",
+                     qPrintable(objectName()), it.key().section, it.key().row, qPrintable(cell->reuseIdentifier()));
+        }
         cell->setParent(contentView());
         cell->setGeometry(it.value());
         cell->show();
@@ -122,6 +128,14 @@ void CollectionView::resizeEvent(QResizeEvent *event)
 {
     ScrollView::resizeEvent(event);
     reloadData();
+}
+
+int CollectionView::liveCells() const
+{
+    int n = int(m_visible.size());
+    for (const auto &pool : m_reuse)
+        n += int(pool.size());
+    return n;
 }
 
 IndexPath CollectionView::indexPathForItemAtPoint(QPoint p) const

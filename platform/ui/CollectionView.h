@@ -69,6 +69,11 @@ public:
     QList<CollectionViewCell *> visibleCells() const { return m_visible.values(); }
     IndexPath indexPathForItemAtPoint(QPoint contentPoint) const;
     void selectItemAtIndexPath(IndexPath ip); // as a tap does
+    // Cells the grid keeps: those on screen and those waiting to be reused.
+    int liveCells() const;
+    // New cells handed in while a cell of the same identifier waited to be reused: a data
+    // source that does not dequeue (each one is also reported as a warning).
+    int cellsMadeWhileReusableWaited() const { return m_undequeued; }
 
 protected:
     void tapped(QPoint contentPoint) override;
@@ -89,6 +94,7 @@ private:
     QMap<IndexPath, QRect> m_frames;
     QMap<IndexPath, CollectionViewCell *> m_visible;
     bool m_inLayout = false;
+    int m_undequeued = 0;
 };
 
 } // namespace platform

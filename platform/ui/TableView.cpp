@@ -202,6 +202,12 @@ void TableView::layoutVisible()
                 if (!cell)
                     continue;
                 if (cell->parentWidget() != contentView()) {
+                    if (!m_reuse.value(cell->reuseIdentifier()).isEmpty()) {
+                        ++m_undequeued;
+                        qWarning("TableView %s: a new cell for row %d.%d while a \"%s\" cell waits to be "
+                                 "reused; the data source should dequeue it",
+                                 qPrintable(objectName()), s, int(r), qPrintable(cell->reuseIdentifier()));
+                    }
                     cell->setParent(contentView());
                     ++m_cellsCreated;
                 }
@@ -246,6 +252,14 @@ IndexPath TableView::indexPathForRowAtPoint(QPoint p) const
                 return {s, int(r)};
     }
     return {-1, -1};
+}
+
+int TableView::liveCells() const
+{
+    int n = int(m_visible.size());
+    for (const auto &pool : m_reuse)
+        n += int(pool.size());
+    return n;
 }
 
 QList<TableViewCell *> TableView::visibleCells() const { return m_visible.values(); }

@@ -119,6 +119,11 @@ public:
 
     // How many cells were ever made by the data source (for checking reuse).
     int cellsCreated() const { return m_cellsCreated; }
+    // Cells the table keeps: those on screen and those waiting to be reused.
+    int liveCells() const;
+    // New cells handed in while a cell of the same identifier waited to be reused: a data
+    // source that does not dequeue (each one is also reported as a warning).
+    int cellsMadeWhileReusableWaited() const { return m_undequeued; }
 
 protected:
     void tapped(QPoint contentPoint) override;
@@ -168,6 +173,7 @@ private:
     QPoint m_swipeStart;
     bool m_inLayout = false;
     int m_cellsCreated = 0;
+    int m_undequeued = 0;
 };
 
 } // namespace platform

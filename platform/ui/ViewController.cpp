@@ -117,10 +117,14 @@ void ViewController::presentViewController(ViewController *vc, bool animated,
     QWidget *v = vc->view();
     v->setParent(host);
     const QRect full(QPoint(0, 0), host->size());
+    // The presented screen covers this one, as a full-screen presentation does.
+    viewWillDisappear(animated);
     vc->viewWillAppear(animated);
     v->show();
     v->raise();
-    auto done = [vc = QPointer<ViewController>(vc), animated, completion] {
+    auto done = [self = QPointer<ViewController>(this), vc = QPointer<ViewController>(vc), animated, completion] {
+        if (self)
+            self->viewDidDisappear(animated);
         if (vc)
             vc->viewDidAppear(animated);
         if (completion)
@@ -146,7 +150,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     QPointer<ViewController> guard(target);
     target->viewWillDisappear(animated);
+    // This screen shows again as the presented one goes.
+    viewWillAppear(animated);
     auto finish = [this, guard, animated, completion] {
+        viewDidAppear(animated);
         if (guard) {
             guard->viewDidDisappear(animated);
             if (guard->m_view)

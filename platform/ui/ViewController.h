@@ -50,7 +50,7 @@ public:
     DrawerController *drawerController() const;
 
     // Shows a screen over this one (full window, sliding up); the completion runs once it
-    // is on screen.
+    // is on screen. This screen is told it disappears, and appears again on dismissal.
     void presentViewController(ViewController *vc, bool animated,
                                std::function<void()> completion = {});
     // Dismisses the screen this one presented, or, when it presents none, this screen

@@ -203,4 +203,60 @@ TEST_F(KuaiBoTableViewControllerTest, OpeningMarksReadWithoutLosingMessagesArchi
         EXPECT_EQ(m->read().toInt(), 1);
 }
 
+// Through the window: a row tapped, its greeting view closed by its button, and a row
+// tapped for its page and the page left: on return no row stays highlighted.
+TEST_F(KuaiBoTableViewControllerTest, ARowOpenedAndReturnedFromIsNoLongerHighlighted)
+{
+    archive({message("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}}), message("2", 1765400001000)});
+    open();
+    ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() >= 1; }));
+    ScreenDriver::activateWindow();
+    platform::TableView *table = history->tableView();
+    auto highlighted = [&] {
+        QList<int> rows;
+        for (platform::TableViewCell *c : table->visibleCells())
+            if (c->isSelected())
+                rows << table->indexPathForCell(c).row;
+        return rows;
+    };
+
+    ScreenDriver::click(table->cellForRowAtIndexPath({0, 0}));
+    auto *bless = qobject_cast<BlessViewController *>(history->presentedViewController());
+    ASSERT_NE(bless, nullptr);
+    // The greeting view slides up before its button can be hit.
+    ASSERT_TRUE(waitFor([&] { return bless->view()->pos() == QPoint(0, 0); }));
+    ScreenDriver::click(bless->buttonUI());
+    ASSERT_TRUE(waitFor([&] { return history->presentedViewController() == nullptr; }));
+    EXPECT_TRUE(highlighted().isEmpty()) << "after the greeting view";
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+
+    ScreenDriver::click(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(qobject_cast<HtmlViewController *>(nav->topViewController()), nullptr);
+    nav->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+    EXPECT_TRUE(highlighted().isEmpty()) << "after the page";
+}
+
+// Ten thousand archived messages scrolled end to end keep a screenful of cells and a few
+// more; every new cell was asked for only when none waited to be reused.
+TEST_F(KuaiBoTableViewControllerTest, TenThousandMessagesScrolledEndToEndKeepAScreenfulOfCells)
+{
+    QVariantList messages;
+    for (int i = 0; i < 10000; ++i)
+        messages << message(QString::number(i), 1765400000000 + i * 1000);
+    archive(messages);
+    open();
+    platform::TableView *table = history->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 10000);
+    const int screenful = table->height() / 64 + 2;
+    for (int y = 0; y <= table->maximumOffset().y(); y += table->height() / 2)
+        table->setContentOffset({0, y});
+    table->setContentOffset(table->maximumOffset());
+    ScreenDriver::settle();
+    EXPECT_LE(table->liveCells(), screenful + 3);
+    EXPECT_LE(table->cellsCreated(), screenful + 3);
+    EXPECT_EQ(table->cellsMadeWhileReusableWaited(), 0);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 9999})->textLabel()->text(), "正文0") << "oldest last";
+}
+
 } // namespace
