@@ -109,10 +109,12 @@ void CollectionView::layoutVisible()
         if (!cell)
             continue;
         if (cell->parentWidget() != contentView() && !m_reuse.value(cell->reuseIdentifier()).isEmpty()) {
-            ++m_undequeued;
-            qWarning("CollectionView %s: a new cell for item %d.%d while a \"%s\" cell waits to be reused; "
-                     "the data source should dequeue it",
-                     qPrintable(objectName()), it.key().section, it.key().row, qPrintable(cell->reuseIdentifier()));
+            // Said once per view; the count goes on.
+            if (++m_undequeued == 1)
+                qWarning("CollectionView %s: a new cell for item %d.%d while a \"%s\" cell waits to be "
+                         "reused; the data source should dequeue it",
+                         qPrintable(objectName()), it.key().section, it.key().row,
+                         qPrintable(cell->reuseIdentifier()));
         }
         cell->setParent(contentView());
         cell->setGeometry(it.value());

@@ -203,10 +203,11 @@ void TableView::layoutVisible()
                     continue;
                 if (cell->parentWidget() != contentView()) {
                     if (!m_reuse.value(cell->reuseIdentifier()).isEmpty()) {
-                        ++m_undequeued;
-                        qWarning("TableView %s: a new cell for row %d.%d while a \"%s\" cell waits to be "
-                                 "reused; the data source should dequeue it",
-                                 qPrintable(objectName()), s, int(r), qPrintable(cell->reuseIdentifier()));
+                        // Said once per view; the count goes on.
+                        if (++m_undequeued == 1)
+                            qWarning("TableView %s: a new cell for row %d.%d while a \"%s\" cell waits to be "
+                                     "reused; the data source should dequeue it",
+                                     qPrintable(objectName()), s, int(r), qPrintable(cell->reuseIdentifier()));
                     }
                     cell->setParent(contentView());
                     ++m_cellsCreated;

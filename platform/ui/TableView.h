@@ -122,7 +122,7 @@ public:
     // Cells the table keeps: those on screen and those waiting to be reused.
     int liveCells() const;
     // New cells handed in while a cell of the same identifier waited to be reused: a data
-    // source that does not dequeue (each one is also reported as a warning).
+    // source that does not dequeue (the first is also reported as a warning).
     int cellsMadeWhileReusableWaited() const { return m_undequeued; }
 
 protected:
