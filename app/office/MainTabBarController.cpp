@@ -4,6 +4,7 @@
 #include "office/chat/RosterViewController.h"
 #include "office/mail/OAMessageViewController.h"
 #include "core/BaseNavigationController.h"
+#include "core/DrawerButtons.h"
 #include "core/TabbarItem.h"
 
 #include "platform/ui/Images.h"
@@ -23,8 +24,11 @@ void MainTabBarController::viewDidLoad()
     const QStringList selectedIcons = {QStringLiteral("OA消息选中.png"), QStringLiteral("聊天选中.png"),
                                        QStringLiteral("通讯录选中.png")};
     QList<platform::ViewController *> navs;
-    for (BaseViewController *root : roots)
+    for (BaseViewController *root : roots) {
+        // The way back out: the left menu, as on the other functions' first screens.
+        DrawerButtons::addLeft(root);
         navs.append(new BaseNavigationController(root));
+    }
     setViewControllers(navs);
     // Custom tab buttons over the bar.
     QWidget *bar = tabBar();

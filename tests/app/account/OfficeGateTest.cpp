@@ -8,6 +8,7 @@
 #include "platform/app/Scheduler.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/RootViewController.h"
 #include "support/AppServerFixture.h"
@@ -175,6 +176,31 @@ TEST_F(OfficeGateTest, WithoutAStoredNameTheRequestCarriesNoParameters)
     EXPECT_TRUE(sent[0].form.isEmpty());
     // The server refuses the empty login; its message is shown.
     EXPECT_TRUE(ScreenDriver::overlayTexts(menu->view()).contains("用户名或密码错误"));
+}
+
+// Through the window: each of the office's tabs carries the left-menu button, and a tap on
+// it opens the left menu, the way out of the office.
+TEST_F(OfficeGateTest, EveryOfficeTabHasTheLeftMenuButtonAsAWayOut)
+{
+    loggedInAs("member01", "1");
+    openOffice();
+    platform::DrawerController *drawer = AppDelegate::shared().drawerController();
+    auto *office = qobject_cast<MainTabBarController *>(drawer->centerViewController());
+    ASSERT_NE(office, nullptr);
+    ScreenDriver::activateWindow();
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        ScreenDriver::click(ScreenDriver::findByName(QString("tabbarItem%1").arg(tab), office->view()));
+        ASSERT_EQ(office->selectedIndex(), tab);
+        platform::ViewController *screen = ScreenDriver::visibleScreenIn(office);
+        ASSERT_NE(screen, nullptr);
+        QWidget *button = ScreenDriver::findByName("leftDrawerButton", screen->navigationController()->view());
+        ASSERT_NE(button, nullptr);
+        ScreenDriver::click(button);
+        ASSERT_TRUE(testsupport::waitFor([&] { return drawer->openSide() == platform::DrawerController::Side::Left; }));
+        drawer->closeDrawerAnimated(false);
+        ScreenDriver::settle();
+    }
 }
 
 } // namespace
