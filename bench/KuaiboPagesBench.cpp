@@ -1,6 +1,9 @@
 // The quick-broadcast pages: the history's first paint and a scroll from the first row to
-// the last over an archive of 10 and of 10,000 messages, and the front page's seven blocks
+// the last over an archive of 10 and of 10,000 messages (with the cells the history keeps
+// and what the first pass adds to resident memory), and the front page's seven blocks
 // filled from the local servers (loopback HTTP, in-process devserver).
+#include "ResidentMemory.h"
+
 #include "broadcast/KuaiBoStore.h"
 #include "broadcast/KuaiBoTableViewController.h"
 #include "broadcast/KuaiboFrontTableView.h"
@@ -96,16 +99,26 @@ void BM_HistoryScrollEndToEnd(benchmark::State &state)
     KuaiBoTableViewController *history = nullptr;
     platform::NavigationController *nav = openHistory(&history);
     platform::TableView *table = history->tableView();
-    for (auto _ : state) {
+    auto pass = [table] {
         table->setContentOffset(QPoint(0, 0));
         const int step = qMax(1, table->height());
         for (int y = 0; y < table->maximumOffset().y() + step; y += step) {
             table->setContentOffset(QPoint(0, qMin(y, table->maximumOffset().y())));
             table->repaint();
         }
+    };
+    // What the first pass leaves in memory, before the timed passes.
+    const double before = residentMiB();
+    pass();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double after = residentMiB();
+    for (auto _ : state) {
+        pass();
         benchmark::DoNotOptimize(table->indexPathsForVisibleRows().size());
     }
     state.counters["rows"] = table->numberOfRowsInSection(0);
+    state.counters["live_cells"] = table->liveCells();
+    state.counters["rss_growth_MiB"] = after - before;
     Q_UNUSED(nav)
     platform::Application::sharedApplication().window()->setRootViewController(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
