@@ -228,7 +228,6 @@ void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY)
         const QPoint local = w->mapFrom(top, inTop);
         QWheelEvent wheel(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, angleDeltaY),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        wheel.setAccepted(false);
         QApplication::sendEvent(w, &wheel);
         if (wheel.isAccepted())
             break;

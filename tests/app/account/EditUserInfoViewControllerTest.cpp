@@ -4,6 +4,7 @@
 #include "account/PersonalCenterViewController.h"
 
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PickerView.h"
 
 #include <QDate>
@@ -148,6 +149,10 @@ TEST_F(EditUserInfoTest, ASecondTapBeforeTheAnswerSendsNothing)
     ScreenDriver::activateWindow();
     server().setReply("cms", "POST", kEdit, Reply::json(QVariantMap{{"result", "0"}}).withDelay(300));
     QWidget *confirm = ScreenDriver::findByName("confirmButton", edit->view());
+    // No field is being edited: the taps below meet the button alone.
+    edit->endEditing();
+    ScreenDriver::settle();
+    ASSERT_FALSE(platform::Keyboard::isVisible());
     ScreenDriver::click(confirm);
     ScreenDriver::click(confirm);
     ASSERT_TRUE(waitFor([&] { return toasts().contains("修改失败"); }));
