@@ -223,4 +223,16 @@ TEST_F(LoginViewControllerTest, OneTapEachThroughTheWindowLogsIn)
     EXPECT_EQ(requestsTo("cms", kLogin).size(), 1);
 }
 
+// Through the window: with the password field being edited, one tap on 注册 opens the
+// registration.
+TEST_F(LoginViewControllerTest, OneTapOnRegisterWhileAFieldIsEditedOpensTheRegistration)
+{
+    open();
+    ScreenDriver::activateWindow();
+    ScreenDriver::click(login->passWordTestFiled());
+    ASSERT_TRUE(login->passWordTestFiled()->hasFocus());
+    ScreenDriver::click(ScreenDriver::findByName("registerButton", login->view()));
+    EXPECT_TRUE(qobject_cast<AnswerRegisterViewController *>(login->navigationController()->topViewController()));
+}
+
 } // namespace
