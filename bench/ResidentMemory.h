@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QFile>
-#include <unistd.h>
+#include <QString>
 
-// The process's resident memory in MiB, as the operating system counts it (/proc/self/statm).
-inline double residentMiB()
+// Resident set of a process in MiB (VmRSS), 0 when it is gone; this process by default.
+inline double residentMiB(const QString &pid = QStringLiteral("self"))
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2)
-        return 0;
-    return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }

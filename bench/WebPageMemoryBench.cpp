@@ -4,6 +4,8 @@
 // screen closes it). A measured run, not a Google Benchmark: it prints one line a page.
 //
 //   bench/bench_WebPageMemoryBench [--pages=N]
+#include "ResidentMemory.h"
+
 #include "devserver/DevServer.h"
 
 #include "platform/ui/WebView.h"
@@ -21,18 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Resident set of a process in MiB (VmRSS), 0 when it is gone.
-double residentMiB(const QString &pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // The resident memory of every process descended from this one (the engine's helpers).
 double childrenMiB()
