@@ -10,6 +10,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewTag.h"
 
+#include <QTest>
+
 #include <QPushButton>
 
 #include "devserver/services/AccountEndpoints.h"
@@ -37,6 +39,13 @@ protected:
         type(login->passWordTestFiled(), password);
     }
     void tapLogin() { ScreenDriver::tap(ScreenDriver::findByName("loginButton", login->view())); }
+    // The click alone, with no events run after it: the overlay shown by the tap is read
+    // before the login reply can arrive and take it away.
+    void clickLoginOnly()
+    {
+        QWidget *button = ScreenDriver::findByName("loginButton", login->view());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
     bool isPresented() { return host && host->presentedViewController() != nullptr; }
     QPointer<LoginViewController> login;
 };
@@ -56,7 +65,7 @@ TEST_F(LoginViewControllerTest, SuccessSendsTrimmedLowerNameStoresAndCloses)
     EXPECT_EQ(platform::ViewTag::tag(login->nameTextFiled()), 200);
     EXPECT_EQ(platform::ViewTag::tag(login->passWordTestFiled()), 201);
     fill("  Member01 ", "123456");
-    tapLogin();
+    clickLoginOnly();
     EXPECT_TRUE(toasts().contains("正在登录"));
     ASSERT_TRUE(waitFor([&] { return !isPresented(); }));
 
