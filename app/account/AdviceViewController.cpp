@@ -15,6 +15,7 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ButtonHold.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/RefreshControl.h"
 
@@ -28,13 +29,6 @@ namespace {
 
 constexpr int kTextWidth = 291;
 const QString kLoginNotification = QStringLiteral("LoginINandOUT");
-
-QFont systemFont(int size)
-{
-    QFont f;
-    f.setPointSize(size);
-    return f;
-}
 
 QString span(const QString &text, const QString &color)
 {
@@ -59,10 +53,10 @@ int AdviceViewController::calculateHeightWithString(const QString &text, const Q
 int AdviceViewController::rowHeight(const AdviceModel &model)
 {
     const int h1 = calculateHeightWithString(model.authorPart() + JsonValue::text(model.adviceContent()),
-                                             systemFont(13), kTextWidth);
+                                             platform::Fonts::system(13), kTextWidth);
     if (const auto reply = model.reply()) {
         const int h2 = calculateHeightWithString(QStringLiteral("【回复】: ") + JsonValue::text(reply->adviceContent()),
-                                                 systemFont(13), kTextWidth);
+                                                 platform::Fonts::system(13), kTextWidth);
         return h1 + 25 + 15 + h2 + 15;
     }
     return h1 + 30;
@@ -272,14 +266,14 @@ platform::TableViewCell *AdviceViewController::cellForRowAtIndexPath(platform::T
     cell->setBackgroundColor(Qt::transparent);
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     const auto &model = m_models.at(ip.row);
-    const QFont font13 = systemFont(13);
+    const QFont font13 = platform::Fonts::system(13);
     const int h1 = calculateHeightWithString(model->authorPart() + JsonValue::text(model->adviceContent()), font13,
                                              kTextWidth);
     cell->contentLabel()->setFont(font13);
     cell->contentLabel()->setText(span(model->authorPart(), QStringLiteral("orange"))
                                   + span(JsonValue::text(model->adviceContent()), QStringLiteral("black")));
     cell->contentLabel()->setGeometry(12, 5, kTextWidth, h1);
-    cell->timeLabel()->setFont(systemFont(10));
+    cell->timeLabel()->setFont(platform::Fonts::system(10));
     cell->timeLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));
     cell->timeLabel()->setText(JsonValue::text(model->time()));
     cell->timeLabel()->setGeometry(12, h1 + 7, kTextWidth, 15);
@@ -290,7 +284,7 @@ platform::TableViewCell *AdviceViewController::cellForRowAtIndexPath(platform::T
         cell->rContentLabel()->setText(span(QStringLiteral("【回复】: "), QStringLiteral("red"))
                                        + span(JsonValue::text(reply->adviceContent()), QStringLiteral("darkgray")));
         cell->rContentLabel()->setGeometry(12, h1 + 32, kTextWidth, h2);
-        cell->rTimeLabel()->setFont(systemFont(10));
+        cell->rTimeLabel()->setFont(platform::Fonts::system(10));
         cell->rTimeLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));
         cell->rTimeLabel()->setText(QStringLiteral(" %1").arg(JsonValue::text(reply->time())));
         cell->rTimeLabel()->setGeometry(12, h1 + 35 + h2, kTextWidth, 15);

@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/SharedInstance.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Fonts.h"
 
 #include <QFile>
 #include <QMutex>
@@ -148,8 +149,7 @@ void CityPickerView::addToolBar()
     auto *label = new QLabel(QStringLiteral("城市选择"), bar);
     label->setGeometry(52, 0, w - 104, 40);
     label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setPixelSize(20);
+    QFont f = platform::Fonts::system(20);
     label->setFont(f);
     auto *done = new QPushButton(QStringLiteral("确定"), bar);
     done->setGeometry(w - 52, 0, 48, 40);

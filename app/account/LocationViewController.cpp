@@ -11,6 +11,7 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/kits/PushKit.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/ViewTag.h"
 #include "platform/ui/Animation.h"
@@ -329,7 +330,8 @@ void LocationViewController::showCaution(const QString &text, int width, bool di
     label->setObjectName(QStringLiteral("cautionLabel"));
     label->setGeometry((screen.width() - width) / 2, screen.height() - 150, width, 25);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("background:black;color:white;font-size:12pt;"));
+    label->setFont(platform::Fonts::system(12));
+    label->setStyleSheet(QStringLiteral("background:black;color:white;"));
     auto *fade = new QGraphicsOpacityEffect(label);
     fade->setOpacity(1.0);
     label->setGraphicsEffect(fade);

@@ -1,10 +1,10 @@
 #include "account/LoginView.h"
 
+#include "platform/ui/Fonts.h"
 namespace {
 QFont systemFont12(const QWidget *w)
 {
-    QFont f = w->font();
-    f.setPixelSize(12);
+    QFont f = platform::Fonts::system(12);
     return f;
 }
 QString fieldStyle()

@@ -1,6 +1,7 @@
 #include "account/PersonalCenterTableViewCell.h"
 
-#include <QFont>
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
 #include <QLabel>
 
 PersonalCenterTableViewCell::PersonalCenterTableViewCell(const QString &reuseIdentifier, QWidget *parent)
@@ -19,13 +20,12 @@ void PersonalCenterTableViewCell::creatView()
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setGeometry(60, 0, 90, 50);
-    m_titleLabel->setFont(QFont(QStringLiteral("AmericanTypewriter"), 18));
+    m_titleLabel->setFont(platform::Fonts::named(QStringLiteral("AmericanTypewriter"), 18));
 
-    m_contentLabel = new QLabel(contentView());
+    // A value longer than its room ends with an ellipsis.
+    m_contentLabel = new platform::Label(contentView());
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setGeometry(170, 0, 100, 50);
-    QFont font = m_contentLabel->font();
-    font.setPointSize(16);
-    m_contentLabel->setFont(font);
+    m_contentLabel->setFont(platform::Fonts::system(16));
     m_contentLabel->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
 }

@@ -1,5 +1,7 @@
 #include "account/VipTableViewCell.h"
 
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -22,14 +24,13 @@ void VipTableViewCell::creatView()
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setGeometry(60, 0, 90, 50);
-    m_titleLabel->setFont(QFont(QStringLiteral("AmericanTypewriter"), 18));
+    m_titleLabel->setFont(platform::Fonts::named(QStringLiteral("AmericanTypewriter"), 18));
 
-    m_contentLabel = new QLabel(contentView());
+    // A value longer than its room ends with an ellipsis.
+    m_contentLabel = new platform::Label(contentView());
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setGeometry(170, 0, 80, 50);
-    QFont font = m_contentLabel->font();
-    font.setPointSize(14);
-    m_contentLabel->setFont(font);
+    m_contentLabel->setFont(platform::Fonts::system(14));
     m_contentLabel->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
 
     // End caps first, then the badge, so the badge lies over them.
@@ -43,17 +44,14 @@ void VipTableViewCell::creatView()
     m_lImageV->setScaledContents(true);
     m_label2 = new QLabel(contentView());
     m_label2->setObjectName(QStringLiteral("label2"));
-    QFont badge = m_label2->font();
-    badge.setPointSize(12);
-    m_label2->setFont(badge);
+    m_label2->setFont(platform::Fonts::system(12));
     m_label2->setText(QStringLiteral("V0 无会员等级"));
 }
 
 void VipTableViewCell::setBadgeText(const QString &text)
 {
     m_label2->setText(text);
-    QFont badge = m_label2->font();
-    badge.setPointSize(12);
+    const QFont badge = platform::Fonts::system(12);
     m_label2->setFont(badge);
     // The one-line text rectangle within a practically unbounded box.
     const int width = platform::TextMetrics::size(text, badge, QSize(999999, 99999)).width();
@@ -66,5 +64,9 @@ void VipTableViewCell::setBadgeText(const QString &text)
     m_label2->setPalette(pal);
     const QRect r = m_label2->geometry();
     m_lImageV->setGeometry(r.x() - 9, r.y(), 9, r.height());
+    // The name ends where the badge's left cap begins, so a long name never runs under it.
+    QRect name = m_contentLabel->geometry();
+    name.setRight(qMin(170 + 80, r.x() - 9) - 1);
+    m_contentLabel->setGeometry(name);
     m_rImageV->setGeometry(r.x() + r.width(), r.y(), 9, r.height());
 }

@@ -4,6 +4,7 @@
 #include "model/JsonValue.h"
 
 #include "platform/app/Application.h"
+#include "platform/ui/Fonts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,10 +28,7 @@ void BlessViewController::viewDidLoad()
     title->setGeometry(20, 40, w - 40, 56);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(platform::Fonts::bold(18));
     m_titleLabel = title;
 
     auto *text = new QTextEdit(root);
@@ -38,9 +36,7 @@ void BlessViewController::viewDidLoad()
     text->setGeometry(15, 106, w - 30, h - 190);
     text->setReadOnly(true);
     text->setFrameStyle(QFrame::NoFrame);
-    QFont textFont = text->font();
-    textFont.setPointSize(15);
-    text->setFont(textFont);
+    text->setFont(platform::Fonts::system(15));
     m_messageTextView = text;
 
     auto *button = new QPushButton(QStringLiteral("关闭"), root);

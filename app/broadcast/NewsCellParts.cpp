@@ -1,5 +1,8 @@
 #include "broadcast/NewsCellParts.h"
 
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+
 #include "broadcast/KuaiBoMessageModel.h"
 #include "broadcast/KuaiboNews.h"
 #include "broadcast/NewsDate.h"
@@ -13,11 +16,10 @@ namespace {
 
 QLabel *label(QWidget *parent, const char *name, int pixelSize, const QString &color)
 {
-    auto *l = new QLabel(parent);
+    // Titles and summaries of any length end with an ellipsis where their room ends.
+    auto *l = new platform::Label(parent);
     l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
+    l->setFont(platform::Fonts::system(pixelSize));
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color));
     return l;
 }

@@ -1,5 +1,6 @@
 #include "core/BaseNavigationController.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationBar.h"
 
@@ -14,10 +15,7 @@ void BaseNavigationController::viewDidLoad()
     platform::NavigationBar *bar = navigationBar();
     bar->setBarStyle(platform::NavigationBar::BarStyle::Black);
     bar->setTranslucent(false);
-    QFont font = bar->titleFont();
-    font.setBold(false);
-    font.setPixelSize(19);
-    bar->setTitleFont(font);
+    bar->setTitleFont(platform::Fonts::system(19));
     // Stretched from the left with the top 22 points kept: the picture is drawn to fit.
     bar->setBackgroundImage(platform::Images::named(QStringLiteral("title背景.png")));
 }

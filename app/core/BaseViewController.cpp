@@ -7,6 +7,7 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/Scheduler.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -119,8 +120,7 @@ void BaseViewController::showTextMessage(const QString &text)
     auto *toast = new platform::ProgressHUD(view());
     toast->setObjectName(QStringLiteral("textToast"));
     toast->setMode(platform::ProgressHUD::Mode::Text);
-    QFont f = toast->labelFont();
-    f.setPixelSize(16);
+    QFont f = platform::Fonts::system(16);
     f.setBold(true);
     toast->setLabelFont(f);
     toast->setLabelText(text);

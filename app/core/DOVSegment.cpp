@@ -1,5 +1,6 @@
 #include "core/DOVSegment.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 
 #include <QLabel>
@@ -32,8 +33,7 @@ void DOVSegment::_initViews()
         auto *label = new QLabel(m_items[i], image);
         label->setGeometry(image->rect());
         label->setAlignment(Qt::AlignCenter);
-        QFont f = label->font();
-        f.setPixelSize(15);
+        QFont f = platform::Fonts::system(15);
         label->setFont(f);
         m_labels.append(label);
         setHighlighted(i, i == 0);

@@ -3,6 +3,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewTag.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -121,8 +122,7 @@ QPushButton *DOVSliderSwitchView::makeTabButton(const QString &title, int tag, i
     button->setFlat(true);
     button->setGeometry(x, 0, width, 40);
     platform::ViewTag::setTag(button, tag);
-    QFont f = button->font();
-    f.setPixelSize(15);
+    QFont f = platform::Fonts::system(15);
     f.setBold(true);
     button->setFont(f);
     setSelected(button, false);
@@ -148,8 +148,7 @@ void DOVSliderSwitchView::createNameButtons()
     m_shadowImageView->show();
     m_topScrollViewContentWidth = 16;
     m_xOffset = 16;
-    QFont font;
-    font.setPixelSize(15);
+    QFont font = platform::Fonts::system(15);
     font.setBold(true);
     for (int i = 0; i < m_titles.size(); ++i) {
         const int w = platform::TextMetrics::size(m_titles[i], font, QSize(m_topScrollView->width(), 40)).width();
@@ -169,8 +168,7 @@ void DOVSliderSwitchView::addTabItem()
 {
     if (m_titles.isEmpty())
         return;
-    QFont font;
-    font.setPixelSize(15);
+    QFont font = platform::Fonts::system(15);
     font.setBold(true);
     const int w = platform::TextMetrics::size(m_titles.last(), font, QSize(m_topScrollView->width(), 40)).width();
     QPushButton *button = makeTabButton(m_titles.last(), 99 + int(m_titles.size()), int(m_xOffset), w);

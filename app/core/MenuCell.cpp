@@ -1,13 +1,13 @@
 #include "core/MenuCell.h"
 
+#include "platform/ui/Fonts.h"
 #include <QLabel>
 
 MenuCell::MenuCell(QWidget *parent) : TableViewCell(QString(), parent)
 {
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    QFont f = m_titleLabel->font();
-    f.setPixelSize(15);
+    QFont f = platform::Fonts::system(15);
     m_titleLabel->setFont(f);
     resize(320, 44);
 }

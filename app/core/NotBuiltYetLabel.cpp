@@ -1,5 +1,6 @@
 #include "core/NotBuiltYetLabel.h"
 
+#include "platform/ui/Fonts.h"
 #include <QLabel>
 #include <QWidget>
 
@@ -12,8 +13,7 @@ QLabel *NotBuiltYetLabel::add(QWidget *view, const QString &text)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(150, 150, 150));
     label->setPalette(pal);
-    QFont f = label->font();
-    f.setPixelSize(15);
+    QFont f = platform::Fonts::system(15);
     label->setFont(f);
     label->setGeometry(20, view->height() / 2 - 60, view->width() - 40, 40);
     label->show();

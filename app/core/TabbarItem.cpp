@@ -1,5 +1,6 @@
 #include "core/TabbarItem.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
@@ -18,8 +19,7 @@ void TabbarItem::initSubViews()
     m_imageView->setAlignment(Qt::AlignCenter);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setGeometry(0, 34, width(), 12);
-    QFont f = m_titleLabel->font();
-    f.setPixelSize(10);
+    QFont f = platform::Fonts::system(10);
     f.setBold(true);
     m_titleLabel->setFont(f);
     m_titleLabel->setAlignment(Qt::AlignCenter);
@@ -86,8 +86,7 @@ void TabbarItem::paintEvent(QPaintEvent *)
         m_bdgeLabel->setObjectName(QStringLiteral("bdgeLabel"));
         m_bdgeLabel->setGeometry(65, 5, 18, 18);
     }
-    QFont f = m_bdgeLabel->font();
-    f.setPixelSize(11);
+    QFont f = platform::Fonts::system(11);
     f.setBold(false);
     m_bdgeLabel->setFont(f);
     m_bdgeLabel->setAlignment(Qt::AlignCenter);

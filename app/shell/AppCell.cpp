@@ -1,5 +1,6 @@
 #include "shell/AppCell.h"
 
+#include "platform/ui/Fonts.h"
 #include "model/JsonValue.h"
 
 #include <QLabel>
@@ -12,8 +13,7 @@ AppCell::AppCell(QWidget *parent) : CollectionViewCell(parent)
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("appNameLabel"));
     m_name->setAlignment(Qt::AlignCenter);
-    QFont f = m_name->font();
-    f.setPixelSize(13);
+    QFont f = platform::Fonts::system(13);
     m_name->setFont(f);
     QPalette pal = m_name->palette();
     pal.setColor(QPalette::WindowText, QColor(51, 51, 51));

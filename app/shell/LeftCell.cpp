@@ -1,5 +1,6 @@
 #include "shell/LeftCell.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 
 #include <QLabel>
@@ -12,8 +13,7 @@ LeftCell::LeftCell(const QString &reuseIdentifier, QWidget *parent) : TableViewC
     m_icon->setScaledContents(true);
     m_title = new QLabel(contentView());
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_defaultFont = m_title->font();
-    m_defaultFont.setPixelSize(16);
+    m_defaultFont = platform::Fonts::system(15);
     m_title->setFont(m_defaultFont);
     QPalette pal = m_title->palette();
     pal.setColor(QPalette::WindowText, Qt::white);

@@ -10,6 +10,7 @@
 
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 
 #include <QLabel>
@@ -108,8 +109,7 @@ platform::TableViewCell *LeftMenuViewController::cellForRowAtIndexPath(platform:
     cell->titleLabel()->setText(m_list.value(ip.row));
     const int row = ip.row;
     if (row == 1) {
-        QFont f = cell->defaultTitleFont();
-        f.setPixelSize(12);
+        QFont f = platform::Fonts::system(12);
         cell->titleLabel()->setFont(f);
     } else {
         cell->iconImageView()->setPixmap(

@@ -1,5 +1,6 @@
 #include "shell/RootTableViewCell.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 
 #include <QLabel>
@@ -12,8 +13,7 @@ RootTableViewCell::RootTableViewCell(const QString &reuseIdentifier, QWidget *pa
     m_icon->setScaledContents(true);
     m_title = new QLabel(contentView());
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    QFont f = m_title->font();
-    f.setPixelSize(17);
+    QFont f = platform::Fonts::system(17);
     m_title->setFont(f);
     QPalette pal = m_title->palette();
     pal.setColor(QPalette::WindowText, QColor(51, 51, 51));

@@ -1,4 +1,5 @@
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/app/Application.h"
 #include "platform/ui/Window.h"
@@ -48,8 +49,7 @@ void AlertView::build()
     layout->setContentsMargins(16, 18, 16, 8);
     auto *title = new QLabel(m_title, m_box);
     title->setObjectName(QStringLiteral("alertTitle"));
-    QFont tf = title->font();
-    tf.setPixelSize(17);
+    QFont tf = platform::Fonts::system(17);
     tf.setBold(true);
     title->setFont(tf);
     title->setAlignment(Qt::AlignCenter);

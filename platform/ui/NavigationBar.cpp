@@ -1,4 +1,5 @@
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/ui/NavigationItem.h"
 
@@ -12,8 +13,7 @@ NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent), m_title(new QLa
     setObjectName(QStringLiteral("navigationBar"));
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    QFont f = m_title->font();
-    f.setPixelSize(17);
+    QFont f = platform::Fonts::system(17);
     f.setBold(true);
     m_title->setFont(f);
     setTitleColor(Qt::black);

@@ -1,4 +1,5 @@
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Fonts.h"
 
 #include "platform/app/Scheduler.h"
 
@@ -23,8 +24,7 @@ ProgressHUD::ProgressHUD(QWidget *view) : QWidget(view), m_label(new QLabel(this
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     m_label->setPalette(pal);
-    QFont f = m_label->font();
-    f.setPixelSize(16);
+    QFont f = platform::Fonts::system(16);
     f.setBold(true);
     m_label->setFont(f);
     m_label->hide();

@@ -1,5 +1,8 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+
 #include <QLabel>
 #include <QPainter>
 
@@ -19,11 +22,9 @@ TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidge
 QLabel *TableViewCell::textLabel()
 {
     if (!m_textLabel) {
-        m_textLabel = new QLabel(m_contentView);
+        m_textLabel = new Label(m_contentView);
         m_textLabel->setObjectName(QStringLiteral("textLabel"));
-        QFont f = m_textLabel->font();
-        f.setPixelSize(17);
-        m_textLabel->setFont(f);
+        m_textLabel->setFont(Fonts::system(17));
         m_textLabel->show();
         layoutSubviews();
     }
@@ -33,11 +34,9 @@ QLabel *TableViewCell::textLabel()
 QLabel *TableViewCell::detailTextLabel()
 {
     if (!m_detailLabel) {
-        m_detailLabel = new QLabel(m_contentView);
+        m_detailLabel = new Label(m_contentView);
         m_detailLabel->setObjectName(QStringLiteral("detailTextLabel"));
-        QFont f = m_detailLabel->font();
-        f.setPixelSize(12);
-        m_detailLabel->setFont(f);
+        m_detailLabel->setFont(Fonts::system(12));
         QPalette pal = m_detailLabel->palette();
         pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
         m_detailLabel->setPalette(pal);
