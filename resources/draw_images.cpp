@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <functional>
 
 namespace {
 QString g_dir;
@@ -114,6 +115,194 @@ void roundMark(const QString &name, const QColor &color, const QString &glyph)
     }
     save(img, name);
 }
+// A transparent picture of w x h drawn by the function, antialiased.
+void drawn(const QString &name, int w, int h, const std::function<void(QPainter &)> &draw)
+{
+    QImage img = canvas(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    save(img, name);
+}
+
+// A white line icon of the right menu, 40 x 40.
+void lineIcon(const QString &name, const std::function<void(QPainter &)> &draw)
+{
+    drawn(name, 40, 40, [&](QPainter &p) {
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        draw(p);
+    });
+}
+
+void rightMenuIcons()
+{
+    lineIcon(QStringLiteral("loginOut.png"), [](QPainter &p) { // a power sign
+        p.drawArc(QRectF(8, 9, 24, 24), 120 * 16, 300 * 16);
+        p.drawLine(QPointF(20, 5), QPointF(20, 19));
+    });
+    lineIcon(QStringLiteral("push.png"), [](QPainter &p) { // a bell
+        QPainterPath bell;
+        bell.moveTo(9, 29);
+        bell.lineTo(31, 29);
+        bell.cubicTo(27, 25, 29, 20, 28, 16);
+        bell.cubicTo(27, 9, 13, 9, 12, 16);
+        bell.cubicTo(11, 20, 13, 25, 9, 29);
+        p.drawPath(bell);
+        p.drawArc(QRectF(16, 29, 8, 6), 180 * 16, 180 * 16);
+    });
+    lineIcon(QStringLiteral("location.png"), [](QPainter &p) { // a map pin
+        QPainterPath pin;
+        pin.moveTo(20, 35);
+        pin.cubicTo(12, 25, 9, 20, 9, 15);
+        pin.arcTo(QRectF(9, 4, 22, 22), 180, -180);
+        pin.cubicTo(31, 20, 28, 25, 20, 35);
+        p.drawPath(pin);
+        p.drawEllipse(QPointF(20, 15), 4, 4);
+    });
+    lineIcon(QStringLiteral("feedBack.png"), [](QPainter &p) { // a speech bubble with lines
+        p.drawRoundedRect(QRectF(6, 7, 28, 20), 4, 4);
+        p.drawPolyline(QPolygonF({QPointF(13, 27), QPointF(12, 34), QPointF(20, 27)}));
+        p.drawLine(QPointF(12, 14), QPointF(28, 14));
+        p.drawLine(QPointF(12, 20), QPointF(23, 20));
+    });
+    lineIcon(QStringLiteral("clearCache.png"), [](QPainter &p) { // a bin
+        p.drawLine(QPointF(8, 11), QPointF(32, 11));
+        p.drawPolyline(QPolygonF({QPointF(16, 11), QPointF(16, 6), QPointF(24, 6), QPointF(24, 11)}));
+        p.drawPolyline(QPolygonF({QPointF(11, 11), QPointF(13, 34), QPointF(27, 34), QPointF(29, 11)}));
+        p.drawLine(QPointF(17, 17), QPointF(17, 28));
+        p.drawLine(QPointF(23, 17), QPointF(23, 28));
+    });
+}
+
+// A rounded rectangle filling a picture, with a pen (none when its width is 0).
+void roundedFill(const QString &name, int w, int h, qreal radius, const QColor &fill, const QColor &pen, qreal penWidth)
+{
+    drawn(name, w, h, [&](QPainter &p) {
+        p.setPen(penWidth > 0 ? QPen(pen, penWidth) : QPen(Qt::NoPen));
+        p.setBrush(fill);
+        const qreal inset = penWidth / 2;
+        p.drawRoundedRect(QRectF(inset, inset, w - penWidth, h - penWidth), radius, radius);
+    });
+}
+
+// The personal centre: its edit button, row icons, the arrow of the password row and the
+// membership badge's two caps and middle.
+void personalCentre()
+{
+    drawn(QStringLiteral("setting.png"), 88, 88, [](QPainter &p) { // a pencil on the red title bar
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolygon(QPolygonF({QPointF(30, 58), QPointF(54, 34), QPointF(60, 40), QPointF(36, 64), QPointF(28, 66)}));
+        p.drawLine(QPointF(49, 39), QPointF(55, 45));
+    });
+    const QColor blue(52, 132, 219), green(71, 188, 99), orange(243, 146, 45), red(226, 73, 60),
+        purple(142, 90, 199), teal(38, 166, 154), pink(233, 99, 143), indigo(70, 96, 190);
+    tile(QStringLiteral("用户名副本.png"), blue, QStringLiteral("名"), 60);
+    tile(QStringLiteral("用户编码副本.png"), teal, QStringLiteral("码"), 60);
+    tile(QStringLiteral("修改密码.png"), red, QStringLiteral("密"), 60);
+    tile(QStringLiteral("积分副本.png"), orange, QStringLiteral("分"), 60);
+    tile(QStringLiteral("学校名称副本.png"), green, QStringLiteral("校"), 60);
+    tile(QStringLiteral("入学时间副本.png"), indigo, QStringLiteral("年"), 60);
+    tile(QStringLiteral("出生日期副本.png"), pink, QStringLiteral("生"), 60);
+    tile(QStringLiteral("电话副本.png"), purple, QStringLiteral("话"), 60);
+    drawn(QStringLiteral("右图标.png"), 30, 30, [](QPainter &p) {
+        p.setPen(QPen(QColor(180, 180, 180), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(11, 6), QPointF(20, 15), QPointF(11, 24)}));
+    });
+    // The badge: gold, its caps round; the middle is a tile the badge repeats, 20 high.
+    const QColor gold(232, 178, 58);
+    for (const bool left : {true, false})
+        drawn(left ? QStringLiteral("左.png") : QStringLiteral("右.png"), 18, 40, [&](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(gold);
+            p.drawEllipse(QRectF(left ? 0 : -18, 0, 36, 40));
+        });
+    QImage middle(4, 20, QImage::Format_ARGB32_Premultiplied);
+    middle.fill(gold);
+    save(middle, QStringLiteral("中.png"));
+}
+
+// The login's remember box, ticked and clear.
+void rememberBox()
+{
+    const QColor blue(42, 142, 224);
+    for (const bool ticked : {true, false})
+        drawn(ticked ? QStringLiteral("打勾.png") : QStringLiteral("未打勾.png"), 44, 44, [&](QPainter &p) {
+            p.setPen(QPen(ticked ? blue : QColor(160, 160, 160), 3));
+            p.setBrush(ticked ? blue : QColor(Qt::white));
+            p.drawRoundedRect(QRectF(4, 4, 36, 36), 7, 7);
+            if (ticked) {
+                p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.drawPolyline(QPolygonF({QPointF(12, 23), QPointF(19, 30), QPointF(32, 15)}));
+            }
+        });
+}
+
+// The advice board's header: the name line's backdrop, the topic's bubble, the advice icon,
+// the input's frame and the send button; drawn at twice the size they show at.
+void adviceHeader()
+{
+    roundedFill(QStringLiteral("round.png"), 340, 40, 20, QColor(0, 0, 0, 28), Qt::transparent, 0);
+    roundedFill(QStringLiteral("pubBG.png"), 500, 90, 10, Qt::white, QColor(214, 214, 214), 2);
+    roundedFill(QStringLiteral("inField.png"), 592, 190, 10, Qt::white, QColor(200, 200, 200), 2);
+    roundedFill(QStringLiteral("sendButton.png"), 100, 42, 8, QColor(42, 142, 224), Qt::transparent, 0);
+    drawn(QStringLiteral("advice.png"), 76, 76, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(243, 146, 45));
+        p.drawEllipse(QRectF(2, 2, 72, 72));
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(18, 20, 40, 28), 6, 6);
+        p.drawPolyline(QPolygonF({QPointF(28, 48), QPointF(26, 58), QPointF(38, 48)}));
+    });
+}
+
+// The organisation join's title-bar button.
+void joinButton()
+{
+    drawn(QStringLiteral("申请入组.png"), 100, 40, [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1, 1, 98, 38), 8, 8);
+        p.setFont(cjk(22, false));
+        p.drawText(QRect(0, 0, 100, 40), Qt::AlignCenter, QStringLiteral("申请"));
+    });
+}
+
+// The quick-broadcast pages: a picture's placeholder, a block's card, the praise hearts and
+// the reader mark.
+void quickBroadcast()
+{
+    drawn(QStringLiteral("主图大1.png"), 160, 120, [](QPainter &p) {
+        p.fillRect(QRect(0, 0, 160, 120), QColor(228, 228, 228));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 200, 200));
+        // A landscape: a sun and two hills.
+        p.drawEllipse(QPointF(118, 36), 12, 12);
+        p.drawPolygon(QPolygonF({QPointF(0, 120), QPointF(50, 60), QPointF(85, 95), QPointF(110, 75), QPointF(160, 120)}));
+    });
+    roundedFill(QStringLiteral("今日特别推荐.png"), 40, 40, 8, Qt::white, QColor(220, 220, 220), 1);
+    for (const bool filled : {false, true})
+        drawn(filled ? QStringLiteral("news_praise_ok.png") : QStringLiteral("news_praise.png"), 44, 44, [&](QPainter &p) {
+            const QColor red(220, 60, 60);
+            p.setPen(QPen(filled ? red : QColor(120, 120, 120), 2));
+            p.setBrush(filled ? red : QColor(Qt::transparent));
+            QPainterPath heart;
+            heart.moveTo(22, 34);
+            heart.cubicTo(6, 24, 8, 10, 16, 10);
+            heart.cubicTo(20, 10, 22, 14, 22, 16);
+            heart.cubicTo(22, 14, 24, 10, 28, 10);
+            heart.cubicTo(36, 10, 38, 24, 22, 34);
+            p.drawPath(heart);
+        });
+    drawn(QStringLiteral("personblack.png"), 44, 44, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawEllipse(QPointF(22, 16), 6, 6);
+        p.drawChord(QRectF(11, 24, 22, 20), 0, 180 * 16);
+    });
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,5 +403,11 @@ int main(int argc, char **argv)
         p.drawRoundedRect(QRectF(0, 0, 20, 30), 5, 5);
         save(img, name);
     }
+    rightMenuIcons();
+    personalCentre();
+    rememberBox();
+    adviceHeader();
+    joinButton();
+    quickBroadcast();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "account/HeadView.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -11,16 +12,10 @@
 
 namespace {
 
-QFont systemFont(int size)
-{
-    QFont f;
-    f.setPointSize(size);
-    return f;
-}
-
-QLabel *imageLabel(const QString &image, const QRect &frame, QWidget *parent)
+QLabel *imageLabel(const QString &image, const QRect &frame, QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
+    label->setObjectName(name);
     label->setPixmap(platform::Images::named(image));
     label->setScaledContents(true);
     label->setGeometry(frame);
@@ -46,7 +41,7 @@ void HeadView::initView(const QRect &frame, const QString &topic)
     int height = frame.height();
 
     // The topic decides how far everything below it moves down.
-    const QFont topicFont = systemFont(13);
+    const QFont topicFont = platform::Fonts::system(13);
     const int topicWidth = w - 80;
     int topicHeight = 38;
     const int measured = calculateHeightWithString(topic, topicFont, topicWidth);
@@ -57,38 +52,46 @@ void HeadView::initView(const QRect &frame, const QString &topic)
     setGeometry(QRect(0, 0, w, height));
     setMinimumHeight(height);
 
-    imageLabel(QStringLiteral("round.png"), QRect((w - 170) / 2, 10, 170, 20), this);
+    imageLabel(QStringLiteral("round.png"), QRect((w - 170) / 2, 10, 170, 20), this, QStringLiteral("nameBackdrop"));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setGeometry((w - 160) / 2, 15, 160, 12);
-    m_nameLabel->setFont(systemFont(12));
+    // The line is 160 x 12 at y 15; the phone draws a 12-point line past such a frame, a
+    // widget clips to it, so the frame grows by 4 above and below about the same middle.
+    m_nameLabel->setGeometry((w - 160) / 2, 15 - 4, 160, 12 + 8);
+    m_nameLabel->setFont(platform::Fonts::system(12));
     m_nameLabel->setAlignment(Qt::AlignCenter);
 
     const int topicY = 40;
-    imageLabel(QStringLiteral("pubBG.png"), QRect(50, topicY, w - 70, topicHeight + 5), this);
+    imageLabel(QStringLiteral("pubBG.png"), QRect(50, topicY, w - 70, topicHeight + 5), this, QStringLiteral("bubble"));
     m_topicLabel = new QLabel(topic, this);
     m_topicLabel->setObjectName(QStringLiteral("topicLabel"));
     m_topicLabel->setGeometry(60, topicY, topicWidth, topicHeight);
     m_topicLabel->setFont(topicFont);
     m_topicLabel->setWordWrap(true);
     m_topicLabel->setTextFormat(Qt::PlainText);
-    imageLabel(QStringLiteral("advice.png"), QRect(12, topicY, 38, 38), this);
+    imageLabel(QStringLiteral("advice.png"), QRect(12, topicY, 38, 38), this, QStringLiteral("adviceIcon"));
 
     const int bubbleBottom = topicY + topicHeight + 5;
     const QRect inputFrame(12, bubbleBottom + 10, w - 24, 95);
-    imageLabel(QStringLiteral("inField.png"), inputFrame, this);
+    imageLabel(QStringLiteral("inField.png"), inputFrame, this, QStringLiteral("inputFrame"));
     m_inputView = new QPlainTextEdit(this);
     m_inputView->setObjectName(QStringLiteral("inputView"));
     m_inputView->setGeometry(inputFrame);
-    m_inputView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_inputView->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    m_inputView->setPlaceholderText(QStringLiteral("请输入您的建议"));
 
     m_sendButtom = new QPushButton(QStringLiteral("发送"), this);
     m_sendButtom->setObjectName(QStringLiteral("sendButtom"));
     m_sendButtom->setGeometry(w - 80, inputFrame.bottom() + 1 + 10, 50, 21);
-    m_sendButtom->setFont(systemFont(15));
+    m_sendButtom->setFont(platform::Fonts::system(15));
+    // The background picture stretched over the button, behind its title.
+    const QString sendImage = QStringLiteral("sendButton.png");
+    if (!platform::Images::named(sendImage).isNull())
+        m_sendButtom->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1);color:white;}")
+                                        .arg(platform::Images::resourcePath(sendImage)));
 
     m_caption = new QLabel(QStringLiteral("最新建议"), this);
     m_caption->setObjectName(QStringLiteral("captionLabel"));
     m_caption->setGeometry(12, height - 21, 60, 21);
-    m_caption->setFont(systemFont(12));
+    m_caption->setFont(platform::Fonts::system(12));
 }

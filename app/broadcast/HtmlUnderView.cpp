@@ -2,8 +2,7 @@
 
 #include "broadcast/HtmlUnderViewDelegate.h"
 
-#include "broadcast/KuaiboImages.h"
-
+#include "platform/ui/Images.h"
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,7 +25,7 @@ HtmlUnderView::HtmlUnderView(QWidget *parent)
     m_shareButton->setObjectName(QStringLiteral("shareButton"));
     m_praiseButton->setFlat(true);
     m_shareButton->setFlat(true);
-    m_praiseButton->setIcon(KuaiboImages::named(QStringLiteral("news_praise.png")));
+    m_praiseButton->setIcon(platform::Images::named(QStringLiteral("news_praise.png")));
     m_praiseButton->setIconSize(QSize(28, 28));
     m_praiseButton->setProperty("imageName", QStringLiteral("news_praise.png"));
     connect(m_praiseButton, &QPushButton::clicked, this, [this] { clickPraiseButton(m_praiseButton); });
@@ -35,7 +34,7 @@ HtmlUnderView::HtmlUnderView(QWidget *parent)
 
 void HtmlUnderView::clickPraiseButton(QPushButton *button)
 {
-    button->setIcon(KuaiboImages::named(QStringLiteral("news_praise_ok.png")));
+    button->setIcon(platform::Images::named(QStringLiteral("news_praise_ok.png")));
     button->setProperty("imageName", QStringLiteral("news_praise_ok.png"));
     if (m_delegate)
         m_delegate->clickPraise();

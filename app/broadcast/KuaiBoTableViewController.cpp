@@ -1,7 +1,5 @@
 #include "broadcast/KuaiBoTableViewController.h"
 
-#include "broadcast/KuaiboImages.h"
-
 #include "broadcast/BlessViewController.h"
 #include "broadcast/HtmlViewController.h"
 #include "data/ServerConfig.h"
@@ -11,6 +9,7 @@
 
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -62,10 +61,10 @@ void KuaiBoTableViewController::viewDidLoad()
 void KuaiBoTableViewController::initNavButton()
 {
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
-        KuaiboImages::named(QStringLiteral("返回按钮黑.png")), QStringLiteral("backButton"), this,
+        platform::Images::named(QStringLiteral("返回按钮黑.png")), QStringLiteral("backButton"), this,
         [this] { leftDrawerButtonPress(); }));
     navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
-        KuaiboImages::named(QStringLiteral("personblack.png")), QStringLiteral("rightDrawerButton"), this,
+        platform::Images::named(QStringLiteral("personblack.png")), QStringLiteral("rightDrawerButton"), this,
         [this] { rightDrawerButtonPress(); }));
 }
 
@@ -147,8 +146,7 @@ platform::TableViewCell *KuaiBoTableViewController::cellForRowAtIndexPath(platfo
     if (auto *detail = cell->findChild<QLabel *>(QStringLiteral("detailTextLabel")))
         detail->clear();
     if (!m_arry) {
-        QFont font = cell->textLabel()->font();
-        font.setPixelSize(14);
+        QFont font = platform::Fonts::system(14);
         cell->textLabel()->setFont(font);
         cell->textLabel()->setText(emptyText());
         return cell;
@@ -158,15 +156,13 @@ platform::TableViewCell *KuaiBoTableViewController::cellForRowAtIndexPath(platfo
         return cell;
     const QString text = JsonValue::isSet(item->htmlUrl()) ? JsonValue::text(item->fileSummary())
                                                            : trimmedBlanks(JsonValue::text(item->fileContent()));
-    QFont font(QStringLiteral("Helvetica-Light"));
-    font.setPixelSize(16);
+    QFont font = platform::Fonts::named(QStringLiteral("Helvetica-Light"), 16);
     cell->textLabel()->setFont(font);
     cell->textLabel()->setText(text);
     const bool read = JsonValue::intValue(item->read()) == 1;
     cell->textLabel()->setStyleSheet(read ? QStringLiteral("color: lightgray;") : QStringLiteral("color: black;"));
     cell->textLabel()->setProperty("read", read);
-    QFont small = cell->detailTextLabel()->font();
-    small.setPixelSize(12);
+    QFont small = platform::Fonts::system(12);
     cell->detailTextLabel()->setFont(small);
     cell->detailTextLabel()->setWordWrap(true);
     cell->detailTextLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));

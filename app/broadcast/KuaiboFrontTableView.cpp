@@ -5,7 +5,6 @@
 #include "broadcast/CommonTableViewCell.h"
 #include "broadcast/HtmlViewController.h"
 #include "broadcast/KuaiboFrontTableViewDelegate.h"
-#include "broadcast/KuaiboImages.h"
 #include "broadcast/KuaiboTableViewCell.h"
 #include "broadcast/LookMoreTableViewCell.h"
 #include "broadcast/LookMoreTableViewController.h"
@@ -49,7 +48,7 @@ void KuaiboFrontTableView::setup()
     m_view->setObjectName(QStringLiteral("view"));
     m_backIV->setObjectName(QStringLiteral("backIV"));
     m_backIV->setScaledContents(true);
-    m_backIV->setPixmap(KuaiboImages::named(QStringLiteral("今日特别推荐.png")));
+    m_backIV->setPixmap(platform::Images::named(QStringLiteral("今日特别推荐.png")));
     m_backIV->setStyleSheet(QStringLiteral("background: white; border: 1px solid rgb(225, 225, 225); border-radius: 6px;"));
     setAttribute(Qt::WA_TranslucentBackground);
     m_reloadButton->setObjectName(QStringLiteral("reloadButton"));

@@ -1,9 +1,8 @@
 #include "broadcast/NewsPicture.h"
 
-#include "broadcast/KuaiboImages.h"
-
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
 
 #include <QUrl>
 
@@ -29,7 +28,7 @@ void NewsPicture::load(platform::ImageView *view, const QString &address)
         return;
     view->setProperty(kWanted, address);
     view->setProperty(kSource, placeholderName());
-    view->setImageWithURL(QUrl(address), KuaiboImages::named(placeholderName()));
+    view->setImageWithURL(QUrl(address), platform::Images::named(placeholderName()));
 }
 
 int NewsPicture::pending() { return platform::ImageCache::sharedCache().pending(); }

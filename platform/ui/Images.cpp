@@ -2,11 +2,46 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QResource>
 #include <QtEndian>
 #include <QPixmapCache>
 
 namespace platform {
+
+namespace {
+Q_LOGGING_CATEGORY(lcImages, "anlan.ui")
+
+QMutex missingMutex;
+QSet<QString> &missing()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+void noteMissing(const QString &name)
+{
+    QMutexLocker lock(&missingMutex);
+    if (!missing().contains(name)) {
+        missing().insert(name);
+        qCWarning(lcImages, "no bundle image named \"%s\"", qUtf8Printable(name));
+    }
+}
+} // namespace
+
+QSet<QString> Images::missingNames()
+{
+    QMutexLocker lock(&missingMutex);
+    return missing();
+}
+
+void Images::forgetMissingNames()
+{
+    QMutexLocker lock(&missingMutex);
+    missing().clear();
+}
 
 QString Images::resourcePath(const QString &name)
 {
@@ -40,8 +75,10 @@ QImage predecoded(const QString &file)
 
 QPixmap Images::named(const QString &name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        noteMissing(name);
         return {};
+    }
     const QString path = resourcePath(name);
     QPixmap pm;
     if (QPixmapCache::find(path, &pm))
@@ -52,8 +89,10 @@ QPixmap Images::named(const QString &name)
         QPixmapCache::insert(path, pm);
         return pm;
     }
-    if (!QFile::exists(path))
+    if (!QFile::exists(path)) {
+        noteMissing(name);
         return {};
+    }
     // The bundle's pictures are all PNG: read as such, without asking the image format
     // plugins (the first question loads every one of them).
     QImageReader reader(path, "png");
