@@ -1,6 +1,8 @@
 #include "shell/HeaderCell.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,7 +35,7 @@ HeaderCell::HeaderCell(QWidget *parent)
     setBackgroundColor(QColor(45, 48, 54));
     m_headerImageView = new QLabel(contentView());
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_nameLabel = new QLabel(contentView());
+    m_nameLabel = new platform::Label(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setStyleSheet(QStringLiteral("color:white;font-size:15px;"));

@@ -4,14 +4,29 @@
 #include "platform/app/UserDefaults.h"
 #include "shell/AppDelegate.h"
 
+#include <QPainter>
+
 namespace {
-// A switch answers a tap anywhere on itself.
+// A switch drawn as the phone's: a pill, green while on, with its knob at the side it is
+// switched to. It answers a tap anywhere on itself.
 class SwitchView : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF pill = QRectF(0, 0, 44, 26).translated((width() - 44) / 2.0, (height() - 26) / 2.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isChecked() ? QColor(76, 217, 100) : QColor(120, 124, 130));
+        p.drawRoundedRect(pill, 13, 13);
+        p.setBrush(Qt::white);
+        const qreal knobX = isChecked() ? pill.right() - 24 : pill.left() + 2;
+        p.drawEllipse(QRectF(knobX, pill.top() + 2, 22, 22));
+    }
 };
 } // namespace
 

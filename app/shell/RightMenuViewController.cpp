@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QVBoxLayout>
 
 RightMenuViewController::RightMenuViewController(QObject *parent)
     : BaseViewController(parent)
@@ -41,7 +42,11 @@ void RightMenuViewController::viewDidLoad()
                     QStringLiteral("意见反馈"), QStringLiteral("清除缓存")};
     m_tableView = new platform::TableView(view());
     m_tableView->setObjectName(QStringLiteral("rightMenuTable"));
-    m_tableView->setGeometry(view()->rect());
+    // The table fills the menu at whatever width the drawer gives it (at most 200 points),
+    // not the screen's width the view had when it was made.
+    auto *fill = new QVBoxLayout(view());
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_tableView);
     m_tableView->setBackgroundColor(QColor(45, 48, 54));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
