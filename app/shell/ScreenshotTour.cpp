@@ -2,6 +2,7 @@
 
 #include "broadcast/KuaiboTourSteps.h"
 
+#include "shell/AccountTourSteps.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
@@ -61,6 +62,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
         if (row == 0)
             m_steps.append(KuaiboTourSteps::steps(QStringLiteral("10"), [this](const QString &n) { shoot(n); }));
     }
+    // Then the account screens, ending logged in.
+    m_steps.append(AccountTourSteps::steps(QStringLiteral("30"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }
@@ -70,7 +73,9 @@ void ScreenshotTour::step()
     if (m_next >= m_steps.size()) {
         std::fprintf(stdout, "screenshots: %lld pictures in %s\n", qint64(m_written.size()), qPrintable(m_folder));
         std::fflush(stdout);
-        QApplication::quit();
+        emit finished();
+        if (m_quitsAtEnd)
+            QApplication::quit();
         return;
     }
     m_steps[m_next++]();
@@ -80,6 +85,9 @@ void ScreenshotTour::step()
 void ScreenshotTour::shoot(const QString &name)
 {
     platform::Window *w = AppDelegate::shared().window();
+    m_shots.append(name);
+    if (m_onShot)
+        m_onShot(name);
     const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
     if (w->grab().save(path))
         m_written.append(path);

@@ -1,0 +1,104 @@
+#include "shell/AccountTourSteps.h"
+
+#include "account/LoginViewController.h"
+#include "account/PersonalCenterViewController.h"
+#include "broadcast/BlessViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/LeftMenuViewController.h"
+#include "shell/RightMenuViewController.h"
+
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// The demo member of the local servers (devserver/data/demo-users.json).
+const QString kDemoName = QStringLiteral("member01");
+const QString kDemoPassword = QStringLiteral("123456");
+
+platform::DrawerController *drawer() { return AppDelegate::shared().drawerController(); }
+
+platform::ViewController *presented()
+{
+    platform::Window *w = AppDelegate::shared().window();
+    platform::ViewController *top = w->topPresentedViewController();
+    return top != w->rootViewController() ? top : nullptr;
+}
+
+template <typename Screen>
+Screen *presentedScreen()
+{
+    auto *nav = qobject_cast<platform::NavigationController *>(presented());
+    return nav ? qobject_cast<Screen *>(nav->topViewController()) : nullptr;
+}
+
+void dismissPresented()
+{
+    if (platform::ViewController *top = presented())
+        top->dismissViewControllerAnimated(false);
+}
+
+void tapRightMenuRow(int row)
+{
+    drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
+    if (auto *right = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController()))
+        right->tableView()->tapRowAtIndexPath({0, row});
+}
+
+} // namespace
+
+QList<std::function<void()>> AccountTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
+{
+    auto shot = [prefix, shoot](const char *name) {
+        return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
+    };
+    QList<std::function<void()>> out;
+    // Logged out, the right menu's header opens the login screen.
+    out.append([] { tapRightMenuRow(0); });
+    out.append(shot("-login"));
+    out.append([] {
+        if (auto *login = presentedScreen<LoginViewController>()) {
+            login->nameTextFiled()->setText(kDemoName);
+            login->passWordTestFiled()->setText(kDemoPassword);
+            login->loginAction();
+        }
+    });
+    out.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, false); });
+    out.append(shot("a-right-menu-logged-in"));
+    // Logged in, the header opens the personal centre; its right bar button the editor.
+    out.append([] { tapRightMenuRow(0); });
+    out.append(shot("b-personal-centre"));
+    out.append([] {
+        if (auto *centre = presentedScreen<PersonalCenterViewController>())
+            centre->editAction();
+    });
+    out.append(shot("c-profile-editor"));
+    out.append([] {
+        if (auto *nav = qobject_cast<platform::NavigationController *>(presented())) {
+            nav->popViewControllerAnimated(false);
+            if (auto *centre = qobject_cast<PersonalCenterViewController *>(nav->topViewController()))
+                centre->tableView()->tapRowAtIndexPath({0, 2});
+        }
+    });
+    out.append(shot("d-password-change"));
+    out.append([] { dismissPresented(); });
+    // The advice board with the name line of a logged-in user.
+    out.append([] {
+        drawer()->openDrawerSide(platform::DrawerController::Side::Left, false);
+        if (auto *left = qobject_cast<LeftMenuViewController *>(drawer()->leftDrawerViewController()))
+            left->tableView()->tapRowAtIndexPath({0, 1});
+    });
+    out.append(shot("e-advice-logged-in"));
+    // The greeting view of a quick broadcast without a page.
+    out.append([] {
+        auto *bless = new BlessViewController;
+        bless->setLabelString(QStringLiteral("开学安全第一课：上学放学路上请注意交通安全"));
+        bless->setContentString(QStringLiteral("各位家长：新学期开始了，请提醒孩子上学、放学路上遵守交通规则，不在路边逗留玩耍。"));
+        AppDelegate::shared().window()->rootViewController()->presentViewController(bless, false);
+    });
+    out.append(shot("f-greeting"));
+    out.append([] { dismissPresented(); });
+    return out;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Screenshot-run steps for the account screens, from the logged-out right menu: the login
+// screen, a login as the demo member, the right menu and the advice board logged in, the
+// personal centre, the profile editor, the password change and the greeting view. Each
+// step runs after the previous one has settled; the run ends logged in.
+class AccountTourSteps {
+public:
+    AccountTourSteps() = delete;
+    static QList<std::function<void()>> steps(const QString &prefix, std::function<void(const QString &name)> shoot);
+};

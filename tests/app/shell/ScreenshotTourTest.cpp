@@ -1,0 +1,94 @@
+#include "shell/AppDelegate.h"
+#include "shell/ScreenshotTour.h"
+
+#include "support/AppServerFixture.h"
+#include "support/LayoutCheck.h"
+#include "support/ScreenDriver.h"
+#include "support/Wait.h"
+
+#include "platform/ui/Images.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QTemporaryDir>
+
+using testsupport::LayoutCheck;
+using testsupport::ScreenDriver;
+
+namespace {
+
+// Placements where the layout puts one widget over another on purpose.
+const QList<LayoutCheck::AllowedOverlap> kAllowed = {
+    // The platform's own layers.
+    {"", "QWidget#drawerCloseCatcher", "*", "an open drawer catches taps on the centre to close it"},
+    {"", "platform::EdgeSwipeArea#edgeSwipeArea", "*", "the strip at the left edge that swipes a screen back"},
+    {"", "platform::ProgressHUD#textToast", "*", "a toast shows over the screen for a moment"},
+    // Pictures the layouts put behind what they frame.
+    {"KuaiboFrontTableView", "QLabel#backIV", "platform::TableView#tableView", "a block's card behind its table"},
+    {"HeadView", "QLabel#nameBackdrop", "QLabel#nameLabel", "the advice header's name line on its backdrop"},
+    {"HeadView", "QLabel#bubble", "QLabel#topicLabel", "the topic in its bubble"},
+    {"HeadView", "QLabel#inputFrame", "QPlainTextEdit#inputView", "the input over its frame picture"},
+};
+
+// The drawer's centre slides aside while a drawer is open.
+const QStringList kSliding = {"QWidget#centerContainer"};
+
+// What a person sees: the screen presented last, or the window when none is.
+QWidget *screenOnTop()
+{
+    platform::Window *window = ScreenDriver::window();
+    platform::ViewController *top = window->topPresentedViewController();
+    return top && top != window->rootViewController() ? top->view() : window;
+}
+
+// Screens that must be on show under their names, each with a text that proves it.
+const QMap<QString, QString> kProofs = {
+    {"03-right-menu", "立即登录"},
+    {"11-advice", "点击右上方登陆"},
+    {"30-login", "记住密码"},
+    {"30a-right-menu-logged-in", "张老师"},
+    {"30b-personal-centre", "用户编码"},
+    {"30c-profile-editor", "确认修改"},
+    {"30d-password-change", "原密码"},
+    {"30e-advice-logged-in", "最新建议"},
+    {"30f-greeting", "关闭"},
+};
+
+class ScreenshotTourTest : public testsupport::AppServerFixture {};
+
+// Every screen of the tour, read as a person sees it: no text cut off, no widget over another
+// unless the layout puts it there, and every picture the screens ask for in the bundle.
+TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
+{
+    platform::Images::forgetMissingNames();
+    AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
+    QTemporaryDir pictures;
+    ScreenshotTour tour(pictures.path());
+    tour.setQuitsAtEnd(false);
+    QStringList clipped, covered, unproven;
+    QMap<QString, QString> proofs = kProofs;
+    tour.setOnShot([&](const QString &name) {
+        QWidget *screen = screenOnTop();
+        for (const QString &fault : LayoutCheck::clippedTexts(screen))
+            clipped.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::cutAtTheSide(screen, kSliding))
+            clipped.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::overlaps(screen, kAllowed))
+            covered.append(name + ": " + fault);
+        if (proofs.contains(name) && !ScreenDriver::isShowing(proofs.take(name)))
+            unproven.append(name);
+    });
+    bool finished = false;
+    QObject::connect(&tour, &ScreenshotTour::finished, [&] { finished = true; });
+    tour.start();
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, 100000));
+
+    EXPECT_TRUE(unproven.isEmpty() && proofs.isEmpty())
+        << "not on show: " << qPrintable(unproven.join(", ")) << " never shot: " << qPrintable(proofs.keys().join(", "));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut-off texts:\n" << qPrintable(clipped.join("\n"));
+    EXPECT_TRUE(covered.isEmpty()) << covered.size() << " overlaps:\n" << qPrintable(covered.join("\n"));
+    const QStringList missing = platform::Images::missingNames().values();
+    EXPECT_TRUE(missing.isEmpty()) << "pictures not in the bundle: " << qPrintable(missing.join(", "));
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "support/LayoutCheck.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QLineEdit>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QtMath>
+
+namespace testsupport {
+
+namespace {
+
+bool shown(const QWidget *w, const QWidget *root)
+{
+    return w->isVisibleTo(root) && !w->size().isEmpty();
+}
+
+// The room a label gives its text: its contents less margin and indent.
+QRect textRoom(const QLabel *label)
+{
+    QRect r = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (label->indent() > 0)
+        r.adjust(label->indent(), 0, 0, 0);
+    return r;
+}
+
+bool isRich(const QLabel *label)
+{
+    return label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// The width of the label's text on one line, as the label would lay it out.
+int oneLineWidth(const QLabel *label)
+{
+    if (!isRich(label)) {
+        int widest = 0;
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+        return widest;
+    }
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(label->text());
+    return qCeil(doc.idealWidth());
+}
+
+QString labelFault(const QLabel *label)
+{
+    if (label->text().isEmpty() || !label->pixmap().isNull())
+        return {};
+    const QRect room = textRoom(label);
+    // A label that ends what does not fit with an ellipsis shows no cut text.
+    if (auto *eliding = qobject_cast<const platform::Label *>(label); eliding && eliding->isTruncated())
+        return {};
+    if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height() + 1)
+            return QStringLiteral("needs %1 points of height, has %2").arg(needed).arg(label->height());
+        return {};
+    }
+    // The ink of one line, placed as the label places the line, must lie inside it.
+    if (!label->text().contains(QLatin1Char('\n'))) {
+        const QFontMetrics fm = label->fontMetrics();
+        const Qt::Alignment v = label->alignment() & Qt::AlignVertical_Mask;
+        const int lineTop = v == Qt::AlignTop ? room.top()
+            : v == Qt::AlignBottom            ? room.bottom() + 1 - fm.height()
+                                              : room.top() + (room.height() - fm.height()) / 2;
+        const QString plain = isRich(label) ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+        const QRect ink = fm.tightBoundingRect(plain).translated(0, lineTop + fm.ascent());
+        if (ink.top() < -1 || ink.bottom() > label->height())
+            return QStringLiteral("draws from %1 to %2 in %3 points of height")
+                .arg(ink.top()).arg(ink.bottom()).arg(label->height());
+    }
+    const int needed = oneLineWidth(label);
+    if (needed <= room.width())
+        return {};
+    return QStringLiteral("needs %1 points of width, has %2").arg(needed).arg(room.width());
+}
+
+QString buttonFault(const QAbstractButton *button)
+{
+    if (button->text().isEmpty())
+        return {};
+    int needed = button->fontMetrics().horizontalAdvance(button->text());
+    if (!button->icon().isNull())
+        needed += button->iconSize().width();
+    if (needed <= button->width())
+        return {};
+    return QStringLiteral("needs %1 points of width, has %2").arg(needed).arg(button->width());
+}
+
+bool matches(const QString &pattern, const QWidget *w)
+{
+    return pattern == QLatin1String("*") || pattern == LayoutCheck::nameOf(w);
+}
+
+bool hasAncestorNamed(const QWidget *w, const QString &name)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (name == LayoutCheck::nameOf(p) || name == QString::fromLatin1(p->metaObject()->className()))
+            return true;
+    return false;
+}
+
+bool allowed(const QWidget *a, const QWidget *b, const QList<LayoutCheck::AllowedOverlap> &list)
+{
+    for (const LayoutCheck::AllowedOverlap &entry : list) {
+        if (!entry.ancestor.isEmpty() && !hasAncestorNamed(a, entry.ancestor))
+            continue;
+        if ((matches(entry.first, a) && matches(entry.second, b)) || (matches(entry.first, b) && matches(entry.second, a)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString LayoutCheck::nameOf(const QWidget *w)
+{
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    return w->objectName().isEmpty() ? cls : cls + QLatin1Char('#') + w->objectName();
+}
+
+QString LayoutCheck::pathOf(const QWidget *w)
+{
+    QStringList names;
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        names.prepend(nameOf(p));
+    return names.join(QLatin1String(" > "));
+}
+
+QStringList LayoutCheck::clippedTexts(QWidget *root)
+{
+    QStringList faults;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!shown(w, root))
+            continue;
+        QString fault;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            fault = labelFault(label);
+            text = label->text();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            fault = buttonFault(button);
+            text = button->text();
+        }
+        if (!fault.isEmpty())
+            faults.append(QStringLiteral("%1 \"%2\" %3").arg(pathOf(w), text, fault));
+    }
+    return faults;
+}
+
+QStringList LayoutCheck::cutAtTheSide(QWidget *root, const QStringList &slidingContainers)
+{
+    QStringList faults;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!shown(w, root))
+            continue;
+        auto *label = qobject_cast<QLabel *>(w);
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
+            || qobject_cast<QAbstractSlider *>(w) || (label && !label->text().isEmpty());
+        if (!control)
+            continue;
+        const int left = w->mapTo(root, QPoint(0, 0)).x();
+        int from = left;
+        int to = left + w->width();
+        for (QWidget *p = w->parentWidget(); p && from < to; p = p->parentWidget()) {
+            if (slidingContainers.contains(nameOf(p)))
+                break;
+            auto *scroll = qobject_cast<platform::ScrollView *>(p);
+            if (scroll && scroll->contentView()->width() > scroll->width())
+                break; // sideways scrolling brings it into view
+            const int pLeft = p == root ? 0 : p->mapTo(root, QPoint(0, 0)).x();
+            from = qMax(from, pLeft);
+            to = qMin(to, pLeft + p->width());
+            if (p == root)
+                break;
+        }
+        const int seen = qMax(0, to - from);
+        if (seen < w->width())
+            faults.append(QStringLiteral("%1 shows %2 of its %3 points of width").arg(pathOf(w)).arg(seen).arg(w->width()));
+    }
+    return faults;
+}
+
+QStringList LayoutCheck::overlaps(QWidget *root, const QList<AllowedOverlap> &allowedPairs)
+{
+    QStringList faults;
+    QList<QWidget *> parents{root};
+    parents.append(root->findChildren<QWidget *>());
+    for (QWidget *parent : parents) {
+        if (parent != root && !shown(parent, root))
+            continue;
+        QList<QWidget *> children;
+        for (QObject *o : parent->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow() && shown(w, root))
+                children.append(w);
+        for (int i = 0; i < children.size(); ++i) {
+            const QRect a = children[i]->geometry() & parent->rect();
+            for (int j = i + 1; j < children.size(); ++j) {
+                const QRect both = a & (children[j]->geometry() & parent->rect());
+                if (both.isEmpty() || allowed(children[i], children[j], allowedPairs))
+                    continue;
+                faults.append(QStringLiteral("%1 and %2 overlap in %3 (%4x%5 at %6,%7)")
+                                  .arg(nameOf(children[i]), nameOf(children[j]), pathOf(parent))
+                                  .arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
+            }
+        }
+    }
+    return faults;
+}
+
+} // namespace testsupport

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace testsupport {
+
+// Reads what a person would see cut off or covered on a screen, with the real fonts at
+// their real sizes:
+// - a label or button whose text is wider than the room it has, unless the label ends a text
+//   that does not fit with an ellipsis (platform::Label); a word-wrapped label whose lines
+//   need more height than it has;
+// - a control or text that an ancestor cuts at the side (tables scroll up and down, so what
+//   sticks out sideways cannot be reached), except inside a view that scrolls sideways or a
+//   container that slides aside on purpose (a drawer's centre while a drawer is open);
+// - two visible sibling widgets whose frames overlap inside their parent, unless the pair is
+//   allowed (a layout that places one over the other on purpose).
+// A widget is named "Class#objectName" (or "Class" without a name); a fault reads with the
+// chain of names from the top-level widget down.
+class LayoutCheck {
+public:
+    struct AllowedOverlap {
+        QString ancestor; // a name that some ancestor of the pair carries; empty: anywhere
+        QString first;    // the names of the two siblings, in either order; "*" for any
+        QString second;
+        QString why;
+    };
+
+    static QStringList clippedTexts(QWidget *root);
+    static QStringList cutAtTheSide(QWidget *root, const QStringList &slidingContainers);
+    static QStringList overlaps(QWidget *root, const QList<AllowedOverlap> &allowed);
+
+    static QString nameOf(const QWidget *w);
+    static QString pathOf(const QWidget *w);
+};
+
+} // namespace testsupport
