@@ -1,7 +1,7 @@
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Fonts.h"
 
 #include "platform/app/Application.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Window.h"
 
 #include <QLabel>
@@ -49,7 +49,7 @@ void AlertView::build()
     layout->setContentsMargins(16, 18, 16, 8);
     auto *title = new QLabel(m_title, m_box);
     title->setObjectName(QStringLiteral("alertTitle"));
-    QFont tf = platform::Fonts::system(17);
+    QFont tf = Fonts::system(17);
     tf.setBold(true);
     title->setFont(tf);
     title->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/Fonts.h"
 
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 
 #include <QLabel>
@@ -8,14 +9,12 @@
 
 namespace platform {
 
-NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent), m_title(new QLabel(this))
+NavigationBar::NavigationBar(QWidget *parent) : QWidget(parent), m_title(new Label(this))
 {
     setObjectName(QStringLiteral("navigationBar"));
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    QFont f = platform::Fonts::system(17);
-    f.setBold(true);
-    m_title->setFont(f);
+    m_title->setFont(Fonts::bold(17));
     setTitleColor(Qt::black);
     m_titleColorSet = false;
 }

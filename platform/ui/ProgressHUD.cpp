@@ -1,7 +1,7 @@
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Fonts.h"
 
 #include "platform/app/Scheduler.h"
+#include "platform/ui/Fonts.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -24,7 +24,7 @@ ProgressHUD::ProgressHUD(QWidget *view) : QWidget(view), m_label(new QLabel(this
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     m_label->setPalette(pal);
-    QFont f = platform::Fonts::system(16);
+    QFont f = Fonts::system(16);
     f.setBold(true);
     m_label->setFont(f);
     m_label->hide();
