@@ -23,7 +23,10 @@ QStringList wrappedLines(const QString &text, const QFont &font, const QSize &ro
     qreal y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(room.width());
-        const bool lastThatFits = y + 2 * fm.lineSpacing() > room.height();
+        // A line fits while its letters do: the lower half of its descent may be cut, as
+        // on the phone, where a label's line box is tighter than this font's.
+        const auto fits = [&](qreal top) { return top + fm.ascent() + fm.descent() / 2.0 <= room.height(); };
+        const bool lastThatFits = !fits(y + fm.lineSpacing());
         if (lastThatFits && line.textStart() + line.textLength() < text.size()) {
             lines.append(fm.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, room.width()));
             break;

@@ -52,7 +52,8 @@ TEST(LabelTest, EndsWhatDoesNotFitWithAnEllipsis)
             continue;
         }
         EXPECT_TRUE(lines.last().endsWith(kEllipsis)) << qPrintable(lines.last());
-        EXPECT_LE(lines.size() * label.fontMetrics().lineSpacing(), c.size.height());
+        const QFontMetrics fm = label.fontMetrics();
+        EXPECT_LE((lines.size() - 1) * fm.lineSpacing() + fm.ascent(), c.size.height());
         for (const QString &line : lines)
             EXPECT_LE(label.fontMetrics().horizontalAdvance(line), c.size.width()) << qPrintable(line);
         // What is shown is the text's start, then the ellipsis.
