@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Fonts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,10 +25,7 @@ SlideUpPanel::SlideUpPanel(const QString &title, const QString &objectName, QWid
     m_title = new QLabel(title, this);
     m_title->setGeometry(100, 0, w - 200, contentTop());
     m_title->setAlignment(Qt::AlignCenter);
-    QFont bold = m_title->font();
-    bold.setPixelSize(20);
-    bold.setBold(true);
-    m_title->setFont(bold);
+    m_title->setFont(platform::Fonts::bold(20));
 
     m_done = new QPushButton(QStringLiteral("完成"), this);
     m_done->setGeometry(250, 0, 60, contentTop());
