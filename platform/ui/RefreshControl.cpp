@@ -1,5 +1,6 @@
 #include "platform/ui/RefreshControl.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QLabel>
@@ -13,9 +14,7 @@ RefreshControl::RefreshControl(Kind kind) : m_kind(kind), m_label(new QLabel(thi
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, QColor(120, 120, 120));
     m_label->setPalette(pal);
-    QFont f = m_label->font();
-    f.setPixelSize(13);
-    m_label->setFont(f);
+    m_label->setFont(Fonts::system(13));
     setState(State::Idle);
 }
 
