@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+
 using platform::UserDefaults;
 
 namespace {
@@ -119,6 +122,68 @@ TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
     defaults.setObject("v", "k");
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(reopen().stringForKey("k"), "v");
+}
+
+} // namespace
+
+namespace {
+
+// A NaN or an infinity is a value like any other: it comes back after a restart, wherever it
+// sits, and the values next to it are kept.
+TEST_F(UserDefaultsTest, NonFiniteNumbersComeBackAfterARestart)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("member01", "OAuserName");
+    defaults.setDouble(nan, "nan");
+    defaults.setDouble(-inf, "minusInfinity");
+    defaults.setObject(QVariantList{1.5, inf, "x"}, "inArray");
+    defaults.setObject(QVariantMap{{"lat", nan}, {"lng", 120.1}}, "inDictionary");
+
+    auto &again = reopen();
+    EXPECT_EQ(again.stringForKey("OAuserName"), "member01");
+    EXPECT_TRUE(std::isnan(again.doubleForKey("nan")));
+    EXPECT_EQ(again.doubleForKey("minusInfinity"), -inf);
+    const QVariantList list = again.arrayForKey("inArray");
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].typeId(), QMetaType::Double);
+    EXPECT_EQ(list[1].toDouble(), inf);
+    EXPECT_EQ(list[2].toString(), "x");
+    const QVariantMap map = again.dictionaryForKey("inDictionary");
+    EXPECT_TRUE(std::isnan(map.value("lat").toDouble()));
+    EXPECT_DOUBLE_EQ(map.value("lng").toDouble(), 120.1);
+}
+
+// A settings file of the former form (one JSON document) is taken over whole; a value in it
+// that cannot be read costs that value alone.
+TEST_F(UserDefaultsTest, AFormerSettingsFileIsReadAndAnUnreadableValueCostsItselfAlone)
+{
+    const QString folder = QDir(home()).filePath("Library/Preferences");
+    QDir().mkpath(folder);
+    QFile former(folder + "/anlan.userdefaults.json");
+    ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+    // What the former writer made of a NaN ({"d": null}), and a tag nobody writes.
+    former.write(R"({"OAuserName":{"s":"member01"},"loginState":{"b":true},"userID":{"i":"10004"},)"
+                 R"("lat":{"d":null},"odd":{"q":1},)"
+                 R"("kuaiboMessageArry":{"a":[{"data":"eyJhIjoxfQ=="},{"data":"eyJiIjoyfQ=="}]}})");
+    former.close();
+
+    auto &defaults = reopen();
+    EXPECT_EQ(defaults.stringForKey("OAuserName"), "member01");
+    EXPECT_TRUE(defaults.boolForKey("loginState"));
+    EXPECT_EQ(defaults.integerForKey("userID"), 10004);
+    EXPECT_EQ(defaults.arrayForKey("kuaiboMessageArry"),
+              (QVariantList{QByteArray(R"({"a":1})"), QByteArray(R"({"b":2})")}));
+    EXPECT_FALSE(defaults.contains("lat"));
+    EXPECT_FALSE(defaults.contains("odd"));
+
+    // Taken over for good: a change and a restart keep everything.
+    defaults.setInteger(7, "userID");
+    auto &after = reopen();
+    EXPECT_EQ(after.integerForKey("userID"), 7);
+    EXPECT_EQ(after.stringForKey("OAuserName"), "member01");
+    EXPECT_EQ(after.arrayForKey("kuaiboMessageArry").size(), 2);
 }
 
 } // namespace
