@@ -1,6 +1,7 @@
 #include "platform/app/TaggedJson.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/db/SqliteConnection.h"
 #include "support/HomeTest.h"
 
 #include <QDir>
@@ -184,6 +185,68 @@ TEST_F(UserDefaultsTest, AFormerSettingsFileIsReadAndAnUnreadableValueCostsItsel
     EXPECT_EQ(after.integerForKey("userID"), 7);
     EXPECT_EQ(after.stringForKey("OAuserName"), "member01");
     EXPECT_EQ(after.arrayForKey("kuaiboMessageArry").size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The file holds one row a key and one row an array element, binary data as it is: a
+// change of one key or one element touches nothing else.
+TEST_F(UserDefaultsTest, StoredLayoutIsOneRowAKeyAndOneRowAnArrayElement)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("member01", "OAuserName");
+    defaults.setObject(QVariantList{QByteArray("first"), QByteArray("second")}, "kuaiboMessageArry");
+    defaults.setObject(QVariantList{QByteArray("first"), QByteArray("SECOND"), QByteArray("third")},
+                       "kuaiboMessageArry");
+
+    auto db = platform::SqliteConnection::open(defaults.filePath(), platform::SqliteConnection::Mode::ReadOnly);
+    ASSERT_TRUE(db);
+    auto rows = db->prepare("SELECT key, idx, typeof(value), CAST(value AS TEXT) FROM defaults ORDER BY key, idx");
+    ASSERT_TRUE(rows);
+    QStringList seen;
+    while (rows->step() == platform::SqliteStatement::Step::Row)
+        seen << QStringList{rows->textOrEmpty(0), rows->textOrEmpty(1), rows->textOrEmpty(2), rows->textOrEmpty(3)}.join('|');
+    EXPECT_EQ(seen, (QStringList{"OAuserName|-1|text|{\"s\":\"member01\"}", "kuaiboMessageArry|-1|text|[]",
+                                 "kuaiboMessageArry|0|blob|first", "kuaiboMessageArry|1|blob|SECOND",
+                                 "kuaiboMessageArry|2|blob|third"}));
+    db.reset();
+
+    // Shorter again, then no longer an array: no element is left behind.
+    defaults.setObject(QVariantList{QByteArray("only")}, "kuaiboMessageArry");
+    EXPECT_EQ(reopen().arrayForKey("kuaiboMessageArry"), QVariantList{QByteArray("only")});
+    reopen().setObject("text now", "kuaiboMessageArry");
+    db = platform::SqliteConnection::open(reopen().filePath(), platform::SqliteConnection::Mode::ReadOnly);
+    ASSERT_TRUE(db);
+    auto count = db->prepare("SELECT count(*) FROM defaults WHERE key = 'kuaiboMessageArry'");
+    ASSERT_TRUE(count && count->step() == platform::SqliteStatement::Step::Row);
+    EXPECT_EQ(count->integer(0), 1);
+    EXPECT_EQ(reopen().stringForKey("kuaiboMessageArry"), "text now");
+}
+
+// A row that cannot be read costs that value (or that element) alone.
+TEST_F(UserDefaultsTest, AnUnreadableRowCostsThatValueAlone)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("member01", "OAuserName");
+    defaults.setObject("x", "broken");
+    defaults.setObject(QVariantList{QByteArray("a"), "b", QByteArray("c")}, "list");
+    {
+        auto db = platform::SqliteConnection::open(defaults.filePath());
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("UPDATE defaults SET value = '{\"s\":' WHERE key = 'broken'"));
+        ASSERT_TRUE(db->execute("UPDATE defaults SET value = '{\"q\":1}' WHERE key = 'list' AND idx = 1"));
+    }
+    auto &again = reopen();
+    EXPECT_EQ(again.stringForKey("OAuserName"), "member01");
+    EXPECT_FALSE(again.contains("broken"));
+    EXPECT_EQ(again.arrayForKey("list"), (QVariantList{QByteArray("a"), QByteArray("c")}));
+    // What was read is what the file holds from now on.
+    auto &third = reopen();
+    EXPECT_EQ(third.arrayForKey("list"), (QVariantList{QByteArray("a"), QByteArray("c")}));
+    third.setObject(QVariantList{QByteArray("a"), QByteArray("c"), QByteArray("d")}, "list");
+    EXPECT_EQ(reopen().arrayForKey("list").size(), 3);
 }
 
 } // namespace
