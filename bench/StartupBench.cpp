@@ -9,8 +9,8 @@
 // (wait4's ru_maxrss), both taken by bench_measure_run. The in-process time each prints (its main() to the first paint) is
 // reported beside it.
 //
-// Then the quick-broadcast fetch and archive of 1,000 messages over loopback HTTP
-// (in-process devserver), and hasUnreadMessage over an archive of 10,000.
+// Then hasUnreadMessage over an archive of 10,000. The archive against its size (fetches,
+// appends, marks) is KuaiboArchiveBench.
 //
 //   bench/bench_StartupBench                      everything; the start-up figures first
 //   bench/bench_StartupBench --starts=N           N starts of each kind (default 10)
@@ -25,7 +25,6 @@
 #include "platform/app/SharedInstances.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -206,32 +205,6 @@ struct Home {
         platform::ApplicationHome::setPath(QString());
     }
 };
-
-void BM_FetchAndArchive1000(benchmark::State &state)
-{
-    g_server->setReply("oa", "POST", "/velt_oa//fileInfo/getBatchFileListToInterface.action",
-                       devserver::Reply::json(messages(1000, 1765400000000LL)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto home = std::make_unique<Home>();
-        state.ResumeTiming();
-        bool done = false;
-        int kept = 0;
-        KuaiBoStore::requestMessageWithBlock([&](const std::optional<KuaiBoMessageList> &list, KuaiBoFetchStatus) {
-            kept = list ? int(list->size()) : 0;
-            done = true;
-        });
-        QDeadlineTimer deadline(30000);
-        while (!done && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (kept != 1000)
-            state.SkipWithError("the fetch did not keep 1,000 messages");
-        state.PauseTiming();
-        home.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FetchAndArchive1000)->Unit(benchmark::kMillisecond);
 
 void BM_HasUnreadMessage10000(benchmark::State &state)
 {

@@ -20,7 +20,10 @@ enum KuaiBoFetchStatus {
 };
 
 // The quick-broadcast fetch and its archive ("kuaiboMessageArry" in the user defaults,
-// oldest first). Class operations only; the archive is its only state.
+// oldest first). Class operations only. The archive is decoded once and kept in memory
+// for as long as the user defaults hold the same list (any other writer of the key makes
+// the next call decode again); the records handed out are those kept, so they change only
+// through the operations here. Appending or marking read writes the changed entries alone.
 class KuaiBoStore {
 public:
     using Block = std::function<void(const std::optional<KuaiBoMessageList> &list, KuaiBoFetchStatus status)>;
@@ -41,7 +44,13 @@ public:
     static bool hasUnreadMessage();
     static bool compareToDateTimeInterval() { return false; }
 
-    // The records of the list whose fileCode is not archived yet (records without one always
-    // count as new), also not repeated within the list.
+    // Marks the message read in the archive as it is now (every archived message with its
+    // fileCode, or the record itself) and saves; when the archive has no such message, the
+    // shown list is saved with the mark. Answers the list saved.
+    static KuaiBoMessageList markRead(const std::shared_ptr<KuaiBoMessageModel> &item,
+                                      const KuaiBoMessageList &shown);
+
+    // The records of the list that are not archived yet, also not repeated within the list:
+    // a message is known by its fileCode, one without a fileCode by its archived content.
     static KuaiBoMessageList onlyNew(const KuaiBoMessageList &kept, const KuaiBoMessageList &incoming);
 };

@@ -7,7 +7,6 @@
 #include "model/JsonValue.h"
 #include "core/ProgressToast.h"
 
-#include "platform/app/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
@@ -203,22 +202,7 @@ void KuaiBoTableViewController::didSelectRowAtIndexPath(platform::TableView *, p
 
 void KuaiBoTableViewController::markRead(const std::shared_ptr<KuaiBoMessageModel> &item)
 {
-    item->setRead(1);
     // The archive as it is now: a fetch may have added messages since this list was taken.
-    KuaiBoMessageList merged = KuaiBoStore::returnLastMessageArry().value_or(KuaiBoMessageList());
-    const QString code = JsonValue::text(item->fileCode());
-    bool found = false;
-    for (const auto &kept : merged) {
-        if (!code.isEmpty() && JsonValue::text(kept->fileCode()) == code) {
-            kept->setRead(1);
-            found = true;
-        }
-    }
-    if (!found)
-        merged = m_arry.value_or(KuaiBoMessageList());
-    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setObject(KuaiBoStore::dataConversion(merged), KuaiBoStore::archiveKey());
-    defaults.synchronize();
-    m_arry = merged;
+    m_arry = KuaiBoStore::markRead(item, m_arry.value_or(KuaiBoMessageList()));
     tableView()->reloadData();
 }

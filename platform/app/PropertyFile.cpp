@@ -16,16 +16,30 @@ Q_LOGGING_CATEGORY(lcStore, "anlan.app.store")
 namespace platform {
 
 namespace {
-void quarantine(const QString &path)
+QString asidePath(const QString &path)
 {
-    const QString aside = path + QStringLiteral(".corrupt-")
+    return path + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+}
+} // namespace
+
+void PropertyFile::moveAside(const QString &path)
+{
+    const QString aside = asidePath(path);
     if (QFile::rename(path, aside))
         qCWarning(lcStore) << "unreadable store" << path << "kept as" << aside;
     else
         qCWarning(lcStore) << "unreadable store" << path << "could not be moved aside";
 }
-} // namespace
+
+void PropertyFile::copyAside(const QString &path)
+{
+    const QString aside = asidePath(path);
+    if (QFile::copy(path, aside)) {
+        QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qCWarning(lcStore) << "a copy of" << path << "kept as" << aside;
+    }
+}
 
 QVariantMap PropertyFile::load(const QString &path)
 {
@@ -41,16 +55,25 @@ QVariantMap PropertyFile::load(const QString &path)
 
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    bool ok = error.error == QJsonParseError::NoError && doc.isObject();
-    QVariantMap result;
-    if (ok) {
-        const QJsonObject obj = doc.object();
-        for (auto it = obj.begin(); it != obj.end() && ok; ++it)
-            result.insert(it.key(), TaggedJson::decode(it.value(), &ok));
-    }
-    if (!ok) {
-        quarantine(path);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        moveAside(path);
         return {};
+    }
+    // A value that cannot be read costs that value alone; the file as it was is kept aside.
+    const QJsonObject obj = doc.object();
+    QVariantMap result;
+    QStringList lost;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool ok = true;
+        const QVariant value = TaggedJson::decode(it.value(), &ok);
+        if (ok)
+            result.insert(it.key(), value);
+        else
+            lost.append(it.key());
+    }
+    if (!lost.isEmpty()) {
+        qCWarning(lcStore) << "unreadable values" << lost << "in" << path;
+        copyAside(path);
     }
     return result;
 }

@@ -3,6 +3,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
+#include <limits>
+
 namespace platform {
 
 QVariant TaggedJson::null() { return QVariant::fromValue(nullptr); }
@@ -31,8 +34,15 @@ QJsonValue TaggedJson::encode(const QVariant &value)
     case QMetaType::ULong:
         return QJsonObject{{"u", QString::number(value.toULongLong())}};
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QJsonObject{{"d", value.toDouble()}};
+    case QMetaType::Float: {
+        // JSON has no NaN or infinity: those are kept as text.
+        const double d = value.toDouble();
+        if (std::isnan(d))
+            return QJsonObject{{"d", QStringLiteral("nan")}};
+        if (std::isinf(d))
+            return QJsonObject{{"d", d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf")}};
+        return QJsonObject{{"d", d}};
+    }
     case QMetaType::QByteArray:
         return QJsonObject{{"data", QString::fromLatin1(value.toByteArray().toBase64())}};
     case QMetaType::QVariantList:
@@ -90,6 +100,15 @@ QVariant TaggedJson::decode(const QJsonValue &json, bool *ok)
     }
     if (tag == "d" && v.isDouble())
         return v.toDouble();
+    if (tag == "d" && v.isString()) {
+        const QString text = v.toString();
+        if (text == QLatin1String("nan"))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (text == QLatin1String("inf"))
+            return std::numeric_limits<double>::infinity();
+        if (text == QLatin1String("-inf"))
+            return -std::numeric_limits<double>::infinity();
+    }
     if (tag == "data" && v.isString())
         return QByteArray::fromBase64(v.toString().toLatin1());
     if (tag == "a" && v.isArray()) {

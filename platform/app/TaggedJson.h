@@ -7,7 +7,8 @@ namespace platform {
 
 // Stores a QVariant tree as JSON without losing its types: a boolean stays a boolean,
 // an integer stays an integer (64-bit exact), text stays text (also "YES"), binary data
-// stays data, and a JSON null inside a dictionary stays null.
+// stays data, a NaN or an infinity stays one (as text, which JSON numbers cannot hold), and a
+// JSON null inside a dictionary stays null.
 class TaggedJson {
 public:
     static QJsonValue encode(const QVariant &value);

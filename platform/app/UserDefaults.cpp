@@ -1,29 +1,33 @@
 #include "platform/app/UserDefaults.h"
 
 #include "platform/app/ApplicationHome.h"
-#include "platform/app/PropertyFile.h"
+#include "platform/app/PreferenceStore.h"
 #include "platform/app/SharedInstance.h"
 
 #include <QMutexLocker>
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
 UserDefaults &UserDefaults::standardUserDefaults()
 {
     static SharedInstance<UserDefaults> instance([] {
+        const QString folder = ApplicationHome::preferences();
         return SharedInstance<UserDefaults>::adopt(
-            new UserDefaults(ApplicationHome::preferences() + QStringLiteral("/anlan.userdefaults.json")));
+            new UserDefaults(folder + QStringLiteral("/anlan.userdefaults.sqlite"),
+                             folder + QStringLiteral("/anlan.userdefaults.json")));
     });
     return instance.get();
 }
 
-UserDefaults::UserDefaults(QString path)
+UserDefaults::UserDefaults(QString path, const QString &formerPath)
     : m_path(std::move(path))
-    , m_values(PropertyFile::load(m_path))
+    , m_store(std::make_unique<PreferenceStore>(m_path, formerPath))
+    , m_values(m_store->load())
 {
 }
+
+UserDefaults::~UserDefaults() = default;
 
 QString UserDefaults::filePath() const { return m_path; }
 
@@ -97,11 +101,12 @@ QByteArray UserDefaults::dataForKey(const QString &key) const
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
     QMutexLocker lock(&m_mutex);
+    const QVariant previous = m_values.value(key);
     if (!value.isValid())
         m_values.remove(key);
     else
         m_values.insert(key, value);
-    writeLocked();
+    storeLocked(key, previous);
 }
 
 void UserDefaults::setBool(bool value, const QString &key) { setObject(value, key); }
@@ -111,19 +116,27 @@ void UserDefaults::setDouble(double value, const QString &key) { setObject(value
 void UserDefaults::removeObjectForKey(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_values.remove(key) > 0)
-        writeLocked();
+    const QVariant previous = m_values.take(key);
+    if (previous.isValid())
+        storeLocked(key, previous);
 }
 
 bool UserDefaults::synchronize()
 {
     QMutexLocker lock(&m_mutex);
-    return writeLocked();
+    if (m_unsaved)
+        m_unsaved = !m_store->writeAll(m_values);
+    return !m_unsaved;
 }
 
-bool UserDefaults::writeLocked()
+void UserDefaults::storeLocked(const QString &key, const QVariant &previous)
 {
-    return PropertyFile::save(m_path, m_values);
+    if (m_unsaved) {
+        m_unsaved = !m_store->writeAll(m_values);
+        return;
+    }
+    if (!m_store->write(key, previous, m_values.value(key)))
+        m_unsaved = true;
 }
 
 } // namespace platform

@@ -6,15 +6,21 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 namespace platform {
 
+class PreferenceStore;
+
 // The application's user-defaults store: typed values by key, kept in one file under
-// Library/Preferences. Every change is written at once (atomically), so nothing is lost
-// when the process ends; synchronize() writes again and reports the result.
+// Library/Preferences (PreferenceStore). Every change is written at once and alone (a
+// transaction of that key's rows), so nothing is lost when the process ends and a change
+// costs the same whatever else is stored; synchronize() writes everything again only after
+// a write failed, and reports whether the file holds what the store holds.
 class UserDefaults {
 public:
     static UserDefaults &standardUserDefaults();
+    ~UserDefaults();
 
     QVariant objectForKey(const QString &key) const; // invalid when absent
     bool contains(const QString &key) const;
@@ -37,12 +43,14 @@ public:
     QString filePath() const;
 
 private:
-    explicit UserDefaults(QString path);
-    bool writeLocked();
+    UserDefaults(QString path, const QString &formerPath);
+    void storeLocked(const QString &key, const QVariant &previous);
 
     QString m_path;
+    std::unique_ptr<PreferenceStore> m_store;
     mutable QMutex m_mutex;
     QVariantMap m_values;
+    bool m_unsaved = false; // a write failed: the file lags behind m_values
 };
 
 } // namespace platform

@@ -241,3 +241,44 @@ TEST_F(KuaiBoStoreTest, LoadDataMakesUnreadRecordsWithTheirTimeAndKeepsEveryServ
     EXPECT_EQ(records[0]->inscribe(), "市教育局");
     EXPECT_TRUE(KuaiBoStore::loadData({}).isEmpty());
 }
+
+// A message whose values are all null has no code and no time: it is kept once, and the
+// next fetch asks from the newest message that has a time (or from the start when none has).
+TEST_F(KuaiBoStoreTest, AMessageOfNullsIsKeptOnceAndNeverSetsTheStartTime)
+{
+    QVariantMap nulls;
+    for (const char *key : {"fileCode", "fileTitle", "createTime", "creatorCode", "fileContent", "tag",
+                               "fileSummary", "htmlUrl", "htmlFilterImgUrl"})
+        nulls.insert(QString::fromLatin1(key), QVariant::fromValue(nullptr));
+    struct Case {
+        const char *name;
+        QVariantList keptBefore;
+        QString startTime; // empty: none sent
+    };
+    const Case cases[] = {
+        {"nothing kept before", {}, QString()},
+        {"one timed message kept before", {message("k", 1700000000000)}, "1700000000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults().removeObjectForKey(KuaiBoStore::archiveKey());
+        const int before = int(c.keptBefore.size());
+        if (!c.keptBefore.isEmpty()) {
+            reply(c.keptBefore);
+            fetch();
+        }
+        reply({nulls});
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            const Outcome out = fetch();
+            EXPECT_EQ(out.status, round == 0 ? KuaiBoFetchNew : KuaiBoFetchNothingNew);
+            ASSERT_TRUE(out.list.has_value());
+            EXPECT_EQ(out.list->size(), before + 1);
+            EXPECT_EQ(defaults().arrayForKey(KuaiBoStore::archiveKey()).size(), before + 1);
+            if (round > 0) {
+                EXPECT_EQ(lastForm().contains("startTime"), !c.startTime.isEmpty());
+                EXPECT_EQ(lastForm().value("startTime").toString(), c.startTime);
+            }
+        }
+    }
+}

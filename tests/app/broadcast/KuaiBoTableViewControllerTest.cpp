@@ -260,3 +260,28 @@ TEST_F(KuaiBoTableViewControllerTest, TenThousandMessagesScrolledEndToEndKeepASc
 }
 
 } // namespace
+
+// Opening the history decodes the archive once: the list on screen after the fetch has
+// answered holds the very records the store keeps, not a second decoding of them.
+TEST_F(KuaiBoTableViewControllerTest, OpeningDecodesTheArchiveOnce)
+{
+    archive({message("1", 1765400000000), message("2", 1765400001000)});
+    open();
+    ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() >= 1; }));
+    ASSERT_TRUE(history->arry().has_value());
+    const auto kept = KuaiBoStore::returnLastMessageArry();
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_EQ(history->arry()->size(), 2);
+    ASSERT_EQ(kept->size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(history->arry()->at(i).get(), kept->at(i).get()) << "record " << i << " decoded again";
+
+    // Another writer of the key is seen at once.
+    platform::UserDefaults::standardUserDefaults().setObject(
+        KuaiBoStore::dataConversion(KuaiBoStore::loadData({message("3", 1765400002000)})), KuaiBoStore::archiveKey());
+    const auto replaced = KuaiBoStore::returnLastMessageArry();
+    ASSERT_TRUE(replaced.has_value());
+    ASSERT_EQ(replaced->size(), 1);
+    EXPECT_EQ(replaced->first()->fileCode().toString(), "3");
+    EXPECT_TRUE(KuaiBoStore::hasUnreadMessage());
+}

@@ -1,11 +1,15 @@
 #include "platform/app/TaggedJson.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/db/SqliteConnection.h"
 #include "support/HomeTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
+#include <limits>
 
 using platform::UserDefaults;
 
@@ -119,6 +123,130 @@ TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
     defaults.setObject("v", "k");
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(reopen().stringForKey("k"), "v");
+}
+
+} // namespace
+
+namespace {
+
+// A NaN or an infinity is a value like any other: it comes back after a restart, wherever it
+// sits, and the values next to it are kept.
+TEST_F(UserDefaultsTest, NonFiniteNumbersComeBackAfterARestart)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("member01", "OAuserName");
+    defaults.setDouble(nan, "nan");
+    defaults.setDouble(-inf, "minusInfinity");
+    defaults.setObject(QVariantList{1.5, inf, "x"}, "inArray");
+    defaults.setObject(QVariantMap{{"lat", nan}, {"lng", 120.1}}, "inDictionary");
+
+    auto &again = reopen();
+    EXPECT_EQ(again.stringForKey("OAuserName"), "member01");
+    EXPECT_TRUE(std::isnan(again.doubleForKey("nan")));
+    EXPECT_EQ(again.doubleForKey("minusInfinity"), -inf);
+    const QVariantList list = again.arrayForKey("inArray");
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].typeId(), QMetaType::Double);
+    EXPECT_EQ(list[1].toDouble(), inf);
+    EXPECT_EQ(list[2].toString(), "x");
+    const QVariantMap map = again.dictionaryForKey("inDictionary");
+    EXPECT_TRUE(std::isnan(map.value("lat").toDouble()));
+    EXPECT_DOUBLE_EQ(map.value("lng").toDouble(), 120.1);
+}
+
+// A settings file of the former form (one JSON document) is taken over whole; a value in it
+// that cannot be read costs that value alone.
+TEST_F(UserDefaultsTest, AFormerSettingsFileIsReadAndAnUnreadableValueCostsItselfAlone)
+{
+    const QString folder = QDir(home()).filePath("Library/Preferences");
+    QDir().mkpath(folder);
+    QFile former(folder + "/anlan.userdefaults.json");
+    ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+    // What the former writer made of a NaN ({"d": null}), and a tag nobody writes.
+    former.write(R"({"OAuserName":{"s":"member01"},"loginState":{"b":true},"userID":{"i":"10004"},)"
+                 R"("lat":{"d":null},"odd":{"q":1},)"
+                 R"("kuaiboMessageArry":{"a":[{"data":"eyJhIjoxfQ=="},{"data":"eyJiIjoyfQ=="}]}})");
+    former.close();
+
+    auto &defaults = reopen();
+    EXPECT_EQ(defaults.stringForKey("OAuserName"), "member01");
+    EXPECT_TRUE(defaults.boolForKey("loginState"));
+    EXPECT_EQ(defaults.integerForKey("userID"), 10004);
+    EXPECT_EQ(defaults.arrayForKey("kuaiboMessageArry"),
+              (QVariantList{QByteArray(R"({"a":1})"), QByteArray(R"({"b":2})")}));
+    EXPECT_FALSE(defaults.contains("lat"));
+    EXPECT_FALSE(defaults.contains("odd"));
+
+    // Taken over for good: a change and a restart keep everything.
+    defaults.setInteger(7, "userID");
+    auto &after = reopen();
+    EXPECT_EQ(after.integerForKey("userID"), 7);
+    EXPECT_EQ(after.stringForKey("OAuserName"), "member01");
+    EXPECT_EQ(after.arrayForKey("kuaiboMessageArry").size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The file holds one row a key and one row an array element, binary data as it is: a
+// change of one key or one element touches nothing else.
+TEST_F(UserDefaultsTest, StoredLayoutIsOneRowAKeyAndOneRowAnArrayElement)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("member01", "OAuserName");
+    defaults.setObject(QVariantList{QByteArray("first"), QByteArray("second")}, "kuaiboMessageArry");
+    defaults.setObject(QVariantList{QByteArray("first"), QByteArray("SECOND"), QByteArray("third")},
+                       "kuaiboMessageArry");
+
+    auto db = platform::SqliteConnection::open(defaults.filePath(), platform::SqliteConnection::Mode::ReadOnly);
+    ASSERT_TRUE(db);
+    auto rows = db->prepare("SELECT key, idx, typeof(value), CAST(value AS TEXT) FROM defaults ORDER BY key, idx");
+    ASSERT_TRUE(rows);
+    QStringList seen;
+    while (rows->step() == platform::SqliteStatement::Step::Row)
+        seen << QStringList{rows->textOrEmpty(0), rows->textOrEmpty(1), rows->textOrEmpty(2), rows->textOrEmpty(3)}.join('|');
+    EXPECT_EQ(seen, (QStringList{"OAuserName|-1|text|{\"s\":\"member01\"}", "kuaiboMessageArry|-1|text|[]",
+                                 "kuaiboMessageArry|0|blob|first", "kuaiboMessageArry|1|blob|SECOND",
+                                 "kuaiboMessageArry|2|blob|third"}));
+    db.reset();
+
+    // Shorter again, then no longer an array: no element is left behind.
+    defaults.setObject(QVariantList{QByteArray("only")}, "kuaiboMessageArry");
+    EXPECT_EQ(reopen().arrayForKey("kuaiboMessageArry"), QVariantList{QByteArray("only")});
+    reopen().setObject("text now", "kuaiboMessageArry");
+    db = platform::SqliteConnection::open(reopen().filePath(), platform::SqliteConnection::Mode::ReadOnly);
+    ASSERT_TRUE(db);
+    auto count = db->prepare("SELECT count(*) FROM defaults WHERE key = 'kuaiboMessageArry'");
+    ASSERT_TRUE(count && count->step() == platform::SqliteStatement::Step::Row);
+    EXPECT_EQ(count->integer(0), 1);
+    EXPECT_EQ(reopen().stringForKey("kuaiboMessageArry"), "text now");
+}
+
+// A row that cannot be read costs that value (or that element) alone.
+TEST_F(UserDefaultsTest, AnUnreadableRowCostsThatValueAlone)
+{
+    auto &defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("member01", "OAuserName");
+    defaults.setObject("x", "broken");
+    defaults.setObject(QVariantList{QByteArray("a"), "b", QByteArray("c")}, "list");
+    {
+        auto db = platform::SqliteConnection::open(defaults.filePath());
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->execute("UPDATE defaults SET value = '{\"s\":' WHERE key = 'broken'"));
+        ASSERT_TRUE(db->execute("UPDATE defaults SET value = '{\"q\":1}' WHERE key = 'list' AND idx = 1"));
+    }
+    auto &again = reopen();
+    EXPECT_EQ(again.stringForKey("OAuserName"), "member01");
+    EXPECT_FALSE(again.contains("broken"));
+    EXPECT_EQ(again.arrayForKey("list"), (QVariantList{QByteArray("a"), QByteArray("c")}));
+    // What was read is what the file holds from now on.
+    auto &third = reopen();
+    EXPECT_EQ(third.arrayForKey("list"), (QVariantList{QByteArray("a"), QByteArray("c")}));
+    third.setObject(QVariantList{QByteArray("a"), QByteArray("c"), QByteArray("d")}, "list");
+    EXPECT_EQ(reopen().arrayForKey("list").size(), 3);
 }
 
 } // namespace
