@@ -24,9 +24,14 @@ void Scheduler::setInstance(std::shared_ptr<Scheduler> scheduler) { holder().rep
 
 RealScheduler::~RealScheduler()
 {
+    // A timer only deleted later could still fire before its deletion and call into this
+    // scheduler after it is gone: stop it and cut its connection first.
     for (auto &[id, timer] : m_timers)
-        if (timer)
+        if (timer) {
+            timer->stop();
+            timer->disconnect();
             timer->deleteLater();
+        }
 }
 
 Scheduler::TimerId RealScheduler::start(int ms, bool repeat, QObject *context,

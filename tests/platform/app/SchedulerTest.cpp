@@ -4,6 +4,7 @@
 #include "support/Wait.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <memory>
 
 using platform::Application;
@@ -66,6 +67,22 @@ TEST_F(SchedulerTest, RealSchedulerFiresAndCancels)
     ASSERT_TRUE(testsupport::waitFor([&] { return fired; }));
     testsupport::settle(50);
     EXPECT_FALSE(cancelledFired);
+}
+
+TEST_F(SchedulerTest, ATimerDueWhenItsSchedulerGoesNeitherRunsNorTouchesIt)
+{
+    // A toast's hide timer still pending when the shared instances are reset: the timer is
+    // only deleted later, and must not fire into the scheduler that is gone.
+    int ran = 0;
+    QObject context;
+    {
+        platform::RealScheduler scheduler;
+        scheduler.after(0, &context, [&] { ++ran; });
+        scheduler.after(0, nullptr, [&] { ++ran; });
+        QThread::msleep(20); // both are due before the scheduler goes
+    }
+    testsupport::settle(50);
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(SchedulerTest, LifeCycleEventsInThePhoneOrder)
