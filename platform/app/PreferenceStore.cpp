@@ -121,11 +121,12 @@ bool PreferenceStore::open()
             return false;
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    // Write-ahead log without a flush at each commit: a killed process loses nothing it
-    // committed, a setting costs well under a millisecond instead of the disk's sync time,
-    // and after a power cut the file is still whole (at worst the last changes are gone),
-    // which a rollback journal without flushes could not promise.
-    m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+    // The rollback journal keeps every committed change in the file itself, and a kill
+    // during a commit rolls it back at the next open, so a killed process loses nothing it
+    // committed. No flush to the disk at each change: a setting costs well under a
+    // millisecond instead of the disk's sync time (several milliseconds on a busy disk);
+    // after a power cut a damaged file is moved aside like any unreadable one.
+    m_db->executeScript(QStringLiteral("PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=OFF;"));
     return m_db->executeScript(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, "
         "PRIMARY KEY(key, idx)) WITHOUT ROWID"));
