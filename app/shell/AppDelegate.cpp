@@ -73,13 +73,15 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     // 2. The window: full screen, white, key and visible. (3: the default status bar.)
     platform::Window *w = window();
     w->makeKeyAndVisible();
-    // 4. Reachability: its first report follows the start.
+    // 5. The drawer frame with the home menu (made before 4, whose monitor waits for its paint).
+    loadMain();
+    // 4. Reachability: its first report follows the start; the system's network information
+    // is read after the home menu's first paint, which does not need it.
+    platform::Reachability::loadSystemInformationAfterFirstPaint(m_drawerController->centerViewController()->view());
     platform::Reachability &reachability = platform::Reachability::sharedReachability();
     QObject::connect(&reachability, &platform::Reachability::reachabilityChanged, this, &AppDelegate::reachabilityChanged,
             Qt::UniqueConnection);
     reachability.startNotifier();
-    // 5. The drawer frame with the home menu.
-    loadMain();
     // 6. The sharing kit and its connectors.
     registerShareKit();
     // 7. The push channel.

@@ -2,15 +2,13 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/media/SoundOutput.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMediaDevices>
 #include <QMutexLocker>
-#include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 #include <memory>
@@ -100,26 +98,17 @@ void SystemSound::record(SystemSoundPlay play)
 
 void SystemSound::startFile(const QString &path, qint64 timeMs)
 {
-    const bool hasOutput = !QMediaDevices::audioOutputs().isEmpty();
+    if (!m_outputTried) {
+        m_outputTried = true;
+        m_output.reset(SoundOutput::make());
+    }
+    const bool hasOutput = m_output && m_output->hasDevice();
     record({path, 0, timeMs, true, hasOutput});
     if (!hasOutput) {
         qCDebug(lcSystemSound) << "system sound: no audio output, silent play of" << path;
         return;
     }
-    QSoundEffect *effect = m_effects.value(path);
-    if (!effect) {
-        effect = new QSoundEffect(this);
-        m_effects.insert(path, effect);
-        connect(effect, &QSoundEffect::statusChanged, this, [this, effect, path] {
-            if (effect->status() != QSoundEffect::Error)
-                return;
-            qCWarning(lcSystemSound) << "system sound: cannot play" << path;
-            m_effects.remove(path);
-            effect->deleteLater();
-        });
-        effect->setSource(sourceUrl(path));
-    }
-    effect->play();
+    m_output->play(sourceUrl(path));
 }
 
 } // namespace platform

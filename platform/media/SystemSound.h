@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
-
-class QSoundEffect;
+#include <memory>
 
 namespace platform {
+
+class SoundOutput;
 
 // One request to play a system sound, as recorded for tests and diagnostics.
 struct SystemSoundPlay {
@@ -23,7 +23,8 @@ struct SystemSoundPlay {
 // ":/notifysound.wav"), or a numbered system sound (1002, Vibrate...). Sounds start
 // asynchronously on the main thread and never block it. Without an audio output device
 // (the usual case on CI) a play stays silent but is still recorded. Numbered sounds have
-// no file on the desktop: they are recorded and make no noise.
+// no file on the desktop: they are recorded and make no noise. The audio output (and Qt
+// Multimedia with it) is opened at the first sound file played, not at start-up.
 class SystemSound : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +49,9 @@ private:
 
     mutable QMutex m_mutex;
     QList<SystemSoundPlay> m_plays;
-    // One effect per file, kept for later plays of the same sound (main thread only).
-    QHash<QString, QSoundEffect *> m_effects;
+    // Opened at the first sound file (main thread only); null when it cannot be.
+    std::unique_ptr<SoundOutput> m_output;
+    bool m_outputTried = false;
 };
 
 } // namespace platform

@@ -1,13 +1,16 @@
 #include "platform/net/Reachability.h"
 
 #include "platform/app/SharedInstance.h"
+#include "platform/ui/FirstPaint.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -32,6 +35,14 @@ std::optional<Reachability::Status> configuredStatus()
     return std::nullopt;
 }
 
+// The widget whose first paint the next shared instance waits for before it loads the
+// system's information (main thread).
+QPointer<QWidget> &systemInformationAfter()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
+
 // Loads the platform's default network-information backend, or else any backend there is
 // (Qt 6.4's default on Linux is NetworkManager only, which many machines do not run).
 QNetworkInformation *loadSystemInformation()
@@ -53,11 +64,18 @@ Reachability::Reachability() : m_configured(configuredStatus())
 {
     if (auto *app = QCoreApplication::instance()) {
         moveToThread(app->thread());
-        // The system's information object belongs to the thread that loads it: the main one.
-        QMetaObject::invokeMethod(this, &Reachability::attachSystemInformation,
-                                  QThread::currentThread() == app->thread()
-                                      ? Qt::DirectConnection
-                                      : Qt::QueuedConnection);
+        if (QWidget *until = std::exchange(systemInformationAfter(), nullptr)) {
+            FirstPaint::then(until, [self = QPointer<Reachability>(this)] {
+                if (self)
+                    self->attachSystemInformation();
+            });
+        } else {
+            // The system's information object belongs to the thread that loads it: the main one.
+            QMetaObject::invokeMethod(this, &Reachability::attachSystemInformation,
+                                      QThread::currentThread() == app->thread()
+                                          ? Qt::DirectConnection
+                                          : Qt::QueuedConnection);
+        }
     }
     QMutexLocker lock(&m_mutex);
     m_status = computeStatus();
@@ -68,6 +86,11 @@ Reachability &Reachability::sharedReachability()
     static SharedInstance<Reachability> instance(
         [] { return SharedInstance<Reachability>::adopt(new Reachability()); });
     return instance.get();
+}
+
+void Reachability::loadSystemInformationAfterFirstPaint(QWidget *widget)
+{
+    systemInformationAfter() = widget;
 }
 
 Reachability::Status Reachability::reachabilityForHost(const QString &hostName)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 namespace platform {
 
 // The network reachability monitor: one shared instance over QNetworkInformation.
@@ -15,6 +17,10 @@ namespace platform {
 // the shared instance is created; the system's network information. Qt 6.4 often cannot
 // tell Wi-Fi from other links, so a link over an unknown or wired medium counts as Wi-Fi,
 // a cellular link as the mobile network, and no network information at all as Wi-Fi.
+//
+// The system's information is read through a backend plugin that costs about as much as
+// drawing the first screen; an application can have it loaded after its first paint
+// (loadSystemInformationAfterFirstPaint), with the configured status, or Wi-Fi, until then.
 //
 // While the notifier runs, reachabilityChanged() reports the status on the main thread:
 // once right after startNotifier(), then at every change.
@@ -30,6 +36,11 @@ public:
     Q_ENUM(Status)
 
     static Reachability &sharedReachability();
+
+    // The next shared instance made loads the system's network information only after
+    // `widget`'s first paint (a widget that never paints: never), not when it is made.
+    // Main thread; to be called before that instance is made.
+    static void loadSystemInformationAfterFirstPaint(QWidget *widget);
 
     // The status for a host, answered at once from the monitored status. No lookup is
     // made: the answer says whether the network can be reached, as the phone's probe does.

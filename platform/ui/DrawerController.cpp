@@ -171,9 +171,19 @@ void DrawerController::setShowsShadow(bool on)
         effect->setOffset(0, 0);
         effect->setColor(QColor(0, 0, 0, 160));
         m_centerBox->setGraphicsEffect(effect);
+        updateShadow();
     } else {
         m_centerBox->setGraphicsEffect(nullptr);
     }
+}
+
+// The shadow falls beyond the center's edges, which are on screen only while a drawer is
+// open or moving. While all are closed the effect would still draw the whole center through
+// an offscreen picture and blur it at every paint, for nothing seen: it is switched off then.
+void DrawerController::updateShadow()
+{
+    if (QGraphicsEffect *effect = m_centerBox ? m_centerBox->graphicsEffect() : nullptr)
+        effect->setEnabled(m_openSide != Side::None);
 }
 
 void DrawerController::setOpenDrawerGestureModeMask(int mask)
@@ -206,6 +216,7 @@ void DrawerController::openDrawerSide(Side side, bool animated, std::function<vo
     box->show();
     m_openSide = side;
     updateGestures();
+    updateShadow();
     moveCenter(side == Side::Left ? m_leftWidth : -m_rightWidth, animated,
                [drawer = QPointer<ViewController>(drawer), animated, completion] {
                    if (drawer)
@@ -229,8 +240,10 @@ void DrawerController::closeDrawerAnimated(bool animated, std::function<void()> 
         drawer->viewWillDisappear(animated);
     m_openSide = Side::None;
     moveCenter(0, animated, [this, box, drawer = QPointer<ViewController>(drawer), animated, completion] {
-        if (m_openSide == Side::None)
+        if (m_openSide == Side::None) {
             box->hide();
+            updateShadow();
+        }
         if (drawer)
             drawer->viewDidDisappear(animated);
         updateGestures();

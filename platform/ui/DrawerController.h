@@ -74,6 +74,7 @@ private:
     void layout();
     void moveCenter(int x, bool animated, std::function<void()> done);
     void updateGestures();
+    void updateShadow();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<ViewController> m_center;

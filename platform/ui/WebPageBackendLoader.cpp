@@ -1,12 +1,8 @@
 #include "platform/ui/WebPageBackendLoader.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
-#include <QLoggingCategory>
-#include <QStringList>
+#include "platform/app/LateLibrary.h"
 
-Q_LOGGING_CATEGORY(lcWebLoader, "anlan.ui.web")
+#include <QString>
 
 namespace platform {
 
@@ -42,50 +38,21 @@ void dropLateOpeningWarning(QtMsgType type, const QMessageLogContext &context, c
         qt_message_output(type, context, message);
 }
 
-struct Loaded {
-    MakeWebPageBackend make = nullptr;
-    bool tried = false;
-};
+const QString kLibraryName = QStringLiteral("libanlan_webengine.so");
 
-Loaded &loaded()
+QString builtPath()
 {
-    static Loaded l;
-    return l;
-}
-
-QStringList candidates()
-{
-    QStringList paths;
-    if (QCoreApplication::instance())
-        paths << QCoreApplication::applicationDirPath() + QStringLiteral("/libanlan_webengine.so");
 #ifdef ANLAN_WEB_ENGINE_LIBRARY
-    paths << QStringLiteral(ANLAN_WEB_ENGINE_LIBRARY);
+    return QStringLiteral(ANLAN_WEB_ENGINE_LIBRARY);
+#else
+    return {};
 #endif
-    return paths;
 }
 
 MakeWebPageBackend open()
 {
-    Loaded &l = loaded();
-    if (l.tried)
-        return l.make;
-    l.tried = true;
-    QStringList errors;
-    for (const QString &path : candidates()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // Kept open for the rest of the run: pages may come and go, the engine stays.
-        auto *library = new QLibrary(path);
-        if (library->load()) {
-            l.make = reinterpret_cast<MakeWebPageBackend>(library->resolve(kMakeWebPageBackendSymbol));
-            if (l.make)
-                return l.make;
-        }
-        errors << library->errorString();
-        delete library;
-    }
-    qCWarning(lcWebLoader) << "no web engine library:" << (errors.isEmpty() ? candidates() : errors);
-    return nullptr;
+    return reinterpret_cast<MakeWebPageBackend>(
+        LateLibrary::resolve(kLibraryName, builtPath(), kMakeWebPageBackendSymbol));
 }
 
 } // namespace
@@ -99,6 +66,6 @@ std::unique_ptr<WebPageBackend> WebPageBackendLoader::make(QWidget *parent, cons
     return page;
 }
 
-bool WebPageBackendLoader::isLoaded() { return loaded().make != nullptr; }
+bool WebPageBackendLoader::isLoaded() { return LateLibrary::isOpen(kLibraryName); }
 
 } // namespace platform

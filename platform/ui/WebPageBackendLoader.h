@@ -8,8 +8,7 @@
 namespace platform {
 
 // Opens the web engine's library (libanlan_webengine.so) the first time a page is made and
-// keeps it open for the rest of the run. It is looked for beside the executable, then where
-// the build put it.
+// keeps it open for the rest of the run (LateLibrary).
 class WebPageBackendLoader {
 public:
     // A new page in `parent`; null (with a warning logged once) when the library cannot be

@@ -1,14 +1,12 @@
 #include "platform/xmpp/XmppStream.h"
 
+#include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUuid>
 
-#include <strophe.h>
-
-#include <mutex>
 
 Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
 
@@ -27,6 +25,13 @@ void logHandler(void *, xmpp_log_level_t level, const char *area, const char *ms
 }
 
 xmpp_log_t kLogger{&logHandler, nullptr};
+
+// The library's functions: only called once a context exists, which the library's opening
+// precedes (XmppStream::context).
+const StropheLibrary &lib()
+{
+    return *StropheLibrary::open();
+}
 
 } // namespace
 
@@ -51,9 +56,9 @@ struct XmppStreamCallbacks {
             return 1;
         char *buffer = nullptr;
         size_t length = 0;
-        if (xmpp_stanza_to_text(stanza, &buffer, &length) == XMPP_EOK && buffer) {
+        if (lib().xmpp_stanza_to_text(stanza, &buffer, &length) == XMPP_EOK && buffer) {
             const QString text = QString::fromUtf8(buffer, qsizetype(length));
-            xmpp_free(link->stream->m_ctx, buffer);
+            lib().xmpp_free(link->stream->m_ctx, buffer);
             XmppStream *s = link->stream;
             s->m_events.push_back([s, text] { s->handleStanzaText(text); });
         }
@@ -75,9 +80,6 @@ struct XmppStreamCallbacks {
 
 XmppStream::XmppStream(QObject *parent) : QObject(parent)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { xmpp_initialize(); });
-    m_ctx = xmpp_ctx_new(nullptr, &kLogger);
     m_pumpTimer.setInterval(kPumpIntervalMs);
     connect(&m_pumpTimer, &QTimer::timeout, this, &XmppStream::pump);
 }
@@ -88,8 +90,8 @@ XmppStream::~XmppStream()
     // Close the stream properly and write what is queued (an unavailable presence, the
     // closing tag): a socket dropped without them leaves the server keeping the session
     // for resumption, and messages to the account would wait there.
-    if (m_link && !xmpp_conn_is_disconnected(m_link->conn)) {
-        xmpp_disconnect(m_link->conn);
+    if (m_link && !lib().xmpp_conn_is_disconnected(m_link->conn)) {
+        lib().xmpp_disconnect(m_link->conn);
         m_closing.append(m_link);
         m_link = nullptr;
     }
@@ -103,12 +105,22 @@ XmppStream::~XmppStream()
     m_dead.clear();
     for (Link *link : all) {
         link->stream = nullptr;
-        xmpp_conn_release(link->conn);
+        lib().xmpp_conn_release(link->conn);
         delete link;
     }
     if (m_smState)
-        xmpp_free_sm_state(m_smState);
-    xmpp_ctx_free(m_ctx);
+        lib().xmpp_free_sm_state(m_smState);
+    if (m_ctx)
+        lib().xmpp_ctx_free(m_ctx);
+}
+
+// The library (and the TLS library under it) is set up at the first connection, not when
+// the stream is made at start-up: the first screen does not need it.
+_xmpp_ctx_t *XmppStream::context()
+{
+    if (!m_ctx && StropheLibrary::open())
+        m_ctx = lib().xmpp_ctx_new(nullptr, &kLogger);
+    return m_ctx;
 }
 
 void XmppStream::addDelegate(XmppStreamDelegate *delegate)
@@ -124,7 +136,7 @@ void XmppStream::removeDelegate(XmppStreamDelegate *delegate)
 
 bool XmppStream::isSecure() const
 {
-    return m_link && xmpp_conn_is_secured(m_link->conn);
+    return m_link && lib().xmpp_conn_is_secured(m_link->conn);
 }
 
 QString XmppStream::generateUUID() const
@@ -146,34 +158,37 @@ bool XmppStream::connectWithTimeout(int)
         m_hostName.isEmpty() || m_hostPort <= 0 || m_hostPort > 65535)
         return false;
 
+    _xmpp_ctx_t *ctx = context();
+    if (!ctx)
+        return false;
     auto *link = new Link;
     link->stream = this;
-    link->conn = xmpp_conn_new(m_ctx);
+    link->conn = lib().xmpp_conn_new(ctx);
     const QByteArray jid = m_myJID.full().toUtf8();
-    xmpp_conn_set_jid(link->conn, jid.constData());
+    lib().xmpp_conn_set_jid(link->conn, jid.constData());
     // The password arrives with authenticateWithPassword() once the connection is open;
     // until then an empty one makes a forgotten authentication fail instead of crash.
-    xmpp_conn_set_pass(link->conn, "");
+    lib().xmpp_conn_set_pass(link->conn, "");
     if (!m_caFile.isEmpty()) {
         const QByteArray ca = m_caFile.toUtf8();
-        xmpp_conn_set_cafile(link->conn, ca.constData());
+        lib().xmpp_conn_set_cafile(link->conn, ca.constData());
     }
     if (m_smState) {
         // A reconnection resumes the dropped session (or at least resends what the
         // server had not acknowledged).
-        if (xmpp_conn_set_sm_state(link->conn, m_smState) != XMPP_EOK)
-            xmpp_free_sm_state(m_smState);
+        if (lib().xmpp_conn_set_sm_state(link->conn, m_smState) != XMPP_EOK)
+            lib().xmpp_free_sm_state(m_smState);
         m_smState = nullptr;
     }
-    xmpp_handler_add(link->conn, &XmppStreamCallbacks::message, nullptr, "message", nullptr, link);
-    xmpp_handler_add(link->conn, &XmppStreamCallbacks::presence, nullptr, "presence", nullptr, link);
-    xmpp_handler_add(link->conn, &XmppStreamCallbacks::iq, nullptr, "iq", nullptr, link);
+    lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::message, nullptr, "message", nullptr, link);
+    lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::presence, nullptr, "presence", nullptr, link);
+    lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::iq, nullptr, "iq", nullptr, link);
 
     const QByteArray host = m_hostName.toUtf8();
-    if (xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
-                            &XmppStreamCallbacks::connection, link) != XMPP_EOK) {
+    if (lib().xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
+                                  &XmppStreamCallbacks::connection, link) != XMPP_EOK) {
         link->stream = nullptr;
-        xmpp_conn_release(link->conn);
+        lib().xmpp_conn_release(link->conn);
         delete link;
         return false;
     }
@@ -193,7 +208,7 @@ bool XmppStream::authenticateWithPassword(const QString &password)
     if (!m_link || m_state != State::Connected)
         return false;
     const QByteArray pass = password.toUtf8();
-    xmpp_conn_set_pass(m_link->conn, pass.constData());
+    lib().xmpp_conn_set_pass(m_link->conn, pass.constData());
     return true;
 }
 
@@ -204,10 +219,10 @@ void XmppStream::disconnect()
     Link *link = m_link;
     m_link = nullptr;
     m_userDisconnect = true;
-    if (xmpp_conn_is_disconnected(link->conn)) {
+    if (lib().xmpp_conn_is_disconnected(link->conn)) {
         m_dead.append(link);
     } else {
-        xmpp_disconnect(link->conn);
+        lib().xmpp_disconnect(link->conn);
         m_closing.append(link);
     }
     setState(State::Disconnected);
@@ -244,11 +259,11 @@ bool XmppStream::sendElement(XmlElement element)
     if (element.xmlns().isEmpty())
         element.setXmlns(QStringLiteral("jabber:client"));
     const QByteArray text = element.toString().toUtf8();
-    xmpp_stanza_t *stanza = xmpp_stanza_new_from_string(m_ctx, text.constData());
+    xmpp_stanza_t *stanza = lib().xmpp_stanza_new_from_string(m_ctx, text.constData());
     if (!stanza)
         return false;
-    xmpp_send(m_link->conn, stanza);
-    xmpp_stanza_release(stanza);
+    lib().xmpp_send(m_link->conn, stanza);
+    lib().xmpp_stanza_release(stanza);
     if (name == QLatin1String("message")) {
         dispatch([this, element](XmppStreamDelegate *d) {
             d->xmppStreamDidSendMessage(this, element);
@@ -351,7 +366,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
         m_events.push_back([this, link] {
             if (link != m_link)
                 return;
-            if (const char *bound = xmpp_conn_get_bound_jid(link->conn))
+            if (const char *bound = lib().xmpp_conn_get_bound_jid(link->conn))
                 m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
             m_wasAuthenticated = true;
             setState(State::Authenticated);
@@ -362,9 +377,9 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     // The connection dropped or failed: keep what stream management needs to resume.
     const bool negotiating = link->reachedConnected && !link->authenticated;
     if (link->authenticated) {
-        if (xmpp_sm_state_t *sm = xmpp_conn_get_sm_state(link->conn)) {
+        if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
-                xmpp_free_sm_state(m_smState);
+                lib().xmpp_free_sm_state(m_smState);
             m_smState = sm;
         }
     }
@@ -396,7 +411,7 @@ void XmppStream::flush()
         return;
     m_inPump = true;
     for (int i = 0; i < 2; ++i)
-        xmpp_run_once(m_ctx, 0);
+        lib().xmpp_run_once(m_ctx, 0);
     m_inPump = false;
 }
 
@@ -411,8 +426,8 @@ void XmppStream::pump()
         return;
     m_inPump = true;
     if (m_link || !m_closing.isEmpty())
-        xmpp_run_once(m_ctx, 0);
-    if (m_link && m_state == State::Connecting && xmpp_conn_is_connected(m_link->conn)) {
+        lib().xmpp_run_once(m_ctx, 0);
+    if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
         setState(State::Connected);
         // Delegates give the password now, before the server's features arrive (which
@@ -437,7 +452,7 @@ void XmppStream::drainEvents()
     m_dead.clear();
     for (Link *link : dead) {
         link->stream = nullptr;
-        xmpp_conn_release(link->conn);
+        lib().xmpp_conn_release(link->conn);
         delete link;
     }
     if (!m_link && m_closing.isEmpty())

@@ -99,6 +99,7 @@ private:
     void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
     void drainEvents();
 
+    _xmpp_ctx_t *context(); // made at the first connection
     _xmpp_ctx_t *m_ctx = nullptr;
     Link *m_link = nullptr;          // the current connection
     QList<Link *> m_closing;         // connections closing gracefully

@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QNetworkAccessManager>
+#include <QNetworkInformation>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QUrlQuery>
@@ -415,3 +416,48 @@ TEST_F(LaunchTest, WeChatPaymentResultIsAnnouncedByItsErrorCode)
 }
 
 } // namespace
+
+namespace {
+// Whether a library whose path contains `part` is mapped into this process.
+bool mapped(const char *part)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
+}
+
+// Records, at a widget's first paint, which of the libraries the first frame does not need are
+// mapped by then.
+class PaintProbe : public QObject {
+public:
+    explicit PaintProbe(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paints++ == 0) {
+            soundAtFirstPaint = mapped("libQt6Multimedia");
+            chatAtFirstPaint = mapped("libstrophe");
+            networkInformationAtFirstPaint = mapped("/networkinformation/");
+        }
+        return false;
+    }
+    int paints = 0;
+    bool soundAtFirstPaint = true;
+    bool chatAtFirstPaint = true;
+    bool networkInformationAtFirstPaint = true;
+};
+} // namespace
+
+TEST_F(LaunchTest, TheFirstFrameLoadsNeitherSoundNorChatNorTheSystemsNetworkInformation)
+{
+    launch();
+    auto *homeMenu = app().window()->findChild<QWidget *>(QStringLiteral("homeMenu"));
+    ASSERT_NE(homeMenu, nullptr);
+    PaintProbe probe(homeMenu);
+    ASSERT_TRUE(waitFor([&] { return probe.paints > 0; }));
+    EXPECT_FALSE(probe.soundAtFirstPaint) << "Qt Multimedia is loaded before any sound";
+    EXPECT_FALSE(probe.chatAtFirstPaint) << "libstrophe is loaded before any chat connection";
+    EXPECT_FALSE(probe.networkInformationAtFirstPaint) << "the network information backend is loaded before the first frame";
+    // The system's network information follows the first frame.
+    ASSERT_TRUE(waitFor([&] { return QNetworkInformation::instance() != nullptr; }));
+    waitForSettledLaunch();
+    EXPECT_FALSE(mapped("libQt6Multimedia")) << "a launch without a sound loaded Qt Multimedia";
+}

@@ -1,3 +1,4 @@
+#include "platform/app/LateLibrary.h"
 #include "platform/app/Scheduler.h"
 #include "platform/media/SystemSound.h"
 #include "support/HomeTest.h"
@@ -134,3 +135,20 @@ TEST_F(SystemSoundTest, APlayFromAnotherThreadIsRecordedOnTheMainThread)
 }
 
 } // namespace
+
+// The sound library (and Qt Multimedia with it) is opened by the first sound file played:
+// numbered sounds and files that are no sound do not open it.
+TEST_F(SystemSoundTest, TheSoundLibraryOpensAtTheFirstSoundFile)
+{
+    const auto soundLibraryOpen = [] { return platform::LateLibrary::isOpen(QStringLiteral("libanlan_sound.so")); };
+    EXPECT_FALSE(soundLibraryOpen());
+    SystemSound::playSystemSound(1002);
+    EXPECT_FALSE(SystemSound::playFile(writeFile("notes.wav", "this is not a sound")));
+    testsupport::settle(50);
+    EXPECT_FALSE(soundLibraryOpen()) << "opened without a sound file played";
+
+    EXPECT_TRUE(SystemSound::playFile(writeWave("ding.wav")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return SystemSound::plays().size() == 3; }));
+    EXPECT_TRUE(soundLibraryOpen());
+    EXPECT_TRUE(SystemSound::plays().last().played);
+}

@@ -5,6 +5,7 @@
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QGraphicsEffect>
 #include <QPointer>
 
 using platform::DrawerController;
@@ -110,4 +111,26 @@ TEST_F(DrawerControllerTest, OpenGesturesFollowTheMask)
     ASSERT_TRUE(leftEdge->isVisible());
     ScreenDriver::drag(leftEdge, QPoint(5, 200), QPoint(105, 200));
     EXPECT_EQ(drawer->openSide(), DrawerController::Side::Left);
+}
+
+// The centre's shadow shows only beside a drawer; while all are closed it is off, so the
+// centre is not drawn through an offscreen picture and blurred at every paint.
+TEST_F(DrawerControllerTest, ShadowIsOnOnlyWhileADrawerIsOpen)
+{
+    drawer->setShowsShadow(true);
+    QGraphicsEffect *shadow = drawer->centerContainer()->graphicsEffect();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_FALSE(shadow->isEnabled()) << "closed at start";
+
+    for (auto side : {DrawerController::Side::Left, DrawerController::Side::Right}) {
+        SCOPED_TRACE(side == DrawerController::Side::Left ? "left" : "right");
+        drawer->openDrawerSide(side, true);
+        EXPECT_TRUE(shadow->isEnabled());
+        drawer->closeDrawerAnimated(true);
+        EXPECT_EQ(drawer->openSide(), DrawerController::Side::None);
+        EXPECT_FALSE(shadow->isEnabled());
+    }
+
+    drawer->setShowsShadow(false);
+    EXPECT_EQ(drawer->centerContainer()->graphicsEffect(), nullptr);
 }

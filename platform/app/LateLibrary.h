@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A library of our own that the application does not link but opens when it first needs
+// it (the web engine's, the sound output's), so that start-up neither loads nor relocates
+// what that library pulls in. The library is looked for beside the executable, then at the
+// path the build put it (`builtPath`, for tests and benchmarks elsewhere in the build). An
+// opened library stays open for the rest of the run: what it made may outlive any caller.
+class LateLibrary {
+public:
+    // The entry point `symbol` of the library `fileName` ("libanlan_sound.so"), opening it
+    // the first time; null (with the reason logged once) when it cannot be opened or has no
+    // such symbol. Main thread.
+    static void *resolve(const QString &fileName, const QString &builtPath, const char *symbol);
+    // Whether `fileName` has been opened in this process.
+    static bool isOpen(const QString &fileName);
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/xmpp/StropheLibrary.h"
+
+#include <QLibrary>
+#include <QLoggingCategory>
+
+namespace platform {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStrophe, "anlan.xmpp", QtInfoMsg)
+
+struct Opened {
+    StropheLibrary functions;
+    bool tried = false;
+    bool ok = false;
+};
+
+Opened &opened()
+{
+    static Opened o;
+    return o;
+}
+
+} // namespace
+
+const StropheLibrary *StropheLibrary::open()
+{
+    Opened &o = opened();
+    if (o.tried)
+        return o.ok ? &o.functions : nullptr;
+    o.tried = true;
+    // Kept open for the rest of the run: connections and their state may outlive any stream.
+    auto *library = new QLibrary(QStringLiteral("strophe"), 0);
+    if (!library->load()) {
+        qCWarning(lcStrophe) << "cannot open libstrophe:" << library->errorString();
+        delete library;
+        return nullptr;
+    }
+    bool complete = true;
+#define ANLAN_STROPHE_RESOLVE(name)                                                                \
+    o.functions.name = reinterpret_cast<decltype(&::name)>(library->resolve(#name));              \
+    if (!o.functions.name) {                                                                       \
+        qCWarning(lcStrophe) << "libstrophe has no" << #name;                                      \
+        complete = false;                                                                          \
+    }
+    ANLAN_STROPHE_FUNCTIONS(ANLAN_STROPHE_RESOLVE)
+#undef ANLAN_STROPHE_RESOLVE
+    if (!complete)
+        return nullptr;
+    o.functions.xmpp_initialize();
+    o.ok = true;
+    return &o.functions;
+}
+
+bool StropheLibrary::isOpen() { return opened().ok; }
+
+} // namespace platform
