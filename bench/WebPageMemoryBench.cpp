@@ -14,10 +14,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -63,6 +67,34 @@ QString residentParts()
             file = line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return QStringLiteral("anonymous %1, file-backed %2").arg(anon, 0, 'f', 1).arg(file, 0, 'f', 1);
+}
+
+// The file-backed resident memory of this process by file, largest first (the `count`
+// largest), from /proc/self/smaps: which libraries the pages left resident.
+QString residentFiles(int count)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, double> byFile;
+    QString current;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[0].contains('-') && !line.startsWith("VmFlags"))
+            current = QString::fromLocal8Bit(fields[5]).startsWith(QLatin1Char('/'))
+                          ? QFileInfo(QString::fromLocal8Bit(fields[5])).fileName()
+                          : QString();
+        else if (line.startsWith("Rss:") && !current.isEmpty())
+            byFile[current] += fields.value(1).toDouble() / 1024.0;
+    }
+    QList<QPair<double, QString>> sorted;
+    for (auto it = byFile.begin(); it != byFile.end(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList parts;
+    for (int i = 0; i < std::min(count, int(sorted.size())); ++i)
+        parts << QStringLiteral("%1 %2").arg(sorted[i].second).arg(sorted[i].first, 0, 'f', 1);
+    return parts.join(QStringLiteral(", "));
 }
 
 void runFor(int ms)
@@ -164,5 +196,6 @@ int main(int argc, char **argv)
                 "second page; after the first: %.1f / %.1f MiB)\n",
                 pages, last, last - before, last - secondClosed, lastEngine, lastEngine - secondEngine, firstClosed,
                 firstEngine);
+    std::printf("file-backed resident memory by file (MiB): %s\n", qPrintable(residentFiles(5)));
     return 0;
 }

@@ -4,10 +4,13 @@
 
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -30,11 +33,30 @@ void prepareEngine()
     Q_UNUSED(prepared)
 }
 
+// Pages alive in this process.
+int g_livePages = 0;
+
+// When the last page has gone, what the pages left in this process goes too: the shared
+// profile's HTTP cache (held in memory by this process: the profile is off the record and the
+// network service runs in process) and the heap pages the engine freed. The engine's own
+// processes stay for the next page. Run on the main loop's next turn, once the engine has
+// handled the page's closing.
+void releaseWhatPagesLeft()
+{
+    QTimer::singleShot(0, [] {
+        if (g_livePages != 0)
+            return;
+        QWebEngineProfile::defaultProfile()->clearHttpCache();
+        malloc_trim(0);
+    });
+}
+
 class QtWebPageBackend final : public platform::WebPageBackend {
 public:
     QtWebPageBackend(QWidget *parent, const Handlers &handlers)
     {
         prepareEngine();
+        ++g_livePages;
         m_view = new QWebEngineView(parent);
         // Every page of the run shares the one default profile; the page belongs to its view
         // and goes with it.
@@ -49,7 +71,12 @@ public:
         });
     }
 
-    ~QtWebPageBackend() override { delete m_view.data(); }
+    ~QtWebPageBackend() override
+    {
+        delete m_view.data();
+        if (--g_livePages == 0)
+            releaseWhatPagesLeft();
+    }
 
     QWidget *widget() const override { return m_view; }
     void load(const QUrl &url) override { m_view->load(url); }
