@@ -6,6 +6,7 @@
 #include "devserver/services/BroadcastPublisher.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
+#include "devserver/services/MailService.h"
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/RegionList.h"
@@ -22,6 +23,7 @@ void installServices(DevServer &server, const ServiceData &data)
     RegionList::install(server, data);
     ProfileService::install(server, data);
     AdviceService::install(server);
+    MailService::install(server, data);
 }
 
 } // namespace devserver

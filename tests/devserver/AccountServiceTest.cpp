@@ -80,13 +80,14 @@ TEST_F(AccountServiceTest, ServicesReadTheDataFolderTheServerIsGiven)
     EXPECT_EQ(place["result"].toObject()["addressComponent"].toObject()["province"].toString(), "测试省");
 }
 
-// The demo users stand for the four office states; both servers answer the same login.
+// The demo users stand for the four office states (two office members, so mail has a
+// second party); both servers answer the same login.
 TEST_F(AccountServiceTest, DemoUsersLogInOnBothServersWithTheirOfficeStates)
 {
     QFile file(devserver::DevServer::defaultDataDir() + "/demo-users.json");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray users = QJsonDocument::fromJson(file.readAll()).object().value("users").toArray();
-    ASSERT_EQ(users.size(), 4);
+    ASSERT_EQ(users.size(), 5);
     QSet<int> joinStates;
     for (const QJsonValue &u : users) {
         const QJsonObject user = u.toObject();
