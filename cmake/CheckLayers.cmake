@@ -25,6 +25,7 @@ set(RANK_platform 0)
 # feature>feature: the screens of the first open screens of the second.
 set(ALLOWED_FEATURE_EDGES
   account>office
+  office>account
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 
