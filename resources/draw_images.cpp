@@ -303,6 +303,86 @@ void quickBroadcast()
         p.drawChord(QRectF(11, 24, 22, 20), 0, 180 * 16);
     });
 }
+
+// The office mail's pictures: the inbox's menu button and pop-up, the edit bar, the row
+// marks, the category pictures and the detail's collected mark.
+void mailImages()
+{
+    glyphIcon(QStringLiteral("功能.png"), Qt::white, QStringLiteral("＋"));
+    {
+        QImage img = canvas(260, 400);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(50, 50, 50, 235));
+        p.setPen(Qt::NoPen);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 18, 260, 382), 12, 12);
+        path.moveTo(210, 18);
+        path.lineTo(226, 0);
+        path.lineTo(242, 18);
+        p.drawPath(path.simplified());
+        save(img, QStringLiteral("点击框-背景.png"));
+    }
+    {
+        QImage img(640, 98, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        QLinearGradient g(0, 0, 0, 98);
+        g.setColorAt(0, QColor(70, 70, 70));
+        g.setColorAt(1, QColor(40, 40, 40));
+        p.fillRect(img.rect(), g);
+        save(img, QStringLiteral("bottombar_bg.png"));
+    }
+    const struct {
+        const char *name;
+        const char *text;
+    } editButtons[] = {{"selectall", "全选"}, {"delete", "删除"}, {"cancel", "取消"}};
+    for (const auto &b : editButtons) {
+        for (const bool lit : {false, true}) {
+            QImage img = canvas(180, 60);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(lit ? QColor(243, 146, 45) : QColor(235, 235, 235));
+            p.setPen(Qt::NoPen);
+            p.drawRoundedRect(QRectF(1, 1, 178, 58), 10, 10);
+            p.setPen(lit ? Qt::white : QColor(60, 60, 60));
+            p.setFont(cjk(26));
+            p.drawText(img.rect(), Qt::AlignCenter, QString::fromUtf8(b.text));
+            save(img, QStringLiteral("%1_%2.png").arg(QLatin1String(b.name), lit ? QStringLiteral("hilight") : QStringLiteral("normal")));
+        }
+    }
+    const QColor red(226, 73, 60), blue(52, 132, 219), green(71, 188, 99), purple(142, 90, 199), grey(120, 130, 140);
+    tile(QStringLiteral("通知.png"), red, QStringLiteral("通"), 64);
+    tile(QStringLiteral("公文.png"), blue, QStringLiteral("文"), 64);
+    tile(QStringLiteral("会议.png"), green, QStringLiteral("会"), 64);
+    tile(QStringLiteral("其他.png"), purple, QStringLiteral("他"), 64);
+    tile(QStringLiteral("文件.png"), grey, QStringLiteral("件"), 64);
+    {
+        QImage img = canvas(16, 16);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(52, 132, 219));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        save(img, QStringLiteral("未读.png"));
+    }
+    glyphIcon(QStringLiteral("附件.png"), grey, QStringLiteral("附"), 32);
+    glyphIcon(QStringLiteral("收件.png"), green, QStringLiteral("收"), 32);
+    glyphIcon(QStringLiteral("发件.png"), blue, QStringLiteral("发"), 32);
+    for (const bool chosen : {false, true}) {
+        QImage img = canvas(44, 44);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(chosen ? QColor(243, 146, 45) : QColor(170, 170, 170), 3));
+        p.setBrush(chosen ? QColor(243, 146, 45) : QColor(Qt::transparent));
+        p.drawEllipse(QRectF(6, 6, 32, 32));
+        if (chosen) {
+            p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(14, 22), QPointF(20, 28), QPointF(31, 16)}));
+        }
+        save(img, chosen ? QStringLiteral("选中.png") : QStringLiteral("未选中.png"));
+    }
+    glyphIcon(QStringLiteral("收藏.png"), QColor(243, 146, 45), QStringLiteral("★"), 44);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -378,12 +458,13 @@ int main(int argc, char **argv)
     glyphIcon(QStringLiteral("图书100.png"), Qt::white, QStringLiteral("听"), 100);
     glyphIcon(QStringLiteral("分类-100.png"), Qt::white, QStringLiteral("类"), 100);
     glyphIcon(QStringLiteral("我的-100.png"), Qt::white, QStringLiteral("我"), 100);
-    glyphIcon(QStringLiteral("OA消息.png"), QColor(146, 146, 146), QStringLiteral("信"), 48);
-    glyphIcon(QStringLiteral("OA消息选中.png"), QColor(255, 128, 0), QStringLiteral("信"), 48);
-    glyphIcon(QStringLiteral("聊天.png"), QColor(146, 146, 146), QStringLiteral("聊"), 48);
-    glyphIcon(QStringLiteral("聊天选中.png"), QColor(255, 128, 0), QStringLiteral("聊"), 48);
-    glyphIcon(QStringLiteral("通讯录.png"), QColor(146, 146, 146), QStringLiteral("通"), 48);
-    glyphIcon(QStringLiteral("通讯录选中.png"), QColor(255, 128, 0), QStringLiteral("通"), 48);
+    glyphIcon(QStringLiteral("OA消息选中前.png"), QColor(146, 146, 146), QStringLiteral("信"), 48);
+    glyphIcon(QStringLiteral("OA消息选中后.png"), QColor(255, 128, 0), QStringLiteral("信"), 48);
+    glyphIcon(QStringLiteral("聊天选中前.png"), QColor(146, 146, 146), QStringLiteral("聊"), 48);
+    glyphIcon(QStringLiteral("聊天选中后.png"), QColor(255, 128, 0), QStringLiteral("聊"), 48);
+    glyphIcon(QStringLiteral("通讯录选中前.png"), QColor(146, 146, 146), QStringLiteral("通"), 48);
+    glyphIcon(QStringLiteral("通讯录选中后.png"), QColor(255, 128, 0), QStringLiteral("通"), 48);
+    mailImages();
     {
         QImage img = canvas(40, 26);
         QPainter p(&img);

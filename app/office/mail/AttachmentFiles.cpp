@@ -1,0 +1,42 @@
+#include "office/mail/AttachmentFiles.h"
+
+#include "Tool/ToolClass.h"
+#include "model/JsonValue.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QUrl>
+
+QList<std::shared_ptr<AttachMentModel>> AttachmentFiles::parse(const QVariant &attachmentArr, const QString &baseURL)
+{
+    QVariant list = attachmentArr;
+    if (list.typeId() == QMetaType::QString)
+        list = ToolClass::jsonStringToObject(list.toString());
+    auto models = BaseModel::createList<AttachMentModel>(list, BaseModel::OtherElements::Skipped);
+    for (const auto &m : models) {
+        const QString path = JsonValue::text(m->relativePath());
+        if (!path.startsWith(QStringLiteral("http")))
+            m->setRelativePath(ToolClass::putString(baseURL, path));
+    }
+    return models;
+}
+
+QString AttachmentFiles::localPath(const AttachMentModel &model)
+{
+    const QString address = JsonValue::text(model.relativePath());
+    QString name = QUrl(address).fileName();
+    if (name.isEmpty())
+        name = QFileInfo(address).fileName();
+    QString code = JsonValue::text(model.attachmentCode());
+    if (code.isEmpty())
+        code = QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    // Codes come from the server: keep them to characters a file name can hold.
+    code.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return ToolClass::getDownloadFolderPathWithName(QStringLiteral("Attachments")) + QLatin1Char('/') + code
+           + QLatin1Char('_') + name;
+}
+
+bool AttachmentFiles::isDownloaded(const AttachMentModel &model)
+{
+    return ToolClass::isFileExistAtFilePath(localPath(model));
+}
