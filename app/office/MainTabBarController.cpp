@@ -90,6 +90,10 @@ void MainTabBarController::_initTabbar()
         item->show();
         m_items.append(item);
     }
+    // The tab buttons come first on the bar, whatever a tab screen put there while loading
+    // (the inbox's edit bar): first in the tag search, below such views on screen.
+    for (qsizetype i = m_items.size() - 1; i >= 0; --i)
+        m_items[i]->lower();
 }
 
 void MainTabBarController::tabItemSelectAction(TabbarItem *item)

@@ -6,8 +6,13 @@
 
 #include "devserver/services/MailEndpoints.h"
 
+#include "office/MainTabBarController.h"
+#include "office/mail/OAMessageViewController.h"
+#include "core/BaseViewController.h"
+
 #include "platform/app/Scheduler.h"
 #include "platform/app/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QUrlQuery>
 
@@ -47,5 +52,27 @@ protected:
     }
     static QStringList toasts() { return testsupport::ScreenDriver::overlayTexts(); }
 
+    // Opens the office tab bar in the window; the inbox is its first tab's root.
+    OAMessageViewController *openOffice()
+    {
+        tabs = new MainTabBarController;
+        testsupport::ScreenDriver::show(tabs);
+        testsupport::ScreenDriver::settle();
+        inbox = qobject_cast<OAMessageViewController *>(tabs->viewCtrls().value(0));
+        return inbox;
+    }
+    // Waits for the inbox to show n rows with no load pending.
+    bool waitForRows(int n)
+    {
+        return testsupport::waitFor([&] {
+            return inbox->messageModelArr().size() == n && !inbox->messageTableView()->refreshHeader()->isRefreshing()
+                   && !inbox->messageTableView()->refreshFooter()->isRefreshing();
+        });
+    }
+    platform::NavigationController *inboxNav() const { return inbox->navigationController(); }
+    platform::ViewController *topScreen() const { return inboxNav()->topViewController(); }
+
     platform::ManualScheduler *clock = nullptr;
+    MainTabBarController *tabs = nullptr;
+    OAMessageViewController *inbox = nullptr;
 };
