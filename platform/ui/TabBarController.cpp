@@ -151,18 +151,25 @@ void TabBarController::setSelectedIndex(int index)
     if (!isViewLoaded())
         return;
     ViewController *now = selectedViewController();
+    // Appearance calls only while the bar itself is on screen: before that, its own
+    // appearance tells the selected screen (once).
+    const bool onScreen = view()->isVisible();
     if (old) {
-        old->viewWillDisappear(false);
+        if (onScreen)
+            old->viewWillDisappear(false);
         if (old->isViewLoaded())
             old->view()->hide();
-        old->viewDidDisappear(false);
+        if (onScreen)
+            old->viewDidDisappear(false);
     }
     QWidget *v = now->view();
     v->setParent(m_content);
     v->setGeometry(m_content->rect());
-    now->viewWillAppear(false);
+    if (onScreen)
+        now->viewWillAppear(false);
     v->show();
-    now->viewDidAppear(false);
+    if (onScreen)
+        now->viewDidAppear(false);
 }
 
 void TabBarController::viewWillAppear(bool animated)
