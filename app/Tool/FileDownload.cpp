@@ -25,22 +25,24 @@ bool isLoopback(const QUrl &url)
 
 } // namespace
 
-void FileDownload::start(const QUrl &url, const QString &filePath, std::function<void()> done)
+void FileDownload::start(const QUrl &url, const QString &filePath, std::function<void()> done,
+                         std::function<void()> failed)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
     if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [url, filePath, done = std::move(done)]() mutable {
-            start(url, filePath, std::move(done));
+        QMetaObject::invokeMethod(app, [url, filePath, done = std::move(done), failed = std::move(failed)]() mutable {
+            start(url, filePath, std::move(done), std::move(failed));
         }, Qt::QueuedConnection);
         return;
     }
-    new FileDownload(url, filePath, std::move(done));
+    new FileDownload(url, filePath, std::move(done), std::move(failed));
 }
 
-FileDownload::FileDownload(const QUrl &url, const QString &filePath, std::function<void()> done)
-    : QObject(QCoreApplication::instance()), m_filePath(filePath), m_done(std::move(done)),
+FileDownload::FileDownload(const QUrl &url, const QString &filePath, std::function<void()> done,
+                           std::function<void()> failed)
+    : QObject(QCoreApplication::instance()), m_filePath(filePath), m_done(std::move(done)), m_failed(std::move(failed)),
       m_manager(new QNetworkAccessManager(this))
 {
     if (isLoopback(url))
@@ -108,4 +110,6 @@ void FileDownload::onFinished()
     deleteLater();
     if (saved && m_done)
         m_done();
+    else if (!saved && m_failed)
+        m_failed();
 }

@@ -13,14 +13,16 @@ class QSaveFile;
 // One plain GET whose body becomes a file. The body is written to a temporary file next to
 // the target and renamed over it only when the whole body of a 2xx answer has arrived, so an
 // error page or a cut transfer never appears at the target path. The completion runs on the
-// main thread, after the rename, and only on success.
+// main thread, after the rename, and only on success; `failed`, when given, runs instead
+// on any failure (nothing at the target then).
 class FileDownload : public QObject {
     Q_OBJECT
 public:
-    static void start(const QUrl &url, const QString &filePath, std::function<void()> done);
+    static void start(const QUrl &url, const QString &filePath, std::function<void()> done,
+                      std::function<void()> failed = {});
 
 private:
-    FileDownload(const QUrl &url, const QString &filePath, std::function<void()> done);
+    FileDownload(const QUrl &url, const QString &filePath, std::function<void()> done, std::function<void()> failed);
     ~FileDownload() override;
 
     void onReadyRead();
@@ -29,6 +31,7 @@ private:
 
     QString m_filePath;
     std::function<void()> m_done;
+    std::function<void()> m_failed;
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;

@@ -8,6 +8,7 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -407,10 +408,19 @@ bool ToolClass::addSkipBackupAttributeToItemAtURL(const QUrl &url)
 void ToolClass::downLoadFileWithURLString(const QString &urlString, const QString &filePath,
                                           std::function<void()> block)
 {
+    downLoadFileWithURLString(urlString, filePath, std::move(block), {});
+}
+
+void ToolClass::downLoadFileWithURLString(const QString &urlString, const QString &filePath,
+                                          std::function<void()> block, std::function<void()> failed)
+{
     const QUrl url(urlString, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || filePath.isEmpty())
+    if (!url.isValid() || url.isRelative() || filePath.isEmpty()) {
+        if (failed)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(failed), Qt::QueuedConnection);
         return;
-    FileDownload::start(url, filePath, std::move(block));
+    }
+    FileDownload::start(url, filePath, std::move(block), std::move(failed));
 }
 
 bool ToolClass::isConnectionAvailable()

@@ -73,6 +73,10 @@ public:
     // body of a 2xx answer is saved. Failures call nothing and leave the path as it was.
     static void downLoadFileWithURLString(const QString &urlString, const QString &filePath,
                                           std::function<void()> block);
+    // The same, and `failed` runs on the main thread when the download fails (also for an
+    // address that cannot be fetched at all).
+    static void downLoadFileWithURLString(const QString &urlString, const QString &filePath,
+                                          std::function<void()> block, std::function<void()> failed);
 
     // True unless the reachability probe of a fixed public host reports it not reachable.
     static bool isConnectionAvailable();

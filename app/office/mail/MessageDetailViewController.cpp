@@ -391,11 +391,18 @@ void MessageDetailViewController::downloadAttachWithModel(const std::shared_ptr<
         return;
     }
     QPointer<MessageDetailViewController> self(this);
-    ToolClass::downLoadFileWithURLString(text(model->relativePath()), path, [self, path] {
-        ToolClass::addSkipBackupAttributeToItemAtURL(QUrl::fromLocalFile(path));
-        if (self)
-            self->showTextMessage(QStringLiteral("下载完成"));
-    });
+    ToolClass::downLoadFileWithURLString(
+        text(model->relativePath()), path,
+        [self, path] {
+            ToolClass::addSkipBackupAttributeToItemAtURL(QUrl::fromLocalFile(path));
+            if (self)
+                self->showTextMessage(QStringLiteral("下载完成"));
+        },
+        [self] {
+            // Nothing was kept: the row stays without a copy and can be tried again.
+            if (self)
+                self->showTextMessage(QStringLiteral("下载失败，请重试"));
+        });
 }
 
 void MessageDetailViewController::deleteAttachWithModel(const std::shared_ptr<AttachMentModel> &model, AttachmentCell *)
