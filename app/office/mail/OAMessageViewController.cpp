@@ -111,18 +111,21 @@ void OAMessageViewController::initViews()
     background->setPixmap(platform::Images::named(QStringLiteral("bottombar_bg.png")));
     background->setScaledContents(true);
     background->setGeometry(m_editView->rect());
-    const QStringList images = {QStringLiteral("selectall"), QStringLiteral("delete"), QStringLiteral("cancel")};
+    const QStringList names = {QStringLiteral("selectallButton"), QStringLiteral("deleteButton"), QStringLiteral("cancelButton")};
+    const QStringList normal = {QStringLiteral("selectall_normal.png"), QStringLiteral("delete_normal.png"),
+                                QStringLiteral("cancel_normal.png")};
+    const QStringList selected = {QStringLiteral("selectall_hilight.png"), QStringLiteral("delete_hilight.png"),
+                                  QStringLiteral("cancel_hilight.png")};
     const int bw = (w - 40) / 3;
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(m_editView);
-        b->setObjectName(images[i] + QStringLiteral("Button"));
+        b->setObjectName(names[i]);
         b->setGeometry(10 + i * (bw + 10), 10, bw, 30);
         b->setCheckable(i == 0);
         b->setFlat(true);
         b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}"
                                         "QPushButton:checked,QPushButton:pressed{border-image:url(%2);}")
-                             .arg(platform::Images::resourcePath(images[i] + QStringLiteral("_normal.png")),
-                                  platform::Images::resourcePath(images[i] + QStringLiteral("_hilight.png"))));
+                             .arg(platform::Images::resourcePath(normal[i]), platform::Images::resourcePath(selected[i])));
         platform::ViewTag::setTag(b, kSelectAllTag + i);
         connect(b, &QPushButton::clicked, this, [this, b] { buttonAction(b); });
     }
