@@ -1,6 +1,7 @@
 #include "shell/ScreenshotTour.h"
 
 #include "broadcast/KuaiboTourSteps.h"
+#include "office/mail/MailTourSteps.h"
 
 #include "shell/AccountTourSteps.h"
 #include "shell/AppDelegate.h"
@@ -64,6 +65,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     }
     // Then the account screens, ending logged in.
     m_steps.append(AccountTourSteps::steps(QStringLiteral("30"), [this](const QString &n) { shoot(n); }));
+    // Logged in as the demo member: the office mail.
+    m_steps.append(MailTourSteps::steps(QStringLiteral("40"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

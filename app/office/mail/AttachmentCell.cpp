@@ -2,6 +2,8 @@
 
 #include "office/mail/AttachmentCellDelegate.h"
 
+#include "platform/ui/Label.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,7 +22,7 @@ AttachmentCell *AttachmentCell::cell() { return new AttachmentCell; }
 
 AttachmentCell::AttachmentCell(QWidget *parent) : TableViewCell(identifier(), parent)
 {
-    m_titleLabel = new QLabel(contentView());
+    m_titleLabel = new platform::Label(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_downloadBtn = button(contentView(), QStringLiteral("downloadBtn"), QStringLiteral("下载"));

@@ -12,12 +12,12 @@
 #include "model/JsonValue.h"
 
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -40,7 +40,7 @@ QLabel *caption(QWidget *parent, const QString &title)
 
 QLabel *value(QWidget *parent, const QString &name)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new platform::Label(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -95,15 +95,13 @@ void MessageDetailViewController::viewDidLoad()
 void MessageDetailViewController::buildViews()
 {
     const int w = screenWidth();
-    m_scrollView = new QScrollArea(view());
+    m_scrollView = new platform::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setFrameShape(QFrame::NoFrame);
-    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setGeometry(0, 0, w, screenHeight() - 64 - kToolbarHeight);
-    m_page = new QWidget;
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_page = m_scrollView->contentView();
     m_page->setObjectName(QStringLiteral("detailPage"));
     m_page->setAutoFillBackground(true);
-    m_scrollView->setWidget(m_page);
 
     m_titleLabel = value(m_page, QStringLiteral("titleLabel"));
     QFont big = m_titleLabel->font();
@@ -136,6 +134,8 @@ void MessageDetailViewController::buildViews()
     m_contentTextView->setFrameShape(QFrame::NoFrame);
     m_contentTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contentTextView->setOpenLinks(false);
+    // A drag on the body moves the page, as on the phone.
+    m_contentTextView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *toolbar = new QWidget(view());
     toolbar->setObjectName(QStringLiteral("detailToolbar"));
@@ -198,7 +198,7 @@ void MessageDetailViewController::layoutContent()
     const int contentH = qMax(60, int(m_contentTextView->document()->size().height()) + 12);
     m_contentTextView->setGeometry(kMargin, y, w - 2 * kMargin, contentH);
     y += contentH + kMargin;
-    m_page->resize(w, y);
+    m_scrollView->setContentSize(QSize(w, y));
 }
 
 void MessageDetailViewController::loadFileDetail()

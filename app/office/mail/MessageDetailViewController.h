@@ -6,6 +6,7 @@
 #include "office/mail/PushedMailScreen.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 
 
 // "邮件详情": one mail, first from the list's record, then from the detail request (loaded
@@ -48,6 +48,7 @@ public:
     QLabel *receiverLabel() const { return m_receiverLabel; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QLabel *attachmentLabel() const { return m_attachmentLabel; }
+    platform::ScrollView *scrollView() const { return m_scrollView; }
     QTextBrowser *contentTextView() const { return m_contentTextView; }
     platform::TableView *attachmentTableView() const { return m_attachmentTableView; }
     QPushButton *feedBackButton() const { return m_feedBackButton; }
@@ -87,7 +88,7 @@ private:
     QString m_iscollection;
     QString m_isdeleted;
 
-    QPointer<QScrollArea> m_scrollView;
+    QPointer<platform::ScrollView> m_scrollView;
     QPointer<QWidget> m_page;
     QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_isCollectImageView;

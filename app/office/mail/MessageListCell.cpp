@@ -1,15 +1,17 @@
 #include "office/mail/MessageListCell.h"
 
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
+// Texts that do not fit end with an ellipsis.
 QLabel *label(QWidget *parent, const QString &name, int pointSize, const QColor &color, bool bold = false)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new platform::Label(parent);
     l->setObjectName(name);
     QFont f = l->font();
     f.setPointSize(pointSize);

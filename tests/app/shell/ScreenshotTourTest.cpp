@@ -28,6 +28,12 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"HeadView", "QLabel#nameBackdrop", "QLabel#nameLabel", "the advice header's name line on its backdrop"},
     {"HeadView", "QLabel#bubble", "QLabel#topicLabel", "the topic in its bubble"},
     {"HeadView", "QLabel#inputFrame", "QPlainTextEdit#inputView", "the input over its frame picture"},
+    // The office inbox: its dim menu layer over the list, the pop-up's picture behind its
+    // rows, the edit bar's picture behind its buttons, and the edit bar over the tab buttons.
+    {"", "BaseMJTableView#messageTableView", "QWidget#menuLayer", "the open menu dims the list"},
+    {"MenuView#menuView", "QLabel#bgImageView", "platform::TableView#menuTableView", "the pop-up's rows on its picture"},
+    {"QWidget#editView", "QLabel", "*", "the edit bar's buttons on its picture"},
+    {"QWidget#tabBar", "QWidget#editView", "*", "in edit mode the edit bar covers the tab buttons"},
 };
 
 // The drawer's centre slides aside while a drawer is open.

@@ -1,0 +1,86 @@
+#include "office/mail/MailTourSteps.h"
+
+#include "office/MainTabBarController.h"
+#include "office/mail/AttachmentCell.h"
+#include "office/mail/MessageDetailViewController.h"
+#include "office/mail/OAMessageViewController.h"
+#include "shell/AppDelegate.h"
+
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+struct Tour {
+    QPointer<MainTabBarController> tabs;
+    OAMessageViewController *inbox() const
+    {
+        return tabs ? qobject_cast<OAMessageViewController *>(tabs->viewCtrls().value(0)) : nullptr;
+    }
+    platform::NavigationController *nav() const { return inbox() ? inbox()->navigationController() : nullptr; }
+    template <typename Screen>
+    Screen *top() const
+    {
+        return nav() ? qobject_cast<Screen *>(nav()->topViewController()) : nullptr;
+    }
+};
+
+} // namespace
+
+QList<std::function<void()>> MailTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
+{
+    auto tour = std::make_shared<Tour>();
+    auto shot = [prefix, shoot](const char *name) {
+        return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
+    };
+    auto inboxDo = [tour](std::function<void(OAMessageViewController *)> f) {
+        return [tour, f] {
+            if (OAMessageViewController *inbox = tour->inbox())
+                f(inbox);
+        };
+    };
+    QList<std::function<void()>> out;
+    out.append([tour] {
+        tour->tabs = new MainTabBarController;
+        AppDelegate::shared().drawerController()->setCenterViewController(tour->tabs, false);
+    });
+    out.append([] {}); // the first page arrives
+    out.append(shot("-inbox"));
+    out.append(inboxDo([](OAMessageViewController *inbox) { inbox->showMenu(); }));
+    out.append(shot("a-inbox-menu"));
+    out.append(inboxDo([](OAMessageViewController *inbox) {
+        inbox->menuViewDidSelectRowAtIndex(4);
+        for (int row : {1, 3})
+            inbox->messageTableView()->tapRowAtIndexPath({0, row});
+    }));
+    out.append(shot("b-inbox-edit"));
+    out.append(inboxDo([](OAMessageViewController *inbox) {
+        inbox->cancel();
+        inbox->messageTableView()->setContentOffset(QPoint(0, 0));
+        inbox->messageTableView()->tapRowAtIndexPath({0, 0});
+    }));
+    out.append([tour] {
+        if (auto *detail = tour->top<MessageDetailViewController>()) {
+            const auto attachments = detail->attachmentModelArr();
+            // The HTML page: the second attachment of the first demo mail.
+            if (attachments.size() > 1)
+                detail->downloadAttachWithModel(attachments[1], nullptr);
+        }
+    });
+    out.append(shot("c-mail-detail"));
+    out.append([tour] {
+        if (auto *detail = tour->top<MessageDetailViewController>(); detail && detail->attachmentModelArr().size() > 1)
+            detail->attachmentTableView()->tapRowAtIndexPath({0, 1});
+    });
+    out.append([] {}); // the web engine draws the page
+    out.append([] {});
+    out.append(shot("d-attachment"));
+    out.append([tour] {
+        if (platform::NavigationController *nav = tour->nav())
+            nav->popToRootViewControllerAnimated(false);
+    });
+    return out;
+}

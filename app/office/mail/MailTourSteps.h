@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Screenshot-run steps for the office mail, logged in as the demo member: open the office
+// tab bar as the drawer's centre, shoot the inbox, its pop-up menu and its edit mode with
+// two mails chosen, open the first mail (it has attachments), download its HTML page and
+// shoot the detail, then open the page and shoot it, and go back. Each step runs after the
+// previous one has settled.
+class MailTourSteps {
+public:
+    MailTourSteps() = delete;
+    static QList<std::function<void()>> steps(const QString &prefix, std::function<void(const QString &name)> shoot);
+};
