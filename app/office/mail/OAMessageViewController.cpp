@@ -313,6 +313,14 @@ void OAMessageViewController::toggleChoice(platform::IndexPath ip)
 
 void OAMessageViewController::recountChoices()
 {
+    // Nothing chosen: nothing to drop (this runs for every page that arrives).
+    if (m_selectEmailModels.isEmpty()) {
+        m_selectCount = 0;
+        m_isSelectAll = false;
+        if (QPushButton *b = selectAllButton())
+            b->setChecked(false);
+        return;
+    }
     QSet<QString> listed;
     for (const auto &m : m_messageModelArr)
         listed.insert(text(m->fileCode()));
