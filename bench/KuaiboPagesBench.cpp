@@ -3,6 +3,7 @@
 // and what the first pass adds to resident memory), and the front page's seven blocks
 // filled from the local servers (loopback HTTP, in-process devserver).
 #include "ResidentMemory.h"
+#include "TableScroll.h"
 
 #include "broadcast/KuaiBoStore.h"
 #include "broadcast/KuaiBoTableViewController.h"
@@ -99,14 +100,7 @@ void BM_HistoryScrollEndToEnd(benchmark::State &state)
     KuaiBoTableViewController *history = nullptr;
     platform::NavigationController *nav = openHistory(&history);
     platform::TableView *table = history->tableView();
-    auto pass = [table] {
-        table->setContentOffset(QPoint(0, 0));
-        const int step = qMax(1, table->height());
-        for (int y = 0; y < table->maximumOffset().y() + step; y += step) {
-            table->setContentOffset(QPoint(0, qMin(y, table->maximumOffset().y())));
-            table->repaint();
-        }
-    };
+    auto pass = [table] { scrollEndToEnd(table); };
     // What the first pass leaves in memory, before the timed passes.
     const double before = residentMiB();
     pass();

@@ -3,6 +3,7 @@
 // first row to the last (with the cells the list keeps and what the first pass adds to
 // resident memory).
 #include "ResidentMemory.h"
+#include "TableScroll.h"
 
 #include "office/MainTabBarController.h"
 #include "office/mail/OAMessageViewController.h"
@@ -125,14 +126,7 @@ void BM_InboxScrollEndToEnd(benchmark::State &state)
         return;
     }
     platform::TableView *table = inbox->messageTableView();
-    auto pass = [table] {
-        table->setContentOffset(QPoint(0, 0));
-        const int step = qMax(1, table->height());
-        for (int y = 0; y < table->maximumOffset().y() + step; y += step) {
-            table->setContentOffset(QPoint(0, qMin(y, table->maximumOffset().y())));
-            table->repaint();
-        }
-    };
+    auto pass = [table] { scrollEndToEnd(table); };
     const double before = residentMiB();
     pass();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 // painting each screen, at 10 and at 10,000 rows: the time of one pass, the cells the table
 // keeps after it, and how much the first pass adds to the process's resident memory.
 #include "ResidentMemory.h"
+#include "TableScroll.h"
 
 #include "platform/app/Application.h"
 #include "platform/ui/TableView.h"
@@ -30,16 +31,6 @@ public:
         return cell;
     }
 };
-
-void scrollEndToEnd(platform::TableView *table)
-{
-    table->setContentOffset(QPoint(0, 0));
-    const int step = qMax(1, table->height());
-    for (int y = 0; y < table->maximumOffset().y() + step; y += step) {
-        table->setContentOffset(QPoint(0, qMin(y, table->maximumOffset().y())));
-        table->repaint();
-    }
-}
 
 void BM_TableScrollEndToEnd(benchmark::State &state)
 {

@@ -3,27 +3,8 @@
 #include "office/mail/MailPaging.h"
 #include "office/mail/MyBaseTableViewDelegate.h"
 
-MyBaseTableView::MyBaseTableView(const QRect &frame, Style style, QWidget *parent) : TableView(parent, style)
+MyBaseTableView::MyBaseTableView(const QRect &frame, Style style, QWidget *parent) : BaseMJTableView(frame, style, parent)
 {
-    setGeometry(frame);
-}
-
-void MyBaseTableView::setHasRefreshHeader(bool on)
-{
-    m_hasRefreshHeader = on;
-    if (!on)
-        return;
-    m_refreshHeader = new platform::RefreshControl(platform::RefreshControl::Kind::Header);
-    m_refreshHeader->setScrollView(this);
-}
-
-void MyBaseTableView::setHasRefreshFooter(bool on)
-{
-    m_hasRefreshFooter = on;
-    if (!on)
-        return;
-    m_refreshFooter = new platform::RefreshControl(platform::RefreshControl::Kind::Footer);
-    m_refreshFooter->setScrollView(this);
 }
 
 void MyBaseTableView::scrollViewDidEndDecelerating(platform::ScrollView *)
