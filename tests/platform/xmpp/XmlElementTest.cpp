@@ -58,3 +58,22 @@ TEST(XmppJIDTest, PreparesPartsAndRefusesBadAddresses)
         EXPECT_FALSE(XmppJID::jidWithString(QString::fromUtf8(bad)).isValid()) << bad;
     }
 }
+
+TEST(XmppJIDTest, RefusesANulCharacterInAnyPart)
+{
+    // Prepared as C strings, a NUL would cut the part and hand back another address.
+    const struct { const char *name; QString text; } cases[] = {
+        {"user", QString::fromUtf8("admin\0evil@anlan.local/phone", 28)},
+        {"domain", QString::fromUtf8("admin@anlan.local\0.evil/phone", 29)},
+        {"resource", QString::fromUtf8("admin@anlan.local/phone\0evil", 28)},
+        {"user only", QString::fromUtf8("\0@anlan.local", 13)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.text.contains(QChar(0)));
+        EXPECT_FALSE(XmppJID::jidWithString(c.text).isValid()) << qPrintable(XmppJID::jidWithString(c.text).full());
+    }
+    EXPECT_FALSE(XmppJID::jidWithUser(QString::fromUtf8("admin\0evil", 10), "anlan.local").isValid());
+    EXPECT_TRUE(XmppJID::nodeprep(QString::fromUtf8("a\0b", 3)).isNull());
+    EXPECT_TRUE(XmppJID::resourceprep(QString::fromUtf8("a\0b", 3)).isNull());
+}
