@@ -16,7 +16,9 @@
 namespace fuzzsupport {
 
 namespace {
-std::unique_ptr<QCoreApplication> app;
+// Never destroyed: at exit Qt's own globals may already be gone, and libFuzzer ends the
+// process from inside its loop.
+QCoreApplication *app = nullptr;
 std::unique_ptr<QTemporaryDir> home;
 } // namespace
 
@@ -29,7 +31,7 @@ void setUpOnce()
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "Asia/Shanghai");
-    app = std::make_unique<QCoreApplication>(argc, argv);
+    app = new QCoreApplication(argc, argv);
     home = std::make_unique<QTemporaryDir>();
     platform::ApplicationHome::setPath(home->path());
     platform::ApplicationHome::ensureLayout();
