@@ -298,10 +298,11 @@ TEST_P(BadRepliesEndpointTest, HandsItsBlockNothingOrWhatCameAndNeverTwice)
                 EXPECT_FALSE(got.isValid());
             } else {
                 ASSERT_TRUE(waitFor([&] { return calls == 1; }, testsupport::waitLimitMs() * 3));
-                if (bad.answer == Answer::Nothing)
+                if (bad.answer == Answer::Nothing) {
                     EXPECT_FALSE(got.isValid());
-                else
+                } else {
                     EXPECT_EQ(got.typeId(), sentType);
+                }
             }
             testsupport::settle(50);
             EXPECT_EQ(calls, 1);
@@ -333,8 +334,9 @@ TEST_F(BadRepliesTest, TheVersionLookupHandsItsBlockNothingOrWhatCame)
         });
         // No answer ends with the lookup's own time-out (10 s).
         ASSERT_TRUE(waitFor([&] { return calls == 1; }, 20000));
-        if (bad.answer == Answer::Nothing || bad.answer == Answer::NotYet)
+        if (bad.answer == Answer::Nothing || bad.answer == Answer::NotYet) {
             EXPECT_FALSE(got.isValid());
+        }
         testsupport::settle(50);
         EXPECT_EQ(calls, 1);
     }

@@ -62,8 +62,9 @@ protected:
     }
     void start(bool tls = false)
     {
-        if (tls)
+        if (tls) {
             ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+        }
         ASSERT_TRUE(server.addAccount("teacher", "pw1")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("peer", "pw2")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
