@@ -37,51 +37,49 @@ namespace {
 
 // ---- the bad replies ----
 
-// Every scalar of the normal reply made null (containers kept, so callers reach the nulls).
-QVariant nulled(const QVariant &value)
+// The reply with every scalar passed through `leaf`; maps and lists keep their shape.
+QVariant mapLeaves(const QVariant &value, const std::function<QVariant(const QVariant &)> &leaf)
 {
     if (value.typeId() == QMetaType::QVariantMap) {
         QVariantMap out;
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            out.insert(it.key(), nulled(it.value()));
-        return out.isEmpty() ? QVariant(QVariantMap{{"result", QVariant::fromValue(nullptr)}}) : QVariant(out);
+            out.insert(it.key(), mapLeaves(it.value(), leaf));
+        return out;
     }
     if (value.typeId() == QMetaType::QVariantList) {
         QVariantList out;
         for (const QVariant &v : value.toList())
-            out << nulled(v);
+            out << mapLeaves(v, leaf);
         return out;
     }
-    return QVariant::fromValue(nullptr);
+    return leaf(value);
+}
+
+// Every scalar of the normal reply made null (an empty object gets a null "result").
+QVariant nulled(const QVariant &value)
+{
+    const QVariant out = mapLeaves(value, [](const QVariant &) { return QVariant::fromValue(nullptr); });
+    if (out.typeId() == QMetaType::QVariantMap && out.toMap().isEmpty())
+        return QVariantMap{{"result", QVariant::fromValue(nullptr)}};
+    return out;
 }
 
 // Every number of the normal reply written as text ("1" for 1).
 QVariant textual(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::QVariantMap) {
-        QVariantMap out;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            out.insert(it.key(), textual(it.value()));
-        return out;
-    }
-    if (value.typeId() == QMetaType::QVariantList) {
-        QVariantList out;
-        for (const QVariant &v : value.toList())
-            out << textual(v);
-        return out;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return JsonValue::text(value);
-    default:
-        return value;
-    }
+    return mapLeaves(value, [](const QVariant &leaf) {
+        switch (leaf.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return QVariant(JsonValue::text(leaf));
+        default:
+            return leaf;
+        }
+    });
 }
 
 QByteArray deeplyNested()
