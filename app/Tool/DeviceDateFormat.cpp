@@ -57,7 +57,7 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(const QString &pattern)
 
 QString DeviceDateFormat::format(const QDateTime &date, const QString &pattern)
 {
-    if (!date.isValid())
+    if (!date.isValid() || !DatePattern::isAllowed(pattern.toUtf8().toStdString()))
         return {};
     const auto formatter = makeFormatter(pattern);
     if (!formatter)
@@ -67,9 +67,9 @@ QString DeviceDateFormat::format(const QDateTime &date, const QString &pattern)
     return fromIcu(out);
 }
 
-std::optional<QDateTime> DeviceDateFormat::parse(const QString &text, const QString &pattern)
+std::optional<QDateTime> DeviceDateFormat::parse(const QString &text, DatePattern pattern)
 {
-    const auto formatter = makeFormatter(pattern);
+    const auto formatter = makeFormatter(pattern.text());
     if (!formatter || text.isEmpty())
         return std::nullopt;
     formatter->setLenient(false);
@@ -77,6 +77,10 @@ std::optional<QDateTime> DeviceDateFormat::parse(const QString &text, const QStr
     icu::ParsePosition position(0);
     const UDate when = formatter->parse(input, position);
     if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
+    // A year of many digits reads as a time no 64-bit integer of milliseconds holds.
+    constexpr double kLimitMs = 253402300800000.0; // the year 10000, either side of 1970
+    if (!(when > -kLimitMs && when < kLimitMs))
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(when));
 }

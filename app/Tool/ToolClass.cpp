@@ -268,7 +268,7 @@ QString ToolClass::stringFromDate(const QDateTime &date, const QString &format)
     return DeviceDateFormat::format(date, format);
 }
 
-std::optional<QDateTime> ToolClass::dateFromString(const QString &text, const QString &format)
+std::optional<QDateTime> ToolClass::dateFromString(const QString &text, DatePattern format)
 {
     return DeviceDateFormat::parse(text, format);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tool/DatePattern.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -37,9 +39,11 @@ public:
     // unreadable or empty folder). An entry that vanished meanwhile is passed over.
     static bool removeAllFilesAtFolderPath(const QString &folderPath);
 
-    // Unicode date patterns, device locale and time zone, a new formatter per call.
+    // Unicode date patterns, device locale and time zone, a new formatter per call. The
+    // patterns are constants of ours (DatePattern); one given as text must pass
+    // DatePattern::isAllowed, else the answer is empty.
     static QString stringFromDate(const QDateTime &date, const QString &format);
-    static std::optional<QDateTime> dateFromString(const QString &text, const QString &format);
+    static std::optional<QDateTime> dateFromString(const QString &text, DatePattern format);
     // Milliseconds since 1970, cut to whole seconds, formatted like stringFromDate.
     static QString formateDateStringWithMInterval(qint64 milliseconds, const QString &format);
     // "前天", "昨天", "今天", "明天", "后天" for −2 … 2 whole days from now; else empty.

@@ -8,9 +8,15 @@
 
 QString AdviceStore::timeText(const QVariant &createTime)
 {
+    // Read as an integer of milliseconds throughout: a round trip through a floating value
+    // cannot be converted back once it reaches 2^63. A time no date can show (before the
+    // year 1 or past 9999) gives no text.
+    constexpr qint64 kLatestMs = 253402300799999;   // 9999-12-31 23:59:59.999 UTC
+    constexpr qint64 kEarliestMs = -62135596800000; // 0001-01-01 00:00:00 UTC
     const qint64 ms = JsonValue::intValue(createTime);
-    const double seconds = double(ms) / 1000.0;
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (ms < kEarliestMs || ms > kLatestMs)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 AdviceModelList AdviceStore::processData(const QVariant &rows)

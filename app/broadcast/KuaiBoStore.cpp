@@ -164,7 +164,9 @@ QNetworkReply *KuaiBoStore::requestMessageWithBlock(Block block)
 
 KuaiBoMessageList KuaiBoStore::loadData(const QVariantList &messages)
 {
-    const KuaiBoMessageList out = BaseModel::createList<KuaiBoMessageModel>(QVariant(messages));
+    // A number, text or list in the reply is no message.
+    const KuaiBoMessageList out =
+        BaseModel::createList<KuaiBoMessageModel>(QVariant(messages), BaseModel::OtherElements::Skipped);
     for (const auto &record : out) {
         const qint64 seconds = JsonValue::intValue(record->createTime()) / 1000;
         record->setTime(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::systemTimeZone())

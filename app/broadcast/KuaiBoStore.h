@@ -34,6 +34,7 @@ public:
 
     // Posts the tags and the newest kept creation time; the block runs on the main thread.
     static QNetworkReply *requestMessageWithBlock(Block block);
+    // One record for each dictionary of the list, in order; other values are passed over.
     static KuaiBoMessageList loadData(const QVariantList &messages);
     // Appends records whose message is not archived yet and saves; answers the kept list.
     static KuaiBoMessageList processKuaiBoMessage(const KuaiBoMessageList &records);

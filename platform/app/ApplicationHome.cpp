@@ -1,8 +1,11 @@
 #include "platform/app/ApplicationHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -43,9 +46,17 @@ QString ApplicationHome::applicationSupport()
 
 bool ApplicationHome::ensureLayout()
 {
+    // Set once for the whole process: files are written from many places (stores, caches,
+    // SQLite's journals) and none of them is for other local users.
+    ::umask(S_IRWXG | S_IRWXO);
+    constexpr QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     bool ok = true;
     for (const QString &dir : {documents(), caches(), preferences(), applicationSupport()})
         ok = QDir().mkpath(dir) && ok;
+    for (const QString &dir : {path(), documents(), library(), caches(), preferences(),
+                               library() + QStringLiteral("/Application Support"), applicationSupport()})
+        QFile::setPermissions(dir, ownerOnly);
     return ok;
 }
 

@@ -19,6 +19,10 @@ public:
     static QString applicationSupport();
 
     // Creates the folders above when missing; answers whether they all exist afterwards.
+    // The home is private to its owner: the home and these folders are made owner-only
+    // (0700, also when an earlier version left them open), and the process's file mode
+    // mask becomes 077, so every file and folder created from then on, by our code, by
+    // SQLite (databases and their journals) or by Qt, is owner-only (0600 and 0700).
     static bool ensureLayout();
 };
 

@@ -11,15 +11,20 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
 
+// A whole number goes out as an integer ("12", not "12.0"). Only values well inside the
+// 64-bit range are converted: a cast of anything past 2^63 (or of NaN) is undefined, so
+// such values keep the number's own text.
 QString fieldText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double) {
         const double d = value.toDouble();
-        if (d == qint64(d))
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
             return QString::number(qint64(d));
     }
     return value.toString();

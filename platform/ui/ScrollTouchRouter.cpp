@@ -20,6 +20,11 @@ void ScrollTouchRouter::install()
     qApp->installEventFilter(router);
 }
 
+// The filter sees every object of the application, the web engine's among them; that library
+// is built without type information, which the sanitizer's dynamic-type check cannot read.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
 bool ScrollTouchRouter::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_cancelling || !watched->isWidgetType())

@@ -108,8 +108,13 @@ DrawerController *ViewController::drawerController() const
 void ViewController::presentViewController(ViewController *vc, bool animated,
                                            std::function<void()> completion)
 {
-    if (!vc || m_presented)
+    if (!vc)
         return;
+    if (m_presented) {
+        // Refused while another screen is presented: the refused screen is ours to release.
+        vc->deleteLater();
+        return;
+    }
     m_presented = vc;
     vc->setParent(this);
     vc->m_presenting = this;

@@ -50,7 +50,8 @@ public:
     DrawerController *drawerController() const;
 
     // Shows a screen over this one (full window, sliding up); the completion runs once it
-    // is on screen. This screen is told it disappears, and appears again on dismissal.
+    // is on screen. This screen is told it disappears, and appears again on dismissal. While
+    // another screen is presented the call is refused and the given screen released.
     void presentViewController(ViewController *vc, bool animated,
                                std::function<void()> completion = {});
     // Dismisses the screen this one presented, or, when it presents none, this screen

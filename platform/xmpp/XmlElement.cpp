@@ -1,5 +1,7 @@
 #include "platform/xmpp/XmlElement.h"
 
+#include <algorithm>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -77,6 +79,23 @@ XmlElement::XmlElement(QString name, QString xmlns)
 {
 }
 
+namespace {
+
+// libxml2 reads a namespace name without decoding references and writes it back as it is,
+// so a name holding markup characters or line breaks cannot be written out and read back
+// the same. Chat namespaces never hold them.
+bool namespacesWritable(const XmlElement &e)
+{
+    static const QString unwritable = QStringLiteral("&<>\"'\t\n\r");
+    for (const QChar c : e.xmlns()) {
+        if (unwritable.contains(c))
+            return false;
+    }
+    return std::all_of(e.children().begin(), e.children().end(), namespacesWritable);
+}
+
+} // namespace
+
 std::optional<XmlElement> XmlElement::parse(const QString &text, qsizetype maxBytes)
 {
     initLibxml();
@@ -94,6 +113,8 @@ std::optional<XmlElement> XmlElement::parse(const QString &text, qsizetype maxBy
     if (root && !doc->intSubset && !doc->extSubset)
         result = fromNode(root);
     xmlFreeDoc(doc);
+    if (result && !namespacesWritable(*result))
+        return std::nullopt;
     return result;
 }
 

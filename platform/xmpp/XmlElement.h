@@ -15,7 +15,8 @@ public:
     explicit XmlElement(QString name, QString xmlns = QString());
 
     // Parses one element from text; nothing for text that is not well-formed XML, that
-    // carries a document type declaration (entities), or that is larger than maxBytes.
+    // carries a document type declaration (entities), that is larger than maxBytes, or
+    // whose namespace names hold & < > quotes or line breaks (they cannot be written back).
     static std::optional<XmlElement> parse(const QString &text, qsizetype maxBytes = 16 << 20);
 
     bool isNull() const { return m_name.isEmpty(); }

@@ -8,6 +8,9 @@ namespace {
 
 QString prep(const QString &text, const Stringprep_profile *profile)
 {
+    // libidn reads a C string: a NUL inside would silently cut the part short.
+    if (text.contains(QChar(0)))
+        return QString();
     QByteArray buffer = text.toUtf8();
     // Preparation may grow the text; leave room, as libidn asks.
     const qsizetype size = buffer.size() * 4 + 16;
@@ -49,7 +52,7 @@ XmppJID XmppJID::jidWithUser(const QString &user, const QString &domain, const Q
             return XmppJID();
     }
     jid.m_domain = domain.toLower();
-    if (jid.m_domain.isEmpty() || jid.m_domain.contains(QLatin1Char('@')) ||
+    if (jid.m_domain.isEmpty() || jid.m_domain.contains(QChar(0)) || jid.m_domain.contains(QLatin1Char('@')) ||
         jid.m_domain.contains(QLatin1Char('/')) || jid.m_domain.contains(QLatin1Char(' ')))
         return XmppJID();
     if (!resource.isEmpty()) {

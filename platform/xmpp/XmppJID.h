@@ -6,7 +6,7 @@ namespace platform {
 
 // A chat address: user@domain/resource. The user part is prepared with the XMPP nodeprep
 // profile and the resource with resourceprep (libidn), the domain lower-cased; an address
-// whose parts the profiles refuse is invalid.
+// whose parts the profiles refuse is invalid, and so is one with a NUL character in any part.
 class XmppJID {
 public:
     XmppJID() = default;

@@ -6,6 +6,7 @@
 
 #include <QTimeZone>
 #include <ctime>
+#include <type_traits>
 
 namespace {
 
@@ -64,6 +65,36 @@ TEST_F(ToolClassDateTest, DatesToTextAndBack)
 
     for (const char *bad : {"2023-02-29 10:00:00", "2024-02-29 21:05:09 extra", "2024-02-29", "", "abc"})
         EXPECT_FALSE(ToolClass::dateFromString(QString::fromLatin1(bad), "yyyy-MM-dd HH:mm:ss").has_value()) << bad;
+}
+
+// Patterns are constants of ours: the parser takes only a pattern fixed while compiling,
+// and a pattern handed in as text is refused unless it uses the application's fields.
+TEST_F(ToolClassDateTest, PatternsAreConstantsOfOursAndOtherFieldsAreRefused)
+{
+    static_assert(!std::is_constructible_v<DatePattern, QString>);
+    static_assert(!std::is_constructible_v<DatePattern, const char *>);
+    static_assert(DatePattern::isAllowed("yyyy-MM-dd HH:mm:ss"));
+    static_assert(!DatePattern::isAllowed("S7grgrgr"));
+
+    const QDateTime date(QDate(2024, 2, 29), QTime(21, 5, 9));
+    const struct { const char *name; const char *pattern; const char *text; } cases[] = {
+        {"ours", "yyyy/MM/dd", "2024/02/29"},
+        {"quoted letters", "HH 'at' h", "21 at 9"},
+        {"quoted quote", "HH''mm", "21'05"},
+        {"weekday and half of day", "EEE a", "Thu PM"},
+        {"fraction and era fields", "S7grgrgr", ""},
+        {"era", "G yyyy", ""},
+        {"zone", "HH:mm zzzz", ""},
+        {"unclosed quote", "HH 'x", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToolClass::stringFromDate(date, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.text));
+        EXPECT_EQ(ToolClass::formateDateStringWithMInterval(date.toMSecsSinceEpoch(), QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.text));
+    }
+    // A year of many digits parses, but to a time no date holds: refused, not converted.
+    EXPECT_FALSE(ToolClass::dateFromString("99999999999-01-01", "yyyy-MM-dd").has_value());
 }
 
 TEST_F(ToolClassDateTest, DayWordsCountWhole24HourPeriodsFromNow)

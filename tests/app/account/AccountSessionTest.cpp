@@ -109,8 +109,9 @@ TEST_F(AccountSessionTest, DeviceRegistrationAtLoginAndItsFlag)
         const auto request = server().requests(QString("oa"), kRegister).first();
         EXPECT_EQ(request.form.keys(), c.sent);
         EXPECT_EQ(request.form.value("userCode"), "U0004");
-        if (c.sent.contains("systemType"))
+        if (c.sent.contains("systemType")) {
             EXPECT_EQ(request.form.value("systemType"), "I");
+        }
         testsupport::settle(300);
         EXPECT_EQ(defaults().contains("isOAUserAddMobile"), c.flag) << (c.pushId ? c.pushId : "-") << (c.channelId ? c.channelId : "-");
     }

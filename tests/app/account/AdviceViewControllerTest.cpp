@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTextDocument>
 
+#include <ctime>
+#include <limits>
 #include <optional>
 
 using devserver::Reply;
@@ -461,3 +463,43 @@ TEST_F(AdviceBoardTest, LoginFromTheTitleBarAndTheBarFollowsTheAnnouncement)
     EXPECT_TRUE(ScreenDriver::isShowing("退出"));
     EXPECT_EQ(plain(board->headView()->nameLabel()->text()), "欢迎您 赵入组");
 }
+
+namespace {
+
+// Creation times are read as integers of milliseconds; one at or past 2^63, as a number or
+// as text, or past what a date can show, gives no time text rather than an undefined
+// conversion; the rows around it keep theirs.
+TEST(AdviceTimeTest, TimesOutsideTheDateRangeGiveNoText)
+{
+    const QByteArray tz = qgetenv("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    const struct { const char *name; QVariant createTime; const char *time; } cases[] = {
+        {"ordinary number", 1700000000000.0, "2023-11-15 06:13:20"},
+        {"ordinary text", "1700000000999", "2023-11-15 06:13:20"},
+        {"2^63 - 1 as number", 9223372036854775807.0, ""},
+        {"2^63 - 1 as text", "9223372036854775807", ""},
+        {"2^63 as text", "9223372036854775808", "1970-01-01 08:00:00"}, // unreadable text reads as 0
+        {"1e19", 1e19, ""},
+        {"-1e19", -1e19, ""},
+        {"2^62 as integer", QVariant(qint64(1) << 62), ""},
+        {"past the year 9999", 253402300800000.0, ""},
+        {"infinity", std::numeric_limits<double>::infinity(), "1970-01-01 08:00:00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantList rows{QVariantMap{{"createTime", c.createTime}, {"content", "x"}},
+                                QVariantMap{{"createTime", 0.0}, {"content", "y"}}};
+        const AdviceModelList models = AdviceStore::processData(rows);
+        ASSERT_EQ(models.size(), 2);
+        EXPECT_EQ(models[0]->time(), QString::fromLatin1(c.time));
+        EXPECT_EQ(models[1]->time(), "1970-01-01 08:00:00");
+    }
+    if (tz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tz);
+    tzset();
+}
+
+} // namespace

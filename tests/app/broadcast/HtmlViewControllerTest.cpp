@@ -219,8 +219,9 @@ TEST_F(HtmlViewControllerTest, SharingHandsTheFullPageToTheChosenTargetAndToasts
             EXPECT_EQ(q.queryItemValue("summary", QUrl::FullyDecoded), page->news()->newsSummary().toString());
             EXPECT_EQ(q.queryItemValue("desc", QUrl::FullyDecoded), "新闻信息");
         }
-        if (c.target.isEmpty() || c.target == "微信好友")
+        if (c.target.isEmpty() || c.target == "微信好友") {
             EXPECT_TRUE(opened.isEmpty());
+        }
         // Let the toast go before the next case.
         ScreenDriver::settle();
         for (auto *hud : ScreenDriver::overlays(page->view()))

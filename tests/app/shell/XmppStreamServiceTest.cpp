@@ -18,6 +18,7 @@
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
+#include "support/ChatPeer.h"
 #include "support/HomeTest.h"
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
@@ -36,46 +37,7 @@ bool waitChat(const std::function<bool()> &predicate)
     return testsupport::waitFor(predicate, testsupport::waitLimitMs() * 3);
 }
 
-// A second chat client (the other staff member), on a bare stream.
-struct Peer : XmppStreamDelegate {
-    XmppStream stream;
-    QString password;
-    QList<XmlElement> messages;
-    QList<XmlElement> presences;
-    Peer(const testsupport::ProsodyServer &server, const QString &user, const QString &pw)
-        : password(pw)
-    {
-        stream.setHostName(server.host());
-        stream.setHostPort(server.port());
-        stream.setMyJID(XmppJID::jidWithUser(user, server.domain()));
-        if (!server.certificateFile().isEmpty())
-            stream.setTrustedCertificateFile(server.certificateFile());
-        stream.addDelegate(this);
-    }
-    ~Peer() override { stream.removeDelegate(this); }
-    void xmppStreamDidConnect(XmppStream *s) override { s->authenticateWithPassword(password); }
-    void xmppStreamDidAuthenticate(XmppStream *s) override
-    {
-        s->sendElement(XmlElement("presence"));
-    }
-    void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &m) override { messages << m; }
-    void xmppStreamDidReceivePresence(XmppStream *, const XmlElement &p) override { presences << p; }
-    bool login()
-    {
-        return stream.connectWithTimeout() &&
-               waitChat([&] { return stream.isAuthenticated(); });
-    }
-    void say(const QString &to, const QString &text, const QString &type = "chat")
-    {
-        XmlElement m("message");
-        m.setAttribute("to", to);
-        m.setAttribute("type", type);
-        XmlElement body("body");
-        body.setText(text);
-        m.addChild(body);
-        stream.sendElement(m);
-    }
-};
+using Peer = testsupport::ChatPeer;
 
 // Records what the service's stream sends.
 struct SentPresences : XmppStreamDelegate {
@@ -100,8 +62,9 @@ protected:
     }
     void start(bool tls = false)
     {
-        if (tls)
+        if (tls) {
             ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+        }
         ASSERT_TRUE(server.addAccount("teacher", "pw1")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("peer", "pw2")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());

@@ -58,3 +58,42 @@ TEST(XmppJIDTest, PreparesPartsAndRefusesBadAddresses)
         EXPECT_FALSE(XmppJID::jidWithString(QString::fromUtf8(bad)).isValid()) << bad;
     }
 }
+
+TEST(XmppJIDTest, RefusesANulCharacterInAnyPart)
+{
+    // Prepared as C strings, a NUL would cut the part and hand back another address.
+    const struct { const char *name; QString text; } cases[] = {
+        {"user", QString::fromUtf8("admin\0evil@anlan.local/phone", 28)},
+        {"domain", QString::fromUtf8("admin@anlan.local\0.evil/phone", 29)},
+        {"resource", QString::fromUtf8("admin@anlan.local/phone\0evil", 28)},
+        {"user only", QString::fromUtf8("\0@anlan.local", 13)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.text.contains(QChar(0)));
+        EXPECT_FALSE(XmppJID::jidWithString(c.text).isValid()) << qPrintable(XmppJID::jidWithString(c.text).full());
+    }
+    EXPECT_FALSE(XmppJID::jidWithUser(QString::fromUtf8("admin\0evil", 10), "anlan.local").isValid());
+    EXPECT_TRUE(XmppJID::nodeprep(QString::fromUtf8("a\0b", 3)).isNull());
+    EXPECT_TRUE(XmppJID::resourceprep(QString::fromUtf8("a\0b", 3)).isNull());
+}
+
+TEST(XmlElementTest, NamespacesThatCannotBeWrittenBackAreRefused)
+{
+    // Namespace names are read without decoding references and written as they are: one
+    // with markup characters would be written out as text that no longer parses.
+    const struct { const char *name; const char *xml; } cases[] = {
+        {"reference in the root's namespace", "<x xmlns='urn:a&#38;b'/>"},
+        {"ampersand entity in a child's", "<x><y xmlns='urn:&amp;'/></x>"},
+        {"angle bracket", "<x xmlns='urn:&lt;y'/>"},
+        {"quote", "<x xmlns='urn:&quot;'/>"},
+        {"line break", "<x xmlns='urn:&#10;'/>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(platform::XmlElement::parse(QString::fromUtf8(c.xml)).has_value());
+    }
+    const auto fine = platform::XmlElement::parse("<x xmlns='jabber:x:conference'><y xmlns='urn:xmpp:delay'/></x>");
+    ASSERT_TRUE(fine.has_value());
+    EXPECT_EQ(platform::XmlElement::parse(fine->toString())->toString(), fine->toString());
+}

@@ -42,8 +42,9 @@ class XmppStreamTest : public testsupport::HomeTest {
 protected:
     void startServer(bool tls)
     {
-        if (tls)
+        if (tls) {
             ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+        }
         ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());

@@ -1,0 +1,55 @@
+// Corrupt chat-store files: whatever bytes sit in the roster or the archive file, the chat
+// stack and the application's readers of those files neither crash nor hang; at worst
+// they read nothing.
+#include "FuzzHome.h"
+
+#include "data/MUCDataBase.h"
+#include "data/YWDataBase.h"
+
+#include "platform/app/SharedInstances.h"
+#include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppRosterStorage.h"
+
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzzsupport::resetHome();
+    // The first byte says which file holds the rest: the archive, the roster, or both.
+    if (size == 0)
+        return 0;
+    const int which = data[0] % 3;
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    if (which != 1)
+        fuzzsupport::writeFile(platform::ChatStoreSchema::archivePath(), bytes);
+    if (which != 0)
+        fuzzsupport::writeFile(platform::ChatStoreSchema::rosterPath(), bytes);
+
+    MUCDataBase::shareDataBase()->getAllInfo();
+    YWDataBase::shareDataBase()->getAllGroupAndContract();
+    YWDataBase::shareDataBase()->getAllDictionary();
+    {
+        platform::XmppMessageArchivingStorage archive;
+        archive.contacts();
+        archive.messages(QStringLiteral("peer@anlan.local"));
+        platform::XmppArchivedMessage message;
+        message.bareJidStr = QStringLiteral("peer@anlan.local");
+        message.body = QStringLiteral("hello");
+        message.streamBareJidStr = QStringLiteral("teacher@anlan.local");
+        message.timestampMs = 1700000000000;
+        archive.archiveMessage(message);
+        archive.contacts();
+        archive.close();
+    }
+    auto &roster = platform::XmppRosterStorage::sharedInstance();
+    roster.users();
+    roster.groups();
+    roster.userForJID(QStringLiteral("peer@anlan.local"), QStringLiteral("teacher@anlan.local"));
+    roster.setAvailable(QStringLiteral("teacher@anlan.local"), QStringLiteral("peer@anlan.local"), true);
+    platform::SharedInstances::resetAll();
+    return 0;
+}

@@ -1,0 +1,411 @@
+// Every endpoint the application calls, and every screen that requests on opening, against
+// the bad replies a broken or hostile network gives: nothing crashes, no progress overlay
+// stays, nothing stored changes.
+#include "account/AdviceViewController.h"
+#include "account/PersonalCenterViewController.h"
+#include "account/SignAgreementViewController.h"
+#include "broadcast/KuaiBoTableViewController.h"
+#include "broadcast/KuaiboFrontViewController.h"
+#include "broadcast/LookMoreTableViewController.h"
+#include "core/BaseNavigationController.h"
+#include "core/BaseViewController.h"
+#include "data/DOVDataService.h"
+#include "data/ServerConfig.h"
+#include "model/JsonValue.h"
+#include "shell/AppDelegate.h"
+
+#include "platform/app/Keychain.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/net/BlockingFormRequest.h"
+
+#include "support/AppServerFixture.h"
+#include "support/ScreenDriver.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <functional>
+#include <ostream>
+
+using devserver::Reply;
+using testsupport::ScreenDriver;
+using testsupport::waitFor;
+
+namespace {
+
+// ---- the bad replies ----
+
+// The reply with every scalar passed through `leaf`; maps and lists keep their shape.
+QVariant mapLeaves(const QVariant &value, const std::function<QVariant(const QVariant &)> &leaf)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap out;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            out.insert(it.key(), mapLeaves(it.value(), leaf));
+        return out;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const QVariant &v : value.toList())
+            out << mapLeaves(v, leaf);
+        return out;
+    }
+    return leaf(value);
+}
+
+// Every scalar of the normal reply made null (an empty object gets a null "result").
+QVariant nulled(const QVariant &value)
+{
+    const QVariant out = mapLeaves(value, [](const QVariant &) { return QVariant::fromValue(nullptr); });
+    if (out.typeId() == QMetaType::QVariantMap && out.toMap().isEmpty())
+        return QVariantMap{{"result", QVariant::fromValue(nullptr)}};
+    return out;
+}
+
+// Every number of the normal reply written as text ("1" for 1).
+QVariant textual(const QVariant &value)
+{
+    return mapLeaves(value, [](const QVariant &leaf) {
+        switch (leaf.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return QVariant(JsonValue::text(leaf));
+        default:
+            return leaf;
+        }
+    });
+}
+
+QByteArray deeplyNested()
+{
+    constexpr int depth = 100000;
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
+}
+
+QByteArray fiftyMegabytes()
+{
+    // A well-formed object whose one unknown key holds 50 MB of text.
+    return "{\"result\":1,\"padding\":\"" + QByteArray(50 * 1024 * 1024, 'a') + "\"}";
+}
+
+// What the request layer hands its block for each bad reply: nothing, the JSON that was
+// sent (a value of the same type), or, with no answer, nothing until the caller gives up.
+enum class Answer { Nothing, Sent, NotYet };
+
+struct BadReply {
+    const char *name;
+    std::function<Reply(const QVariant &normal)> make;
+    Answer answer;
+};
+
+const QList<BadReply> &badReplies()
+{
+    static const QList<BadReply> all = {
+        {"HTML 500 page",
+         [](const QVariant &) {
+             return Reply::raw("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html", 500);
+         },
+         Answer::Nothing},
+        {"empty body", [](const QVariant &) { return Reply::raw("", Reply::kJsonContentType); }, Answer::Nothing},
+        // Where the reply is a list already, a list of values that are not records.
+        {"list where an object belongs",
+         [](const QVariant &normal) {
+             if (normal.typeId() == QMetaType::QVariantList)
+                 return Reply::json(QVariantList{1, "a", QVariantList{}, QVariant::fromValue(nullptr)});
+             return Reply::json(QVariantList{1, "a", QVariantMap{}, QVariantList{}});
+         },
+         Answer::Sent},
+        {"every value null", [](const QVariant &normal) { return Reply::json(nulled(normal)); }, Answer::Sent},
+        {"numbers as text", [](const QVariant &normal) { return Reply::json(textual(normal)); }, Answer::Sent},
+        {"JSON nested 100,000 deep", [](const QVariant &) { return Reply::raw(deeplyNested(), Reply::kJsonContentType); },
+         Answer::Nothing},
+        {"50 MB body", [](const QVariant &) { return Reply::raw(fiftyMegabytes(), Reply::kJsonContentType); },
+         Answer::Sent},
+        {"dropped connection", [](const QVariant &) { return Reply::drop(); }, Answer::Nothing},
+        {"no answer", [](const QVariant &) { return Reply::never(); }, Answer::NotYet},
+    };
+    return all;
+}
+
+// ---- the fixture ----
+
+class BadRepliesTest : public testsupport::AppServerFixture {
+protected:
+    void SetUp() override
+    {
+        AppServerFixture::SetUp();
+        // A logged-in member with tags and a kept quick broadcast: stored data to keep.
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject("member01", "OAuserName");
+        defaults.setObject("123456", "OApassword");
+        defaults.setObject("U0001", "userCode");
+        defaults.setObject("1", "userType");
+        AppDelegate::shared().setTags(QStringList{"湖北省"});
+        platform::KeychainItemWrapper("anlan").setObject("member01", platform::kSecAttrAccount);
+    }
+
+    // The settings and keychain files as they are now.
+    static QByteArray stored()
+    {
+        QByteArray out;
+        for (const QString &path : {platform::UserDefaults::standardUserDefaults().filePath(),
+                                    platform::KeychainItemWrapper::storePath()}) {
+            QFile file(path);
+            out += path.toUtf8() + "\n";
+            if (file.open(QIODevice::ReadOnly))
+                out += file.readAll();
+        }
+        return out;
+    }
+
+    // The routes the requests just logged reached, with the normal reply of each (asked
+    // again of the devserver, which still answers from its data).
+    struct Route {
+        QString role, method, path;
+        QVariant normal;
+    };
+    QList<Route> loggedRoutes()
+    {
+        QList<Route> out;
+        for (const devserver::Request &r : server().requests()) {
+            if (std::any_of(out.begin(), out.end(), [&](const Route &o) { return o.role == r.role && o.path == r.path; }))
+                continue;
+            QList<QPair<QString, QVariant>> fields;
+            for (auto it = r.form.begin(); it != r.form.end(); ++it)
+                fields.append({it.key(), it.value()});
+            const QString url = QStringLiteral("http://127.0.0.1:%1%2%3")
+                                    .arg(server().port(r.role))
+                                    .arg(r.path, r.rawQuery.isEmpty() ? QString() : "?" + r.rawQuery);
+            const auto result = platform::BlockingFormRequest::run(url, r.method, fields, 5000);
+            out.append({r.role, r.method, r.path, JsonValue::parse(result.body)});
+        }
+        return out;
+    }
+    void answerAll(const QList<Route> &routes, const BadReply &bad)
+    {
+        server().clearOverrides();
+        for (const Route &r : routes)
+            server().setReply(r.role, "*", r.path, bad.make(r.normal));
+        server().clearRequests();
+    }
+};
+
+// ---- every endpoint through the request function and base role its caller uses ----
+
+struct Endpoint {
+    const char *id; // the test's name
+    const char *name;
+    std::function<QNetworkReply *(DOVDataService::Block)> send;
+};
+
+void PrintTo(const Endpoint &endpoint, std::ostream *os) { *os << endpoint.name; }
+
+QList<Endpoint> endpoints()
+{
+    using S = DOVDataService;
+    const QString P = QStringLiteral("POST"), G = QStringLiteral("GET");
+    auto general = [](QString (*base)(), QString path, QVariantMap params, QString method) {
+        return [=](S::Block b) { return S::requestGeneralURL(base(), path, params, method, b); };
+    };
+    auto cms = [](QString path, QVariantMap params, QString method) {
+        return [=](S::Block b) { return S::requestWithURL(path, params, method, b); };
+    };
+    auto oa = [](QString path, QVariantMap params, QString method) {
+        return [=](S::Block b) { return S::requestMessageWithURL(path, params, method, b); };
+    };
+    const QVariantMap user{{"userCode", "U0001"}};
+    return {
+        {"Login", "login", general(&ServerConfig::CMSBaseURL, "/retailUserManager/userLoginToInterface.action",
+                          {{"userName", "member01"}, {"password", "123456"}}, P)},
+        {"OfficeLogin", "office login", oa("/retailUserManager/userLoginToInterface.action", {{"userName", "member01"}}, P)},
+        {"Registration", "registration", cms("/retailUserManager/userRegToInterface.action", {{"userName", "new01"}}, P)},
+        {"Profile", "profile", cms(PersonalCenterViewController::profilePath(), user, G)},
+        {"ProfileEdit", "profile edit", cms("/retailUserManager/editUserInfoToInterface.action", user, P)},
+        {"PasswordChange", "password change", cms("/retailUserManager/editUserPassToInterface", user, P)},
+        {"Regions", "regions", cms("/city/list.action", {{"parentCode", "0"}}, G)},
+        {"Schools", "schools", cms("/organizationManager/getSchoolList.action", {{"areaCode", "330106"}}, G)},
+        {"Classes", "classes", cms("/organizationManager/getClassList.action", {{"schoolCode", "S1"}}, G)},
+        {"ExamRole", "exam role", cms("/retailusermanager/updateUserExamRoleToInterface.action", user, P)},
+        {"Organisations", "organisations", oa("/organizationManager/getOrgListToInterface.action", user, G)},
+        {"Roles", "roles", oa("/roleManager/getRoleListToInterface.action", user, G)},
+        {"JoinOrganisation", "join organisation", oa("/organizationManager/applyOrganizationToInterface.action", user, G)},
+        {"Agreement", "agreement", oa("/protocolManager/getProtocolToInterface.action", {}, G)},
+        {"AgreementSigning", "agreement signing", oa("/protocolManager/signProtocolToInterface.action", user, P)},
+        {"DeviceRegistration", "device registration", oa("/userManager/insertMobileEquipToInterface.action", user, P)},
+        {"DeviceDeregistration", "device deregistration", oa("/userManager/deleteMobileEquipToInterface.action", user, P)},
+        {"QuickBroadcasts", "quick broadcasts", oa("/fileInfo/getBatchFileListToInterface.action", {{"tags", "湖北省"}}, P)},
+        {"Blessing", "blessing", oa("fileManager/getFileInfoToInterface.action", {{"fileCode", "F1"}, {"fileType", "B"}}, P)},
+        {"FrontBatch", "front batch", general(&ServerConfig::OABaseURL, "fileInfo/getFrontBatchFileListToInterface.action",
+                                {{"tags", "湖北省"}}, G)},
+        {"FrontNews", "front news", general(&ServerConfig::OABaseURL, "newsInfo/getPushNewsListToInterface.action",
+                               {{"tags", "湖北省"}}, G)},
+        {"MoreNews", "more news", general(&ServerConfig::OABaseURL, "newsInfo/getMorePushNewsListToInterface.action",
+                              {{"tags", "湖北省"}, {"ismore", "1"}}, G)},
+        {"Praise", "praise", general(&ServerConfig::OABaseURL, "newsInfo/updateNewsPraiseCountToInterface.action",
+                           {{"newsCode", "N1"}}, G)},
+        {"AdviceList", "advice list", general(&ServerConfig::MainSiteBaseURL, "/advice/getAdvicePaginationToInterface.action",
+                                {{"pageSize", 30}}, P)},
+        {"AdviceTopic", "advice topic", general(&ServerConfig::MainSiteBaseURL, "/topic/getTheOneTopic.action", {}, P)},
+        {"AdviceSending", "advice sending", general(&ServerConfig::OABaseURL, "/advice/addAdviceToInterface.action",
+                                   {{"adviceContent", "x"}}, P)},
+        {"TerminalOpening", "terminal opening", [](S::Block b) {
+             return S::requestEducationWithURL("addTerminalOpenTotalToInterface", {{"terminal", "1"}}, "POST", b);
+         }},
+    };
+}
+
+class BadRepliesEndpointTest : public BadRepliesTest, public ::testing::WithParamInterface<Endpoint> {};
+
+TEST_P(BadRepliesEndpointTest, HandsItsBlockNothingOrWhatCameAndNeverTwice)
+{
+    {
+        const Endpoint &endpoint = GetParam();
+        server().clearOverrides();
+        server().clearRequests();
+        int normalCalls = 0;
+        endpoint.send([&](const QVariant &) { ++normalCalls; });
+        ASSERT_TRUE(waitFor([&] { return normalCalls == 1; }));
+        const QList<Route> routes = loggedRoutes();
+        ASSERT_EQ(routes.size(), 1);
+
+        for (const BadReply &bad : badReplies()) {
+            SCOPED_TRACE(bad.name);
+            answerAll(routes, bad);
+            const QMetaType::Type sentType =
+                QMetaType::Type(JsonValue::parse(bad.make(routes.first().normal).body).typeId());
+            const QByteArray before = stored();
+            int calls = 0;
+            QVariant got;
+            QPointer<QNetworkReply> reply = endpoint.send([&](const QVariant &v) {
+                ++calls;
+                got = v;
+            });
+            ASSERT_TRUE(waitForRequests(1));
+            if (bad.answer == Answer::NotYet) {
+                testsupport::settle(200);
+                EXPECT_EQ(calls, 0);
+                ASSERT_TRUE(reply);
+                reply->abort(); // the caller gives up: the block hears nothing, once
+                ASSERT_TRUE(waitFor([&] { return calls == 1; }));
+                EXPECT_FALSE(got.isValid());
+            } else {
+                ASSERT_TRUE(waitFor([&] { return calls == 1; }, testsupport::waitLimitMs() * 3));
+                if (bad.answer == Answer::Nothing) {
+                    EXPECT_FALSE(got.isValid());
+                } else {
+                    EXPECT_EQ(got.typeId(), sentType);
+                }
+            }
+            testsupport::settle(50);
+            EXPECT_EQ(calls, 1);
+            const QByteArray after = stored();
+            EXPECT_TRUE(after == before) << "before:\n" << before.constData() << "\nafter:\n" << after.constData();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEndpoint, BadRepliesEndpointTest, ::testing::ValuesIn(endpoints()),
+                         [](const ::testing::TestParamInfo<Endpoint> &info) { return std::string(info.param.id); });
+
+// The store's version lookup (the right menu's), which has a time-out of its own.
+TEST_F(BadRepliesTest, TheVersionLookupHandsItsBlockNothingOrWhatCame)
+{
+    int normalCalls = 0;
+    DOVDataService::getAppInfoFromStoreWithAppId("1", [&](const QVariant &) { ++normalCalls; });
+    ASSERT_TRUE(waitFor([&] { return normalCalls == 1; }));
+    const QList<Route> routes = loggedRoutes();
+    ASSERT_EQ(routes.size(), 1);
+    for (const BadReply &bad : badReplies()) {
+        SCOPED_TRACE(bad.name);
+        answerAll(routes, bad);
+        int calls = 0;
+        QVariant got;
+        DOVDataService::getAppInfoFromStoreWithAppId("1", [&](const QVariant &v) {
+            ++calls;
+            got = v;
+        });
+        // No answer ends with the lookup's own time-out (10 s).
+        ASSERT_TRUE(waitFor([&] { return calls == 1; }, 20000));
+        if (bad.answer == Answer::Nothing || bad.answer == Answer::NotYet) {
+            EXPECT_FALSE(got.isValid());
+        }
+        testsupport::settle(50);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+// ---- every screen that requests on opening ----
+
+struct Screen {
+    const char *id; // the test's name
+    const char *name;
+    std::function<platform::ViewController *()> make;
+};
+
+void PrintTo(const Screen &screen, std::ostream *os) { *os << screen.name; }
+
+QList<Screen> screensThatRequestOnOpening()
+{
+    return {
+        {"AdviceBoard", "advice board", [] { return new AdviceViewController; }},
+        {"PersonalCentre", "personal centre", [] { return new PersonalCenterViewController; }},
+        {"Agreement", "agreement", [] { return new SignAgreementViewController; }},
+        {"QuickBroadcasts", "quick broadcasts", [] { return new KuaiBoTableViewController; }},
+        {"FrontPage", "front page", [] { return new KuaiboFrontViewController; }},
+        {"MoreNews", "more news", [] {
+             auto *more = new LookMoreTableViewController;
+             more->setNewsCategoryCode("2");
+             return more;
+         }},
+    };
+}
+
+class BadRepliesScreenTest : public BadRepliesTest, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(BadRepliesScreenTest, SurvivesEveryBadReplyToItsOpeningRequests)
+{
+    {
+        const Screen &screen = GetParam();
+        server().clearOverrides();
+        server().clearRequests();
+        ScreenDriver::show(new BaseNavigationController(screen.make()));
+        ASSERT_TRUE(waitForRequests(1));
+        testsupport::settle(300);
+        const QList<Route> routes = loggedRoutes();
+        ScreenDriver::show(new BaseViewController);
+
+        for (const BadReply &bad : badReplies()) {
+            SCOPED_TRACE(bad.name);
+            answerAll(routes, bad);
+            const QByteArray before = stored();
+            QPointer<platform::ViewController> opened = screen.make();
+            ScreenDriver::show(new BaseNavigationController(opened));
+            ASSERT_TRUE(waitForRequests(1));
+            if (bad.answer != Answer::NotYet) {
+                // Every request the screen made has its answer; then no overlay stays.
+                ASSERT_TRUE(waitFor([&] { return ScreenDriver::overlays().isEmpty(); }, testsupport::waitLimitMs() * 3))
+                    << qPrintable(ScreenDriver::overlayTexts().join(", "));
+            }
+            testsupport::settle(300);
+            ASSERT_TRUE(opened) << "the screen is still there";
+            // Leaving the screen, also with its requests unanswered, leaves no overlay behind.
+            ScreenDriver::show(new BaseViewController);
+            testsupport::settle(100);
+            EXPECT_TRUE(ScreenDriver::overlays().isEmpty()) << qPrintable(ScreenDriver::overlayTexts().join(", "));
+            const QByteArray after = stored();
+            EXPECT_TRUE(after == before) << "before:\n" << before.constData() << "\nafter:\n" << after.constData();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreenThatRequestsOnOpening, BadRepliesScreenTest,
+                         ::testing::ValuesIn(screensThatRequestOnOpening()),
+                         [](const ::testing::TestParamInfo<Screen> &info) { return std::string(info.param.id); });
+
+} // namespace
