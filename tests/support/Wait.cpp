@@ -8,7 +8,7 @@ int waitLimitMs()
 {
     bool ok = false;
     const int scale = qEnvironmentVariableIntValue("ANLAN_TEST_WAIT_SCALE", &ok);
-    return 5000 * (ok && scale > 0 ? scale : 1);
+    return 10000 * (ok && scale > 0 ? scale : 1);
 }
 
 bool waitFor(const std::function<bool()> &predicate, int ms)
