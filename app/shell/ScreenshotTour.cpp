@@ -7,6 +7,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -79,6 +80,12 @@ void ScreenshotTour::step()
         emit finished();
         if (m_quitsAtEnd)
             QApplication::quit();
+        return;
+    }
+    // A slow machine (a sanitizer build) may still be moving a drawer or a screen: a
+    // picture is taken of a still screen only.
+    if (platform::Animation::running() > 0) {
+        QTimer::singleShot(50, this, &ScreenshotTour::step);
         return;
     }
     m_steps[m_next++]();

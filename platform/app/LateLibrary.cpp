@@ -17,11 +17,12 @@ struct Opened {
     QLibrary *library = nullptr; // null when opening failed
 };
 
-// By file name; a failure is remembered too, so it is tried and logged once.
+// By file name; a failure is remembered too, so it is tried and logged once. Never
+// destroyed: an opened library stays for the rest of the run, even past static destructors.
 QHash<QString, Opened> &opened()
 {
-    static QHash<QString, Opened> libraries;
-    return libraries;
+    static auto *libraries = new QHash<QString, Opened>;
+    return *libraries;
 }
 
 QLibrary *open(const QString &fileName, const QString &builtPath)

@@ -9,6 +9,12 @@
 
 namespace platform {
 
+namespace {
+int inFlight = 0; // main thread only, like every widget
+} // namespace
+
+int Animation::running() { return inFlight; }
+
 void Animation::run(const QList<Step> &steps, int ms, QObject *context, std::function<void()> done)
 {
     const int length = ms > 0 ? Scheduler::instance().animationDuration(ms) : 0;
@@ -40,6 +46,8 @@ void Animation::run(const QList<Step> &steps, int ms, QObject *context, std::fun
         group->addAnimation(animation);
     }
     QObject::connect(group, &QParallelAnimationGroup::finished, group, finish);
+    ++inFlight;
+    QObject::connect(group, &QObject::destroyed, [] { --inFlight; });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

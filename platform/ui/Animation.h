@@ -29,6 +29,9 @@ public:
     // Runs the steps together for ms (as the scheduler scales it; 0 or less: at once).
     static void run(const QList<Step> &steps, int ms, QObject *context = nullptr,
                     std::function<void()> done = {});
+    // How many animations are moving now (for waiting until a screen is still, as a
+    // screenshot must).
+    static int running();
     // Moves a widget's top-left corner to `to`.
     static void move(QWidget *widget, QPoint to, int ms, std::function<void()> done = {});
 };

@@ -11,6 +11,8 @@ Q_LOGGING_CATEGORY(lcStrophe, "anlan.xmpp", QtInfoMsg)
 
 struct Opened {
     StropheLibrary functions;
+    QLibrary *library = nullptr; // kept for the rest of the run
+
     bool tried = false;
     bool ok = false;
 };
@@ -36,6 +38,7 @@ const StropheLibrary *StropheLibrary::open()
         delete library;
         return nullptr;
     }
+    o.library = library;
     bool complete = true;
 #define ANLAN_STROPHE_RESOLVE(name)                                                                \
     o.functions.name = reinterpret_cast<decltype(&::name)>(library->resolve(#name));              \

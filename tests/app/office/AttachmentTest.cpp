@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <sys/xattr.h>
@@ -145,9 +146,11 @@ TEST_F(AttachmentTest, DownloadOpenAndDeleteACopy)
     EXPECT_EQ(viewer->title(), "值班安排.txt");
     ASSERT_NE(viewer->webView(), nullptr);
     EXPECT_TRUE(waitFor([&] { return viewer->webView()->url() == QUrl::fromLocalFile(path); }));
+    // The viewer itself may be gone after the pop: watch the web view, not the viewer.
+    QPointer<QObject> web = viewer->webView();
     inboxNav()->popViewControllerAnimated(false);
     ScreenDriver::settle();
-    EXPECT_EQ(viewer->webView(), nullptr) << "the web view goes when the viewer leaves";
+    EXPECT_TRUE(web.isNull()) << "the web view goes when the viewer leaves";
 
     tapButton(row(0)->deleteBtn());
     EXPECT_TRUE(waitForToast("删除成功"));
