@@ -114,13 +114,24 @@ bool PreferenceStore::open()
     }
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = SqliteConnection::open(m_path);
-    if (!m_db) {
-        PropertyFile::moveAside(m_path);
-        m_db = SqliteConnection::open(m_path);
-        if (!m_db)
-            return false;
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    if (m_db && prepareTable())
+        return true;
+    // Not a database we can use (unreadable, or its table of another shape, which no write
+    // would ever fit): kept aside as it is, and a fresh store takes its place.
+    m_db.reset();
+    PropertyFile::moveAside(m_path);
+    m_db = SqliteConnection::open(m_path);
+    if (!m_db)
+        return false;
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (prepareTable())
+        return true;
+    m_db.reset();
+    return false;
+}
+
+bool PreferenceStore::prepareTable()
+{
     // The rollback journal keeps every committed change in the file itself, and a kill
     // during a commit rolls it back at the next open, so a killed process loses nothing it
     // committed. No flush to the disk at each change: a setting costs well under a
@@ -128,8 +139,10 @@ bool PreferenceStore::open()
     // after a power cut a damaged file is moved aside like any unreadable one.
     m_db->executeScript(QStringLiteral("PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=OFF;"));
     return m_db->executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, "
-        "PRIMARY KEY(key, idx)) WITHOUT ROWID"));
+               "CREATE TABLE IF NOT EXISTS defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, "
+               "PRIMARY KEY(key, idx)) WITHOUT ROWID"))
+        && m_db->columnNames(QStringLiteral("defaults"))
+               == QStringList{QStringLiteral("key"), QStringLiteral("idx"), QStringLiteral("value")};
 }
 
 sqlite3_stmt *PreferenceStore::statement(sqlite3_stmt *&slot, const char *sql)

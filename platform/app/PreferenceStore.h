@@ -36,6 +36,8 @@ public:
 
 private:
     bool open();
+    // Makes the settings table when missing; false when the file cannot hold it as ours.
+    bool prepareTable();
     bool begin();
     bool commit();
     void rollback();

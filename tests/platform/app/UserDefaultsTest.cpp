@@ -115,6 +115,37 @@ TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
+// A database that is not ours (its settings table has other columns) cannot hold the
+// settings: it is kept aside as it was, and the store starts empty and saves again.
+TEST_F(UserDefaultsTest, ADatabaseOfAnotherShapeIsKeptAsideAndTheStoreWorks)
+{
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    platform::SharedInstances::resetAll();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        auto db = platform::SqliteConnection::open(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->executeScript("CREATE TABLE defaults(v); INSERT INTO defaults VALUES ('x');"));
+    }
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray content = original.readAll();
+    original.close();
+
+    auto &defaults = reopen();
+    EXPECT_FALSE(defaults.contains("k"));
+    defaults.setObject("after", "k");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(reopen().stringForKey("k"), "after");
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".corrupt-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), content);
+}
+
 TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
 {
     QDir(home()).removeRecursively();
