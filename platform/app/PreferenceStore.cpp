@@ -142,7 +142,9 @@ bool PreferenceStore::prepareTable()
                "CREATE TABLE IF NOT EXISTS defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, "
                "PRIMARY KEY(key, idx)) WITHOUT ROWID"))
         && m_db->columnNames(QStringLiteral("defaults"))
-               == QStringList{QStringLiteral("key"), QStringLiteral("idx"), QStringLiteral("value")};
+               == QStringList{QStringLiteral("key"), QStringLiteral("idx"), QStringLiteral("value")}
+        // A file whose header asks for a newer writer opens read-only: no setting could be saved.
+        && sqlite3_db_readonly(m_db->handle(), "main") == 0;
 }
 
 sqlite3_stmt *PreferenceStore::statement(sqlite3_stmt *&slot, const char *sql)

@@ -115,35 +115,56 @@ TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
-// A database that is not ours (its settings table has other columns) cannot hold the
-// settings: it is kept aside as it was, and the store starts empty and saves again.
-TEST_F(UserDefaultsTest, ADatabaseOfAnotherShapeIsKeptAsideAndTheStoreWorks)
+// A database that cannot hold the settings (its settings table has other columns, or its
+// header asks for a newer writer, so SQLite opens it read-only) is kept aside as it was,
+// and the store starts empty and saves again.
+TEST_F(UserDefaultsTest, ADatabaseThatCannotHoldTheSettingsIsKeptAsideAndTheStoreWorks)
 {
+    struct Case {
+        const char *name;
+        const char *script;
+        char writeVersion; // the header's byte 18; 0 leaves it as SQLite wrote it
+    };
+    const Case cases[] = {
+        {"a table of other columns", "CREATE TABLE defaults(v); INSERT INTO defaults VALUES ('x');", 0},
+        {"a newer writer's header",
+         "CREATE TABLE defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, PRIMARY KEY(key, idx)) WITHOUT ROWID;"
+         "INSERT INTO defaults VALUES ('k', -1, '{\"s\":\"before\"}');",
+         3},
+    };
     const QString path = UserDefaults::standardUserDefaults().filePath();
-    platform::SharedInstances::resetAll();
-    QDir(QFileInfo(path).absolutePath()).removeRecursively();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    {
-        auto db = platform::SqliteConnection::open(path);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE(db->executeScript("CREATE TABLE defaults(v); INSERT INTO defaults VALUES ('x');"));
-    }
-    QFile original(path);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray content = original.readAll();
-    original.close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SharedInstances::resetAll();
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            auto db = platform::SqliteConnection::open(path);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->executeScript(c.script));
+        }
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadWrite));
+        if (c.writeVersion) {
+            original.seek(18);
+            original.write(&c.writeVersion, 1);
+            original.seek(0);
+        }
+        const QByteArray content = original.readAll();
+        original.close();
 
-    auto &defaults = reopen();
-    EXPECT_FALSE(defaults.contains("k"));
-    defaults.setObject("after", "k");
-    EXPECT_TRUE(defaults.synchronize());
-    EXPECT_EQ(reopen().stringForKey("k"), "after");
-    const QStringList aside =
-        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".corrupt-*"});
-    ASSERT_EQ(aside.size(), 1);
-    QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), content);
+        auto &defaults = reopen();
+        EXPECT_FALSE(defaults.contains("k"));
+        defaults.setObject("after", "k");
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(reopen().stringForKey("k"), "after");
+        const QStringList aside =
+            QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".corrupt-*"});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+    }
 }
 
 TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
