@@ -24,12 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 8)
         return 0;
-    // The first eight bytes give the body's size (any size a file can have); the rest is
-    // the header's value.
+    // The first eight bytes give the body's size; the rest is the header's value. Sizes stay
+    // under 10^18 bytes: the parser takes numbers of at most 18 digits as sizes, so a range
+    // of a larger body could not be written back at all.
     quint64 raw = 0;
     for (int i = 0; i < 8; ++i)
         raw |= quint64(data[i]) << (8 * i);
-    const qint64 total = qint64(raw & 0x3fffffffffffffffULL) % (qint64(1) << (data[0] % 63));
+    constexpr qint64 kLargestSize = 999999999999999999;
+    const qint64 total = qint64(raw & 0x3fffffffffffffffULL) % (qint64(1) << (data[0] % 63)) % (kLargestSize + 1);
     const QByteArray header(reinterpret_cast<const char *>(data + 8), qsizetype(size - 8));
 
     using devserver::ByteRange;

@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // and the body.
     const quint32 seed = quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24;
     const qsizetype boundaryLength = std::min<qsizetype>(data[4] % 71, qsizetype(size - 5));
-    const QByteArray boundary(reinterpret_cast<const char *>(data + 5), boundaryLength);
+    // A line break in the boundary would end the header line it sits in and make another
+    // request altogether; what a client sends has none.
+    QByteArray boundary(reinterpret_cast<const char *>(data + 5), boundaryLength);
+    boundary.replace('\r', '-').replace('\n', '-');
     const QByteArray body(reinterpret_cast<const char *>(data + 5 + boundaryLength), qsizetype(size - 5) - boundaryLength);
     const QByteArray contentType = "multipart/form-data; boundary=" + boundary;
     const QByteArray request = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType +
