@@ -352,16 +352,34 @@ bool PreferenceStore::write(const QString &key, const QVariant &previous, const 
 
 bool PreferenceStore::writeAll(const QVariantMap &values)
 {
-    if (!open() || !begin())
-        return false;
-    bool ok = m_db->executeScript(QStringLiteral("DELETE FROM defaults"));
-    for (auto it = values.cbegin(); ok && it != values.cend(); ++it)
-        ok = insertValue(it.key().toUtf8(), it.value());
-    if (!ok) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!open())
+            return false;
+        bool ok = begin() && m_db->executeScript(QStringLiteral("DELETE FROM defaults"));
+        for (auto it = values.cbegin(); ok && it != values.cend(); ++it)
+            ok = insertValue(it.key().toUtf8(), it.value());
+        if (ok && m_db->executeScript(QStringLiteral("COMMIT")))
+            return true;
+        const int code = sqlite3_errcode(m_db->handle());
         rollback();
-        return false;
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            return false;
+        // Damage that reading did not reach (a write needs pages a read never touches): the
+        // file is kept aside and every value, all held here, goes into a fresh store.
+        qCWarning(lcPreferences) << "damaged settings" << m_path << m_db->lastError();
+        close();
+        PropertyFile::moveAside(m_path);
     }
-    return commit();
+    return false;
+}
+
+void PreferenceStore::close()
+{
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_remove);
+    m_upsert = nullptr;
+    m_remove = nullptr;
+    m_db.reset();
 }
 
 } // namespace platform

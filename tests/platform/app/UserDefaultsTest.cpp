@@ -167,6 +167,58 @@ TEST_F(UserDefaultsTest, ADatabaseThatCannotHoldTheSettingsIsKeptAsideAndTheStor
     }
 }
 
+// A settings database cut short inside its table: reading gets what it can, but a write
+// needs pages that are gone. The file is kept aside as it was, and what was read plus the
+// new value go into a fresh store.
+TEST_F(UserDefaultsTest, DamageFoundAtAWriteKeepsTheFileAsideAndWritesEverythingAfresh)
+{
+    const QByteArray damaged = QByteArray::fromBase64(
+        "U1FMaXRlIGZvcm1hdCAzAAIAAQEAQCAgAAAAAgAAAAIAAAAAAAAAAAAAAAEAAAAEAAAAAAAAAAAAAAABAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAC5jAQ0AAAABAXYAAXYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAACBBwEHFx0dAYFhdGFibGVkZWZhdWx0c2RlZmF1bHRzAkNSRUFURSBUQUJMRSBkZWZhdWx0cyhrZXkg"
+        "VEVYVCBOT1QgTlVMTCwgaWR4IElOVEVHRVIgTk9UIE5VTEwsIHZhbHVlLCBQUklNQVJZIEtFWShrZXksIGlkeCkpIFdJVEhP"
+        "VVQgUk9XSUQKAAAACAF5AAHhAYPPL3RhZ3N7InMiOiLmuZbljJfnnIEifQsEFQERdGFnc/9bXREEDwEjbv97ImQiOiJuYW4i"
+        "fR4EIQErT0F1c2VyTmFtZf97InMiOiJ0ZWFjaGVyIn0=");
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    platform::SharedInstances::resetAll();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    // The keys the file was made with (some of them unreadable in it).
+    const QStringList keys{"OAuserName", "n", "tags", "bad", "num"};
+    auto &defaults = reopen();
+    QVariantMap read;
+    for (const QString &key : keys)
+        read.insert(key, defaults.objectForKey(key));
+    defaults.setObject("after", "k");
+    EXPECT_TRUE(defaults.synchronize());
+    auto &again = reopen();
+    EXPECT_EQ(again.stringForKey("k"), "after");
+    for (const QString &key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const QVariant before = read.value(key), after = again.objectForKey(key);
+        // NaN is unequal to itself: compare a number's text.
+        EXPECT_EQ(after.isValid(), before.isValid());
+        EXPECT_EQ(after.toString(), before.toString());
+        EXPECT_EQ(after.toList().size(), before.toList().size());
+    }
+
+    const QDir folder(QFileInfo(path).absolutePath());
+    bool kept = false;
+    for (const QString &name : folder.entryList({QFileInfo(path).fileName() + ".corrupt-*"})) {
+        QFile aside(folder.filePath(name));
+        kept = kept || (aside.open(QIODevice::ReadOnly) && aside.readAll() == damaged);
+    }
+    EXPECT_TRUE(kept) << "the damaged file is kept aside byte for byte";
+}
+
 TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
 {
     QDir(home()).removeRecursively();
