@@ -2,6 +2,8 @@
 // sizes: the same outcome (taken, or refused with the same status) and the same fields and
 // files whatever the boundaries of the reads; the decoder alone on the body agrees; the
 // files' contents lie in the body and their sizes add up within it.
+#include "ReadSizes.h"
+
 #include "devserver/FormDecoder.h"
 #include "devserver/RequestParser.h"
 
@@ -33,20 +35,7 @@ QByteArray describe(const QVariantMap &form, const QList<devserver::FilePart> &f
 Outcome run(const QByteArray &bytes, quint32 seed, bool whole, devserver::Request *kept = nullptr)
 {
     devserver::RequestParser parser;
-    auto state = devserver::RequestParser::State::Incomplete;
-    qsizetype at = 0;
-    quint32 x = seed | 1;
-    while (at < bytes.size() && state == devserver::RequestParser::State::Incomplete) {
-        qsizetype n = bytes.size() - at;
-        if (!whole) {
-            x ^= x << 13; // xorshift: a cheap, repeatable sequence of read sizes
-            x ^= x >> 17;
-            x ^= x << 5;
-            n = std::min<qsizetype>(n, 1 + qsizetype(x % 61));
-        }
-        state = parser.feed(bytes.mid(at, n));
-        at += n;
-    }
+    const auto state = fuzzsupport::feedInReads(parser, bytes, seed, whole, 61);
     Outcome out{state, parser.errorStatus(), {}};
     if (state == devserver::RequestParser::State::Complete) {
         out.fields = describe(parser.request().form, parser.request().files);
