@@ -310,11 +310,10 @@ QVariantMap PreferenceStore::load()
         return {};
     }
     if (!damaged.isEmpty()) {
+        // Everything written afresh, not the damaged keys alone: rows out of order in the file
+        // are seen by a scan but missed by a keyed delete, and would come back at every start.
         PropertyFile::copyAside(m_path);
-        for (const QByteArray &k : damaged) {
-            const QString name = QString::fromUtf8(k);
-            write(name, QVariant(), values.value(name));
-        }
+        writeAll(values);
     }
     return values;
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <limits>
@@ -14,6 +16,12 @@
 using platform::UserDefaults;
 
 namespace {
+
+// A value as text, so that NaN compares equal to itself.
+QString taggedText(const QVariant &value)
+{
+    return QString::fromUtf8(QJsonDocument(platform::TaggedJson::encode(value).toObject()).toJson(QJsonDocument::Compact));
+}
 
 class UserDefaultsTest : public testsupport::HomeTest {
 protected:
@@ -217,6 +225,53 @@ TEST_F(UserDefaultsTest, DamageFoundAtAWriteKeepsTheFileAsideAndWritesEverything
         kept = kept || (aside.open(QIODevice::ReadOnly) && aside.readAll() == damaged);
     }
     EXPECT_TRUE(kept) << "the damaged file is kept aside byte for byte";
+}
+
+// A settings table whose rows are out of order (a scan finds rows a keyed lookup misses):
+// the first start keeps a copy aside and repairs the store for good, so the next start reads
+// the same values and finds nothing to repair.
+TEST_F(UserDefaultsTest, RowsOutOfOrderAreRepairedOnceNotAtEveryStart)
+{
+    const QByteArray damaged = QByteArray::fromBase64(
+        "U1FMaXRlIGZvcm1hdCAzAAIAAQEAQCAgAAAAAgAAAAIAAAAAAAAAAAAAAAEAAAAEAAAAAAAAAAAAAAABAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAC5jAQ0AAAABAXYAAXYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAACBBwEHFx0dAYFhdGFibGVkZWZhdWx0c2RlZmF1bHRzAkNSRUFURSBUQUJMRSBkZWZhdWx0cyhrZXkg"
+        "VEVYVCBOT1QgTlVMTCwgaWR4IElOVEVHRVIgTk9UIE5VTEwsIHZhbHVlLCBQUklNQVJZIEtFWShrZXksIGlkeCkpIFdJVEhP"
+        "VVQgUk9XSUQKAAAACAF5AAHhAYMBzwF5AcMBm6kBAZEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAA/gAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAkEEwEBbnVt/yoNBBMBF2JhZP97IngiOgkEFQEAdGFncwINBBUJFnRhZ3MAAXJh"
+        "dxkEFQgvdGFnc3sicyI6Iua5luWMl+ecgSJ9CwQVARF0YWdz/1tdEQQPASNu/3siZCI6Im5hbiJ9HgQhAStPQXVzZXJOYW1l"
+        "/3sicyI6InRlYWNoZXIifQ==");
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    platform::SharedInstances::resetAll();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QStringList asideNames{QFileInfo(path).fileName() + ".corrupt-*"};
+
+    const QStringList keys{"OAuserName", "n", "tags", "bad", "num"};
+    QStringList first;
+    auto &defaults = reopen();
+    for (const QString &key : keys)
+        first << taggedText(defaults.objectForKey(key));
+    ASSERT_EQ(folder.entryList(asideNames).size(), 1) << "the damaged file is copied aside once";
+
+    QStringList second;
+    auto &again = reopen();
+    for (const QString &key : keys)
+        second << taggedText(again.objectForKey(key));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(folder.entryList(asideNames).size(), 1) << "nothing left to repair at the next start";
 }
 
 TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
