@@ -1,11 +1,12 @@
 // The devserver's request parser fed the same bytes in random read sizes: the outcome
 // (complete, incomplete or refused, and the request it read) does not depend on where
 // the reads split the bytes.
+#include "ReadSizes.h"
+
 #include "devserver/RequestParser.h"
 
 #include <QJsonDocument>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,20 +23,7 @@ struct Outcome {
 Outcome run(const QByteArray &bytes, quint32 seed, bool whole)
 {
     devserver::RequestParser parser;
-    devserver::RequestParser::State state = devserver::RequestParser::State::Incomplete;
-    qsizetype at = 0;
-    quint32 x = seed | 1;
-    while (at < bytes.size() && state == devserver::RequestParser::State::Incomplete) {
-        qsizetype n = bytes.size() - at;
-        if (!whole) {
-            x ^= x << 13; // xorshift: a cheap, repeatable sequence of read sizes
-            x ^= x >> 17;
-            x ^= x << 5;
-            n = std::min<qsizetype>(n, 1 + qsizetype(x % 97));
-        }
-        state = parser.feed(bytes.mid(at, n));
-        at += n;
-    }
+    const auto state = fuzzsupport::feedInReads(parser, bytes, seed, whole, 97);
     Outcome out{state, parser.errorStatus(), {}};
     if (state == devserver::RequestParser::State::Complete) {
         const devserver::Request &r = parser.request();

@@ -114,13 +114,24 @@ bool PreferenceStore::open()
     }
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_db = SqliteConnection::open(m_path);
-    if (!m_db) {
-        PropertyFile::moveAside(m_path);
-        m_db = SqliteConnection::open(m_path);
-        if (!m_db)
-            return false;
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    if (m_db && prepareTable())
+        return true;
+    // Not a database we can use (unreadable, or its table of another shape, which no write
+    // would ever fit): kept aside as it is, and a fresh store takes its place.
+    m_db.reset();
+    PropertyFile::moveAside(m_path);
+    m_db = SqliteConnection::open(m_path);
+    if (!m_db)
+        return false;
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (prepareTable())
+        return true;
+    m_db.reset();
+    return false;
+}
+
+bool PreferenceStore::prepareTable()
+{
     // The rollback journal keeps every committed change in the file itself, and a kill
     // during a commit rolls it back at the next open, so a killed process loses nothing it
     // committed. No flush to the disk at each change: a setting costs well under a
@@ -128,8 +139,12 @@ bool PreferenceStore::open()
     // after a power cut a damaged file is moved aside like any unreadable one.
     m_db->executeScript(QStringLiteral("PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=OFF;"));
     return m_db->executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, "
-        "PRIMARY KEY(key, idx)) WITHOUT ROWID"));
+               "CREATE TABLE IF NOT EXISTS defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, "
+               "PRIMARY KEY(key, idx)) WITHOUT ROWID"))
+        && m_db->columnNames(QStringLiteral("defaults"))
+               == QStringList{QStringLiteral("key"), QStringLiteral("idx"), QStringLiteral("value")}
+        // A file whose header asks for a newer writer opens read-only: no setting could be saved.
+        && sqlite3_db_readonly(m_db->handle(), "main") == 0;
 }
 
 sqlite3_stmt *PreferenceStore::statement(sqlite3_stmt *&slot, const char *sql)
@@ -295,11 +310,10 @@ QVariantMap PreferenceStore::load()
         return {};
     }
     if (!damaged.isEmpty()) {
+        // Everything written afresh, not the damaged keys alone: rows out of order in the file
+        // are seen by a scan but missed by a keyed delete, and would come back at every start.
         PropertyFile::copyAside(m_path);
-        for (const QByteArray &k : damaged) {
-            const QString name = QString::fromUtf8(k);
-            write(name, QVariant(), values.value(name));
-        }
+        writeAll(values);
     }
     return values;
 }
@@ -337,16 +351,34 @@ bool PreferenceStore::write(const QString &key, const QVariant &previous, const 
 
 bool PreferenceStore::writeAll(const QVariantMap &values)
 {
-    if (!open() || !begin())
-        return false;
-    bool ok = m_db->executeScript(QStringLiteral("DELETE FROM defaults"));
-    for (auto it = values.cbegin(); ok && it != values.cend(); ++it)
-        ok = insertValue(it.key().toUtf8(), it.value());
-    if (!ok) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!open())
+            return false;
+        bool ok = begin() && m_db->executeScript(QStringLiteral("DELETE FROM defaults"));
+        for (auto it = values.cbegin(); ok && it != values.cend(); ++it)
+            ok = insertValue(it.key().toUtf8(), it.value());
+        if (ok && m_db->executeScript(QStringLiteral("COMMIT")))
+            return true;
+        const int code = sqlite3_errcode(m_db->handle());
         rollback();
-        return false;
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            return false;
+        // Damage that reading did not reach (a write needs pages a read never touches): the
+        // file is kept aside and every value, all held here, goes into a fresh store.
+        qCWarning(lcPreferences) << "damaged settings" << m_path << m_db->lastError();
+        close();
+        PropertyFile::moveAside(m_path);
     }
-    return commit();
+    return false;
+}
+
+void PreferenceStore::close()
+{
+    sqlite3_finalize(m_upsert);
+    sqlite3_finalize(m_remove);
+    m_upsert = nullptr;
+    m_remove = nullptr;
+    m_db.reset();
 }
 
 } // namespace platform

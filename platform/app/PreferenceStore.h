@@ -31,11 +31,16 @@ public:
     // Stores the key's value (an invalid value removes the key); `previous` is the value
     // stored so far, so that only the elements of an array that differ are written.
     bool write(const QString &key, const QVariant &previous, const QVariant &value);
-    // Replaces everything stored with these values.
+    // Replaces everything stored with these values. A file found damaged on the way is
+    // kept aside and the values are written to a fresh one.
     bool writeAll(const QVariantMap &values);
 
 private:
     bool open();
+    // Makes the settings table when missing; false when the file cannot hold it as ours.
+    bool prepareTable();
+    // Finalizes the prepared statements and closes the database.
+    void close();
     bool begin();
     bool commit();
     void rollback();

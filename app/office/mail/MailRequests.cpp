@@ -87,9 +87,13 @@ QNetworkReply *MailRequests::getFileTypeList(std::function<void(const QVariant &
 
 QString MailRequests::mailReferenceList(const FileModelList &files)
 {
+    // A member the reply row lacked goes out as null: left absent, it would make the whole
+    // list unwritable and the change would name no mail at all.
+    auto member = [](const QVariant &v) { return v.isValid() ? v : QVariant::fromValue(nullptr); };
     QVariantList refs;
     for (const auto &file : files)
-        refs.append(QVariantMap{{QStringLiteral("fileCode"), file->fileCode()}, {QStringLiteral("fileType"), file->fileType()}});
+        refs.append(QVariantMap{{QStringLiteral("fileCode"), member(file->fileCode())},
+                                {QStringLiteral("fileType"), member(file->fileType())}});
     return ToolClass::objectToJsonString(refs).value_or(QString());
 }
 

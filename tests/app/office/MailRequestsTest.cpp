@@ -98,6 +98,21 @@ TEST_F(MailRequestsTest, MailReferenceListIsPrettyPrintedJsonOfCodeAndType)
     EXPECT_EQ(QJsonDocument::fromJson(MailRequests::mailReferenceList({}).toUtf8()).array().size(), 0);
 }
 
+// A mail whose reply row lacked its code or type is still named (the missing member as
+// null), and never costs the other selected mails their place in the list.
+TEST_F(MailRequestsTest, AMailMissingItsCodeOrTypeIsNamedWithTheOthers)
+{
+    const auto noType = BaseModel::create<FileModel>(QVariantMap{{"fileCode", "F0003"}});
+    const auto nothing = BaseModel::create<FileModel>(QVariantMap{});
+    const QString text = MailRequests::mailReferenceList({mail("F0001", "R"), noType, nothing, mail("F0002", "S")});
+    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
+    ASSERT_EQ(array.size(), 4) << qPrintable(text);
+    EXPECT_EQ(array[0].toObject(), (QJsonObject{{"fileCode", "F0001"}, {"fileType", "R"}}));
+    EXPECT_EQ(array[1].toObject(), (QJsonObject{{"fileCode", "F0003"}, {"fileType", QJsonValue::Null}}));
+    EXPECT_EQ(array[2].toObject(), (QJsonObject{{"fileCode", QJsonValue::Null}, {"fileType", QJsonValue::Null}}));
+    EXPECT_EQ(array[3].toObject(), (QJsonObject{{"fileCode", "F0002"}, {"fileType", "S"}}));
+}
+
 TEST_F(MailRequestsTest, RepliesOfTheWrongShapeGiveNoRowsAndNoSuccess)
 {
     const QVariantMap row{{"fileCode", "F1"}, {"fileTitle", "t"}, {"createTime", 1.7e12}, {"unknownKey", 1}};

@@ -12,6 +12,9 @@
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
+#include "office/mail/MailRequests.h"
+#include "office/mail/MessageDetailViewController.h"
+#include "office/mail/OAMessageViewController.h"
 #include "shell/AppDelegate.h"
 
 #include "platform/app/Keychain.h"
@@ -146,6 +149,9 @@ protected:
         defaults.setObject("123456", "OApassword");
         defaults.setObject("U0001", "userCode");
         defaults.setObject("1", "userType");
+        // The office login the mail requests carry (a demo member with mails).
+        defaults.setObject(QVariantMap{{"userCode", "U0004"}, {"userName", "member01"}, {"userRealName", "张老师"}},
+                           "OAUserDic");
         AppDelegate::shared().setTags(QStringList{"湖北省"});
         platform::KeychainItemWrapper("anlan").setObject("member01", platform::kSecAttrAccount);
     }
@@ -197,6 +203,12 @@ protected:
 };
 
 // ---- every endpoint through the request function and base role its caller uses ----
+
+// A received demo mail, as the inbox's list gives it.
+std::shared_ptr<FileModel> demoMail()
+{
+    return BaseModel::create<FileModel>(QVariantMap{{"fileCode", "F0001"}, {"fileType", "R"}});
+}
 
 struct Endpoint {
     const char *id; // the test's name
@@ -257,6 +269,17 @@ QList<Endpoint> endpoints()
         {"TerminalOpening", "terminal opening", [](S::Block b) {
              return S::requestEducationWithURL("addTerminalOpenTotalToInterface", {{"terminal", "1"}}, "POST", b);
          }},
+        // The office mail, through its own request functions.
+        {"MailList", "mail list", [](S::Block b) { return MailRequests::getFileList(MailRequests::inboxFilter(), 1, b); }},
+        {"MailUnreadCount", "mail unread count", [](S::Block b) { return MailRequests::getUnreadFileNum(b); }},
+        {"MailDetail", "mail detail", [](S::Block b) { return MailRequests::getFileInfo("F0001", "R", b); }},
+        {"MailStateChange", "mail state change", [](S::Block b) {
+             return MailRequests::updateFileState({demoMail()}, "iscollection", "1", b);
+         }},
+        {"MailSending", "mail sending", [](S::Block b) {
+             return MailRequests::sendFile("标题", "C1", "正文", {QVariantMap{{"code", "U0001"}, {"type", "U"}}}, b);
+         }},
+        {"MailCategories", "mail categories", [](S::Block b) { return MailRequests::getFileTypeList(b); }},
     };
 }
 
@@ -362,6 +385,12 @@ QList<Screen> screensThatRequestOnOpening()
              auto *more = new LookMoreTableViewController;
              more->setNewsCategoryCode("2");
              return more;
+         }},
+        {"Inbox", "inbox", [] { return new OAMessageViewController; }},
+        {"MailDetail", "mail detail", [] {
+             auto *detail = new MessageDetailViewController;
+             detail->setFileModel(demoMail());
+             return detail;
          }},
     };
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 #include <limits>
@@ -14,6 +16,12 @@
 using platform::UserDefaults;
 
 namespace {
+
+// A value as text, so that NaN compares equal to itself.
+QString taggedText(const QVariant &value)
+{
+    return QString::fromUtf8(QJsonDocument(platform::TaggedJson::encode(value).toObject()).toJson(QJsonDocument::Compact));
+}
 
 class UserDefaultsTest : public testsupport::HomeTest {
 protected:
@@ -113,6 +121,157 @@ TEST_F(UserDefaultsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
         defaults.setObject("after", "k");
         EXPECT_EQ(reopen().stringForKey("k"), "after");
     }
+}
+
+// A database that cannot hold the settings (its settings table has other columns, or its
+// header asks for a newer writer, so SQLite opens it read-only) is kept aside as it was,
+// and the store starts empty and saves again.
+TEST_F(UserDefaultsTest, ADatabaseThatCannotHoldTheSettingsIsKeptAsideAndTheStoreWorks)
+{
+    struct Case {
+        const char *name;
+        const char *script;
+        char writeVersion; // the header's byte 18; 0 leaves it as SQLite wrote it
+    };
+    const Case cases[] = {
+        {"a table of other columns", "CREATE TABLE defaults(v); INSERT INTO defaults VALUES ('x');", 0},
+        {"a newer writer's header",
+         "CREATE TABLE defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, PRIMARY KEY(key, idx)) WITHOUT ROWID;"
+         "INSERT INTO defaults VALUES ('k', -1, '{\"s\":\"before\"}');",
+         3},
+    };
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SharedInstances::resetAll();
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            auto db = platform::SqliteConnection::open(path);
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db->executeScript(c.script));
+        }
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadWrite));
+        if (c.writeVersion) {
+            original.seek(18);
+            original.write(&c.writeVersion, 1);
+            original.seek(0);
+        }
+        const QByteArray content = original.readAll();
+        original.close();
+
+        auto &defaults = reopen();
+        EXPECT_FALSE(defaults.contains("k"));
+        defaults.setObject("after", "k");
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(reopen().stringForKey("k"), "after");
+        const QStringList aside =
+            QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".corrupt-*"});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(QFileInfo(path).absolutePath() + "/" + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+    }
+}
+
+// A settings database cut short inside its table: reading gets what it can, but a write
+// needs pages that are gone. The file is kept aside as it was, and what was read plus the
+// new value go into a fresh store.
+TEST_F(UserDefaultsTest, DamageFoundAtAWriteKeepsTheFileAsideAndWritesEverythingAfresh)
+{
+    const QByteArray damaged = QByteArray::fromBase64(
+        "U1FMaXRlIGZvcm1hdCAzAAIAAQEAQCAgAAAAAgAAAAIAAAAAAAAAAAAAAAEAAAAEAAAAAAAAAAAAAAABAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAC5jAQ0AAAABAXYAAXYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAACBBwEHFx0dAYFhdGFibGVkZWZhdWx0c2RlZmF1bHRzAkNSRUFURSBUQUJMRSBkZWZhdWx0cyhrZXkg"
+        "VEVYVCBOT1QgTlVMTCwgaWR4IElOVEVHRVIgTk9UIE5VTEwsIHZhbHVlLCBQUklNQVJZIEtFWShrZXksIGlkeCkpIFdJVEhP"
+        "VVQgUk9XSUQKAAAACAF5AAHhAYPPL3RhZ3N7InMiOiLmuZbljJfnnIEifQsEFQERdGFnc/9bXREEDwEjbv97ImQiOiJuYW4i"
+        "fR4EIQErT0F1c2VyTmFtZf97InMiOiJ0ZWFjaGVyIn0=");
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    platform::SharedInstances::resetAll();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    // The keys the file was made with (some of them unreadable in it).
+    const QStringList keys{"OAuserName", "n", "tags", "bad", "num"};
+    auto &defaults = reopen();
+    QVariantMap read;
+    for (const QString &key : keys)
+        read.insert(key, defaults.objectForKey(key));
+    defaults.setObject("after", "k");
+    EXPECT_TRUE(defaults.synchronize());
+    auto &again = reopen();
+    EXPECT_EQ(again.stringForKey("k"), "after");
+    for (const QString &key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const QVariant before = read.value(key), after = again.objectForKey(key);
+        // NaN is unequal to itself: compare a number's text.
+        EXPECT_EQ(after.isValid(), before.isValid());
+        EXPECT_EQ(after.toString(), before.toString());
+        EXPECT_EQ(after.toList().size(), before.toList().size());
+    }
+
+    const QDir folder(QFileInfo(path).absolutePath());
+    bool kept = false;
+    for (const QString &name : folder.entryList({QFileInfo(path).fileName() + ".corrupt-*"})) {
+        QFile aside(folder.filePath(name));
+        kept = kept || (aside.open(QIODevice::ReadOnly) && aside.readAll() == damaged);
+    }
+    EXPECT_TRUE(kept) << "the damaged file is kept aside byte for byte";
+}
+
+// A settings table whose rows are out of order (a scan finds rows a keyed lookup misses):
+// the first start keeps a copy aside and repairs the store for good, so the next start reads
+// the same values and finds nothing to repair.
+TEST_F(UserDefaultsTest, RowsOutOfOrderAreRepairedOnceNotAtEveryStart)
+{
+    const QByteArray damaged = QByteArray::fromBase64(
+        "U1FMaXRlIGZvcm1hdCAzAAIAAQEAQCAgAAAAAgAAAAIAAAAAAAAAAAAAAAEAAAAEAAAAAAAAAAAAAAABAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAACAC5jAQ0AAAABAXYAAXYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAACBBwEHFx0dAYFhdGFibGVkZWZhdWx0c2RlZmF1bHRzAkNSRUFURSBUQUJMRSBkZWZhdWx0cyhrZXkg"
+        "VEVYVCBOT1QgTlVMTCwgaWR4IElOVEVHRVIgTk9UIE5VTEwsIHZhbHVlLCBQUklNQVJZIEtFWShrZXksIGlkeCkpIFdJVEhP"
+        "VVQgUk9XSUQKAAAACAF5AAHhAYMBzwF5AcMBm6kBAZEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAA/gAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAkEEwEBbnVt/yoNBBMBF2JhZP97IngiOgkEFQEAdGFncwINBBUJFnRhZ3MAAXJh"
+        "dxkEFQgvdGFnc3sicyI6Iua5luWMl+ecgSJ9CwQVARF0YWdz/1tdEQQPASNu/3siZCI6Im5hbiJ9HgQhAStPQXVzZXJOYW1l"
+        "/3sicyI6InRlYWNoZXIifQ==");
+    const QString path = UserDefaults::standardUserDefaults().filePath();
+    platform::SharedInstances::resetAll();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QStringList asideNames{QFileInfo(path).fileName() + ".corrupt-*"};
+
+    const QStringList keys{"OAuserName", "n", "tags", "bad", "num"};
+    QStringList first;
+    auto &defaults = reopen();
+    for (const QString &key : keys)
+        first << taggedText(defaults.objectForKey(key));
+    ASSERT_EQ(folder.entryList(asideNames).size(), 1) << "the damaged file is copied aside once";
+
+    QStringList second;
+    auto &again = reopen();
+    for (const QString &key : keys)
+        second << taggedText(again.objectForKey(key));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(folder.entryList(asideNames).size(), 1) << "nothing left to repair at the next start";
 }
 
 TEST_F(UserDefaultsTest, MissingHomeFolderIsCreatedOnWrite)
