@@ -113,7 +113,12 @@ bool PreferenceStore::open()
         create.close();
     }
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool hadContent = QFileInfo(m_path).size() > 0;
     m_db = SqliteConnection::open(m_path);
+    // A database that holds no settings table is not ours to write into: kept aside whole
+    // like an unreadable one, rather than given a table of ours.
+    if (m_db && hadContent && !m_db->tableExists(QStringLiteral("defaults")))
+        m_db.reset();
     if (m_db && prepareTable())
         return true;
     // Not a database we can use (unreadable, or its table of another shape, which no write

@@ -135,6 +135,7 @@ TEST_F(UserDefaultsTest, ADatabaseThatCannotHoldTheSettingsIsKeptAsideAndTheStor
     };
     const Case cases[] = {
         {"a table of other columns", "CREATE TABLE defaults(v); INSERT INTO defaults VALUES ('x');", 0},
+        {"another database without a settings table", "CREATE TABLE notes(v); INSERT INTO notes VALUES ('x');", 0},
         {"a newer writer's header",
          "CREATE TABLE defaults(key TEXT NOT NULL, idx INTEGER NOT NULL, value, PRIMARY KEY(key, idx)) WITHOUT ROWID;"
          "INSERT INTO defaults VALUES ('k', -1, '{\"s\":\"before\"}');",
