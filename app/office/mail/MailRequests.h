@@ -2,6 +2,7 @@
 
 #include "office/mail/FileModel.h"
 #include "office/mail/FileTypeModel.h"
+#include "office/mail/GroupModel.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     // receiverCodeArr (the receiver list of {"code", "type"} objects).
     static QNetworkReply *sendFile(const QString &title, const QVariant &categoryCode, const QString &content,
                                    const QVariantList &receivers, std::function<void(const QVariant &)> block);
+    // GET organisation tree (the path has no ".action"): userCode, "orgCode" and "roleCode"
+    // of the stored login reply, nodeCode and type (both empty for the top nodes).
+    static QNetworkReply *getOrgUserList(const QString &nodeCode, const QString &type,
+                                         std::function<void(const QVariant &)> block);
     // GET categories, no parameters.
     static QNetworkReply *getFileTypeList(std::function<void(const QVariant &)> block);
 
@@ -63,6 +68,8 @@ public:
     static FileModelList rows(const QVariant &reply);
     // The categories of the reply's "result", in order; none for any other shape.
     static QList<std::shared_ptr<FileTypeModel>> categories(const QVariant &reply);
+    // The nodes of the reply's "result", in order; none for any other shape.
+    static QList<std::shared_ptr<GroupModel>> nodes(const QVariant &reply);
     // A state change's "result" equals 1 (text "1" or the number 1); missing is false.
     static bool changeSucceeded(const QVariant &reply);
 
@@ -71,5 +78,6 @@ public:
     static QString detailPath() { return QStringLiteral("/fileManager/getFileInfoToInterface.action"); }
     static QString statePath() { return QStringLiteral("/fileManager/updateFileStateToInterface.action"); }
     static QString sendPath() { return QStringLiteral("/fileManager/sendFileToInterface"); }
+    static QString treePath() { return QStringLiteral("/userManager/getOrgUserListToInterface"); }
     static QString categoriesPath() { return QStringLiteral("/fileTypeManager/getFileTypeListToInterface.action"); }
 };
