@@ -404,6 +404,21 @@ void mailImages()
                             : QPolygonF({QPointF(12, 8), QPointF(20, 16), QPointF(12, 24)}));
         save(img, down ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png"));
     }
+    // The compose screen: the send button and the category drop-down button (closed, open).
+    glyphIcon(QStringLiteral("sendMessage_normal.png"), Qt::white, QStringLiteral("发送"), 80);
+    for (const bool open : {false, true}) {
+        QImage img = canvas(240, 60);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(open ? QColor(243, 146, 45) : QColor(190, 190, 190), 2));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1, 1, 238, 58), 8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(open ? QColor(243, 146, 45) : QColor(150, 150, 150));
+        p.drawPolygon(open ? QPolygonF({QPointF(204, 36), QPointF(224, 36), QPointF(214, 24)})
+                           : QPolygonF({QPointF(204, 24), QPointF(224, 24), QPointF(214, 36)}));
+        save(img, open ? QStringLiteral("类型副本.png") : QStringLiteral("类型副本2.png"));
+    }
     glyphIcon(QStringLiteral("adduser_normal.png"), Qt::white, QStringLiteral("确定"), 80);
     glyphIcon(QStringLiteral("adduser_pressed.png"), QColor(255, 220, 200), QStringLiteral("确定"), 80);
     glyphIcon(QStringLiteral("收藏.png"), QColor(243, 146, 45), QStringLiteral("★"), 44);
