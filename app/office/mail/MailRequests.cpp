@@ -98,6 +98,22 @@ QNetworkReply *MailRequests::getOrgUserList(const QString &nodeCode, const QStri
                 kGet, std::move(block));
 }
 
+QNetworkReply *MailRequests::getReceiversFeedback(const QVariant &fileCode, const QString &isreaded,
+                                                  const QString &isreceived, qint64 pageNumber,
+                                                  std::function<void(const QVariant &)> block)
+{
+    if (!hasUserCode())
+        return nullptr;
+    return send(feedbackPath(),
+                {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
+                 {QStringLiteral("pageSize"), kPageSize},
+                 {QStringLiteral("pageNumber"), pageNumber},
+                 {QStringLiteral("fileCode"), JsonValue::text(fileCode)},
+                 {QStringLiteral("isreaded"), isreaded},
+                 {QStringLiteral("isreceived"), isreceived}},
+                kGet, std::move(block));
+}
+
 QNetworkReply *MailRequests::getFileTypeList(std::function<void(const QVariant &)> block)
 {
     return send(categoriesPath(), {}, kGet, std::move(block));
@@ -123,6 +139,12 @@ FileModelList MailRequests::rows(const QVariant &reply)
 QList<std::shared_ptr<FileTypeModel>> MailRequests::categories(const QVariant &reply)
 {
     return BaseModel::createList<FileTypeModel>(reply.toMap().value(QStringLiteral("result")),
+                                                BaseModel::OtherElements::Skipped);
+}
+
+QList<std::shared_ptr<FeedBackModel>> MailRequests::feedbackRows(const QVariant &reply)
+{
+    return BaseModel::createList<FeedBackModel>(reply.toMap().value(QStringLiteral("rows")),
                                                 BaseModel::OtherElements::Skipped);
 }
 
