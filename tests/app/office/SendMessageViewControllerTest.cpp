@@ -71,27 +71,7 @@ protected:
     {
         ScreenDriver::tap(compose->addContactsButton());
         ScreenDriver::settle();
-        auto *picker = qobject_cast<AddContactViewController *>(topScreen());
-        ASSERT_TRUE(picker);
-        ASSERT_TRUE(waitFor([&] { return !picker->headerModelArr().isEmpty(); }));
-        int s = 0;
-        while (s < picker->headerModelArr().size() && JsonValue::text(picker->headerModelArr()[s]->code()) != "ORG0111")
-            ++s;
-        picker->contactTableView()->reloadData();
-        ScreenDriver::settle();
-        ScreenDriver::tap(qobject_cast<OrganizationCell *>(picker->contactTableView()->headerViewForSection(s))->arrowImageBtn());
-        ASSERT_TRUE(waitFor([&] { return !picker->cellModelArr().value(s).isEmpty(); }));
-        ScreenDriver::settle();
-        const auto members = picker->cellModelArr()[s];
-        int r = 0;
-        while (JsonValue::text(members[r]->code()) != "U0005")
-            ++r;
-        picker->contactTableView()->scrollToRowAtIndexPath({s, r});
-        ScreenDriver::settle();
-        ScreenDriver::tapRow(picker->contactTableView(), {s, r});
-        ScreenDriver::settle();
-        ScreenDriver::tap(picker->navigationItem()->rightBarButtonItem()->button());
-        ScreenDriver::settle();
+        pickMember("ORG0111", "U0005");
         ASSERT_EQ(topScreen(), compose);
     }
     void tapSend()
