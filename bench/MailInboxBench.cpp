@@ -2,32 +2,23 @@
 // a folder of 10, 1,000 and 10,000 mails to its end ten at a time, then a scroll from the
 // first row to the last (with the cells the list keeps and what the first pass adds to
 // resident memory).
+#include "OfficeBench.h"
 #include "ResidentMemory.h"
 #include "TableScroll.h"
 
 #include "office/MainTabBarController.h"
 #include "office/mail/OAMessageViewController.h"
-#include "data/ServerConfig.h"
 
-#include "devserver/DevServer.h"
 #include "devserver/Request.h"
 #include "devserver/services/MailEndpoints.h"
 
-#include "platform/app/Application.h"
-#include "platform/app/ApplicationHome.h"
-#include "platform/app/SharedInstances.h"
-#include "platform/app/UserDefaults.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Window.h"
-
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
-devserver::DevServer *g_server = nullptr;
+using officebench::g_server;
+using officebench::Home;
+using officebench::waitUntil;
 
 // A folder of n mails served ten at a time by pageNumber.
 void serveFolder(int n)
@@ -44,33 +35,6 @@ void serveFolder(int n)
         const int size = r.query.value("pageSize").toInt();
         return devserver::Reply::json(QVariantMap{{"rows", page >= 1 && size >= 1 ? all.mid(qsizetype(page - 1) * size, size) : QVariantList{}}});
     });
-}
-
-struct Home {
-    QTemporaryDir dir;
-    Home()
-    {
-        platform::SharedInstances::resetAll();
-        platform::ApplicationHome::setPath(dir.path());
-        platform::ApplicationHome::ensureLayout();
-        ServerConfig::setHost(ServerConfig::Role::OA, QStringLiteral("http://127.0.0.1:%1").arg(g_server->port("oa")));
-        platform::UserDefaults::standardUserDefaults().setObject(QVariantMap{{"userCode", "U0004"}}, "OAUserDic");
-    }
-    ~Home()
-    {
-        platform::Application::sharedApplication().window()->setRootViewController(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::SharedInstances::resetAll();
-        platform::ApplicationHome::setPath(QString());
-    }
-};
-
-bool waitUntil(const std::function<bool()> &done)
-{
-    QDeadlineTimer deadline(30000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return done();
 }
 
 OAMessageViewController *openInbox()
@@ -143,21 +107,4 @@ BENCHMARK(BM_InboxScrollEndToEnd)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmar
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::Reachability::setForcedStatus(platform::Reachability::ReachableViaWiFi);
-    devserver::DevServer server;
-    QString error;
-    if (!server.start(&error)) {
-        fprintf(stderr, "devserver: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return officebench::run(argc, argv); }

@@ -10,6 +10,8 @@
 #include "account/RoleModel.h"
 #include "broadcast/KuaiBoMessageModel.h"
 #include "broadcast/KuaiBoStore.h"
+#include "office/mail/FeedBackModel.h"
+#include "office/mail/GroupModel.h"
 #include "model/ArticleModel.h"
 #include "model/BaseModel.h"
 #include "model/ContentModel.h"
@@ -37,6 +39,8 @@ void everyRecord(const QVariant &dic)
     BaseModel::create<OrganizaModel>(dic);
     BaseModel::create<AppModel>(dic);
     BaseModel::create<KuaiBoMessageModel>(dic);
+    BaseModel::create<GroupModel>(dic);
+    BaseModel::create<FeedBackModel>(dic);
 }
 
 QByteArray text(const QVariantList &archive)

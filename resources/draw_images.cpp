@@ -381,6 +381,46 @@ void mailImages()
         }
         save(img, chosen ? QStringLiteral("选中.png") : QStringLiteral("未选中.png"));
     }
+    // The recipient tree: the chosen marks of sections and members, the open and closed arrows, the confirm button.
+    for (const bool chosen : {false, true}) {
+        QImage img = canvas(44, 44);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(chosen ? QColor(52, 132, 219) : QColor(170, 170, 170), 3));
+        p.setBrush(chosen ? QColor(52, 132, 219) : QColor(Qt::transparent));
+        p.drawRoundedRect(QRectF(7, 7, 30, 30), 5, 5);
+        if (chosen) {
+            p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(14, 22), QPointF(20, 28), QPointF(31, 16)}));
+        }
+        save(img, chosen ? QStringLiteral("user_select.png") : QStringLiteral("user_unselect.png"));
+    }
+    for (const bool down : {false, true}) {
+        QImage img = canvas(32, 32);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(120, 130, 140), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(down ? QPolygonF({QPointF(8, 12), QPointF(16, 20), QPointF(24, 12)})
+                            : QPolygonF({QPointF(12, 8), QPointF(20, 16), QPointF(12, 24)}));
+        save(img, down ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png"));
+    }
+    // The compose screen: the send button and the category drop-down button (closed, open).
+    glyphIcon(QStringLiteral("sendMessage_normal.png"), Qt::white, QStringLiteral("发送"), 80);
+    for (const bool open : {false, true}) {
+        QImage img = canvas(240, 60);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(open ? QColor(243, 146, 45) : QColor(190, 190, 190), 2));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1, 1, 238, 58), 8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(open ? QColor(243, 146, 45) : QColor(150, 150, 150));
+        p.drawPolygon(open ? QPolygonF({QPointF(204, 36), QPointF(224, 36), QPointF(214, 24)})
+                           : QPolygonF({QPointF(204, 24), QPointF(224, 24), QPointF(214, 36)}));
+        save(img, open ? QStringLiteral("类型副本.png") : QStringLiteral("类型副本2.png"));
+    }
+    glyphIcon(QStringLiteral("adduser_normal.png"), Qt::white, QStringLiteral("确定"), 80);
+    glyphIcon(QStringLiteral("adduser_pressed.png"), QColor(255, 220, 200), QStringLiteral("确定"), 80);
     glyphIcon(QStringLiteral("收藏.png"), QColor(243, 146, 45), QStringLiteral("★"), 44);
 }
 } // namespace

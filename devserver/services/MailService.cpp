@@ -36,6 +36,17 @@ struct Entry {
     QString isreaded = QStringLiteral("0");
     QString iscollection = QStringLiteral("0");
     QString isdeleted = QStringLiteral("0");
+    // A received mail has reached its receiver once a folder list of theirs included it.
+    QString isreceived = QStringLiteral("0");
+};
+
+// One organisation of data/oa/org_tree.json with the users that belong to it directly.
+struct Org {
+    QString code;
+    QString name;
+    QString parentCode;
+    QStringList children;
+    QStringList members;
 };
 
 struct State {
@@ -43,6 +54,8 @@ struct State {
     QMap<QString, Mail> mails;
     QMap<QString, QList<Entry>> boxes; // user code -> entries
     QMap<QString, QString> names;      // user code -> display name
+    QMap<QString, Org> orgs;           // organisation code -> organisation
+    QStringList orgOrder;              // organisation codes, depth first as in the file
     QMap<QString, QString> categories; // code -> name
     QVariantList categoryList;
     int next = 1;
@@ -90,15 +103,37 @@ void deliver(State &state, const Mail &mail, const QVariantMap &receiverState = 
         received.isreaded = flags.value("isreaded", received.isreaded).toString();
         received.iscollection = flags.value("iscollection", received.iscollection).toString();
         received.isdeleted = flags.value("isdeleted", received.isdeleted).toString();
+        received.isreceived = flags.value("isreceived", received.isreceived).toString();
         state.boxes[code].append(received);
+    }
+}
+
+void addOrgs(State &state, const QVariantList &list, const QString &parentCode)
+{
+    for (const QVariant &v : list) {
+        const QVariantMap m = v.toMap();
+        const QString code = m.value("orgCode").toString();
+        if (code.isEmpty() || state.orgs.contains(code))
+            continue;
+        state.orgs.insert(code, Org{code, m.value("orgName").toString(), parentCode, {}, {}});
+        state.orgOrder << code;
+        if (state.orgs.contains(parentCode))
+            state.orgs[parentCode].children << code;
+        addOrgs(state, m.value("children").toList(), code);
     }
 }
 
 void seed(State &state, const ServiceData &data)
 {
+    addOrgs(state, data.load(QStringLiteral("oa/org_tree.json")).toMap().value("organizations").toList(), QString());
     const QVariantMap demo = data.load(QStringLiteral("oa/mail.json")).toMap();
-    for (const QVariant &u : demo.value("users").toList())
-        state.names.insert(u.toMap().value("userCode").toString(), u.toMap().value("userName").toString());
+    for (const QVariant &u : demo.value("users").toList()) {
+        const QVariantMap m = u.toMap();
+        const QString code = m.value("userCode").toString();
+        state.names.insert(code, m.value("userName").toString());
+        if (const QString org = m.value("orgCode").toString(); state.orgs.contains(org))
+            state.orgs[org].members << code;
+    }
     state.categoryList = demo.value("categories").toList();
     for (const QVariant &c : state.categoryList)
         state.categories.insert(c.toMap().value("categoryCode").toString(), c.toMap().value("categoryName").toString());
@@ -132,9 +167,9 @@ Reply list(State &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString user = ServiceData::field(r, "userCode");
-    QList<const Entry *> shown;
-    const QList<Entry> &box = state.boxes[user];
-    for (const Entry &e : box)
+    QList<Entry *> shown;
+    QList<Entry> &box = state.boxes[user];
+    for (Entry &e : box)
         if (inFolder(e, r))
             shown.append(&e);
     std::stable_sort(shown.begin(), shown.end(), [&](const Entry *a, const Entry *b) {
@@ -144,8 +179,11 @@ Reply list(State &state, const Request &r)
     const int size = ServiceData::field(r, "pageSize").toInt();
     QVariantList rows;
     if (number >= 1 && size >= 1)
-        for (const Entry *e : shown.mid(qsizetype(number - 1) * size, size))
+        for (Entry *e : shown.mid(qsizetype(number - 1) * size, size)) {
+            if (e->fileType == QStringLiteral("R"))
+                e->isreceived = QStringLiteral("1");
             rows.append(row(state, state.mails.value(e->fileCode), *e));
+        }
     return Reply::json(QVariantMap{{"rows", rows}, {"total", shown.size()}});
 }
 
@@ -204,6 +242,77 @@ Reply change(State &state, const Request &r)
     return Reply::json(QVariantMap{{"result", 1}});
 }
 
+// The users a receiver code stands for: every member of an organisation and of the
+// organisations below it, or the one user.
+QStringList people(const State &state, const QString &code)
+{
+    if (code.isEmpty())
+        return {};
+    if (!state.orgs.contains(code))
+        return {code};
+    const Org &org = state.orgs[code];
+    QStringList out = org.members;
+    for (const QString &child : org.children)
+        out << people(state, child);
+    return out;
+}
+
+QVariantMap node(const QString &code, const QString &name, const QString &parentCode, const char *type)
+{
+    return {{"code", code}, {"name", name}, {"parentCode", parentCode}, {"type", QString::fromLatin1(type)}};
+}
+
+// Top nodes: every organisation that has members of its own, depth first (type "1").
+// A node's children: its organisations (type "1"), then its own members (type "2").
+Reply tree(State &state, const Request &r)
+{
+    QMutexLocker lock(&state.mutex);
+    const QString code = ServiceData::field(r, "nodeCode");
+    QVariantList nodes;
+    if (ServiceData::field(r, "userCode").isEmpty())
+        return Reply::json(QVariantMap{{"result", nodes}});
+    if (code.isEmpty()) {
+        for (const QString &c : state.orgOrder)
+            if (const Org &org = state.orgs[c]; !org.members.isEmpty())
+                nodes.append(node(org.code, org.name, org.parentCode, "1"));
+    } else if (state.orgs.contains(code)) {
+        const Org &org = state.orgs[code];
+        for (const QString &c : org.children)
+            nodes.append(node(c, state.orgs[c].name, code, "1"));
+        for (const QString &m : org.members)
+            nodes.append(node(m, state.names.value(m), code, "2"));
+    }
+    return Reply::json(QVariantMap{{"result", nodes}});
+}
+
+// The receivers of a mail the user sent, with whether it reached them and whether they read it.
+Reply feedback(State &state, const Request &r)
+{
+    QMutexLocker lock(&state.mutex);
+    const Mail mail = state.mails.value(ServiceData::field(r, "fileCode"));
+    const QString readed = ServiceData::field(r, "isreaded");
+    const QString received = ServiceData::field(r, "isreceived");
+    QVariantList matching;
+    if (!mail.fileCode.isEmpty() && mail.senderCode == ServiceData::field(r, "userCode")) {
+        for (const QString &code : mail.receivers) {
+            Entry mark;
+            for (const Entry &e : state.boxes.value(code))
+                if (e.fileCode == mail.fileCode && e.fileType == QStringLiteral("R"))
+                    mark = e;
+            if ((readed.isEmpty() || readed == mark.isreaded) && (received.isEmpty() || received == mark.isreceived))
+                matching.append(QVariantMap{{"receiverCode", code},
+                                            {"receiverName", state.names.value(code, code)},
+                                            {"isreaded", mark.isreaded},
+                                            {"isreceived", mark.isreceived}});
+        }
+    }
+    const int number = ServiceData::field(r, "pageNumber").toInt();
+    const int size = ServiceData::field(r, "pageSize").toInt();
+    const QVariantList rows =
+        number >= 1 && size >= 1 ? matching.mid(qsizetype(number - 1) * size, size) : QVariantList{};
+    return Reply::json(QVariantMap{{"rows", rows}, {"total", matching.size()}});
+}
+
 Reply send(State &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
@@ -212,8 +321,9 @@ Reply send(State &state, const Request &r)
     const QJsonDocument doc = QJsonDocument::fromJson(ServiceData::field(r, "receiverCodeArr").toUtf8());
     QStringList receivers;
     for (const QVariant &v : doc.toVariant().toList())
-        if (const QString code = v.toMap().value("code").toString(); !code.isEmpty() && !receivers.contains(code))
-            receivers << code;
+        for (const QString &code : people(state, v.toMap().value("code").toString()))
+            if (!receivers.contains(code))
+                receivers << code;
     if (sender.isEmpty() || title.isEmpty() || receivers.isEmpty())
         return Reply::json(QVariantMap{{"result", 0}});
     const QString content = ServiceData::field(r, "fileContent");
@@ -235,6 +345,8 @@ void MailService::install(DevServer &server, const ServiceData &data)
     server.setBuiltin(kRole, "GET", kDetail, [state](const Request &r) { return detail(*state, r); });
     server.setBuiltin(kRole, "POST", kState, [state](const Request &r) { return change(*state, r); });
     server.setBuiltin(kRole, "POST", kSend, [state](const Request &r) { return send(*state, r); });
+    server.setBuiltin(kRole, "GET", kTree, [state](const Request &r) { return tree(*state, r); });
+    server.setBuiltin(kRole, "GET", kFeedback, [state](const Request &r) { return feedback(*state, r); });
     const QVariantList categories = state->categoryList;
     server.setBuiltin(kRole, "GET", kCategories,
                       [categories](const Request &) { return Reply::json(QVariantMap{{"result", categories}}); });

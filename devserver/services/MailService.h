@@ -22,6 +22,17 @@ class ServiceData;
 //   POST send          fileTitle categoryCode fileContent senderCode receiverCodeArr (JSON
 //                      text of {"code", "type"})            {"result": 1} or {"result": 0};
 //                      an unread received mail for each receiver, a sent mail for the sender
+//                      (a receiver code that names an organisation stands for every member
+//                      of it and of the organisations below it; each user gets the mail once)
+//   GET  tree          userCode orgCode roleCode nodeCode type  {"result": [{"code", "name",
+//                      "parentCode", "type"}, ...]}: for an empty nodeCode the organisations of
+//                      data/oa/org_tree.json that have members ("1"), depth first; otherwise
+//                      the node's organisations ("1") then its members ("2"); none unknown
+//   GET  feedback      userCode fileCode isreaded isreceived pageSize pageNumber  {"rows":
+//                      [{"receiverCode", "receiverName", "isreaded", "isreceived"}, ...]}
+//                      for a mail the user sent, in receiver order, filtered by each
+//                      non-empty mark; a mail has reached a receiver ("isreceived" "1") once
+//                      one of the receiver's folder lists included it
 //   GET  categories                                          {"result": [{"categoryCode",
 //                      "categoryName"}, ...]}
 //   GET  attachments   the files of data/oa/attachments under "/velt_oa//attachments/"

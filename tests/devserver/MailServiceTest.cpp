@@ -211,4 +211,132 @@ TEST_F(MailServiceTest, SendDeliversAnUnreadMailToEachReceiverAndASentMail)
     EXPECT_TRUE(categories[0].toObject().contains("categoryName"));
 }
 
+QStringList field(const QJsonArray &rows, const char *key)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << r.toObject()[QLatin1String(key)].toString();
+    return out;
+}
+
+QSet<QString> distinct(const QStringList &list) { return QSet<QString>(list.begin(), list.end()); }
+
+TEST_F(MailServiceTest, TreeGivesSectionsThenTheirOrganisationsAndMembers)
+{
+    const Fields who{{"userCode", "U0004"}, {"orgCode", "ORG0111"}, {"roleCode", "R02"}};
+    auto nodes = [&](const QString &code, const QString &type) {
+        Fields f = who;
+        f.append({{"nodeCode", code}, {"type", type}});
+        return get(kTree, f).value("result").toArray();
+    };
+    const QJsonArray top = nodes("", "");
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_TRUE(field(top, "code").contains("ORG0111"));
+    EXPECT_EQ(distinct(field(top, "type")), QSet<QString>{"1"});
+    for (const auto &n : top)
+        for (const char *key : {"code", "name", "parentCode", "type"})
+            EXPECT_TRUE(n.toObject().contains(QLatin1String(key))) << key;
+
+    const QJsonArray grade = nodes("ORG0111", "1");
+    EXPECT_GT(grade.size(), 10) << "one section holds more than a page of members";
+    EXPECT_TRUE(field(grade, "code").contains("U0004"));
+    EXPECT_TRUE(field(grade, "code").contains("U0005"));
+    EXPECT_EQ(distinct(field(grade, "parentCode")),
+              QSet<QString>{"ORG0111"});
+    EXPECT_EQ(grade[0].toObject()["type"].toString(), "2");
+
+    const QJsonArray school = nodes("ORG011", "1");
+    EXPECT_EQ(field(school, "code").mid(0, 2), (QStringList{"ORG0111", "ORG0112"}));
+    EXPECT_EQ(field(school, "type").mid(0, 2), (QStringList{"1", "1"}));
+    EXPECT_TRUE(nodes("NOPE", "1").isEmpty());
+    EXPECT_TRUE(get(kTree, {{"nodeCode", ""}, {"type", ""}}).value("result").toArray().isEmpty()) << "no user";
+}
+
+TEST_F(MailServiceTest, SendExpandsSectionsAndDeliversToEachMemberOnce)
+{
+    const int grade = int(get(kTree, {{"userCode", "U0004"}, {"nodeCode", "ORG0111"}, {"type", "1"}})
+                              .value("result")
+                              .toArray()
+                              .size());
+    const int school = unread("U0101");
+    const int member02 = unread("U0005");
+    const QString receivers = R"([{"code": "ORG011", "type": "1"}, {"code": "ORG0111", "type": "1"},
+                                  {"code": "U0005", "type": "2"}])";
+    ASSERT_EQ(post(kSend, {{"fileTitle", "全校通知"}, {"categoryCode", "C01"}, {"fileContent", "x"},
+                           {"senderCode", "U0004"}, {"receiverCodeArr", receivers}})
+                  .value("result")
+                  .toInt(),
+              1);
+    EXPECT_EQ(unread("U0005"), member02 + 1) << "a member named twice gets one mail";
+    EXPECT_EQ(unread("U0101"), school + 1) << "a member of the parent organisation";
+    const QString code = all("U0004", kSent)[0].toObject()["fileCode"].toString();
+    const QJsonArray fb = get(kFeedback, {{"userCode", "U0004"}, {"fileCode", code}, {"isreaded", ""},
+                                          {"isreceived", ""}, {"pageSize", "1000"}, {"pageNumber", "1"}})
+                              .value("rows")
+                              .toArray();
+    const QStringList codes = field(fb, "receiverCode");
+    EXPECT_EQ(codes.size(), distinct(codes).size());
+    EXPECT_GT(codes.size(), grade) << "the school's own member and its second section too";
+}
+
+TEST_F(MailServiceTest, FeedbackFollowsTheReceiversListAndDetailAndFilters)
+{
+    ASSERT_EQ(post(kSend, {{"fileTitle", "回执"}, {"categoryCode", "C01"}, {"fileContent", "x"},
+                           {"senderCode", "U0004"},
+                           {"receiverCodeArr", R"([{"code": "U0005", "type": "2"}, {"code": "U0101", "type": "2"}])"}})
+                  .value("result")
+                  .toInt(),
+              1);
+    const QString code = all("U0004", kSent)[0].toObject()["fileCode"].toString();
+    auto feedback = [&](const QString &readed, const QString &received, int number = 1, int size = 10,
+                        const QString &user = "U0004") {
+        return get(kFeedback, {{"userCode", user}, {"pageSize", QString::number(size)},
+                               {"pageNumber", QString::number(number)}, {"fileCode", code},
+                               {"isreaded", readed}, {"isreceived", received}})
+            .value("rows")
+            .toArray();
+    };
+    QJsonArray rows = feedback("", "");
+    ASSERT_EQ(field(rows, "receiverCode"), (QStringList{"U0005", "U0101"}));
+    EXPECT_EQ(field(rows, "receiverName"), (QStringList{"王老师", "李校长"}));
+    EXPECT_EQ(field(rows, "isreceived"), (QStringList{"0", "0"}));
+    EXPECT_EQ(field(rows, "isreaded"), (QStringList{"0", "0"}));
+
+    page("U0005", kInbox); // member02's inbox lists it
+    EXPECT_EQ(field(feedback("", "1"), "receiverCode"), QStringList{"U0005"});
+    EXPECT_EQ(field(feedback("", "0"), "receiverCode"), QStringList{"U0101"});
+    EXPECT_TRUE(feedback("1", "").isEmpty());
+    get(kDetail, {{"userCode", "U0005"}, {"fileCode", code}, {"fileType", "R"}});
+    EXPECT_EQ(field(feedback("1", "1"), "receiverCode"), QStringList{"U0005"});
+    EXPECT_EQ(field(feedback("0", ""), "receiverCode"), QStringList{"U0101"});
+
+    EXPECT_EQ(field(feedback("", "", 2, 1), "receiverCode"), QStringList{"U0101"});
+    EXPECT_TRUE(feedback("", "", 3, 1).isEmpty()) << "past the end";
+    EXPECT_TRUE(feedback("", "", 1, 10, "U0005").isEmpty()) << "only the sender sees it";
+}
+
+TEST_F(MailServiceTest, DemoSentMailOfMember01HasMoreThanAPageOfReceiversSomeReading)
+{
+    const QJsonArray sent = all("U0004", kSent);
+    int best = 0;
+    QString code;
+    for (const auto &m : sent) {
+        const QString c = m.toObject()["fileCode"].toString();
+        const int n = int(get(kFeedback, {{"userCode", "U0004"}, {"fileCode", c}, {"pageSize", "1000"},
+                                          {"pageNumber", "1"}, {"isreaded", ""}, {"isreceived", ""}})
+                              .value("rows")
+                              .toArray()
+                              .size());
+        if (n > best)
+            best = n, code = c;
+    }
+    ASSERT_GT(best, 10);
+    const Fields read{{"userCode", "U0004"}, {"fileCode", code}, {"pageSize", "1000"}, {"pageNumber", "1"},
+                      {"isreaded", "1"}, {"isreceived", ""}};
+    const Fields missing{{"userCode", "U0004"}, {"fileCode", code}, {"pageSize", "1000"}, {"pageNumber", "1"},
+                         {"isreaded", ""}, {"isreceived", "0"}};
+    EXPECT_FALSE(get(kFeedback, read).value("rows").toArray().isEmpty());
+    EXPECT_FALSE(get(kFeedback, missing).value("rows").toArray().isEmpty());
+}
+
 } // namespace

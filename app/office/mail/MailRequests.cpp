@@ -5,6 +5,8 @@
 #include "data/DOVDataService.h"
 #include "model/JsonValue.h"
 
+#include "platform/app/UserDefaults.h"
+
 namespace {
 
 const QString kGet = QStringLiteral("GET");
@@ -80,6 +82,38 @@ QNetworkReply *MailRequests::sendFile(const QString &title, const QVariant &cate
                 kPost, std::move(block));
 }
 
+QNetworkReply *MailRequests::getOrgUserList(const QString &nodeCode, const QString &type,
+                                            std::function<void(const QVariant &)> block)
+{
+    if (!hasUserCode())
+        return nullptr;
+    const QVariantMap login =
+        platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("OAUserDic")).toMap();
+    return send(treePath(),
+                {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
+                 {QStringLiteral("orgCode"), JsonValue::text(login.value(QStringLiteral("orgCode")))},
+                 {QStringLiteral("roleCode"), JsonValue::text(login.value(QStringLiteral("roleCode")))},
+                 {QStringLiteral("nodeCode"), nodeCode},
+                 {QStringLiteral("type"), type}},
+                kGet, std::move(block));
+}
+
+QNetworkReply *MailRequests::getReceiversFeedback(const QVariant &fileCode, const QString &isreaded,
+                                                  const QString &isreceived, qint64 pageNumber,
+                                                  std::function<void(const QVariant &)> block)
+{
+    if (!hasUserCode())
+        return nullptr;
+    return send(feedbackPath(),
+                {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
+                 {QStringLiteral("pageSize"), kPageSize},
+                 {QStringLiteral("pageNumber"), pageNumber},
+                 {QStringLiteral("fileCode"), JsonValue::text(fileCode)},
+                 {QStringLiteral("isreaded"), isreaded},
+                 {QStringLiteral("isreceived"), isreceived}},
+                kGet, std::move(block));
+}
+
 QNetworkReply *MailRequests::getFileTypeList(std::function<void(const QVariant &)> block)
 {
     return send(categoriesPath(), {}, kGet, std::move(block));
@@ -106,6 +140,18 @@ QList<std::shared_ptr<FileTypeModel>> MailRequests::categories(const QVariant &r
 {
     return BaseModel::createList<FileTypeModel>(reply.toMap().value(QStringLiteral("result")),
                                                 BaseModel::OtherElements::Skipped);
+}
+
+QList<std::shared_ptr<FeedBackModel>> MailRequests::feedbackRows(const QVariant &reply)
+{
+    return BaseModel::createList<FeedBackModel>(reply.toMap().value(QStringLiteral("rows")),
+                                                BaseModel::OtherElements::Skipped);
+}
+
+QList<std::shared_ptr<GroupModel>> MailRequests::nodes(const QVariant &reply)
+{
+    return BaseModel::createList<GroupModel>(reply.toMap().value(QStringLiteral("result")),
+                                             BaseModel::OtherElements::Skipped);
 }
 
 bool MailRequests::changeSucceeded(const QVariant &reply)

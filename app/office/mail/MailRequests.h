@@ -1,7 +1,9 @@
 #pragma once
 
+#include "office/mail/FeedBackModel.h"
 #include "office/mail/FileModel.h"
 #include "office/mail/FileTypeModel.h"
+#include "office/mail/GroupModel.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +54,15 @@ public:
     // receiverCodeArr (the receiver list of {"code", "type"} objects).
     static QNetworkReply *sendFile(const QString &title, const QVariant &categoryCode, const QString &content,
                                    const QVariantList &receivers, std::function<void(const QVariant &)> block);
+    // GET organisation tree (the path has no ".action"): userCode, "orgCode" and "roleCode"
+    // of the stored login reply, nodeCode and type (both empty for the top nodes).
+    static QNetworkReply *getOrgUserList(const QString &nodeCode, const QString &type,
+                                         std::function<void(const QVariant &)> block);
+    // GET receivers' feedback: userCode, pageSize 10, pageNumber, fileCode, isreaded and
+    // isreceived (empty texts for any receiver).
+    static QNetworkReply *getReceiversFeedback(const QVariant &fileCode, const QString &isreaded,
+                                               const QString &isreceived, qint64 pageNumber,
+                                               std::function<void(const QVariant &)> block);
     // GET categories, no parameters.
     static QNetworkReply *getFileTypeList(std::function<void(const QVariant &)> block);
 
@@ -63,6 +74,10 @@ public:
     static FileModelList rows(const QVariant &reply);
     // The categories of the reply's "result", in order; none for any other shape.
     static QList<std::shared_ptr<FileTypeModel>> categories(const QVariant &reply);
+    // One receiver per dictionary of the reply's "rows", in order; none for any other shape.
+    static QList<std::shared_ptr<FeedBackModel>> feedbackRows(const QVariant &reply);
+    // The nodes of the reply's "result", in order; none for any other shape.
+    static QList<std::shared_ptr<GroupModel>> nodes(const QVariant &reply);
     // A state change's "result" equals 1 (text "1" or the number 1); missing is false.
     static bool changeSucceeded(const QVariant &reply);
 
@@ -71,5 +86,7 @@ public:
     static QString detailPath() { return QStringLiteral("/fileManager/getFileInfoToInterface.action"); }
     static QString statePath() { return QStringLiteral("/fileManager/updateFileStateToInterface.action"); }
     static QString sendPath() { return QStringLiteral("/fileManager/sendFileToInterface"); }
+    static QString feedbackPath() { return QStringLiteral("/fileManager/getReceiversFeedbackToInterface.action"); }
+    static QString treePath() { return QStringLiteral("/userManager/getOrgUserListToInterface"); }
     static QString categoriesPath() { return QStringLiteral("/fileTypeManager/getFileTypeListToInterface.action"); }
 };

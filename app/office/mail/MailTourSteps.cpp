@@ -1,7 +1,11 @@
 #include "office/mail/MailTourSteps.h"
 
 #include "office/MainTabBarController.h"
+#include "office/mail/AddContactViewController.h"
 #include "office/mail/AttachmentCell.h"
+#include "office/mail/OrganizationCell.h"
+#include "office/mail/ReceiveFeedbackViewController.h"
+#include "office/mail/SendMessageViewController.h"
 #include "office/mail/MessageDetailViewController.h"
 #include "office/mail/OAMessageViewController.h"
 #include "shell/AppDelegate.h"
@@ -78,9 +82,52 @@ QList<std::function<void()>> MailTourSteps::steps(const QString &prefix, std::fu
     out.append([] {}); // the web engine draws the page
     out.append([] {});
     out.append(shot("d-attachment"));
-    out.append([tour] {
+    auto toInbox = [tour] {
         if (platform::NavigationController *nav = tour->nav())
             nav->popToRootViewControllerAnimated(false);
+    };
+    out.append(toInbox);
+    out.append(inboxDo([](OAMessageViewController *inbox) { inbox->menuViewDidSelectRowAtIndex(0); }));
+    out.append([] {}); // the categories arrive
+    out.append([tour] {
+        if (auto *compose = tour->top<SendMessageViewController>())
+            compose->typeBtn()->click();
     });
+    out.append(shot("e-compose-categories"));
+    out.append([tour] {
+        if (auto *compose = tour->top<SendMessageViewController>()) {
+            compose->typeBtn()->click();
+            compose->addContacts();
+        }
+    });
+    out.append([] {}); // the top nodes arrive
+    out.append([tour] {
+        // The first section opened (its members load) and marked.
+        if (auto *picker = tour->top<AddContactViewController>(); picker && !picker->headerModelArr().isEmpty()) {
+            std::unique_ptr<QWidget> header(picker->viewForHeaderInSection(picker->contactTableView(), 0));
+            picker->clickSpared(qobject_cast<OrganizationCell *>(header.get()));
+            picker->clickSelected(qobject_cast<OrganizationCell *>(header.get()));
+        }
+    });
+    out.append([] {});
+    out.append(shot("f-recipient-tree"));
+    out.append(toInbox);
+    out.append([tour] {
+        // member01's demo mail to a whole grade group, some of whom have read it.
+        if (platform::NavigationController *nav = tour->nav()) {
+            auto mail = std::make_shared<FileModel>();
+            mail->setFileCode(QStringLiteral("F0031"));
+            auto *feedback = new ReceiveFeedbackViewController;
+            feedback->setFileModel(mail);
+            nav->pushViewController(feedback, false);
+        }
+    });
+    out.append([] {}); // the first page arrives
+    out.append([tour] {
+        if (auto *feedback = tour->top<ReceiveFeedbackViewController>())
+            feedback->selectReceiveState();
+    });
+    out.append(shot("g-feedback-filter"));
+    out.append(toInbox);
     return out;
 }

@@ -7,13 +7,18 @@
 #include "devserver/services/MailEndpoints.h"
 
 #include "office/MainTabBarController.h"
+#include "office/mail/AddContactViewController.h"
+#include "office/mail/OrganizationCell.h"
 #include "office/mail/OAMessageViewController.h"
 #include "core/BaseViewController.h"
 
 #include "platform/app/Scheduler.h"
 #include "platform/app/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
+#include <QPushButton>
 #include <QUrlQuery>
 
 // The office mail against the in-process servers: a stored login as a demo member
@@ -70,6 +75,38 @@ protected:
         });
     }
     platform::NavigationController *inboxNav() const { return inbox->navigationController(); }
+
+    // In the recipient tree on top of the inbox's stack, opens a section, marks one of its
+    // members and confirms, as a person does.
+    void pickMember(const QString &sectionCode, const QString &memberCode)
+    {
+        using testsupport::ScreenDriver;
+        auto *picker = qobject_cast<AddContactViewController *>(topScreen());
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !picker->headerModelArr().isEmpty(); }));
+        int s = 0;
+        while (s < picker->headerModelArr().size() && picker->headerModelArr()[s]->code().toString() != sectionCode)
+            ++s;
+        ASSERT_LT(s, picker->headerModelArr().size());
+        picker->contactTableView()->reloadData();
+        ScreenDriver::settle();
+        auto *header = qobject_cast<OrganizationCell *>(picker->contactTableView()->headerViewForSection(s));
+        ASSERT_TRUE(header);
+        ScreenDriver::tap(header->arrowImageBtn());
+        ASSERT_TRUE(testsupport::waitFor([&] { return !picker->cellModelArr().value(s).isEmpty(); }));
+        ScreenDriver::settle();
+        const auto members = picker->cellModelArr()[s];
+        int r = 0;
+        while (r < members.size() && members[r]->code().toString() != memberCode)
+            ++r;
+        ASSERT_LT(r, members.size());
+        picker->contactTableView()->scrollToRowAtIndexPath({s, r});
+        ScreenDriver::settle();
+        ScreenDriver::tapRow(picker->contactTableView(), {s, r});
+        ScreenDriver::settle();
+        ScreenDriver::tap(picker->navigationItem()->rightBarButtonItem()->button());
+        ScreenDriver::settle();
+    }
     platform::ViewController *topScreen() const { return inboxNav()->topViewController(); }
 
     platform::ManualScheduler *clock = nullptr;

@@ -34,6 +34,10 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"MenuView#menuView", "QLabel#bgImageView", "platform::TableView#menuTableView", "the pop-up's rows on its picture"},
     {"QWidget#editView", "QLabel", "*", "the edit bar's buttons on its picture"},
     {"QWidget#tabBar", "QWidget#editView", "*", "in edit mode the edit bar covers the tab buttons"},
+    // Drop-down menus open over what lies below their buttons.
+    {"", "CustomTextView#contents", "platform::TableView#typeMenu", "compose's category drop-down over the body"},
+    {"", "BaseMJTableView#feedbackTableView", "MyMenuView#receiveStateView", "the received filter over the list"},
+    {"", "BaseMJTableView#feedbackTableView", "MyMenuView#readStateView", "the read filter over the list"},
 };
 
 // The drawer's centre slides aside while a drawer is open.
@@ -49,6 +53,9 @@ QWidget *screenOnTop()
 
 // Screens that must be on show under their names, each with a text that proves it.
 const QMap<QString, QString> kProofs = {
+    {"40e-compose-categories", "公文"},
+    {"40f-recipient-tree", "第一中学"},
+    {"40g-feedback-filter", "未接收"},
     {"03-right-menu", "立即登录"},
     {"11-advice", "点击右上方登陆"},
     {"30-login", "记住密码"},

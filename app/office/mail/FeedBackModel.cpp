@@ -1,0 +1,1 @@
+#include "office/mail/FeedBackModel.h"
