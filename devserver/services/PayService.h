@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+namespace devserver {
+
+class DevServer;
+
+// Orders and points on the education, store and main-site roles, and the WeChat Pay gateway
+// the WeChat kit stand-in pays through (paths in PayEndpoints.h). State lives in memory.
+//
+//   GET  packages      a bare JSON array of {integralCode, amount, startTime, endTime, integralScore}
+//   GET  user level    {"userScore": N, "vipLevel": L} for "userCode" (0 and 0 when unknown)
+//   GET  levels        a bare JSON array of {VIPLEVEL, LEVELNAME, DISCOUNT, NEEDMENOY}
+//   GET  statement     {"rows": [...], "total": N}: the user's history, newest first; a paid
+//                      recharge adds a type-1 row and raises the balance
+//   POST the five order endpoints: each records an unpaid order and answers a
+//        WeChatPayOrderReply {appid, partnerid, prepayid, noncestr, timestamp (number),
+//        package "Sign=WXPay", sign}; a points order without "userCode" or with a
+//        non-numeric amount answers {"result": 0, "errMsg": ...} and records nothing
+//   GET  donation paid count   the number of paid donations as a plain-number text body
+//   GET  recharge page, store home page   small HTML pages
+//   POST gateway pay   partnerid prepayid noncestr timestamp package sign
+//        {"ret": 0} paid; {"ret": -1} for a bad signature, an unknown or already paid order;
+//        {"ret": -2} when a test asked for a cancel (the order stays unpaid)
+//   POST gateway next outcome   ret: the outcome of the next payment only
+class PayService {
+public:
+    static void install(DevServer &server);
+
+    // The gateway's signature over a pay request's fields: MD5 of the fields sorted by name
+    // as "k=v&...&key=MERCHANT_KEY", upper-case hexadecimal.
+    static QString sign(const QVariantMap &fields);
+};
+
+} // namespace devserver
