@@ -96,6 +96,10 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
         didReceiveRemoteNotification(payload.toMap());
     // 13. WeChat.
     platform::WXApi::registerApp(AppKeys::weChatPayAppId(), AppKeys::weChatPayDescription());
+    // The stand-in WeChat client pays at the main site's gateway and comes back through the
+    // application's open-URL path, as the real client reopens the application.
+    platform::WXApi::setPayGateway(ServerConfig::host(ServerConfig::Role::MainSite) + QStringLiteral("/wxpay/pay"));
+    platform::WXApi::setOpenURLHandler([this](const QUrl &url) { handleOpenURL(url); });
     return true;
 }
 
