@@ -95,11 +95,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     if (payload.typeId() == QMetaType::QVariantMap)
         didReceiveRemoteNotification(payload.toMap());
     // 13. WeChat.
-    platform::WXApi::registerApp(AppKeys::weChatPayAppId(), AppKeys::weChatPayDescription());
-    // The stand-in WeChat client pays at the main site's gateway and comes back through the
-    // application's open-URL path, as the real client reopens the application.
-    platform::WXApi::setPayGateway(ServerConfig::host(ServerConfig::Role::MainSite) + QStringLiteral("/wxpay/pay"));
-    platform::WXApi::setOpenURLHandler([this](const QUrl &url) { handleOpenURL(url); });
+    registerWeChat();
     return true;
 }
 
@@ -366,6 +362,15 @@ void AppDelegate::locationResult(const std::optional<platform::ReverseGeoCodeRes
 }
 
 // ---- open-URL hand-back, WeChat ----
+
+void AppDelegate::registerWeChat()
+{
+    platform::WXApi::registerApp(AppKeys::weChatPayAppId(), AppKeys::weChatPayDescription());
+    // The stand-in WeChat client pays at the main site's gateway and comes back through the
+    // application's open-URL path, as the real client reopens the application.
+    platform::WXApi::setPayGateway(ServerConfig::host(ServerConfig::Role::MainSite) + QStringLiteral("/wxpay/pay"));
+    platform::WXApi::setOpenURLHandler([this](const QUrl &url) { handleOpenURL(url); });
+}
 
 bool AppDelegate::handleOpenURL(const QUrl &url) { return platform::WXApi::handleOpenURL(url, this); }
 
