@@ -54,7 +54,7 @@ void DonateViewController::viewDidLoad()
 
     auto *title = new QLabel(QStringLiteral("爱心捐助"), m_containerView);
     title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(0, 20, w, 30);
+    title->setGeometry(50, 20, w - 100, 30);
     m_countLabel = new QLabel(m_containerView);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_countLabel->setAlignment(Qt::AlignCenter);

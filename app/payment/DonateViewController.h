@@ -2,12 +2,12 @@
 
 #include "core/BaseViewController.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QVariantMap>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace platform {
 class ScrollView;
 }
