@@ -3,6 +3,7 @@
 #include "broadcast/BlessViewController.h"
 #include "broadcast/KuaiBoStore.h"
 #include "data/ServerConfig.h"
+#include "platform/kits/AlipaySDK.h"
 #include "office/MainTabBarController.h"
 #include "core/AppKeys.h"
 #include "core/AreaTagTriple.h"
@@ -96,6 +97,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
         didReceiveRemoteNotification(payload.toMap());
     // 13. WeChat.
     registerWeChat();
+    platform::AlipaySDK::setGateway(ServerConfig::host(ServerConfig::Role::MainSite) + QStringLiteral("/alipay/pay"));
     return true;
 }
 

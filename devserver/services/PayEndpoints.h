@@ -37,6 +37,12 @@ inline constexpr char kGatewayPay[] = "/wxpay/pay";
 // A test's step: the next payment ends with this "ret" (-2 cancelled by the user, -1 refused).
 inline constexpr char kGatewayNextOutcome[] = "/wxpay/nextOutcome";
 
+// The Alipay gateway the Alipay kit stand-in pays through, and where a merchant registers
+// the public key its orders are verified with (form field "publicKey", PEM).
+inline constexpr char kAlipayRole[] = "mainsite";
+inline constexpr char kAlipayPay[] = "/alipay/pay";
+inline constexpr char kAlipayMerchantKey[] = "/alipay/merchantKey";
+
 // The merchant the devserver signs for.
 inline constexpr char kAppId[] = "wx0a1b2c3d4e5f6a7b";
 inline constexpr char kPartnerId[] = "1900000109";

@@ -11,6 +11,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <QUrl>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
 #include <memory>
 #include <optional>
 
@@ -41,7 +46,31 @@ struct State {
     int nextOrder = 1;
     int paidDonations = 0;
     std::optional<int> nextOutcome;
+    QByteArray alipayPublicKey;
 };
+
+Reply alipay(State &state, const Request &r)
+{
+    const auto refuse = [](const QString &memo) {
+        return Reply::json(QVariantMap{{"resultStatus", "4000"}, {"memo", memo}});
+    };
+    const QString order = ServiceData::field(r, "orderString");
+    static const QString tail = QStringLiteral("\"&sign_type=\"RSA\"");
+    const qsizetype at = order.lastIndexOf(QStringLiteral("&sign=\""));
+    if (at < 0 || !order.endsWith(tail) || at + 7 > order.size() - tail.size())
+        return refuse(QStringLiteral("订单格式错误"));
+    const QString text = order.left(at);
+    const QByteArray escaped = order.mid(at + 7, order.size() - tail.size() - at - 7).toLatin1();
+    const QByteArray signature = QByteArray::fromBase64(QByteArray::fromPercentEncoding(escaped));
+    QByteArray key;
+    {
+        QMutexLocker lock(&state.mutex);
+        key = state.alipayPublicKey;
+    }
+    if (!PayService::verifyRsaSha1(text.toUtf8(), signature, key))
+        return refuse(QStringLiteral("签名错误"));
+    return Reply::json(QVariantMap{{"resultStatus", "9000"}, {"memo", ""}, {"result", text}});
+}
 
 QVariantList packages()
 {
@@ -163,6 +192,22 @@ QString PayService::sign(const QVariantMap &fields)
                                                         QCryptographicHash::Md5).toHex().toUpper());
 }
 
+bool PayService::verifyRsaSha1(const QByteArray &text, const QByteArray &signature, const QByteArray &publicKeyPem)
+{
+    if (publicKeyPem.isEmpty() || signature.isEmpty())
+        return false;
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())), BIO_free);
+    if (!bio)
+        return false;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
+                                                           EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()), size_t(signature.size()),
+                            reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size())) == 1;
+}
+
 void PayService::install(DevServer &server)
 {
     using namespace PayEndpoints;
@@ -191,6 +236,12 @@ void PayService::install(DevServer &server)
         return Reply::raw(page(QStringLiteral("书城"), QStringLiteral("请在手机上安装微信后购买图书。")), "text/html;charset=UTF-8");
     });
     server.setBuiltin(kGatewayRole, "POST", kGatewayPay, [state](const Request &r) { return pay(*state, r); });
+    server.setBuiltin(kAlipayRole, "POST", kAlipayPay, [state](const Request &r) { return alipay(*state, r); });
+    server.setBuiltin(kAlipayRole, "POST", kAlipayMerchantKey, [state](const Request &r) {
+        QMutexLocker lock(&state->mutex);
+        state->alipayPublicKey = ServiceData::field(r, "publicKey").toUtf8();
+        return Reply::json(QVariantMap{{"result", state->alipayPublicKey.isEmpty() ? 0 : 1}});
+    });
     server.setBuiltin(kGatewayRole, "POST", kGatewayNextOutcome, [state](const Request &r) {
         QMutexLocker lock(&state->mutex);
         state->nextOutcome = ServiceData::field(r, "ret").toInt();

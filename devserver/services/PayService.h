@@ -25,6 +25,10 @@ class DevServer;
 //        {"ret": 0} paid; {"ret": -1} for a bad signature, an unknown or already paid order;
 //        {"ret": -2} when a test asked for a cancel (the order stays unpaid)
 //   POST gateway next outcome   ret: the outcome of the next payment only
+//   POST Alipay merchant key    publicKey (PEM): the key Alipay orders are verified with
+//   POST Alipay pay   orderString: TEXT&sign="ESCAPED_BASE64"&sign_type="RSA"; the RSA-SHA1
+//        signature over TEXT verified with the merchant key: {"resultStatus": "9000",
+//        "memo": "", "result": TEXT}; anything else {"resultStatus": "4000", "memo": ...}
 class PayService {
 public:
     static void install(DevServer &server);
@@ -32,6 +36,8 @@ public:
     // The gateway's signature over a pay request's fields: MD5 of the fields sorted by name
     // as "k=v&...&key=MERCHANT_KEY", upper-case hexadecimal.
     static QString sign(const QVariantMap &fields);
+    // Whether signature (raw bytes) is the RSA-SHA1 signature of text under the PEM public key.
+    static bool verifyRsaSha1(const QByteArray &text, const QByteArray &signature, const QByteArray &publicKeyPem);
 };
 
 } // namespace devserver
