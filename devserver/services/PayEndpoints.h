@@ -27,8 +27,6 @@ inline constexpr char kGuidanceOrderRole[] = "mainsite";
 inline constexpr char kGuidanceOrder[] = "//expertGuidance/insertUnifiedGuidancePayInfoForWxToInterface.action";
 inline constexpr char kRechargePageRole[] = "mainsite";
 inline constexpr char kRechargePage[] = "/view/front/recharge_integral.shtml";
-inline constexpr char kStoreHomeRole[] = "store";
-inline constexpr char kStoreHome[] = "/";
 
 // The WeChat Pay gateway the WeChat kit stand-in pays through (no client of the
 // application's own code calls it).

@@ -54,14 +54,10 @@ Reply alipay(State &state, const Request &r)
     const auto refuse = [](const QString &memo) {
         return Reply::json(QVariantMap{{"resultStatus", "4000"}, {"memo", memo}});
     };
-    const QString order = ServiceData::field(r, "orderString");
-    static const QString tail = QStringLiteral("\"&sign_type=\"RSA\"");
-    const qsizetype at = order.lastIndexOf(QStringLiteral("&sign=\""));
-    if (at < 0 || !order.endsWith(tail) || at + 7 > order.size() - tail.size())
+    const auto signedOrder = PayService::readSignedOrder(ServiceData::field(r, "orderString"));
+    if (!signedOrder)
         return refuse(QStringLiteral("订单格式错误"));
-    const QString text = order.left(at);
-    const QByteArray escaped = order.mid(at + 7, order.size() - tail.size() - at - 7).toLatin1();
-    const QByteArray signature = QByteArray::fromBase64(QByteArray::fromPercentEncoding(escaped));
+    const auto &[text, signature] = *signedOrder;
     QByteArray key;
     {
         QMutexLocker lock(&state.mutex);
@@ -192,6 +188,18 @@ QString PayService::sign(const QVariantMap &fields)
                                                         QCryptographicHash::Md5).toHex().toUpper());
 }
 
+std::optional<std::pair<QString, QByteArray>> PayService::readSignedOrder(const QString &order)
+{
+    static const QString head = QStringLiteral("&sign=\"");
+    static const QString tail = QStringLiteral("\"&sign_type=\"RSA\"");
+    const qsizetype at = order.lastIndexOf(head);
+    if (at < 0 || !order.endsWith(tail) || at + head.size() > order.size() - tail.size())
+        return std::nullopt;
+    const qsizetype start = at + head.size();
+    const QByteArray escaped = order.mid(start, order.size() - tail.size() - start).toLatin1();
+    return std::pair{order.left(at), QByteArray::fromBase64(QByteArray::fromPercentEncoding(escaped))};
+}
+
 bool PayService::verifyRsaSha1(const QByteArray &text, const QByteArray &signature, const QByteArray &publicKeyPem)
 {
     if (publicKeyPem.isEmpty() || signature.isEmpty())
@@ -231,9 +239,6 @@ void PayService::install(DevServer &server)
     });
     server.setBuiltin(kRechargePageRole, "GET", kRechargePage, [](const Request &) {
         return Reply::raw(page(QStringLiteral("积分充值"), QStringLiteral("请在手机上安装微信后充值积分。")), "text/html;charset=UTF-8");
-    });
-    server.setBuiltin(kStoreHomeRole, "GET", kStoreHome, [](const Request &) {
-        return Reply::raw(page(QStringLiteral("书城"), QStringLiteral("请在手机上安装微信后购买图书。")), "text/html;charset=UTF-8");
     });
     server.setBuiltin(kGatewayRole, "POST", kGatewayPay, [state](const Request &r) { return pay(*state, r); });
     server.setBuiltin(kAlipayRole, "POST", kAlipayPay, [state](const Request &r) { return alipay(*state, r); });

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantMap>
+
+#include <optional>
+#include <utility>
 
 namespace devserver {
 
@@ -17,10 +21,11 @@ class DevServer;
 //                      recharge adds a type-1 row and raises the balance
 //   POST the five order endpoints: each records an unpaid order and answers a
 //        WeChatPayOrderReply {appid, partnerid, prepayid, noncestr, timestamp (number),
-//        package "Sign=WXPay", sign}; a points order without "userCode" or with a
-//        non-numeric amount answers {"result": 0, "errMsg": ...} and records nothing
+//        package "Sign=WXPay", sign}; an order without "userCode" (a donation aside) or
+//        whose amount is not a positive number answers {"result": 0, "errMsg": ...} and
+//        records nothing
 //   GET  donation paid count   the number of paid donations as a plain-number text body
-//   GET  recharge page, store home page   small HTML pages
+//   GET  recharge page   a small HTML page (the store home is the store's demo page)
 //   POST gateway pay   partnerid prepayid noncestr timestamp package sign
 //        {"ret": 0} paid; {"ret": -1} for a bad signature, an unknown or already paid order;
 //        {"ret": -2} when a test asked for a cancel (the order stays unpaid)
@@ -36,6 +41,9 @@ public:
     // The gateway's signature over a pay request's fields: MD5 of the fields sorted by name
     // as "k=v&...&key=MERCHANT_KEY", upper-case hexadecimal.
     static QString sign(const QVariantMap &fields);
+    // An Alipay order string split into the signed text and the signature's raw bytes;
+    // nothing when it does not end in &sign="..."&sign_type="RSA".
+    static std::optional<std::pair<QString, QByteArray>> readSignedOrder(const QString &orderString);
     // Whether signature (raw bytes) is the RSA-SHA1 signature of text under the PEM public key.
     static bool verifyRsaSha1(const QByteArray &text, const QByteArray &signature, const QByteArray &publicKeyPem);
 };

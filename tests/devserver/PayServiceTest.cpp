@@ -184,15 +184,12 @@ TEST_F(PayServiceTest, TheDonationCountRisesWithEachPaidDonation)
     EXPECT_EQ(count(), "2");
 }
 
-TEST_F(PayServiceTest, TheFallbackPagesAreHtml)
+TEST_F(PayServiceTest, TheRechargePageIsHtml)
 {
-    for (const auto &[role, path] : {std::pair{kRechargePageRole, kRechargePage}, std::pair{kStoreHomeRole, kStoreHome}}) {
-        SCOPED_TRACE(path);
-        const HttpResult r = client.get(url(role, path));
-        EXPECT_EQ(r.status, 200);
-        EXPECT_TRUE(r.contentType.startsWith("text/html"));
-        EXPECT_TRUE(r.body.contains("<h1>"));
-    }
+    const HttpResult r = client.get(url(kRechargePageRole, kRechargePage));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.contentType.startsWith("text/html"));
+    EXPECT_TRUE(r.body.contains("<h1>积分充值</h1>"));
 }
 
 } // namespace
