@@ -1,10 +1,11 @@
 // 禾木安澜: starts the application with AppDelegate as its delegate.
 //
-//   anlan [--offscreen] [--screenshots DIR] [--screen WIDTHxHEIGHT] [--quit-after-first-paint] [URL]
+//   anlan [--offscreen] [--screenshots DIR] [--screen WIDTHxHEIGHT] [--quit-after-first-paint] [--open NAME] [URL]
 //   anlan --help
 //
 // The options are described in kUsage below.
 #include "shell/AppDelegate.h"
+#include "shell/OpenOption.h"
 #include "shell/ScreenshotTour.h"
 
 #include "platform/app/Application.h"
@@ -32,6 +33,8 @@ const char kUsage[] =
     "  --screen WIDTHxHEIGHT     the phone's screen in points (default 320x568)\n"
     "  --quit-after-first-paint  quit right after the home menu's first paint and print the time\n"
     "                            it took since the program started (start-up measurements)\n"
+    "  --open NAME               open a screen no menu reaches yet after the launch: recharge (积分充值)\n"
+    "                            or donation (爱心捐助)\n"
     "  -h, --help                print this help and exit\n"
     "  URL                       an address handed to the application after the launch, as another\n"
     "                            application hands one back (e.g. \"wx0a1b2c3d4e5f6a7b://pay/?ret=0\")\n"
@@ -49,6 +52,7 @@ int main(int argc, char **argv)
     QUrl openUrl; // a URL handed back by another application (WeChat's payment result)
     QSize screen;
     bool quitAfterFirstPaint = false;
+    QString openName;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
@@ -59,6 +63,8 @@ int main(int argc, char **argv)
             screenshots = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--quit-after-first-paint") == 0)
             quitAfterFirstPaint = true;
+        else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc)
+            openName = QString::fromLocal8Bit(argv[++i]);
         else if (std::strstr(argv[i], "://"))
             openUrl = QUrl(QString::fromLocal8Bit(argv[i]));
         else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
@@ -66,6 +72,10 @@ int main(int argc, char **argv)
             if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
                 screen = QSize(parts[0].toInt(), parts[1].toInt());
         }
+    }
+    if (!openName.isEmpty() && !OpenOption::names().contains(openName)) {
+        std::fprintf(stderr, "anlan: --open takes one of: %s\n", qPrintable(OpenOption::names().join(QStringLiteral(", "))));
+        return 2;
     }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -84,6 +94,8 @@ int main(int argc, char **argv)
         }
         platform::FirstPaint::reportAndQuit(homeMenu, clock);
     }
+    if (!openName.isEmpty())
+        OpenOption::open(openName);
     if (openUrl.isValid())
         AppDelegate::shared().handleOpenURL(openUrl);
     ScreenshotTour *tour = nullptr;

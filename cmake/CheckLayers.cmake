@@ -26,6 +26,7 @@ set(RANK_platform 0)
 set(ALLOWED_FEATURE_EDGES
   account>office
   office>account
+  payment>account
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 

@@ -3,6 +3,7 @@
 #include "broadcast/BlessViewController.h"
 #include "broadcast/KuaiBoStore.h"
 #include "data/ServerConfig.h"
+#include "platform/kits/AlipaySDK.h"
 #include "office/MainTabBarController.h"
 #include "core/AppKeys.h"
 #include "core/AreaTagTriple.h"
@@ -95,7 +96,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     if (payload.typeId() == QMetaType::QVariantMap)
         didReceiveRemoteNotification(payload.toMap());
     // 13. WeChat.
-    platform::WXApi::registerApp(AppKeys::weChatPayAppId(), AppKeys::weChatPayDescription());
+    registerWeChat();
+    platform::AlipaySDK::setGateway(ServerConfig::host(ServerConfig::Role::MainSite) + QStringLiteral("/alipay/pay"));
     return true;
 }
 
@@ -362,6 +364,15 @@ void AppDelegate::locationResult(const std::optional<platform::ReverseGeoCodeRes
 }
 
 // ---- open-URL hand-back, WeChat ----
+
+void AppDelegate::registerWeChat()
+{
+    platform::WXApi::registerApp(AppKeys::weChatPayAppId(), AppKeys::weChatPayDescription());
+    // The stand-in WeChat client pays at the main site's gateway and comes back through the
+    // application's open-URL path, as the real client reopens the application.
+    platform::WXApi::setPayGateway(ServerConfig::host(ServerConfig::Role::MainSite) + QStringLiteral("/wxpay/pay"));
+    platform::WXApi::setOpenURLHandler([this](const QUrl &url) { handleOpenURL(url); });
+}
 
 bool AppDelegate::handleOpenURL(const QUrl &url) { return platform::WXApi::handleOpenURL(url, this); }
 

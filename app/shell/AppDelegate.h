@@ -97,6 +97,9 @@ public:
     void locationResult(const std::optional<platform::ReverseGeoCodeResult> &result);
 
     // Open-URL hand-back and the WeChat answer.
+    // Registers the payment app id with WeChat's kit; its answers come back through
+    // handleOpenURL to onResp. Part of the launch.
+    void registerWeChat();
     bool handleOpenURL(const QUrl &url);
     void onResp(const platform::BaseResp &resp) override;
 

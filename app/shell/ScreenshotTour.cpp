@@ -4,6 +4,7 @@
 #include "office/mail/MailTourSteps.h"
 
 #include "shell/AccountTourSteps.h"
+#include "shell/OpenOption.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
@@ -68,6 +69,17 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append(AccountTourSteps::steps(QStringLiteral("30"), [this](const QString &n) { shoot(n); }));
     // Logged in as the demo member: the office mail.
     m_steps.append(MailTourSteps::steps(QStringLiteral("40"), [this](const QString &n) { shoot(n); }));
+    // The payment screens no menu reaches: the recharge (its packages arrive), the donation.
+    m_steps.append([] { OpenOption::open(QStringLiteral("recharge")); });
+    m_steps.append([] {});
+    m_steps.append([this] {
+        shoot(QStringLiteral("50-recharge"));
+        platform::Window *w = AppDelegate::shared().window();
+        if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+            top->dismissViewControllerAnimated(false);
+    });
+    m_steps.append([] { OpenOption::open(QStringLiteral("donation")); });
+    m_steps.append([this] { shoot(QStringLiteral("51-donation")); });
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

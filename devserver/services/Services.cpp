@@ -7,6 +7,7 @@
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
 #include "devserver/services/MailService.h"
+#include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/RegionList.h"
@@ -24,6 +25,7 @@ void installServices(DevServer &server, const ServiceData &data)
     ProfileService::install(server, data);
     AdviceService::install(server);
     MailService::install(server, data);
+    PayService::install(server);
 }
 
 } // namespace devserver

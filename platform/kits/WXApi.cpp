@@ -1,9 +1,19 @@
 #include "platform/kits/WXApi.h"
 
+#include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstance.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <mutex>
@@ -12,9 +22,14 @@ namespace platform {
 
 namespace {
 QMutex mutex;
+constexpr int kGatewayTimeoutMs = 10000;
+
 struct Registration {
     QString appId;
     QString description;
+    std::optional<bool> installed;
+    QString gateway;
+    std::function<void(const QUrl &)> openURL;
 };
 // Read and written under mutex.
 Registration &registration()
@@ -29,7 +44,8 @@ bool WXApi::registerApp(const QString &appId, const QString &description)
     QMutexLocker lock(&mutex);
     if (appId.isEmpty())
         return false;
-    registration() = {appId, description};
+    registration().appId = appId;
+    registration().description = description;
     return true;
 }
 
@@ -45,9 +61,90 @@ QString WXApi::registeredDescription()
     return registration().description;
 }
 
-bool WXApi::isWXAppInstalled() { return false; }
+bool WXApi::isWXAppInstalled()
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (registration().installed)
+            return *registration().installed;
+    }
+    const QByteArray env = qgetenv("ANLAN_WECHAT");
+    if (env == "installed")
+        return true;
+    if (env == "missing")
+        return false;
+    QFile file(ApplicationHome::path() + QStringLiteral("/config.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("wechatInstalled")).toBool(false);
+}
 
-bool WXApi::sendReq(const PayReq &) { return isWXAppInstalled(); }
+void WXApi::setInstalled(std::optional<bool> installed)
+{
+    QMutexLocker lock(&mutex);
+    registration().installed = installed;
+}
+
+void WXApi::setPayGateway(const QString &url)
+{
+    QMutexLocker lock(&mutex);
+    registration().gateway = url;
+}
+
+QString WXApi::payGateway()
+{
+    QMutexLocker lock(&mutex);
+    return registration().gateway;
+}
+
+void WXApi::setOpenURLHandler(std::function<void(const QUrl &)> handler)
+{
+    QMutexLocker lock(&mutex);
+    registration().openURL = std::move(handler);
+}
+
+bool WXApi::sendReq(const PayReq &request)
+{
+    const QString appId = registeredAppId();
+    if (appId.isEmpty() || !isWXAppInstalled())
+        return false;
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager;
+        manager->setProxy(QNetworkProxy::NoProxy);
+    }
+    QUrlQuery form;
+    const auto add = [&form](const char *name, const QString &value) {
+        form.addQueryItem(QLatin1String(name), QString::fromUtf8(QUrl::toPercentEncoding(value)));
+    };
+    add("partnerid", request.partnerId);
+    add("prepayid", request.prepayId);
+    add("noncestr", request.nonceStr);
+    add("timestamp", QString::number(request.timeStamp));
+    add("package", request.package);
+    add("sign", request.sign);
+    QNetworkRequest post{QUrl(payGateway())};
+    post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    post.setTransferTimeout(kGatewayTimeoutMs);
+    QNetworkReply *reply = manager->post(post, form.toString(QUrl::FullyEncoded).toUtf8());
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, appId] {
+        reply->deleteLater();
+        int code = -1;
+        if (reply->error() == QNetworkReply::NoError) {
+            const QJsonValue ret = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("ret"));
+            if (ret.isDouble())
+                code = ret.toInt(-1);
+        }
+        std::function<void(const QUrl &)> handler;
+        {
+            QMutexLocker lock(&mutex);
+            handler = registration().openURL;
+        }
+        if (handler)
+            handler(QUrl(QStringLiteral("%1://pay/?ret=%2").arg(appId).arg(code)));
+    });
+    return true;
+}
 
 bool WXApi::handleOpenURL(const QUrl &url, WXApiDelegate *delegate)
 {

@@ -58,3 +58,16 @@ TEST(CommandLineTest, QuitAfterFirstPaintPrintsTheTimeAndEnds)
                                                     QRegularExpression::MultilineOption)))
         << run.out.toStdString();
 }
+
+TEST(CommandLineTest, OpenTakesOnlyTheScreensItNames)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/home");
+    const AppRun help = runApplication({QStringLiteral("--help")}, home);
+    EXPECT_TRUE(help.out.contains("--open NAME"));
+    EXPECT_TRUE(help.out.contains("recharge"));
+    EXPECT_TRUE(help.out.contains("donation"));
+    const AppRun wrong = runApplication({QStringLiteral("--open"), QStringLiteral("nowhere")}, home);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_FALSE(QDir(home).exists()) << "the home was made";
+}

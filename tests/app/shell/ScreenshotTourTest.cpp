@@ -25,6 +25,8 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "platform::ProgressHUD#textToast", "*", "a toast shows over the screen for a moment"},
     // Pictures the layouts put behind what they frame.
     {"KuaiboFrontTableView", "QLabel#backIV", "platform::TableView#tableView", "a block's card behind its table"},
+    // The donation form hides the title bar and keeps its menu button over the form.
+    {"", "platform::ScrollView", "QPushButton#menuButton", "the donation's menu button floats over its form"},
     {"HeadView", "QLabel#nameBackdrop", "QLabel#nameLabel", "the advice header's name line on its backdrop"},
     {"HeadView", "QLabel#bubble", "QLabel#topicLabel", "the topic in its bubble"},
     {"HeadView", "QLabel#inputFrame", "QPlainTextEdit#inputView", "the input over its frame picture"},
@@ -65,6 +67,8 @@ const QMap<QString, QString> kProofs = {
     {"30d-password-change", "原密码"},
     {"30e-advice-logged-in", "最新建议"},
     {"30f-greeting", "关闭"},
+    {"50-recharge", "100积分  ---  ￥10 "},
+    {"51-donation", "我要捐款"},
 };
 
 class ScreenshotTourTest : public testsupport::AppServerFixture {};

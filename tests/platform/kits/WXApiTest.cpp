@@ -1,6 +1,19 @@
 #include "platform/kits/WXApi.h"
 
+#include "devserver/services/PayEndpoints.h"
+#include "platform/net/RequestAddress.h"
+#include "support/DevServerFixture.h"
 #include "support/HomeTest.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrlQuery>
 
 using platform::BaseResp;
 using platform::WXApi;
@@ -52,6 +65,140 @@ TEST_F(WXApiTest, NothingIsHandedBackBeforeRegistration)
     EXPECT_FALSE(WXApi::handleOpenURL(QUrl("wx0a1b2c3d4e5f6a7b://pay/?ret=0"), &recorder));
     EXPECT_TRUE(recorder.resps.isEmpty());
     EXPECT_FALSE(WXApi::registerApp({}, "x"));
+}
+
+} // namespace
+
+namespace {
+
+class WXApiInstalledTest : public testsupport::HomeTest {};
+
+TEST_F(WXApiInstalledTest, TheClientIsInstalledBySettingEnvironmentOrConfiguration)
+{
+    struct Case {
+        const char *name;
+        const char *env; // nullptr: unset
+        const char *config; // nullptr: no config.json
+        std::optional<bool> set;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"nothing said", nullptr, nullptr, std::nullopt, false},
+        {"config yes", nullptr, R"({"wechatInstalled": true})", std::nullopt, true},
+        {"config no", nullptr, R"({"wechatInstalled": false})", std::nullopt, false},
+        {"config not json", nullptr, "wechatInstalled", std::nullopt, false},
+        {"environment over config", "missing", R"({"wechatInstalled": true})", std::nullopt, false},
+        {"environment installed", "installed", nullptr, std::nullopt, true},
+        {"setting over environment", "installed", nullptr, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.env)
+            qputenv("ANLAN_WECHAT", c.env);
+        else
+            qunsetenv("ANLAN_WECHAT");
+        QFile file(home() + "/config.json");
+        if (c.config) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.config);
+            file.close();
+        } else {
+            file.remove();
+        }
+        WXApi::setInstalled(c.set);
+        EXPECT_EQ(WXApi::isWXAppInstalled(), c.installed);
+    }
+    qunsetenv("ANLAN_WECHAT");
+}
+
+class WXApiPayTest : public testsupport::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        ASSERT_TRUE(WXApi::registerApp(devserver::PayEndpoints::kAppId, "zezozi"));
+        WXApi::setInstalled(true);
+        WXApi::setPayGateway(server().url(devserver::PayEndpoints::kGatewayRole, "wxpay/pay").toString());
+        WXApi::setOpenURLHandler([this](const QUrl &url) { handedBack.append(url); });
+    }
+    // An order created on the devserver, as a pay request.
+    platform::PayReq order()
+    {
+        const QVariantMap r = postOrder();
+        platform::PayReq req;
+        req.partnerId = r.value("partnerid").toString();
+        req.prepayId = r.value("prepayid").toString();
+        req.nonceStr = r.value("noncestr").toString();
+        req.package = r.value("package").toString();
+        req.sign = r.value("sign").toString();
+        req.timeStamp = r.value("timestamp").toUInt();
+        return req;
+    }
+    QVariantMap postOrder()
+    {
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request;
+        request.setUrl(platform::RequestAddress::fromText(server().baseAddress("education") +
+                                                          "/orderManager/insertUnpaidIntegralOrderToInterface.action"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        QNetworkReply *reply = manager.post(request, "orderRealAmount=10&orderIntegral=100&userCode=U1");
+        EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, testsupport::waitLimitMs()));
+        const QVariantMap map = QJsonDocument::fromJson(reply->readAll()).object().toVariantMap();
+        delete reply;
+        return map;
+    }
+    QString handedBackRet(int index) const { return QUrlQuery(handedBack.at(index)).queryItemValue("ret"); }
+    QList<QUrl> handedBack;
+};
+
+TEST_F(WXApiPayTest, ARequestIsPaidAtTheGatewayAndTheResultHandedBack)
+{
+    const platform::PayReq req = order();
+    ASSERT_FALSE(req.prepayId.isEmpty());
+    ASSERT_TRUE(WXApi::sendReq(req));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handedBack.size() == 1; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(handedBack.first().scheme(), devserver::PayEndpoints::kAppId);
+    EXPECT_EQ(handedBack.first().host(), "pay");
+    EXPECT_EQ(handedBackRet(0), "0");
+
+    // Paid once: the same request again is refused.
+    ASSERT_TRUE(WXApi::sendReq(req));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handedBack.size() == 2; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(handedBackRet(1), "-1");
+
+    // A request whose fields were changed after signing is refused.
+    platform::PayReq tampered = order();
+    tampered.timeStamp += 1;
+    ASSERT_TRUE(WXApi::sendReq(tampered));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handedBack.size() == 3; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(handedBackRet(2), "-1");
+}
+
+TEST_F(WXApiPayTest, AGatewayThatIsDownOrAnswersNonsenseGivesAFailure)
+{
+    const platform::PayReq req = order();
+    server().setReply(devserver::PayEndpoints::kGatewayRole, "POST", devserver::PayEndpoints::kGatewayPay,
+                      devserver::Reply::raw("<html>busy</html>", "text/html"));
+    ASSERT_TRUE(WXApi::sendReq(req));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handedBack.size() == 1; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(handedBackRet(0), "-1");
+
+    server().setReply(devserver::PayEndpoints::kGatewayRole, "POST", devserver::PayEndpoints::kGatewayPay,
+                      devserver::Reply::drop());
+    ASSERT_TRUE(WXApi::sendReq(req));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handedBack.size() == 2; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(handedBackRet(1), "-1");
+}
+
+TEST_F(WXApiPayTest, NothingIsSentWithoutTheClient)
+{
+    WXApi::setInstalled(false);
+    EXPECT_FALSE(WXApi::sendReq(order()));
+    QTest::qWait(50);
+    EXPECT_TRUE(handedBack.isEmpty());
+    for (const auto &r : server().requests())
+        EXPECT_NE(r.path, devserver::PayEndpoints::kGatewayPay);
 }
 
 } // namespace

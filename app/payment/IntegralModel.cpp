@@ -1,0 +1,1 @@
+#include "payment/IntegralModel.h"

@@ -1,0 +1,195 @@
+#include "HttpClient.h"
+
+#include "support/DevServerFixture.h"
+
+#include "devserver/services/PayEndpoints.h"
+#include "devserver/services/PayService.h"
+#include "platform/net/RequestAddress.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
+namespace {
+
+using namespace devserver::PayEndpoints;
+
+using Fields = QList<QPair<QString, QString>>;
+
+class PayServiceTest : public testsupport::DevServerFixture {
+protected:
+    HttpClient client;
+
+    static QByteArray form(const Fields &fields)
+    {
+        QUrlQuery q;
+        for (const auto &f : fields)
+            q.addQueryItem(f.first, QString::fromUtf8(QUrl::toPercentEncoding(f.second)));
+        return q.toString(QUrl::FullyEncoded).toUtf8();
+    }
+    // The literal path after the role's base address.
+    QUrl url(const char *role, const char *path)
+    {
+        // The host alone, then the literal path, sent with its slashes as they are.
+        const QUrl base(server().baseAddress(role));
+        return platform::RequestAddress::fromText(base.adjusted(QUrl::RemovePath).toString() + QString::fromLatin1(path));
+    }
+    QJsonDocument get(const char *role, const char *path, const Fields &fields = {})
+    {
+        QUrl u = url(role, path);
+        u.setQuery(QString::fromUtf8(form(fields)));
+        const HttpResult r = client.get(u);
+        EXPECT_EQ(r.status, 200) << path;
+        return QJsonDocument::fromJson(r.body);
+    }
+    QJsonObject post(const char *role, const char *path, const Fields &fields)
+    {
+        const HttpResult r = client.post(url(role, path), form(fields));
+        EXPECT_EQ(r.status, 200) << path;
+        return QJsonDocument::fromJson(r.body).object();
+    }
+    // Pays an order reply at the gateway as the WeChat kit does; answers "ret".
+    int pay(const QJsonObject &reply, const QString &signOverride = {})
+    {
+        Fields f;
+        for (const char *k : {"partnerid", "prepayid", "noncestr", "package"})
+            f.append({k, reply.value(k).toString()});
+        f.append({"timestamp", QString::number(reply.value("timestamp").toInteger())});
+        f.append({"sign", signOverride.isEmpty() ? reply.value("sign").toString() : signOverride});
+        return post(kGatewayRole, kGatewayPay, f).value("ret").toInt(99);
+    }
+    int balance(const QString &user)
+    {
+        return get(kUserLevelRole, kUserLevel, {{"userCode", user}}).object().value("userScore").toInt(-1);
+    }
+    QJsonArray statement(const QString &user)
+    {
+        return get(kStatementRole, kStatement, {{"userCode", user}, {"pageSize", "100"}, {"pageNumber", "1"}})
+            .object().value("rows").toArray();
+    }
+};
+
+TEST_F(PayServiceTest, PackagesAndLevelsAreBareArrays)
+{
+    const QJsonDocument packages = get(kPackagesRole, kPackages);
+    ASSERT_TRUE(packages.isArray());
+    ASSERT_GE(packages.array().size(), 2);
+    const QJsonObject first = packages.array().first().toObject();
+    EXPECT_EQ(first.value("integralScore").toInt(), 100);
+    EXPECT_EQ(first.value("amount").toDouble(), 10);
+    EXPECT_EQ(packages.array().at(1).toObject().value("amount").toDouble(), 9.9);
+    const QJsonDocument levels = get(kLevelsRole, kLevels);
+    ASSERT_TRUE(levels.isArray());
+    EXPECT_EQ(levels.array().first().toObject().value("LEVELNAME").toString(), QStringLiteral("普通会员"));
+}
+
+TEST_F(PayServiceTest, EveryOrderEndpointAnswersASignedReply)
+{
+    struct Case {
+        const char *name, *role, *path;
+        Fields fields;
+    };
+    const QList<Case> cases{
+        {"points", kPointsOrderRole, kPointsOrder, {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U1"}}},
+        {"book", kBookOrderRole, kBookOrder, {{"totalFee", "36.0"}, {"userCode", "U1"}, {"bodys", "{}"}, {"detail", "书"}}},
+        {"donation", kDonationOrderRole, kDonationOrder, {{"totalFee", "5"}, {"detail", "爱心捐助"}}},
+        {"contest", kContestOrderRole, kContestOrder, {{"totalFee", "30"}, {"eventCode", "E1"}, {"userCode", "U1"}}},
+        {"guidance", kGuidanceOrderRole, kGuidanceOrder, {{"totalFee", "80"}, {"eventCode", "E1"}, {"userCode", "U1"}, {"expertCode", "3"}}},
+    };
+    QSet<QString> prepayIds;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject reply = post(c.role, c.path, c.fields);
+        EXPECT_EQ(reply.value("appid").toString(), QString::fromLatin1(kAppId));
+        EXPECT_EQ(reply.value("partnerid").toString(), QString::fromLatin1(kPartnerId));
+        EXPECT_EQ(reply.value("package").toString(), "Sign=WXPay");
+        EXPECT_TRUE(reply.value("timestamp").isDouble());
+        const QString prepay = reply.value("prepayid").toString();
+        EXPECT_FALSE(prepay.isEmpty());
+        EXPECT_FALSE(prepayIds.contains(prepay));
+        prepayIds.insert(prepay);
+        const QVariantMap signedFields{{"partnerid", reply.value("partnerid").toString()}, {"prepayid", prepay},
+                                       {"noncestr", reply.value("noncestr").toString()},
+                                       {"timestamp", QString::number(reply.value("timestamp").toInteger())},
+                                       {"package", "Sign=WXPay"}};
+        EXPECT_EQ(reply.value("sign").toString(), devserver::PayService::sign(signedFields));
+    }
+}
+
+TEST_F(PayServiceTest, OrdersOfTheWrongShapeAreRefusedAndRecordNothing)
+{
+    struct Case {
+        const char *name;
+        Fields fields;
+    };
+    const QList<Case> cases{
+        {"no user", {{"orderRealAmount", "10"}, {"orderIntegral", "100"}}},
+        {"amount not a number", {{"orderRealAmount", "十元"}, {"orderIntegral", "100"}, {"userCode", "U1"}}},
+        {"amount zero", {{"orderRealAmount", "0"}, {"orderIntegral", "100"}, {"userCode", "U1"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject reply = post(kPointsOrderRole, kPointsOrder, c.fields);
+        EXPECT_EQ(reply.value("result").toInt(-1), 0);
+        EXPECT_FALSE(reply.contains("prepayid"));
+    }
+    EXPECT_EQ(balance("U1"), 0);
+}
+
+TEST_F(PayServiceTest, APaidRechargeRaisesTheBalanceAndAddsAStatementRow)
+{
+    EXPECT_EQ(balance("U7"), 0);
+    EXPECT_TRUE(statement("U7").isEmpty());
+    const QJsonObject reply = post(kPointsOrderRole, kPointsOrder,
+                                   {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U7"}});
+    EXPECT_EQ(pay(reply), 0);
+    EXPECT_EQ(balance("U7"), 100);
+    const QJsonArray rows = statement("U7");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().toObject().value("INTEGRALDETAILTYPE").toInt(), 1);
+    EXPECT_EQ(rows.first().toObject().value("TOTALINTEGRAL").toInt(), 100);
+    EXPECT_EQ(pay(reply), -1) << "an order is paid once";
+    EXPECT_EQ(balance("U7"), 100);
+    EXPECT_TRUE(statement("U8").isEmpty()) << "another user's statement is untouched";
+}
+
+TEST_F(PayServiceTest, TheGatewayRefusesBadSignaturesAndHonoursACancel)
+{
+    const Fields order{{"orderRealAmount", "9.9"}, {"orderIntegral", "99"}, {"userCode", "U9"}};
+    const QJsonObject reply = post(kPointsOrderRole, kPointsOrder, order);
+    EXPECT_EQ(pay(reply, "0000"), -1);
+    QJsonObject tampered = reply;
+    tampered.insert("prepayid", "wx9999999999");
+    EXPECT_EQ(pay(tampered), -1);
+    post(kGatewayRole, kGatewayNextOutcome, {{"ret", "-2"}});
+    EXPECT_EQ(pay(reply), -2);
+    EXPECT_EQ(balance("U9"), 0);
+    EXPECT_EQ(pay(reply), 0) << "the cancel applied to one payment only";
+    EXPECT_EQ(balance("U9"), 99);
+}
+
+TEST_F(PayServiceTest, TheDonationCountRisesWithEachPaidDonation)
+{
+    const auto count = [this] {
+        const HttpResult r = client.get(url(kDonationCountRole, kDonationCount));
+        return r.body;
+    };
+    EXPECT_EQ(count(), "0");
+    const QJsonObject first = post(kDonationOrderRole, kDonationOrder, {{"totalFee", "5"}, {"detail", "爱心捐助"}});
+    const QJsonObject second = post(kDonationOrderRole, kDonationOrder, {{"totalFee", "1"}, {"detail", "爱心捐助"}});
+    EXPECT_EQ(count(), "0") << "unpaid orders do not count";
+    EXPECT_EQ(pay(first), 0);
+    EXPECT_EQ(pay(second), 0);
+    EXPECT_EQ(count(), "2");
+}
+
+TEST_F(PayServiceTest, TheRechargePageIsHtml)
+{
+    const HttpResult r = client.get(url(kRechargePageRole, kRechargePage));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.contentType.startsWith("text/html"));
+    EXPECT_TRUE(r.body.contains("<h1>积分充值</h1>"));
+}
+
+} // namespace
