@@ -61,8 +61,9 @@ TEST_F(PayViewControllerTest, PackageRepliesOfEveryShapeLeaveAUsableScreen)
         const int before = requestsTo(kPackagesRole, kPackages).size();
         auto *screen = presentScreen(new PayViewController);
         ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(kPackagesRole, kPackages).size() > before; }));
-        if (c.toast)
+        if (c.toast) {
             EXPECT_TRUE(waitForToast(c.toast));
+        }
         if (c.rows >= 0) {
             ASSERT_TRUE(testsupport::waitFor([screen] { return screen->integralTableView()->isVisible(); }));
             ScreenDriver::settle();
