@@ -356,7 +356,7 @@ void OAMessageViewController::showMenu() { m_menuView->setVisible(m_menuView->is
 bool OAMessageViewController::eventFilter(QObject *watched, QEvent *event)
 {
     // A touch on the dim layer outside the pop-up list closes the menu.
-    if (watched == m_menuView && event->type() == QEvent::MouseButtonPress && m_menuView->isVisible()) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_menuView && m_menuView->isVisible()) {
         m_menuView->hide();
         return true;
     }

@@ -117,7 +117,9 @@ void SendMessageViewController::buildForm()
 
 bool SendMessageViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_contents && event->type() == QEvent::FocusIn && m_keyboard)
+    // The event's type first: while the text view is being destroyed it is no longer a
+    // CustomTextView, and reading the guarded pointer would cast it as one.
+    if (event->type() == QEvent::FocusIn && watched == m_contents && m_keyboard)
         m_keyboard->fieldDidBeginEditing(m_contents);
     return PushedMailScreen::eventFilter(watched, event);
 }
