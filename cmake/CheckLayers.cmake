@@ -106,7 +106,23 @@ foreach(file ${files})
   endforeach()
 endforeach()
 
+# Font sizes are device-independent pixels, set through platform/ui/Fonts alone: a size
+# in typographic points comes out a third larger at 96 DPI.
+set(point_errors "")
+foreach(file ${files})
+  if(file MATCHES "^(app|platform)/" AND NOT file STREQUAL "platform/ui/Fonts.cpp")
+    file(STRINGS "${SOURCE_DIR}/${file}" hits REGEX "setPointSize")
+    foreach(hit ${hits})
+      string(STRIP "${hit}" hit)
+      string(APPEND point_errors "  ${file}: ${hit}\n")
+    endforeach()
+  endif()
+endforeach()
+
 if(errors)
   message(FATAL_ERROR "Includes against the ladder of folders:\n${errors}")
+endif()
+if(point_errors)
+  message(FATAL_ERROR "Fonts set in typographic points (use platform/ui/Fonts):\n${point_errors}")
 endif()
 message(STATUS "Ladder of folders: every include points down")

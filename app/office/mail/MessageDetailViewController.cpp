@@ -11,6 +11,7 @@
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
 
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -104,10 +105,7 @@ void MessageDetailViewController::buildViews()
     m_page->setAutoFillBackground(true);
 
     m_titleLabel = value(m_page, QStringLiteral("titleLabel"));
-    QFont big = m_titleLabel->font();
-    big.setPointSize(15);
-    big.setBold(true);
-    m_titleLabel->setFont(big);
+    m_titleLabel->setFont(platform::Fonts::bold(15));
     m_isCollectImageView = new QLabel(m_page);
     m_isCollectImageView->setObjectName(QStringLiteral("isCollectImageView"));
     m_isCollectImageView->setPixmap(platform::Images::named(QStringLiteral("收藏.png")));

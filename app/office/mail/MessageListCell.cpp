@@ -1,6 +1,7 @@
 #include "office/mail/MessageListCell.h"
 
 #include "platform/ui/Images.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 
 #include <QLabel>
@@ -9,14 +10,11 @@
 namespace {
 
 // Texts that do not fit end with an ellipsis.
-QLabel *label(QWidget *parent, const QString &name, int pointSize, const QColor &color, bool bold = false)
+QLabel *label(QWidget *parent, const QString &name, int size, const QColor &color, bool bold = false)
 {
     auto *l = new platform::Label(parent);
     l->setObjectName(name);
-    QFont f = l->font();
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    l->setFont(f);
+    l->setFont(bold ? platform::Fonts::bold(size) : platform::Fonts::system(size));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, color);
     l->setPalette(pal);
