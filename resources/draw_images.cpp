@@ -2,12 +2,17 @@
 // resources/images. Run by resources/draw-images; the pictures are committed, so a build
 // does not need it.
 #include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRadialGradient>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -423,6 +428,312 @@ void mailImages()
     glyphIcon(QStringLiteral("adduser_pressed.png"), QColor(255, 220, 200), QStringLiteral("确定"), 80);
     glyphIcon(QStringLiteral("收藏.png"), QColor(243, 146, 45), QStringLiteral("★"), 44);
 }
+// ---- faces: 108 animated pictures and the face table ----
+
+// A GIF89a writer (Qt reads GIF but does not write it): one palette of the frames' most
+// used colours (plus a transparent entry), LZW-packed frames, looping for ever.
+class GifWriter {
+public:
+    explicit GifWriter(const QList<QImage> &frames) : m_frames(frames) { buildPalette(); }
+
+    QByteArray encode(int delayCentiseconds) const
+    {
+        QByteArray out("GIF89a");
+        const QSize size = m_frames.first().size();
+        word(out, size.width());
+        word(out, size.height());
+        out.append(char(0xF7)); // global table of 256 colours
+        out.append(char(0));
+        out.append(char(0));
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = i < m_palette.size() ? m_palette[i] : 0;
+            out.append(char(qRed(c)));
+            out.append(char(qGreen(c)));
+            out.append(char(qBlue(c)));
+        }
+        // Loop for ever.
+        out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+        for (const QImage &frame : m_frames) {
+            out.append("\x21\xF9\x04", 3);
+            out.append(char(0x09)); // restore to background, transparent colour given
+            word(out, delayCentiseconds);
+            out.append(char(kTransparent));
+            out.append(char(0));
+            out.append(char(0x2C));
+            word(out, 0);
+            word(out, 0);
+            word(out, size.width());
+            word(out, size.height());
+            out.append(char(0));
+            lzw(indices(frame), out);
+        }
+        out.append(char(0x3B));
+        return out;
+    }
+
+private:
+    static constexpr int kTransparent = 255;
+
+    static void word(QByteArray &out, int v)
+    {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    }
+    static int bucket(QRgb c) { return (qRed(c) >> 4) << 8 | (qGreen(c) >> 4) << 4 | (qBlue(c) >> 4); }
+
+    void buildPalette()
+    {
+        QHash<int, int> counts;
+        for (const QImage &frame : m_frames)
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QRgb c = frame.pixel(x, y);
+                    if (qAlpha(c) >= 128)
+                        ++counts[bucket(c)];
+                }
+        QList<std::pair<int, int>> byUse;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            byUse.append({it.value(), it.key()});
+        std::sort(byUse.begin(), byUse.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        for (int i = 0; i < byUse.size() && i < kTransparent; ++i) {
+            const int b = byUse[i].second;
+            m_palette.append(qRgb(((b >> 8) & 15) * 17, ((b >> 4) & 15) * 17, (b & 15) * 17));
+        }
+    }
+
+    QByteArray indices(const QImage &frame) const
+    {
+        QByteArray out;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb c = frame.pixel(x, y);
+                if (qAlpha(c) < 128) {
+                    out.append(char(kTransparent));
+                    continue;
+                }
+                int best = 0;
+                int bestDistance = INT_MAX;
+                for (int i = 0; i < m_palette.size(); ++i) {
+                    const int dr = qRed(m_palette[i]) - qRed(c);
+                    const int dg = qGreen(m_palette[i]) - qGreen(c);
+                    const int db = qBlue(m_palette[i]) - qBlue(c);
+                    const int d = dr * dr + dg * dg + db * db;
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = i;
+                    }
+                }
+                out.append(char(best));
+            }
+        return out;
+    }
+
+    // Variable-length LZW with 8-bit symbols, written in sub-blocks of at most 255 bytes.
+    static void lzw(const QByteArray &symbols, QByteArray &out)
+    {
+        const int clear = 256;
+        const int end = 257;
+        int codeSize = 9;
+        int maxCode = end;
+        QHash<int, int> table; // (prefix << 8 | symbol) -> code
+        QByteArray packed;
+        quint32 bits = 0;
+        int count = 0;
+        auto put = [&](int code) {
+            bits |= quint32(code) << count;
+            count += codeSize;
+            while (count >= 8) {
+                packed.append(char(bits & 0xFF));
+                bits >>= 8;
+                count -= 8;
+            }
+        };
+        put(clear);
+        int prefix = uchar(symbols.at(0));
+        for (int i = 1; i < symbols.size(); ++i) {
+            const int symbol = uchar(symbols.at(i));
+            const int key = prefix << 8 | symbol;
+            const auto it = table.constFind(key);
+            if (it != table.constEnd()) {
+                prefix = it.value();
+                continue;
+            }
+            put(prefix);
+            ++maxCode;
+            table.insert(key, maxCode);
+            if (maxCode >= (1 << codeSize))
+                ++codeSize;
+            if (maxCode == 4095) {
+                put(clear);
+                table.clear();
+                codeSize = 9;
+                maxCode = end;
+            }
+            prefix = symbol;
+        }
+        put(prefix);
+        put(end);
+        if (count > 0)
+            packed.append(char(bits & 0xFF));
+        out.append(char(8));
+        for (qsizetype at = 0; at < packed.size(); at += 255) {
+            const int n = int(qMin<qsizetype>(255, packed.size() - at));
+            out.append(char(n));
+            out.append(packed.mid(at, n));
+        }
+        out.append(char(0));
+    }
+
+    QList<QImage> m_frames;
+    QList<QRgb> m_palette;
+};
+
+// The face codes' names, by picture number.
+const char *const kFaceNames[] = {
+    "开心", "微笑", "大笑", "偷笑", "憨笑", "害羞", "得意", "调皮", "眨眼",
+    "可爱", "亲亲", "爱心", "色", "酷", "惊讶", "惊恐", "流汗", "流泪",
+    "大哭", "委屈", "难过", "撇嘴", "生气", "发怒", "抓狂", "鄙视", "疑问",
+    "思考", "晕", "困", "睡觉", "打哈欠", "饿", "吐", "闭嘴", "嘘",
+    "衰", "再见", "擦汗", "抠鼻", "鼓掌", "握手", "胜利", "拳头", "好的",
+    "赞", "踩", "抱拳", "勾引", "爱你", "强", "弱", "左哼哼", "右哼哼",
+    "白眼", "傲慢", "冷汗", "快哭了", "可怜", "奋斗", "咒骂", "敲打", "骷髅",
+    "猪头", "玫瑰", "凋谢", "礼物", "蛋糕", "咖啡", "饭", "西瓜", "啤酒",
+    "篮球", "足球", "太阳", "月亮", "闪电", "炸弹", "刀", "便便", "拥抱",
+    "心碎", "飞吻", "跳跳", "发抖", "转圈", "磕头", "回头", "跳绳", "挥手",
+    "激动", "街舞", "献吻", "左太极", "右太极", "兴奋", "无聊", "尴尬", "安慰",
+    "加油", "坏笑", "阴险", "吓", "笑哭", "捂脸", "机智", "皱眉", "耶",
+};
+
+// One frame of face number n: a round face whose eyes, mouth and mark follow from n, with a
+// blink and a small bounce across the four frames.
+QImage faceFrame(int n, int frame)
+{
+    const int size = 32;
+    QImage img = canvas(size, size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int eyes = n % 6;
+    const int mouth = (n / 6) % 6;
+    const int mark = (n / 36) % 3;
+    const qreal bounce = frame == 1 ? -1 : (frame == 3 ? 1 : 0);
+    const QColor skins[] = {QColor(255, 204, 51), QColor(255, 176, 59), QColor(250, 216, 90)};
+    QRadialGradient g(QPointF(12, 10 + bounce), 20);
+    g.setColorAt(0, skins[mark].lighter(115));
+    g.setColorAt(1, skins[mark].darker(108));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(196, 120, 20), 1.2));
+    p.drawEllipse(QRectF(2, 2 + bounce, 28, 28));
+    const QColor ink(90, 52, 20);
+    const QPen inkPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(inkPen);
+    p.setBrush(ink);
+    const bool blink = frame == 2;
+    for (const qreal ex : {11.0, 21.0}) {
+        const QPointF c(ex, 13 + bounce);
+        if (blink) {
+            p.drawLine(c + QPointF(-2, 0), c + QPointF(2, 0));
+            continue;
+        }
+        switch (eyes) {
+        case 0: p.drawEllipse(c, 1.8, 2.2); break;
+        case 1: p.drawArc(QRectF(c.x() - 2.5, c.y() - 1, 5, 4), 0, 180 * 16); break;
+        case 2: p.drawLine(c + QPointF(-2.5, 0), c + QPointF(2.5, 0)); break;
+        case 3:
+            p.drawLine(c + QPointF(-2, -2), c + QPointF(2, 2));
+            p.drawLine(c + QPointF(-2, 2), c + QPointF(2, -2));
+            break;
+        case 4: {
+            p.setBrush(QColor(230, 40, 60));
+            p.setPen(Qt::NoPen);
+            QPainterPath heart;
+            heart.moveTo(c + QPointF(0, 2.5));
+            heart.cubicTo(c + QPointF(-4, -1), c + QPointF(-1.5, -3.5), c + QPointF(0, -1.2));
+            heart.cubicTo(c + QPointF(1.5, -3.5), c + QPointF(4, -1), c + QPointF(0, 2.5));
+            p.drawPath(heart);
+            p.setPen(inkPen);
+            p.setBrush(ink);
+            break;
+        }
+        default:
+            p.setBrush(Qt::white);
+            p.drawEllipse(c, 3, 3);
+            p.setBrush(ink);
+            p.drawEllipse(c + QPointF(frame % 2 ? 1 : -1, 0), 1.3, 1.3);
+            break;
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+    const QPointF m(16, 22 + bounce);
+    switch (mouth) {
+    case 0: p.drawArc(QRectF(m.x() - 6, m.y() - 5, 12, 8), 200 * 16, 140 * 16); break;
+    case 1:
+        p.setBrush(QColor(170, 40, 40));
+        p.drawChord(QRectF(m.x() - 6, m.y() - 6, 12, 10), 180 * 16, 180 * 16);
+        break;
+    case 2: p.drawLine(m + QPointF(-4, 0), m + QPointF(4, 0)); break;
+    case 3: p.drawArc(QRectF(m.x() - 5, m.y() - 1, 10, 7), 20 * 16, 140 * 16); break;
+    case 4: p.drawEllipse(m, 2.2, frame % 2 ? 2.8 : 2.2); break;
+    default:
+        p.drawLine(m + QPointF(-5, -1), m + QPointF(-1, 1));
+        p.drawLine(m + QPointF(-1, 1), m + QPointF(5, -2));
+        break;
+    }
+    p.setPen(Qt::NoPen);
+    if (mark == 1) {
+        p.setBrush(QColor(255, 120, 120, 150));
+        p.drawEllipse(QPointF(8, 19 + bounce), 2.6, 1.6);
+        p.drawEllipse(QPointF(24, 19 + bounce), 2.6, 1.6);
+    } else if (mark == 2) {
+        p.setBrush(QColor(90, 170, 240));
+        p.drawEllipse(QPointF(26, 8 + bounce + frame * 0.5), 1.6, 2.4);
+    }
+    return img;
+}
+
+// The 108 face pictures "f000.gif" ... "f107.gif", the face table "BiaoQing.plist" beside
+// the images folder (code "[name]" to picture, one to one), and the delete key.
+void faces()
+{
+    QString plist = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n");
+    for (int n = 0; n < 108; ++n) {
+        const QString file = QStringLiteral("f%1.gif").arg(n, 3, 10, QLatin1Char('0'));
+        QList<QImage> frames;
+        for (int f = 0; f < 4; ++f)
+            frames.append(faceFrame(n, f));
+        QFile out(g_dir + QLatin1Char('/') + file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(GifWriter(frames).encode(25));
+        plist += QStringLiteral("\t<key>[%1]</key>\n\t<string>%2</string>\n").arg(QString::fromUtf8(kFaceNames[n]), file);
+    }
+    plist += QStringLiteral("</dict>\n</plist>\n");
+    QFile table(g_dir + QStringLiteral("/../BiaoQing.plist"));
+    if (table.open(QIODevice::WriteOnly))
+        table.write(plist.toUtf8());
+
+    // The face keyboard's delete key: a key cap pointing left with a cross on it.
+    QImage key = canvas(48, 48);
+    QPainter p(&key);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath cap;
+    cap.moveTo(6, 24);
+    cap.lineTo(16, 12);
+    cap.lineTo(42, 12);
+    cap.lineTo(42, 36);
+    cap.lineTo(16, 36);
+    cap.closeSubpath();
+    p.setBrush(QColor(250, 250, 250));
+    p.setPen(QPen(QColor(120, 120, 120), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(cap);
+    p.drawLine(QPointF(23, 19), QPointF(33, 29));
+    p.drawLine(QPointF(23, 29), QPointF(33, 19));
+    save(key, QStringLiteral("DeleteEmoticonBtn_ios7@2x.png"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -530,5 +841,6 @@ int main(int argc, char **argv)
     adviceHeader();
     joinButton();
     quickBroadcast();
+    faces();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Tool/ToolClass.h"
 
+#include "Tool/BundlePlist.h"
 #include "Tool/DeviceDateFormat.h"
 #include "Tool/FileDownload.h"
 #include "Tool/PathComponents.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -82,52 +82,6 @@ bool isJsonValue(const QVariant &value)
 }
 
 // ---- bundle resources ----
-
-QVariant readPlistValue(QXmlStreamReader &xml)
-{
-    const QStringView tag = xml.name();
-    if (tag == QLatin1String("dict")) {
-        QVariantMap dict;
-        QString key;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("key"))
-                key = xml.readElementText();
-            else
-                dict.insert(key, readPlistValue(xml));
-        }
-        return dict;
-    }
-    if (tag == QLatin1String("array")) {
-        QVariantList array;
-        while (xml.readNextStartElement())
-            array.append(readPlistValue(xml));
-        return array;
-    }
-    if (tag == QLatin1String("true") || tag == QLatin1String("false")) {
-        const bool value = tag == QLatin1String("true");
-        xml.skipCurrentElement();
-        return value;
-    }
-    if (tag == QLatin1String("integer"))
-        return xml.readElementText().toLongLong();
-    if (tag == QLatin1String("real"))
-        return xml.readElementText().toDouble();
-    return xml.readElementText(QXmlStreamReader::IncludeChildElements);
-}
-
-// The bundle's XML property list of that name; an invalid value when it is absent or unreadable.
-QVariant bundlePlist(const QString &name)
-{
-    QFile file(QStringLiteral(":/") + name + QStringLiteral(".plist"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(&file);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("plist")
-        || !xml.readNextStartElement())
-        return {};
-    QVariant value = readPlistValue(xml);
-    return xml.hasError() ? QVariant() : value;
-}
 
 QPixmap bundleImage(const QString &name)
 {
@@ -322,7 +276,7 @@ std::optional<QString> ToolClass::objectToJsonString(const QVariant &object)
 
 QString ToolClass::parseFaceText(const QString &text)
 {
-    const QVariant emoticons = bundlePlist(QStringLiteral("emoticons"));
+    const QVariant emoticons = BundlePlist::read(QStringLiteral("emoticons"));
     return parseFaceText(text, emoticons.toList());
 }
 

@@ -6,6 +6,13 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
+#include "platform/app/ApplicationHome.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <memory>
 #include <mutex>
 
@@ -68,6 +75,48 @@ void Application::setApplicationState(State state)
         emit didEnterBackground();
         break;
     }
+}
+
+namespace {
+bool isSystemScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")
+        || scheme == QLatin1String("mailto");
+}
+} // namespace
+
+bool Application::canOpenURL(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (isSystemScheme(scheme))
+        return true;
+    if (scheme != QLatin1String("tel"))
+        return false;
+    if (m_canDial)
+        return *m_canDial;
+    const QByteArray env = qgetenv("ANLAN_CAN_DIAL");
+    if (env == "yes")
+        return true;
+    if (env == "no")
+        return false;
+    QFile file(ApplicationHome::path() + QStringLiteral("/config.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("canDial")).toBool(false);
+}
+
+bool Application::openURL(const QUrl &url)
+{
+    if (!url.isValid() || !canOpenURL(url))
+        return false;
+    m_openedURLs.append(url);
+    emit urlOpened(url);
+    // Without a display (tests, screenshot runs) nothing leaves the application.
+    const QString platform = QGuiApplication::platformName();
+    if (isSystemScheme(url.scheme().toLower()) && platform != QLatin1String("offscreen")
+        && platform != QLatin1String("minimal"))
+        QDesktopServices::openUrl(url);
+    return true;
 }
 
 void Application::setApplicationIconBadgeNumber(int number)

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QSize>
 #include <QStringList>
+#include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -42,6 +44,18 @@ public:
     void registerUserNotificationSettings(const QStringList &types);
     QStringList userNotificationSettings() const { return m_notificationTypes; }
 
+    // Whether an address can be opened: web, ftp and mail addresses always; "tel:" when the
+    // device can dial. A desktop cannot, unless told: setCanDial() (tests), else the
+    // ANLAN_CAN_DIAL environment variable ("yes" or "no"), else "canDial": true in the
+    // home's config.json.
+    bool canOpenURL(const QUrl &url) const;
+    void setCanDial(std::optional<bool> canDial) { m_canDial = canDial; }
+    // Hands an address to the system: every address asked for is recorded (openedURLs())
+    // and announced (urlOpened); on a desktop with a display a web, ftp or mail address
+    // then opens in the system's browser or mailer. False when it cannot be opened.
+    bool openURL(const QUrl &url);
+    QList<QUrl> openedURLs() const { return m_openedURLs; }
+
     // Shown as a banner at once when its fire date has passed; later ones wait on the
     // scheduler. Every presented notification is kept for inspection.
     void scheduleLocalNotification(const LocalNotification &note);
@@ -55,6 +69,7 @@ signals:
     void didBecomeActive();
     void badgeNumberChanged(int number);
     void localNotificationPresented(const platform::LocalNotification &note);
+    void urlOpened(const QUrl &url);
 
 private:
     Application();
@@ -66,6 +81,8 @@ private:
     int m_badge = 0;
     QStringList m_notificationTypes;
     QList<LocalNotification> m_presented;
+    std::optional<bool> m_canDial;
+    QList<QUrl> m_openedURLs;
 };
 
 } // namespace platform

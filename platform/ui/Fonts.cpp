@@ -21,10 +21,19 @@ QFont Fonts::bold(int size)
     return f;
 }
 
+QStringList Fonts::familiesFor(const QString &family)
+{
+    if (family == QLatin1String("ArialMT"))
+        return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
+    if (family == QLatin1String("Palatino-Roman"))
+        return {QStringLiteral("P052"), QStringLiteral("TeX Gyre Pagella"), QStringLiteral("DejaVu Serif")};
+    return {family};
+}
+
 QFont Fonts::named(const QString &family, int size)
 {
     QFont f = system(size);
-    f.setFamilies(QStringList{family} + f.families());
+    f.setFamilies(familiesFor(family) + f.families());
     return f;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -15,7 +16,12 @@ public:
     static QFont system(int size);
     static QFont bold(int size);
     // A named family at a size; a family the machine lacks falls back to the system font.
+    // The phone's PostScript names stand for the nearest installed faces: "ArialMT" for a
+    // plain sans (Liberation Sans or Arimo, else DejaVu Sans), "Palatino-Roman" for a book
+    // serif (P052 or TeX Gyre Pagella, else DejaVu Serif).
     static QFont named(const QString &family, int size);
+    // The installed families tried for a family name, in order, before the system font's.
+    static QStringList familiesFor(const QString &family);
 };
 
 } // namespace platform

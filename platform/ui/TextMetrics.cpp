@@ -13,6 +13,11 @@ TextMetrics::Measure &measure()
     static SharedInstance<TextMetrics::Measure> instance;
     return instance.get();
 }
+TextMetrics::FrameMeasure &frameMeasure()
+{
+    static SharedInstance<TextMetrics::FrameMeasure> instance;
+    return instance.get();
+}
 } // namespace
 
 QSize TextMetrics::size(const QString &text, const QFont &font, QSize constraint, bool wordWrap)
@@ -26,5 +31,14 @@ QSize TextMetrics::size(const QString &text, const QFont &font, QSize constraint
 }
 
 void TextMetrics::setMeasure(Measure m) { measure() = std::move(m); }
+
+void TextMetrics::setFrameMeasure(FrameMeasure m) { frameMeasure() = std::move(m); }
+
+std::optional<QSizeF> TextMetrics::fixedFrameSize(const QString &text, QSizeF constraint)
+{
+    if (const FrameMeasure &m = frameMeasure())
+        return m(text, constraint);
+    return std::nullopt;
+}
 
 } // namespace platform
