@@ -34,7 +34,7 @@ const char kUsage[] =
     "  --quit-after-first-paint  quit right after the home menu's first paint and print the time\n"
     "                            it took since the program started (start-up measurements)\n"
     "  --open NAME               open a screen no menu reaches yet after the launch: recharge (积分充值)\n"
-    "                            or donation (爱心捐助)\n"
+    "                            donation (爱心捐助) or BubbleDemo (chat bubbles and the face keyboard)\n"
     "  -h, --help                print this help and exit\n"
     "  URL                       an address handed to the application after the launch, as another\n"
     "                            application hands one back (e.g. \"wx0a1b2c3d4e5f6a7b://pay/?ret=0\")\n"

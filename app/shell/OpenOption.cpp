@@ -1,13 +1,17 @@
 #include "shell/OpenOption.h"
 
 #include "core/BaseNavigationController.h"
+#include "office/chat/text/BubbleDemoViewController.h"
 #include "payment/DonateViewController.h"
 #include "payment/PayViewController.h"
 #include "shell/AppDelegate.h"
 
 #include "platform/ui/DrawerController.h"
 
-QStringList OpenOption::names() { return {QStringLiteral("recharge"), QStringLiteral("donation")}; }
+QStringList OpenOption::names()
+{
+    return {QStringLiteral("recharge"), QStringLiteral("donation"), QStringLiteral("BubbleDemo")};
+}
 
 bool OpenOption::open(const QString &name)
 {
@@ -20,6 +24,10 @@ bool OpenOption::open(const QString &name)
     }
     if (name == QLatin1String("donation")) {
         drawer->setCenterViewController(new BaseNavigationController(new DonateViewController), false);
+        return true;
+    }
+    if (name == QLatin1String("BubbleDemo")) {
+        drawer->presentViewController(new BaseNavigationController(new BubbleDemoViewController), true);
         return true;
     }
     return false;

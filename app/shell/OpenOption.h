@@ -5,7 +5,8 @@
 
 // The screens no menu reaches yet, opened by name from the command line (--open NAME) and by
 // the screenshot tour: "recharge" presents the points recharge in its own stack, as its
-// openers do; "donation" becomes the drawer's centre, as the screen expects.
+// openers do; "donation" becomes the drawer's centre, as the screen expects; "BubbleDemo"
+// presents chat bubbles and the face keyboard in their own stack.
 class OpenOption {
 public:
     static QStringList names();

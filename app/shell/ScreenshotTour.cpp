@@ -1,6 +1,7 @@
 #include "shell/ScreenshotTour.h"
 
 #include "broadcast/KuaiboTourSteps.h"
+#include "office/chat/text/BubbleTourSteps.h"
 #include "office/mail/MailTourSteps.h"
 
 #include "shell/AccountTourSteps.h"
@@ -80,6 +81,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     });
     m_steps.append([] { OpenOption::open(QStringLiteral("donation")); });
     m_steps.append([this] { shoot(QStringLiteral("51-donation")); });
+    // The chat bubbles and the face keyboard, on their demo screen.
+    m_steps.append(BubbleTourSteps::steps(QStringLiteral("60"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

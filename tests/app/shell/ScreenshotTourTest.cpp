@@ -69,6 +69,7 @@ const QMap<QString, QString> kProofs = {
     {"30f-greeting", "关闭"},
     {"50-recharge", "100积分  ---  ￥10 "},
     {"51-donation", "我要捐款"},
+    {"60-bubbles", "气泡演示"},
 };
 
 class ScreenshotTourTest : public testsupport::AppServerFixture {};

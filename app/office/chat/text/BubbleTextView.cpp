@@ -219,6 +219,8 @@ QPointF BubbleTextView::textOrigin() const
 std::optional<platform::TextCheckingResult> BubbleTextView::linkAtPoint(QPointF point)
 {
     // A lookup before the first drawing lays the text out as the drawing would.
+    if (m_textFrame && m_frameSize != size())
+        resetTextFrame();
     if (!m_textFrame) {
         if (const auto text = attributedTextWithLinks())
             buildTextFrame(*text);
@@ -262,6 +264,7 @@ QSizeF BubbleTextView::sizeThatFits(QSizeF size)
 
 void BubbleTextView::buildTextFrame(const platform::AttributedString &text)
 {
+    m_frameSize = size();
     m_drawingRect = QRectF(QPointF(0, 0), QSizeF(size()));
     auto layout = std::make_unique<BubbleLayout>(text, m_drawingRect.width());
     if (m_centerVertically || m_extendBottomToFit) {
@@ -338,6 +341,9 @@ void BubbleTextView::drawTextInRect(QPainter &painter)
     const auto text = attributedTextWithLinks();
     if (!text)
         return;
+    // A view resized while hidden hears of it only when shown: the layout follows the size.
+    if (m_textFrame && m_frameSize != size())
+        resetTextFrame();
     if (!m_textFrame)
         buildTextFrame(*text);
     if (m_activeLink)

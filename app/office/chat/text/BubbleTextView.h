@@ -137,6 +137,7 @@ private:
     std::optional<platform::AttributedString> m_attributedText;
     std::unique_ptr<BubbleLayout> m_textFrame;
     int m_visibleLines = 0;
+    QSize m_frameSize;
     QRectF m_drawingRect;
     QList<platform::TextCheckingResult> m_customLinks;
     std::optional<platform::TextCheckingResult> m_activeLink;

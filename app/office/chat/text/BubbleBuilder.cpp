@@ -1,0 +1,26 @@
+#include "office/chat/text/BubbleBuilder.h"
+
+#include "office/chat/text/BubbleTextView.h"
+#include "office/chat/text/CustomMethod.h"
+#include "office/chat/text/MarkupParser.h"
+
+#include "platform/ui/Fonts.h"
+
+#include <limits>
+
+BubbleTextView *BubbleBuilder::build(const QString &body, const QVariantMap &emojiDic, QWidget *parent)
+{
+    auto *view = new BubbleTextView(parent);
+    view->setFont(platform::Fonts::system(15));
+    MarkupParser parser;
+    platform::AttributedString text = parser.attrStringFromMarkup(CustomMethod::markupForBody(body, emojiDic));
+    platform::TextAttributes font;
+    font.font = platform::Fonts::system(kFontSize);
+    text.addAttributes(font, 0, text.length());
+    view->setAttString(text, parser.images());
+    const QSizeF size = view->sizeThatFits(QSizeF(kWidth, std::numeric_limits<float>::max()));
+    view->setGeometry(QRectF(QPointF(0, 0), size).toRect());
+    view->displayLayer();
+    CustomMethod::drawImage(view);
+    return view;
+}

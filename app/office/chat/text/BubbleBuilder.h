@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class BubbleTextView;
+class QWidget;
+
+// The bubble text of one chat message, made as the conversation makes it: the body's markup
+// (escaped, faces as picture tags, CustomMethod::markupForBody) parsed, the whole text set
+// in the system font at 16, the view sized to what the text needs at a width of 200 points
+// (its origin at 0, 0), drawn once so that the faces get their places, and the animated
+// faces laid over them.
+class BubbleBuilder {
+public:
+    static constexpr int kWidth = 200;
+    static constexpr int kFontSize = 16;
+
+    BubbleBuilder() = delete;
+    static BubbleTextView *build(const QString &body, const QVariantMap &emojiDic, QWidget *parent = nullptr);
+};
