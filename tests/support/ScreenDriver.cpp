@@ -95,7 +95,7 @@ QWidget *ScreenDriver::findByName(const QString &objectName, QWidget *root)
 
 bool ScreenDriver::isShowing(const QString &text, QWidget *root) { return findOne(text, root) != nullptr; }
 
-void ScreenDriver::tap(QWidget *widget)
+void ScreenDriver::tap(QWidget *widget, AfterTap after)
 {
     if (!widget)
         return;
@@ -106,7 +106,8 @@ void ScreenDriver::tap(QWidget *widget)
     if (!target)
         target = widget;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(top, inTop));
-    settle();
+    if (after == AfterTap::Settle)
+        settle();
 }
 
 bool ScreenDriver::tapText(const QString &text, QWidget *root)
@@ -118,7 +119,7 @@ bool ScreenDriver::tapText(const QString &text, QWidget *root)
     return true;
 }
 
-void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip)
+void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip, AfterTap after)
 {
     table->scrollToRowAtIndexPath(ip);
     settle();
@@ -128,7 +129,8 @@ void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip)
     if (!target)
         target = table;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table, inTable));
-    settle();
+    if (after == AfterTap::Settle)
+        settle();
 }
 
 void ScreenDriver::drag(QWidget *widget, QPoint from, QPoint to)

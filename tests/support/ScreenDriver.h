@@ -40,10 +40,14 @@ public:
 
     // A mouse press and release at the widget's centre, delivered to whatever is on top
     // there (an overlay covering the widget takes the tap).
-    static void tap(QWidget *widget);
+    // Without settling afterwards, what the tap showed at once (an overlay the reply then
+    // takes away) can still be seen before any reply is handled.
+    enum class AfterTap { Settle, DoNotSettle };
+    static void tap(QWidget *widget, AfterTap after = AfterTap::Settle);
     static bool tapText(const QString &text, QWidget *root = nullptr);
     // Scrolls the row into view and taps it.
-    static void tapRow(platform::TableView *table, platform::IndexPath ip);
+    static void tapRow(platform::TableView *table, platform::IndexPath ip,
+                       AfterTap after = AfterTap::Settle);
     // A drag across the widget from one point to another (widget coordinates).
     static void drag(QWidget *widget, QPoint from, QPoint to);
 

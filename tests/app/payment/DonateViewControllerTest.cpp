@@ -119,7 +119,7 @@ TEST_F(DonateViewControllerTest, ALoggedOutDonationIsPaidAndCounted)
     EXPECT_TRUE(s->countLabel()->isVisible());
     EXPECT_EQ(s->countLabel()->text(), "目前已有0人捐款");
     fill(s);
-    ScreenDriver::tap(s->donateButton());
+    ScreenDriver::tap(s->donateButton(), ScreenDriver::AfterTap::DoNotSettle);
     EXPECT_TRUE(toasts().contains("正在调起微信支付"));
     EXPECT_EQ(waitForPayResult(), "支付成功");
     const auto orders = requestsTo(kDonationOrderRole, kDonationOrder);

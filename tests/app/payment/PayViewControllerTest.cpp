@@ -94,7 +94,7 @@ TEST_F(PayViewControllerTest, APaidRechargeEndsWithTheAlertAndShowsInTheStatemen
 {
     logIn("U100");
     auto *screen = openWithPackages();
-    ScreenDriver::tapRow(screen->integralTableView(), {0, 0});
+    ScreenDriver::tapRow(screen->integralTableView(), {0, 0}, ScreenDriver::AfterTap::DoNotSettle);
     EXPECT_TRUE(toasts().contains("正在调起微信支付"));
     EXPECT_EQ(waitForPayResult(), "支付成功");
     const auto orders = requestsTo(kPointsOrderRole, kPointsOrder);
