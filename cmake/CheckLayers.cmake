@@ -27,6 +27,7 @@ set(ALLOWED_FEATURE_EDGES
   account>office
   office>account
   payment>account
+  books>payment
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 

@@ -734,6 +734,44 @@ void faces()
     save(key, QStringLiteral("DeleteEmoticonBtn_ios7@2x.png"));
 }
 
+// The member-level rows' backgrounds (a rounded top, a plain middle, a rounded bottom, with
+// a hairline between rows) and the "new" badge of the points menu row.
+void pointsPictures()
+{
+    const QColor fill(255, 248, 240), line(230, 205, 180);
+    drawn(QStringLiteral("topcell.png"), 600, 88, [&](QPainter &p) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(1, 1, 598, 100), 12, 12);
+        p.setClipRect(QRectF(0, 0, 600, 88));
+        p.setPen(QPen(line, 2));
+        p.setBrush(fill);
+        p.drawPath(path);
+        p.drawLine(QPointF(0, 87), QPointF(600, 87));
+    });
+    drawn(QStringLiteral("middlecell.png"), 600, 88, [&](QPainter &p) {
+        p.fillRect(QRectF(0, 0, 600, 88), fill);
+        p.setPen(QPen(line, 2));
+        p.drawLine(QPointF(1, 0), QPointF(1, 88));
+        p.drawLine(QPointF(599, 0), QPointF(599, 88));
+        p.drawLine(QPointF(0, 87), QPointF(600, 87));
+    });
+    drawn(QStringLiteral("bottomcell.png"), 600, 88, [&](QPainter &p) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(1, -20, 598, 107), 12, 12);
+        p.setClipRect(QRectF(0, 0, 600, 88));
+        p.setPen(QPen(line, 2));
+        p.setBrush(fill);
+        p.drawPath(path);
+    });
+    drawn(QStringLiteral("new.png"), 60, 44, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(226, 73, 60));
+        p.drawRoundedRect(QRectF(0, 4, 60, 36), 18, 18);
+        p.setPen(Qt::white);
+        p.setFont(cjk(22));
+        p.drawText(QRectF(0, 4, 60, 36), Qt::AlignCenter, QStringLiteral("new"));
+    });
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -842,5 +880,6 @@ int main(int argc, char **argv)
     joinButton();
     quickBroadcast();
     faces();
+    pointsPictures();
     return 0;
 }

@@ -1,16 +1,41 @@
 #include "shell/OpenOption.h"
 
+#include "books/BookDetailViewController.h"
 #include "core/BaseNavigationController.h"
 #include "office/chat/text/BubbleDemoViewController.h"
 #include "payment/DonateViewController.h"
+#include "payment/LevelListViewController.h"
 #include "payment/PayViewController.h"
+#include "payment/TransformDetailViewController.h"
 #include "shell/AppDelegate.h"
+#include "shell/BuyPromptDemoViewController.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/NavigationItem.h"
+
+#include <QPointer>
+
+namespace {
+// Presents the screen as the root of its own stack, with a back button that closes it.
+void presentClosable(platform::DrawerController *drawer, BaseViewController *screen)
+{
+    QPointer<BaseViewController> guarded(screen);
+    screen->navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("返回按钮.png")), QStringLiteral("backButton"), screen, [guarded] {
+            if (guarded)
+                guarded->dismissViewControllerAnimated(true);
+        }));
+    drawer->presentViewController(new BaseNavigationController(screen), true);
+}
+} // namespace
 
 QStringList OpenOption::names()
 {
-    return {QStringLiteral("recharge"), QStringLiteral("donation"), QStringLiteral("BubbleDemo")};
+    return {QStringLiteral("recharge"),  QStringLiteral("donation"),    QStringLiteral("BubbleDemo"),
+            QStringLiteral("levels"),    QStringLiteral("statement"),   QStringLiteral("book-detail"),
+            QStringLiteral("buy-prompt")};
 }
 
 bool OpenOption::open(const QString &name)
@@ -28,6 +53,30 @@ bool OpenOption::open(const QString &name)
     }
     if (name == QLatin1String("BubbleDemo")) {
         drawer->presentViewController(new BaseNavigationController(new BubbleDemoViewController), true);
+        return true;
+    }
+    if (name == QLatin1String("levels")) {
+        auto *levels = new LevelListViewController;
+        levels->setUpBarButton();
+        presentClosable(drawer, levels);
+        return true;
+    }
+    if (name == QLatin1String("statement")) {
+        presentClosable(drawer, new TransformDetailViewController);
+        return true;
+    }
+    if (name == QLatin1String("book-detail")) {
+        auto book = std::make_shared<BookModel>();
+        book->setCommodityCodeString(QStringLiteral("SP0001"));
+        book->setCommodityNameString(QStringLiteral("校园安全教育读本"));
+        book->setPresentPrice(29.9f);
+        auto *detail = new BookDetailViewController;
+        detail->setBookModel(book);
+        presentClosable(drawer, detail);
+        return true;
+    }
+    if (name == QLatin1String("buy-prompt")) {
+        presentClosable(drawer, new BuyPromptDemoViewController);
         return true;
     }
     return false;

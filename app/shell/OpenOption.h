@@ -6,7 +6,10 @@
 // The screens no menu reaches yet, opened by name from the command line (--open NAME) and by
 // the screenshot tour: "recharge" presents the points recharge in its own stack, as its
 // openers do; "donation" becomes the drawer's centre, as the screen expects; "BubbleDemo"
-// presents chat bubbles and the face keyboard in their own stack.
+// presents chat bubbles and the face keyboard in their own stack; "levels"
+// (with its 充值 button), "statement", "book-detail" (a demo commodity, whose buy button
+// leads to the order form) and "buy-prompt" (a demo column) are presented in their own
+// stack with a back button that closes it.
 class OpenOption {
 public:
     static QStringList names();

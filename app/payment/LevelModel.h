@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/BaseModel.h"
+
+// One member level of the education-content server (NEEDMENOY is the server's spelling).
+class LevelModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QVariant VIPLEVEL READ VIPLEVEL WRITE setVIPLEVEL)
+    Q_PROPERTY(QVariant LEVELNAME READ LEVELNAME WRITE setLEVELNAME)
+    Q_PROPERTY(QVariant DISCOUNT READ DISCOUNT WRITE setDISCOUNT)
+    Q_PROPERTY(QVariant NEEDMENOY READ NEEDMENOY WRITE setNEEDMENOY)
+    ANLAN_FIELD(VIPLEVEL, setVIPLEVEL)
+    ANLAN_FIELD(LEVELNAME, setLEVELNAME)
+    ANLAN_FIELD(DISCOUNT, setDISCOUNT)
+    ANLAN_FIELD(NEEDMENOY, setNEEDMENOY)
+};
