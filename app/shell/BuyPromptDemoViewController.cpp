@@ -14,6 +14,7 @@ void BuyPromptDemoViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("购买提示"));
     auto *note = new platform::Label(QStringLiteral("校园安全微课（示例栏目）"), view());
+    note->setObjectName(QStringLiteral("demoNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setGeometry(0, 40, view()->width(), 30);
 

@@ -6,6 +6,7 @@
 
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
+#include "shell/PaymentTourSteps.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
@@ -81,6 +82,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     });
     m_steps.append([] { OpenOption::open(QStringLiteral("donation")); });
     m_steps.append([this] { shoot(QStringLiteral("51-donation")); });
+    // Then the points screens and the book order, each in its own presented stack.
+    m_steps.append(PaymentTourSteps::steps(QStringLiteral("5"), [this](const QString &n) { shoot(n); }));
     // The chat bubbles and the face keyboard, on their demo screen.
     m_steps.append(BubbleTourSteps::steps(QStringLiteral("60"), [this](const QString &n) { shoot(n); }));
 }

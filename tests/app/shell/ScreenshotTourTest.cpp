@@ -36,6 +36,11 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"MenuView#menuView", "QLabel#bgImageView", "platform::TableView#menuTableView", "the pop-up's rows on its picture"},
     {"QWidget#editView", "QLabel", "*", "the edit bar's buttons on its picture"},
     {"QWidget#tabBar", "QWidget#editView", "*", "in edit mode the edit bar covers the tab buttons"},
+    // A member level's columns on its row picture; the buy prompt's shade and box over the
+    // screen that shows it.
+    {"LevelCell", "platform::ImageView#bgImageView", "*", "a level's columns on its row picture"},
+    {"BuyTipsAlertView", "QWidget#backgroundView", "QWidget#tipsView", "the prompt's box on its shade"},
+    {"", "BuyTipsAlertView", "*", "the prompt covers the screen that shows it"},
     // Drop-down menus open over what lies below their buttons.
     {"", "CustomTextView#contents", "platform::TableView#typeMenu", "compose's category drop-down over the body"},
     {"", "BaseMJTableView#feedbackTableView", "MyMenuView#receiveStateView", "the received filter over the list"},
@@ -69,6 +74,11 @@ const QMap<QString, QString> kProofs = {
     {"30f-greeting", "关闭"},
     {"50-recharge", "100积分  ---  ￥10 "},
     {"51-donation", "我要捐款"},
+    {"52-levels", "普通会员"},
+    {"53-statement", "暂无交易记录"},
+    {"54-book-detail", "立即购买"},
+    {"55-book-order", "收货地址"},
+    {"56-buy-prompt", "所需积分："},
     {"60-bubbles", "气泡演示"},
 };
 
