@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -94,6 +95,9 @@ bool isNumber(const QString &text)
     return ok && v > 0;
 }
 
+// A book order's body is JSON text holding an object.
+bool isBookBody(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).isObject(); }
+
 Reply refuse(const QString &message) { return Reply::json(QVariantMap{{"result", 0}, {"errMsg", message}}); }
 
 Reply order(State &state, Kind kind, const Request &r)
@@ -104,6 +108,8 @@ Reply order(State &state, Kind kind, const Request &r)
         return refuse(QStringLiteral("缺少用户"));
     if (!isNumber(amount))
         return refuse(QStringLiteral("金额不正确"));
+    if (kind == Kind::Book && !isBookBody(ServiceData::field(r, "bodys")))
+        return refuse(QStringLiteral("订单内容不正确"));
     QMutexLocker lock(&state.mutex);
     Order o;
     o.kind = kind;

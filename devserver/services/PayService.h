@@ -17,13 +17,14 @@ class DevServer;
 //   GET  packages      a bare JSON array of {integralCode, amount, startTime, endTime, integralScore}
 //   GET  user level    {"userScore": N, "vipLevel": L} for "userCode" (0 and 0 when unknown)
 //   GET  levels        a bare JSON array of {VIPLEVEL, LEVELNAME, DISCOUNT, NEEDMENOY}
-//   GET  statement     {"rows": [...], "total": N}: the user's history, newest first; a paid
-//                      recharge adds a type-1 row and raises the balance
+//   GET  statement     {"rows": [...], "total": N}: the user's history, newest first, page
+//                      "pageNumber" (from 1) of "pageSize" rows; a paid recharge adds a
+//                      type-1 row and raises the balance
 //   POST the five order endpoints: each records an unpaid order and answers a
 //        WeChatPayOrderReply {appid, partnerid, prepayid, noncestr, timestamp (number),
 //        package "Sign=WXPay", sign}; an order without "userCode" (a donation aside) or
 //        whose amount is not a positive number answers {"result": 0, "errMsg": ...} and
-//        records nothing
+//        records nothing; so does a book order whose "bodys" is not JSON text of an object
 //   GET  donation paid count   the number of paid donations as a plain-number text body
 //   GET  recharge page   a small HTML page (the store home is the store's demo page)
 //   POST gateway pay   partnerid prepayid noncestr timestamp package sign

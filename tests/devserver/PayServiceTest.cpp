@@ -137,6 +137,51 @@ TEST_F(PayServiceTest, OrdersOfTheWrongShapeAreRefusedAndRecordNothing)
     EXPECT_EQ(balance("U1"), 0);
 }
 
+TEST_F(PayServiceTest, ABookOrderNeedsABodyThatIsAJsonObject)
+{
+    struct Case {
+        const char *name;
+        const char *bodys;
+        bool taken;
+    };
+    const QList<Case> cases{
+        {"one commodity", R"({"uID": "U1", "cmdts": [{"cmCode": "SP1", "count": "1"}]})", true},
+        {"not JSON", "uID=U1", false},
+        {"an array", R"([{"cmCode": "SP1"}])", false},
+        {"an empty object", "{}", true},
+        {"a number", "7", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject reply = post(kBookOrderRole, kBookOrder,
+                                       {{"totalFee", "30.0"}, {"userCode", "U1"}, {"bodys", c.bodys}, {"detail", "书"}});
+        EXPECT_EQ(reply.contains("prepayid"), c.taken);
+        EXPECT_EQ(reply.contains("result"), !c.taken);
+    }
+}
+
+TEST_F(PayServiceTest, TheStatementIsPagedNewestFirst)
+{
+    for (const char *points : {"10", "20", "30"}) {
+        const QJsonObject reply = post(kPointsOrderRole, kPointsOrder,
+                                       {{"orderRealAmount", "1"}, {"orderIntegral", points}, {"userCode", "U20"}});
+        ASSERT_EQ(pay(reply), 0);
+    }
+    const auto page = [this](const char *size, const char *number) {
+        const QJsonObject o = get(kStatementRole, kStatement, {{"userCode", "U20"}, {"pageSize", size}, {"pageNumber", number}}).object();
+        EXPECT_EQ(o.value("total").toInt(), 3);
+        QList<int> points;
+        for (const QJsonValue &row : o.value("rows").toArray())
+            points << row.toObject().value("TOTALINTEGRAL").toInt();
+        return points;
+    };
+    EXPECT_EQ(page("2", "1"), (QList<int>{30, 20}));
+    EXPECT_EQ(page("2", "2"), (QList<int>{10}));
+    EXPECT_EQ(page("2", "3"), QList<int>{});
+    EXPECT_EQ(page("100", "1"), (QList<int>{30, 20, 10}));
+    EXPECT_EQ(page("x", "0"), (QList<int>{30})) << "a size or number that is no positive number counts as 1";
+}
+
 TEST_F(PayServiceTest, APaidRechargeRaisesTheBalanceAndAddsAStatementRow)
 {
     EXPECT_EQ(balance("U7"), 0);

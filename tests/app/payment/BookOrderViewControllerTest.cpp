@@ -100,18 +100,19 @@ protected:
         form->scrollView()->setContentOffset(form->scrollView()->maximumOffset());
         ScreenDriver::settle();
         ScreenDriver::click(form->orderButton());
-        ScreenDriver::settle();
     }
     // Taps the order button and answers the body of the order it sent (empty when none went out).
     QJsonObject orderAndTakeBody(BookOrderViewController *form)
     {
         const int before = requestsTo(kBookOrderRole, kBookOrder).size();
         tapOrder(form);
+        overlayAtTap = toasts().contains("正在调起微信支付");
         if (!testsupport::waitFor([&] { return requestsTo(kBookOrderRole, kBookOrder).size() > before; }))
             return {};
         const QString bodys = requestsTo(kBookOrderRole, kBookOrder).last().form.value("bodys").toString();
         return QJsonDocument::fromJson(bodys.toUtf8()).object();
     }
+    bool overlayAtTap = false;
     QString takeTitledAlert()
     {
         for (auto *a : platform::AlertView::visibleAlerts()) {
@@ -212,7 +213,7 @@ TEST_F(BookOrderViewControllerTest, TheOrderCarriesWhatTheFieldsShowEvenWhileOne
     EXPECT_FALSE(order.form.value("bodys").toString().contains("310000"));
     EXPECT_TRUE(order.form.value("bodys").toString().contains("\n    \"addr\"")) << "pretty-printed";
     EXPECT_EQ(order.form.size(), 4);
-    EXPECT_TRUE(toasts().contains("正在调起微信支付"));
+    EXPECT_TRUE(overlayAtTap);
     EXPECT_EQ(waitForPayResult(), "支付成功");
     EXPECT_EQ(requestsTo(kGatewayRole, kGatewayPay).size(), 1) << "one pay request and nothing else";
     EXPECT_EQ(form->address(), address);
