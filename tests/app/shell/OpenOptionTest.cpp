@@ -1,20 +1,48 @@
 #include "shell/OpenOption.h"
 
+#include "books/BookDetailViewController.h"
+#include "payment/BookOrderViewController.h"
+#include "payment/BuyTipsAlertView.h"
 #include "payment/DonateViewController.h"
+#include "payment/LevelListViewController.h"
 #include "payment/PayViewController.h"
+#include "payment/TransformDetailViewController.h"
 #include "shell/AppDelegate.h"
+#include "shell/BuyPromptDemoViewController.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+#include <QPushButton>
 
 namespace {
 
 using testsupport::ScreenDriver;
 
-class OpenOptionTest : public testsupport::AppServerFixture {};
+class OpenOptionTest : public testsupport::AppServerFixture {
+protected:
+    template <class T>
+    static T *waitForScreen()
+    {
+        testsupport::waitFor([] { return dynamic_cast<T *>(ScreenDriver::visibleScreen()) != nullptr; });
+        return dynamic_cast<T *>(ScreenDriver::visibleScreen());
+    }
+    // The back button of a screen opened in its own stack closes the stack.
+    static void closeWithBackButton(platform::ViewController *screen)
+    {
+        QPointer<platform::ViewController> stack(screen->navigationController());
+        QPointer<platform::ViewController> guarded(screen);
+        ScreenDriver::tap(screen->navigationItem()->leftBarButtonItem()->button());
+        ScreenDriver::settle();
+        EXPECT_TRUE(testsupport::waitFor([&] { return stack.isNull() && guarded.isNull(); }));
+    }
+};
 
 TEST_F(OpenOptionTest, EachNameOpensItsScreenOverTheLaunchedApplication)
 {
@@ -32,6 +60,64 @@ TEST_F(OpenOptionTest, EachNameOpensItsScreenOverTheLaunchedApplication)
     ASSERT_TRUE(OpenOption::open("donation"));
     ASSERT_TRUE(testsupport::waitFor([] { return dynamic_cast<DonateViewController *>(ScreenDriver::visibleScreen()); }));
     EXPECT_TRUE(ScreenDriver::isShowing("我要捐款"));
+}
+
+TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStacks)
+{
+    ASSERT_TRUE(AppDelegate::shared().applicationDidFinishLaunchingWithOptions({}));
+    ScreenDriver::settle();
+
+    ASSERT_TRUE(OpenOption::open("levels"));
+    auto *levels = waitForScreen<LevelListViewController>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([levels] { return levels->tableView()->numberOfRowsInSection(0) == 4; }));
+    ASSERT_NE(levels->navigationItem()->rightBarButtonItem(), nullptr) << "the recharge is one tap away";
+    EXPECT_EQ(levels->navigationItem()->rightBarButtonItem()->button()->text(), "充值");
+    closeWithBackButton(levels);
+
+    ASSERT_TRUE(OpenOption::open("statement"));
+    auto *statement = waitForScreen<TransformDetailViewController>();
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->title(), "交易明细");
+    closeWithBackButton(statement);
+
+    ASSERT_TRUE(OpenOption::open("book-detail"));
+    auto *detail = waitForScreen<BookDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->bookModel()->commodityCodeString().isEmpty());
+    EXPECT_TRUE(ScreenDriver::isShowing("折扣价：￥29.9"));
+    ScreenDriver::tap(detail->buyButton());
+    ScreenDriver::settle();
+    auto *order = waitForScreen<BookOrderViewController>();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->navigationController(), detail->navigationController());
+    EXPECT_EQ(order->priceText(), "29.9");
+    order->navigationController()->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+    closeWithBackButton(detail);
+
+    // The prompt over its demo caller: buy brings the recharge over it and leaves the prompt;
+    // cancel removes the prompt and closes.
+    ASSERT_TRUE(OpenOption::open("buy-prompt"));
+    auto *caller = waitForScreen<BuyPromptDemoViewController>();
+    ASSERT_NE(caller, nullptr);
+    QPointer<BuyTipsAlertView> prompt(caller->prompt());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->costScore()->text(), "20");
+    EXPECT_EQ(prompt->ownScore()->text(), "5");
+    ScreenDriver::tap(ScreenDriver::findByName("buyButton", prompt));
+    ScreenDriver::settle();
+    auto *pay = waitForScreen<PayViewController>();
+    ASSERT_NE(pay, nullptr);
+    EXPECT_TRUE(prompt);
+    pay->backAction();
+    ScreenDriver::settle();
+    ASSERT_TRUE(testsupport::waitFor([caller] { return ScreenDriver::visibleScreen() == caller; }));
+    ASSERT_TRUE(prompt);
+    QPointer<BuyPromptDemoViewController> guarded(caller);
+    ScreenDriver::tap(ScreenDriver::findByName("cancelButton", prompt));
+    ScreenDriver::settle();
+    EXPECT_TRUE(testsupport::waitFor([&] { return prompt.isNull() && guarded.isNull(); }));
 }
 
 } // namespace
