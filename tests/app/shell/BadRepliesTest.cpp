@@ -15,6 +15,9 @@
 #include "office/mail/MailRequests.h"
 #include "office/mail/MessageDetailViewController.h"
 #include "office/mail/OAMessageViewController.h"
+#include "payment/BookOrderRequest.h"
+#include "payment/LevelListViewController.h"
+#include "payment/TransformDetailViewController.h"
 #include "shell/AppDelegate.h"
 
 #include "platform/app/Keychain.h"
@@ -280,6 +283,16 @@ QList<Endpoint> endpoints()
              return MailRequests::sendFile("标题", "C1", "正文", {QVariantMap{{"code", "U0001"}, {"type", "U"}}}, b);
          }},
         {"MailCategories", "mail categories", [](S::Block b) { return MailRequests::getFileTypeList(b); }},
+        // The points screens and the book order.
+        {"MemberLevels", "member levels", [](S::Block b) {
+             return S::requestEducationWithURL("/vipLevelManager/getVipLevelListToInterface", {}, "GET", b);
+         }},
+        {"PointsStatement", "points statement", [](S::Block b) {
+             return S::requestEducationWithURL("/integralManager/getIntegralDetailListToInterface",
+                                               {{"pageSize", 100}, {"pageNumber", 1}, {"userCode", "U0001"}}, "GET", b);
+         }},
+        {"BookOrder", "book order", general(&ServerConfig::StoreBaseURL, BookOrderRequest::path(),
+                               BookOrderRequest{"30.0", "U0001", "{}", "书"}.fields(), P)},
     };
 }
 
@@ -392,6 +405,8 @@ QList<Screen> screensThatRequestOnOpening()
              detail->setFileModel(demoMail());
              return detail;
          }},
+        {"MemberLevels", "member levels", [] { return new LevelListViewController; }},
+        {"PointsStatement", "points statement", [] { return new TransformDetailViewController; }},
     };
 }
 
