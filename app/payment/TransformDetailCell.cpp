@@ -55,7 +55,12 @@ void TransformDetailCell::layoutSubviews()
         m_integralLabel->setText(QStringLiteral("+ %1 积分").arg(JsonValue::text(m.TOTALINTEGRAL())));
         m_transformNameLabel->setText(type == 1 ? QStringLiteral("充值") : QStringLiteral("活动奖励"));
     }
+    m_timeLabel->setText(timeText(m.INTEGRALDETAILCREATETIME()));
+}
+
+QString TransformDetailCell::timeText(const QVariant &milliseconds)
+{
     // Whole seconds: the milliseconds are dropped before the time is formatted.
-    const qint64 seconds = JsonValue::intValue(m.INTEGRALDETAILCREATETIME()) / 1000;
-    m_timeLabel->setText(DeviceDateFormat::format(QDateTime::fromSecsSinceEpoch(seconds), QStringLiteral("yyyy-MM-dd HH:mm")));
+    const qint64 seconds = JsonValue::intValue(milliseconds) / 1000;
+    return DeviceDateFormat::format(QDateTime::fromSecsSinceEpoch(seconds), QStringLiteral("yyyy-MM-dd HH:mm"));
 }

@@ -20,6 +20,10 @@ public:
     static QString reuseIdentifier() { return QStringLiteral("TransformDetailCell"); }
     TransformDetailCell();
 
+    // An entry's time, "yyyy-MM-dd HH:mm" in the device's time zone, from milliseconds since
+    // 1970 with the milliseconds dropped; empty for a time no date can hold.
+    static QString timeText(const QVariant &milliseconds);
+
     std::shared_ptr<TransformDetailModel> model() const { return m_model; }
     void setModel(const std::shared_ptr<TransformDetailModel> &model);
 
