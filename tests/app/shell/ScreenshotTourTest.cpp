@@ -40,7 +40,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // screen that shows it.
     {"LevelCell", "platform::ImageView#bgImageView", "*", "a level's columns on its row picture"},
     {"BuyTipsAlertView", "QWidget#backgroundView", "QWidget#tipsView", "the prompt's box on its shade"},
-    {"", "BuyTipsAlertView", "*", "the prompt covers the screen that shows it"},
+    {"", "BuyTipsAlertView#BuyTipsAlertView", "*", "the prompt covers the screen that shows it"},
     // Drop-down menus open over what lies below their buttons.
     {"", "CustomTextView#contents", "platform::TableView#typeMenu", "compose's category drop-down over the body"},
     {"", "BaseMJTableView#feedbackTableView", "MyMenuView#receiveStateView", "the received filter over the list"},
