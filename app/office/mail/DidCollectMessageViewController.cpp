@@ -340,7 +340,8 @@ void DidCollectMessageViewController::didSelectRowAtIndexPath(platform::TableVie
     m_allselect = all;
     if (QPushButton *b = bottomButton(kSelectAllTag)) {
         b->setChecked(all);
-        setImages(b, all ? QStringLiteral("全选-点击.png") : QStringLiteral("全选.png"), QStringLiteral("全选-点击.png"));
+        m_selectAllNormal = all ? QStringLiteral("全选-点击.png") : QStringLiteral("全选.png");
+        setImages(b, m_selectAllNormal, QStringLiteral("全选-点击.png"));
     }
     m_collectionTableView->reloadData();
 }

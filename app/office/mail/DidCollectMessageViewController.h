@@ -35,6 +35,9 @@ public:
     QPushButton *rightbutton() const { return m_rightbutton; }
     QWidget *bottomView() const { return m_bottomView; }
     bool allselect() const { return m_allselect; }
+    // The select-all button's normal-state picture: "全选-点击.png" once every row was chosen
+    // one by one, "全选.png" again when one of them is not.
+    QString selectAllNormalImage() const { return m_selectAllNormal; }
     DidCollectionTableView *collectionTableView() const { return m_collectionTableView; }
     QWidget *noMessageView() const { return m_noMessageView; }
 
@@ -88,6 +91,7 @@ private:
     QPointer<QWidget> m_bottomView;
     int m_lastIndex = 0;
     bool m_allselect = false;
+    QString m_selectAllNormal = QStringLiteral("全选.png");
     QPointer<DidCollectionTableView> m_collectionTableView;
     QPointer<QWidget> m_noMessageView;
     MailPaging m_paging;
