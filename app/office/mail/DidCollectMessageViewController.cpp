@@ -38,8 +38,9 @@ void DidCollectMessageViewController::viewDidLoad()
     PushedMailScreen::viewDidLoad();
     const int w = screenWidth();
     const QRect listFrame(0, 0, w, screenHeight() - kNavHeight);
-    // Never shown or hidden: it lies under the list.
+    // The screen never shows it.
     m_noMessageView = new QWidget(view());
+    m_noMessageView->hide();
     m_noMessageView->setObjectName(QStringLiteral("noMessageView"));
     m_noMessageView->setGeometry(listFrame);
     auto *empty = new QLabel(QStringLiteral("暂无收藏"), m_noMessageView);
@@ -301,8 +302,11 @@ platform::TableViewCell *DidCollectMessageViewController::cellForRowAtIndexPath(
 {
     auto *cell = qobject_cast<DidCollectionTableViewCell *>(
         table->dequeueReusableCellWithIdentifier(DidCollectionTableViewCell::identifier()));
-    if (!cell)
+    if (!cell) {
         cell = new DidCollectionTableViewCell;
+        // The choose mark shows the choice; the row keeps no highlight.
+        cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    }
     const auto &m = m_messageArr.at(ip.row);
     cell->setModel(m);
     cell->titleLabel()->setText(text(m->fileTitle()));

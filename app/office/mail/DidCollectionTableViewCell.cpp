@@ -31,13 +31,16 @@ DidCollectionTableViewCell::DidCollectionTableViewCell(QWidget *parent) : TableV
     m_leftimgv->hide();
     m_typeImageV = picture(c, QStringLiteral("typeImageV"));
     m_markImagV = picture(c, QStringLiteral("markImagV"));
+    // Nothing fills the collected mark or the type text: they stay out of sight.
     m_collectionImgv = picture(c, QStringLiteral("collectionImgv"));
+    m_collectionImgv->hide();
     m_accessoryImagv = picture(c, QStringLiteral("accessoryImagv"));
     m_accessoryImagv->setPixmap(platform::Images::named(QStringLiteral("附件.png")));
     m_senderLabel = MessageListCell::rowLabel(c, QStringLiteral("senderLabel"), 13, QColor(40, 40, 40), true);
     m_timeLabel = MessageListCell::rowLabel(c, QStringLiteral("timeLabel"), 10, QColor(150, 150, 150));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_typeLabel = MessageListCell::rowLabel(c, QStringLiteral("typeLabel"), 10, QColor(150, 150, 150));
+    m_typeLabel->hide();
     m_titleLabel = MessageListCell::rowLabel(c, QStringLiteral("titleLabel"), 12, QColor(40, 40, 40));
     m_contentLabel = MessageListCell::rowLabel(c, QStringLiteral("contentLabel"), 11, QColor(130, 130, 130));
 }
