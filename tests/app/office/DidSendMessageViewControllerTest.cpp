@@ -60,7 +60,6 @@ TEST_F(SentFolderTest, EditButtonSlidesTheBarInAndDeleteMovesTheChosenMailsToThe
     EXPECT_EQ(topScreen(), sent) << "no mail opens in edit mode";
     const qsizetype lists = mailRequests(ep::kList).size();
     ScreenDriver::tap(button(DidSendMessageViewController::kDeleteTag));
-    EXPECT_TRUE(toasts().contains("正在删除"));
     ASSERT_TRUE(waitForMailRequests(ep::kState));
     const auto request = mailRequests(ep::kState).first();
     EXPECT_EQ(refsOf(request), chosen);
@@ -104,9 +103,11 @@ TEST_F(SentFolderTest, DeleteAnswersKeepEditModeAndTheChoicesUnlessItSucceeded)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         passToasts();
-        server().setReply("oa", "POST", ep::kState, c.reply);
+        // Slow enough to see the overlay while it runs.
+        server().setReply("oa", "POST", ep::kState, c.reply.withDelay(300));
         const qsizetype before = mailRequests(ep::kState).size();
         ScreenDriver::tap(button(DidSendMessageViewController::kDeleteTag));
+        EXPECT_TRUE(waitFor([&] { return toasts().contains("正在删除"); }));
         ASSERT_TRUE(waitForMailRequests(ep::kState, int(before) + 1));
         ASSERT_TRUE(waitFor([&] { return !toasts().contains("正在删除"); }));
         testsupport::settle(150);

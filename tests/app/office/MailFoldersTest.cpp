@@ -79,7 +79,11 @@ TEST_F(FoldersTest, EachFolderSendsItsOwnFilterWhenItLoadsAndWhenItAppears)
         EXPECT_TRUE(tabs->tabBar()->isHidden());
         QVariantMap expected{{"userCode", "U0004"}, {"pageSize", "10"}, {"pageNumber", "1"}};
         expected.insert(c.filter);
-        const auto requests = mailRequests(ep::kList).mid(before + 1); // after the inbox's own
+        ASSERT_TRUE(waitForAnswers());
+        QList<devserver::Request> requests;
+        for (const auto &r : mailRequests(ep::kList).mid(before))
+            if (r.query.value("fileType") != "R") // the inboxes' own
+                requests << r;
         ASSERT_EQ(requests.size(), 2) << "view loaded, view appearing";
         for (const auto &r : requests) {
             EXPECT_EQ(r.method, "GET");

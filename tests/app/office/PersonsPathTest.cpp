@@ -99,11 +99,13 @@ protected:
         ASSERT_NE(inbox, nullptr);
         ASSERT_TRUE(waitFor([&] { return !inbox->messageModelArr().isEmpty() && !ScreenDriver::overlays(inbox->view()).size(); }));
     }
+    // A row of the inbox's menu; the screen it opens with its opening loads answered.
     void openMenuRow(int row)
     {
         ScreenDriver::tap(inbox->navigationItem()->rightBarButtonItem()->button());
         ScreenDriver::tapRow(inbox->popMenu()->tableView(), {0, row});
         ScreenDriver::settle();
+        ASSERT_TRUE(waitForAnswers());
     }
     // Types into the compose form the way a person does and sends it.
     void fillAndSend(SendMessageViewController *compose, const QString &subject, const QString &body)
