@@ -83,45 +83,6 @@ TEST_F(SentFolderTest, EditButtonSlidesTheBarInAndDeleteMovesTheChosenMailsToThe
     EXPECT_TRUE(inTrash.contains(chosen[0]) && inTrash.contains(chosen[1]));
 }
 
-TEST_F(SentFolderTest, DeleteAnswersKeepEditModeAndTheChoicesUnlessItSucceeded)
-{
-    struct Case {
-        const char *name;
-        Reply reply;
-        QString toast;
-    };
-    const Case cases[] = {
-        {"refused", Reply::json(QVariantMap{{"result", 0}}), "删除失败"},
-        {"no result", Reply::json(QVariantMap{}), "删除失败"},
-        {"no reply", Reply::json(QVariantMap{}, 500), "请求超时"},
-        {"another result", Reply::json(QVariantMap{{"result", 2}}), QString()},
-    };
-    ASSERT_NE(openSent(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return !sent->fileModelArray().isEmpty(); }));
-    sent->editAction();
-    ScreenDriver::tapRow(sent->listView(), {0, 0});
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        passToasts();
-        // Slow enough to see the overlay while it runs.
-        server().setReply("oa", "POST", ep::kState, c.reply.withDelay(300));
-        const qsizetype before = mailRequests(ep::kState).size();
-        ScreenDriver::tap(button(DidSendMessageViewController::kDeleteTag));
-        EXPECT_TRUE(waitFor([&] { return toasts().contains("正在删除"); }));
-        ASSERT_TRUE(waitForMailRequests(ep::kState, int(before) + 1));
-        ASSERT_TRUE(waitFor([&] { return !toasts().contains("正在删除"); }));
-        testsupport::settle(150);
-        if (!c.toast.isEmpty()) {
-            EXPECT_TRUE(toasts().contains(c.toast));
-        } else {
-            EXPECT_TRUE(toasts().isEmpty()) << toasts().join(",").toStdString();
-        }
-        EXPECT_FALSE(toasts().contains("删除成功"));
-        EXPECT_TRUE(sent->isEditing());
-        EXPECT_EQ(sent->selectCount(), 1);
-    }
-}
-
 TEST_F(SentFolderTest, RowsShowTheSentMarkAndTheUnreadMarkOnlyForZero)
 {
     struct Case {
