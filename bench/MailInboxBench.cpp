@@ -9,33 +9,12 @@
 #include "office/MainTabBarController.h"
 #include "office/mail/OAMessageViewController.h"
 
-#include "devserver/Request.h"
-#include "devserver/services/MailEndpoints.h"
-
 #include "platform/ui/Window.h"
 
 namespace {
 
-using officebench::g_server;
 using officebench::Home;
 using officebench::waitUntil;
-
-// A folder of n mails served ten at a time by pageNumber.
-void serveFolder(int n)
-{
-    QVariantList all;
-    for (int i = 0; i < n; ++i)
-        all.append(QVariantMap{{"fileCode", QStringLiteral("B%1").arg(i)}, {"fileType", "R"},
-                               {"fileTitle", QStringLiteral("第%1封邮件：校园安全工作安排").arg(i)},
-                               {"fileContent", QStringLiteral("各位老师：第%1封邮件的正文，请按时落实。").arg(i)},
-                               {"senderName", "李校长"}, {"categoryName", "通知"}, {"attachmentCount", i % 3},
-                               {"isreaded", i % 4 ? "1" : "0"}, {"createTime", 1767225600000LL - i * 60000LL}});
-    g_server->setHandler("oa", "GET", devserver::MailEndpoints::kList, [all](const devserver::Request &r) {
-        const int page = r.query.value("pageNumber").toInt();
-        const int size = r.query.value("pageSize").toInt();
-        return devserver::Reply::json(QVariantMap{{"rows", page >= 1 && size >= 1 ? all.mid(qsizetype(page - 1) * size, size) : QVariantList{}}});
-    });
-}
 
 OAMessageViewController *openInbox()
 {
@@ -64,7 +43,7 @@ bool pageToTheEnd(OAMessageViewController *inbox, int n)
 void BM_InboxPagedToTheEnd(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    serveFolder(n);
+    officebench::serveMailFolder(n);
     Home home;
     for (auto _ : state) {
         OAMessageViewController *inbox = openInbox();
@@ -82,7 +61,7 @@ BENCHMARK(BM_InboxPagedToTheEnd)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark
 void BM_InboxScrollEndToEnd(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    serveFolder(n);
+    officebench::serveMailFolder(n);
     Home home;
     OAMessageViewController *inbox = openInbox();
     if (!pageToTheEnd(inbox, n)) {

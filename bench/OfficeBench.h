@@ -6,6 +6,8 @@
 #include "data/ServerConfig.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/Request.h"
+#include "devserver/services/MailEndpoints.h"
 
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
@@ -42,6 +44,24 @@ struct Home {
         platform::ApplicationHome::setPath(QString());
     }
 };
+
+// A mail folder of n mails of the given type ("R" received, "S" sent), served ten at a time
+// by pageNumber, whatever the folder filter.
+inline void serveMailFolder(int n, const QString &type = QStringLiteral("R"))
+{
+    QVariantList all;
+    for (int i = 0; i < n; ++i)
+        all.append(QVariantMap{{"fileCode", QStringLiteral("B%1").arg(i)}, {"fileType", type},
+                               {"fileTitle", QStringLiteral("第%1封邮件：校园安全工作安排").arg(i)},
+                               {"fileContent", QStringLiteral("各位老师：第%1封邮件的正文，请按时落实。").arg(i)},
+                               {"senderName", "李校长"}, {"categoryName", "通知"}, {"attachmentCount", i % 3},
+                               {"isreaded", i % 4 ? "1" : "0"}, {"createTime", 1767225600000LL - i * 60000LL}});
+    g_server->setHandler("oa", "GET", devserver::MailEndpoints::kList, [all](const devserver::Request &r) {
+        const int page = r.query.value("pageNumber").toInt();
+        const int size = r.query.value("pageSize").toInt();
+        return devserver::Reply::json(QVariantMap{{"rows", page >= 1 && size >= 1 ? all.mid(qsizetype(page - 1) * size, size) : QVariantList{}}});
+    });
+}
 
 inline bool waitUntil(const std::function<bool()> &done, int ms = 30000)
 {

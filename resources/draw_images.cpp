@@ -328,33 +328,46 @@ void mailImages()
         p.drawPath(path.simplified());
         save(img, QStringLiteral("点击框-背景.png"));
     }
-    {
+    // An edit bar's background: a vertical gradient, with a line along the top when given.
+    auto barBackground = [](const QString &name, const QColor &top, const QColor &bottom, const QColor &line) {
         QImage img(640, 98, QImage::Format_ARGB32_Premultiplied);
         QPainter p(&img);
         QLinearGradient g(0, 0, 0, 98);
-        g.setColorAt(0, QColor(70, 70, 70));
-        g.setColorAt(1, QColor(40, 40, 40));
+        g.setColorAt(0, top);
+        g.setColorAt(1, bottom);
         p.fillRect(img.rect(), g);
-        save(img, QStringLiteral("bottombar_bg.png"));
-    }
+        if (line.isValid()) {
+            p.setPen(line);
+            p.drawLine(0, 0, 640, 0);
+        }
+        save(img, name);
+    };
+    barBackground(QStringLiteral("bottombar_bg.png"), QColor(70, 70, 70), QColor(40, 40, 40), QColor());
     const struct {
         const char *name;
         const char *text;
-    } editButtons[] = {{"selectall", "全选"}, {"delete", "删除"}, {"cancel", "取消"}};
-    for (const auto &b : editButtons) {
-        for (const bool lit : {false, true}) {
-            QImage img = canvas(180, 60);
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setBrush(lit ? QColor(243, 146, 45) : QColor(235, 235, 235));
-            p.setPen(Qt::NoPen);
-            p.drawRoundedRect(QRectF(1, 1, 178, 58), 10, 10);
-            p.setPen(lit ? Qt::white : QColor(60, 60, 60));
-            p.setFont(cjk(26));
-            p.drawText(img.rect(), Qt::AlignCenter, QString::fromUtf8(b.text));
-            save(img, QStringLiteral("%1_%2.png").arg(QLatin1String(b.name), lit ? QStringLiteral("hilight") : QStringLiteral("normal")));
-        }
-    }
+    } editButtons[] = {{"selectall", "全选"}, {"delete", "删除"}, {"cancel", "取消"}, {"reduction", "还原"}};
+    auto editButton = [](const QString &text, bool lit, const QString &name) {
+        QImage img = canvas(180, 60);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(lit ? QColor(243, 146, 45) : QColor(235, 235, 235));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(1, 1, 178, 58), 10, 10);
+        p.setPen(lit ? Qt::white : QColor(60, 60, 60));
+        p.setFont(cjk(text.size() > 2 ? 22 : 26));
+        p.drawText(img.rect(), Qt::AlignCenter, text);
+        save(img, name);
+    };
+    for (const auto &b : editButtons)
+        for (const bool lit : {false, true})
+            editButton(QString::fromUtf8(b.text), lit,
+                       QStringLiteral("%1_%2.png").arg(QLatin1String(b.name), lit ? QStringLiteral("hilight") : QStringLiteral("normal")));
+    // The collected folder's bottom bar names its pictures by their text.
+    for (const char *text : {"全选", "删除", "取消收藏", "取消"})
+        for (const bool lit : {false, true})
+            editButton(QString::fromUtf8(text), lit, QString::fromUtf8(text) + (lit ? QStringLiteral("-点击.png") : QStringLiteral(".png")));
+    barBackground(QStringLiteral("下栏底图.png"), QColor(250, 250, 250), QColor(225, 225, 225), QColor(200, 200, 200));
     const QColor red(226, 73, 60), blue(52, 132, 219), green(71, 188, 99), purple(142, 90, 199), grey(120, 130, 140);
     tile(QStringLiteral("通知.png"), red, QStringLiteral("通"), 64);
     tile(QStringLiteral("公文.png"), blue, QStringLiteral("文"), 64);
@@ -373,6 +386,8 @@ void mailImages()
     glyphIcon(QStringLiteral("附件.png"), grey, QStringLiteral("附"), 32);
     glyphIcon(QStringLiteral("收件.png"), green, QStringLiteral("收"), 32);
     glyphIcon(QStringLiteral("发件.png"), blue, QStringLiteral("发"), 32);
+    glyphIcon(QStringLiteral("收到邮件.png"), green, QStringLiteral("收"), 40);
+    glyphIcon(QStringLiteral("发出邮件.png"), blue, QStringLiteral("发"), 40);
     for (const bool chosen : {false, true}) {
         QImage img = canvas(44, 44);
         QPainter p(&img);

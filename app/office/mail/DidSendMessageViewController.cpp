@@ -1,12 +1,31 @@
 #include "office/mail/DidSendMessageViewController.h"
 
-#include "core/NotBuiltYetLabel.h"
+#include "office/mail/MessageDetailViewController.h"
 
-DidSendMessageViewController::DidSendMessageViewController(QObject *parent) : PushedMailScreen(parent) {}
+#include "platform/ui/NavigationController.h"
+
+DidSendMessageViewController::DidSendMessageViewController(QObject *parent) : MailFolderViewController(parent) {}
 
 void DidSendMessageViewController::viewDidLoad()
 {
-    PushedMailScreen::viewDidLoad();
+    MailFolderViewController::viewDidLoad();
     setTitle(QStringLiteral("发件箱"));
-    NotBuiltYetLabel::add(view());
+    initPushedFolder(QStringLiteral("sendMessageTableView"), selectDeleteCancel());
+    loadData();
+}
+
+void DidSendMessageViewController::viewWillAppear(bool animated)
+{
+    MailFolderViewController::viewWillAppear(animated);
+    loadData();
+}
+
+void DidSendMessageViewController::loadData() { loadFirstPage(QStringLiteral("正在加载"), QString()); }
+
+void DidSendMessageViewController::openMail(const std::shared_ptr<FileModel> &mail, platform::IndexPath)
+{
+    auto *detail = new MessageDetailViewController;
+    detail->setFileModel(mail);
+    detail->setFileType(QStringLiteral("S"));
+    navigationController()->pushViewController(detail, true);
 }

@@ -3,6 +3,8 @@
 #include "office/MainTabBarController.h"
 #include "office/mail/AddContactViewController.h"
 #include "office/mail/AttachmentCell.h"
+#include "office/mail/DidCollectMessageViewController.h"
+#include "office/mail/MailFolderViewController.h"
 #include "office/mail/OrganizationCell.h"
 #include "office/mail/ReceiveFeedbackViewController.h"
 #include "office/mail/SendMessageViewController.h"
@@ -129,5 +131,31 @@ QList<std::function<void()>> MailTourSteps::steps(const QString &prefix, std::fu
     });
     out.append(shot("g-feedback-filter"));
     out.append(toInbox);
+    // The sent folder and the trash in edit mode with their first row chosen; the collected
+    // folder likewise, its bar over the list's end.
+    auto folder = [&out, tour, inboxDo, shot, toInbox](int menuRow, const char *name, std::function<void(platform::ViewController *)> edit) {
+        out.append(inboxDo([menuRow](OAMessageViewController *inbox) { inbox->menuViewDidSelectRowAtIndex(menuRow); }));
+        out.append([] {}); // the first page arrives
+        out.append([tour, edit] {
+            if (platform::NavigationController *nav = tour->nav())
+                edit(nav->topViewController());
+        });
+        out.append(shot(name));
+        out.append(toInbox);
+    };
+    auto editFolder = [](platform::ViewController *screen) {
+        if (auto *f = qobject_cast<MailFolderViewController *>(screen); f && !f->fileModelArray().isEmpty()) {
+            f->editAction();
+            f->listView()->tapRowAtIndexPath({0, 0});
+        }
+    };
+    folder(1, "h-sent-folder", editFolder);
+    folder(2, "i-collected-folder", [](platform::ViewController *screen) {
+        if (auto *f = qobject_cast<DidCollectMessageViewController *>(screen); f && !f->messageArr().isEmpty()) {
+            f->rightbtn();
+            f->collectionTableView()->tapRowAtIndexPath({0, 0});
+        }
+    });
+    folder(3, "j-trash", editFolder);
     return out;
 }

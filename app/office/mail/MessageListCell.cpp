@@ -9,19 +9,6 @@
 
 namespace {
 
-// Texts that do not fit end with an ellipsis.
-QLabel *label(QWidget *parent, const QString &name, int size, const QColor &color, bool bold = false)
-{
-    auto *l = new platform::Label(parent);
-    l->setObjectName(name);
-    l->setFont(bold ? platform::Fonts::bold(size) : platform::Fonts::system(size));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 QLabel *mark(QWidget *parent, const QString &name, const QString &image, int size)
 {
     auto *l = new QLabel(parent);
@@ -34,17 +21,29 @@ constexpr int kEditIndent = 38;
 
 } // namespace
 
+QLabel *MessageListCell::rowLabel(QWidget *parent, const QString &name, int size, const QColor &color, bool bold)
+{
+    auto *l = new platform::Label(parent);
+    l->setObjectName(name);
+    l->setFont(bold ? platform::Fonts::bold(size) : platform::Fonts::system(size));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
 MessageListCell::MessageListCell(QWidget *parent) : TableViewCell(identifier(), parent)
 {
     QWidget *c = contentView();
     m_typeIcon = new QLabel(c);
     m_typeIcon->setObjectName(QStringLiteral("typeIcon"));
     m_typeIcon->setScaledContents(true);
-    m_sendNameLabel = label(c, QStringLiteral("sendNameLabel"), 13, QColor(40, 40, 40), true);
-    m_timeLabel = label(c, QStringLiteral("timeLabel"), 10, QColor(150, 150, 150));
+    m_sendNameLabel = rowLabel(c, QStringLiteral("sendNameLabel"), 13, QColor(40, 40, 40), true);
+    m_timeLabel = rowLabel(c, QStringLiteral("timeLabel"), 10, QColor(150, 150, 150));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_titleLabel = label(c, QStringLiteral("titleLabel"), 12, QColor(40, 40, 40));
-    m_contentLabel = label(c, QStringLiteral("contentLabel"), 11, QColor(130, 130, 130));
+    m_titleLabel = rowLabel(c, QStringLiteral("titleLabel"), 12, QColor(40, 40, 40));
+    m_contentLabel = rowLabel(c, QStringLiteral("contentLabel"), 11, QColor(130, 130, 130));
     m_isReadIcon = mark(c, QStringLiteral("isReadIcon"), QStringLiteral("未读.png"), 10);
     m_isAttachment = mark(c, QStringLiteral("isAttachment"), QStringLiteral("附件.png"), 16);
     m_inoutIcon = mark(c, QStringLiteral("inoutIcon"), QStringLiteral("收件.png"), 16);

@@ -19,6 +19,9 @@ public:
     static constexpr int kRowHeight = 92;
     static QString identifier() { return QStringLiteral("Cell"); }
     explicit MessageListCell(QWidget *parent = nullptr);
+    // A plain-text label of a mail row in the system font of `size` pixels; a text that
+    // does not fit ends with an ellipsis.
+    static QLabel *rowLabel(QWidget *parent, const QString &name, int size, const QColor &color, bool bold = false);
 
     QLabel *sendNameLabel() const { return m_sendNameLabel; }
     QLabel *titleLabel() const { return m_titleLabel; }

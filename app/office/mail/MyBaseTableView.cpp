@@ -7,11 +7,14 @@ MyBaseTableView::MyBaseTableView(const QRect &frame, Style style, QWidget *paren
 {
 }
 
+void MyBaseTableView::scrollViewWillEndDragging(platform::ScrollView *, QPointF, QPoint *) { m_paging.letGo(this); }
+
 void MyBaseTableView::scrollViewDidEndDecelerating(platform::ScrollView *)
 {
+    const MailPaging::Action action = m_paging.cameToRest(this);
     if (!m_loadDelegate)
         return;
-    switch (MailPaging::actionFor(contentSize().height(), height(), contentOffset().y())) {
+    switch (action) {
     case MailPaging::Action::LoadNew:
         m_loadDelegate->loadView(this);
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "office/mail/MailPaging.h"
 #include "core/BaseMJTableView.h"
 
 class MyBaseTableViewDelegate;
@@ -15,8 +16,10 @@ public:
     MyBaseTableViewDelegate *loadNewandMoreDelegate() const { return m_loadDelegate; }
     void setLoadNewandMoreDelegate(MyBaseTableViewDelegate *d) { m_loadDelegate = d; }
 
+    void scrollViewWillEndDragging(platform::ScrollView *, QPointF, QPoint *) override;
     void scrollViewDidEndDecelerating(platform::ScrollView *) override;
 
 private:
+    MailPaging m_paging;
     MyBaseTableViewDelegate *m_loadDelegate = nullptr;
 };

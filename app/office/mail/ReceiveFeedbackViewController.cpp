@@ -142,23 +142,12 @@ void ReceiveFeedbackViewController::loadMoreData()
 
 void ReceiveFeedbackViewController::scrollViewWillEndDragging(platform::ScrollView *scrollView, QPointF, QPoint *)
 {
-    m_releaseY = scrollView->contentOffset().y();
+    m_paging.letGo(scrollView);
 }
 
 void ReceiveFeedbackViewController::scrollViewDidEndDecelerating(platform::ScrollView *scrollView)
 {
-    const int y = m_releaseY.value_or(scrollView->contentOffset().y());
-    m_releaseY.reset();
-    switch (MailPaging::actionFor(scrollView->contentSize().height(), scrollView->height(), y)) {
-    case MailPaging::Action::LoadNew:
-        loadNewData();
-        break;
-    case MailPaging::Action::LoadMore:
-        loadMoreData();
-        break;
-    case MailPaging::Action::None:
-        break;
-    }
+    m_paging.cameToRest(scrollView, [this] { loadNewData(); }, [this] { loadMoreData(); });
 }
 
 void ReceiveFeedbackViewController::slide(MyMenuView *menu, QPushButton *button, bool open)

@@ -2,6 +2,7 @@
 
 #include "office/mail/FeedBackModel.h"
 #include "office/mail/FileModel.h"
+#include "office/mail/MailPaging.h"
 #include "office/mail/MyMenuView.h"
 #include "office/mail/MyMenuViewDelegate.h"
 #include "office/mail/PushedMailScreen.h"
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <memory>
-#include <optional>
 
 // "接收反馈": the receivers of a sent mail with whether it reached them and whether they read
 // it, ten at a time, narrowed by two drop-down filters (received, read). Only one filter
@@ -78,6 +78,6 @@ private:
     QString m_isReceived;
     QString m_isReaded;
     qint64 m_pageNumber = 1;
-    std::optional<int> m_releaseY;
+    MailPaging m_paging;
     QList<std::shared_ptr<FeedBackModel>> m_feedbackModelArray;
 };

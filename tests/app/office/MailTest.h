@@ -18,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QUrlQuery>
 
@@ -48,6 +50,20 @@ protected:
     }
     // The query fields of a GET, or the form fields of a POST.
     static QVariantMap fields(const devserver::Request &r) { return r.method == "GET" ? r.query : r.form; }
+
+    // Every request out has had its answer handled (the loads a screen starts on opening are
+    // not serialised, so a later one may replace what an earlier one showed).
+    static bool waitForAnswers()
+    {
+        const bool done = testsupport::waitFor([] {
+            for (QNetworkReply *r : QCoreApplication::instance()->findChildren<QNetworkReply *>())
+                if (r->isRunning())
+                    return false;
+            return true;
+        });
+        testsupport::ScreenDriver::settle();
+        return done;
+    }
 
     // Lets a toast's time pass, so the next one shows alone.
     void passToasts()

@@ -171,6 +171,26 @@ TEST_F(InboxTest, PullUpPagesToTheEndAndPullDownStartsAgain)
     ASSERT_TRUE(waitFor([&] { return inbox->messageModelArr().size() > 10; }));
 }
 
+// A first page too short to fill the list leaves its footer on the first screen: the list
+// bounces back to its top when let go, and the pull still asks for page 2.
+TEST_F(InboxTest, AShortFirstPageStillLoadsTheNextPageOnAPullUp)
+{
+    server().setHandler("oa", "GET", ep::kList, [](const devserver::Request &r) {
+        const bool first = r.query.value("pageNumber").toInt() == 1;
+        return Reply::json(QVariantMap{{"rows", first ? rowsOf(0, 3) : rowsOf(3, 2)}});
+    });
+    openOffice();
+    ASSERT_TRUE(waitForRows(3));
+    ASSERT_LT(inbox->messageTableView()->contentSize().height(), inbox->messageTableView()->height());
+    inbox->messageTableView()->simulateDrag(QPoint(0, -20));
+    testsupport::settle(100);
+    EXPECT_EQ(listPages(), QList<int>{1}) << "20 points is not a pull";
+    inbox->messageTableView()->simulateDrag(QPoint(0, -120));
+    ASSERT_TRUE(waitFor([&] { return listPages().size() == 2; }));
+    EXPECT_EQ(listPages(), (QList<int>{1, 2}));
+    ASSERT_TRUE(waitForRows(5));
+}
+
 TEST_F(InboxTest, BadgeFollowsTheUnreadCount)
 {
     struct Case {

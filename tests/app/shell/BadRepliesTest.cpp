@@ -12,6 +12,9 @@
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
+#include "office/mail/DidCollectMessageViewController.h"
+#include "office/mail/DidDeleteViewController.h"
+#include "office/mail/DidSendMessageViewController.h"
 #include "office/mail/MailRequests.h"
 #include "office/mail/MessageDetailViewController.h"
 #include "office/mail/OAMessageViewController.h"
@@ -400,6 +403,9 @@ QList<Screen> screensThatRequestOnOpening()
              return more;
          }},
         {"Inbox", "inbox", [] { return new OAMessageViewController; }},
+        {"SentFolder", "sent folder", [] { return new DidSendMessageViewController; }},
+        {"CollectedFolder", "collected folder", [] { return new DidCollectMessageViewController; }},
+        {"Trash", "trash", [] { return new DidDeleteViewController; }},
         {"MailDetail", "mail detail", [] {
              auto *detail = new MessageDetailViewController;
              detail->setFileModel(demoMail());

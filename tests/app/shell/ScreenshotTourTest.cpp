@@ -45,6 +45,9 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "CustomTextView#contents", "platform::TableView#typeMenu", "compose's category drop-down over the body"},
     {"", "BaseMJTableView#feedbackTableView", "MyMenuView#receiveStateView", "the received filter over the list"},
     {"", "BaseMJTableView#feedbackTableView", "MyMenuView#readStateView", "the read filter over the list"},
+    // The collected folder's bottom bar covers the end of its list, its picture behind its buttons.
+    {"", "DidCollectionTableView#collectionTableView", "QWidget#bottomView", "the collected folder's bar over the list's end"},
+    {"QWidget#bottomView", "QLabel", "*", "the collected folder's bar buttons on its picture"},
 };
 
 // The drawer's centre slides aside while a drawer is open.
@@ -63,6 +66,9 @@ const QMap<QString, QString> kProofs = {
     {"40e-compose-categories", "公文"},
     {"40f-recipient-tree", "第一中学"},
     {"40g-feedback-filter", "未接收"},
+    {"40h-sent-folder", "发件箱"},
+    {"40i-collected-folder", "确定"},
+    {"40j-trash", "垃圾箱"},
     {"03-right-menu", "立即登录"},
     {"11-advice", "点击右上方登陆"},
     {"30-login", "记住密码"},
