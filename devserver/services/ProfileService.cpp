@@ -121,7 +121,7 @@ Handler ProfileService::regionListHandler(const ServiceData &data)
     return [regions](const Request &r) { return regionList(regions, r); };
 }
 
-void ProfileService::install(DevServer &server, const ServiceData &data)
+std::function<QVariantMap(const QString &userCode)> ProfileService::install(DevServer &server, const ServiceData &data)
 {
     auto state = std::make_shared<State>();
     for (const QVariant &p : data.load("cms/profiles.json").toMap().value("profiles").toList()) {
@@ -141,6 +141,10 @@ void ProfileService::install(DevServer &server, const ServiceData &data)
                       [state](const Request &r) { return schoolList(*state, r); });
     server.setBuiltin("cms", "GET", ProfileEndpoints::kClassList,
                       [state](const Request &r) { return classList(*state, r); });
+    return [state](const QString &userCode) {
+        QMutexLocker lock(&state->mutex);
+        return state->profiles.value(userCode);
+    };
 }
 
 } // namespace devserver

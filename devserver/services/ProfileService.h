@@ -2,6 +2,10 @@
 
 #include "devserver/Reply.h"
 
+#include <QVariantMap>
+
+#include <functional>
+
 namespace devserver {
 
 class DevServer;
@@ -19,7 +23,9 @@ class ServiceData;
 //   GET  /velt_cms4m/organizationManager/getClassList.action   schoolCode
 class ProfileService {
 public:
-    static void install(DevServer &server, const ServiceData &data);
+    // Answers a lookup of the profile kept for a user code (empty when unknown), safe to
+    // call from the server thread while requests are served.
+    static std::function<QVariantMap(const QString &userCode)> install(DevServer &server, const ServiceData &data);
     // The region tree of data/oa/regions.json by "pid" (none: the provinces), as bare
     // arrays, for GET /velt_cms4m/city/list.action. Not installed by default: that path
     // keeps its file-backed demo route, which the devserver's own tests use as their

@@ -4,6 +4,7 @@
 #include "devserver/services/AccountService.h"
 #include "devserver/services/AdviceService.h"
 #include "devserver/services/BroadcastPublisher.h"
+#include "devserver/services/ExamService.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
 #include "devserver/services/MailService.h"
@@ -22,7 +23,7 @@ void installServices(DevServer &server, const ServiceData &data)
     Geocoder::install(server, data);
     KuaiboNewsService::install(server);
     RegionList::install(server, data);
-    ProfileService::install(server, data);
+    ExamService::install(server, data, ProfileService::install(server, data));
     AdviceService::install(server);
     MailService::install(server, data);
     PayService::install(server);
