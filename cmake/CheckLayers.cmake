@@ -28,6 +28,7 @@ set(ALLOWED_FEATURE_EDGES
   office>account
   payment>account
   books>payment
+  learning>account
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 

@@ -789,6 +789,116 @@ void pointsPictures()
 }
 } // namespace
 
+// The answer activities: backgrounds, the level pictures, the bottom bar and the red packets.
+void examImages()
+{
+    drawn(QStringLiteral("dt背景.png"), 40, 40, [](QPainter &p) {
+        p.fillRect(QRect(0, 0, 40, 40), QColor(250, 241, 222));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(244, 230, 200));
+        p.drawEllipse(QPointF(10, 10), 3, 3);
+        p.drawEllipse(QPointF(30, 30), 3, 3);
+    });
+    drawn(QStringLiteral("标题背景.png"), 120, 120, [](QPainter &p) {
+        p.setPen(QPen(QColor(226, 190, 140), 2));
+        p.setBrush(QColor(255, 252, 243));
+        p.drawRoundedRect(QRectF(1, 1, 118, 118), 12, 12);
+    });
+    drawn(QStringLiteral("文字背景.png"), 40, 30, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 244, 220));
+        p.drawRoundedRect(QRectF(0, 0, 40, 30), 6, 6);
+    });
+    drawn(QStringLiteral("第一关结束答案板.png"), 80, 80, [](QPainter &p) {
+        p.setPen(QPen(QColor(226, 190, 140), 3));
+        p.setBrush(QColor(255, 250, 236));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 77, 77), 10, 10);
+    });
+    const auto button = [](const QString &name, int w, int h, const QColor &color, const QString &text) {
+        drawn(name, w, h, [&](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(0, 0, w, h), h / 2.0, h / 2.0);
+            p.setPen(Qt::white);
+            p.setFont(cjk(h / 2));
+            p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+        });
+    };
+    button(QStringLiteral("查看历史答题.png"), 140, 33, QColor(40, 171, 89), QStringLiteral("查看历史答题"));
+    button(QStringLiteral("开始答题.png"), 80, 30, QColor(232, 83, 74), QStringLiteral("开始答题"));
+    glyphIcon(QStringLiteral("dt奖品.png"), Qt::white, QStringLiteral("奖"), 44);
+    drawn(QStringLiteral("personBG.png"), 153, 218, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 200, 200));
+        p.drawEllipse(QPointF(76, 50), 34, 34);
+        QPainterPath body;
+        body.moveTo(16, 218);
+        body.cubicTo(20, 100, 132, 100, 137, 218);
+        body.closeSubpath();
+        p.drawPath(body);
+    });
+    drawn(QStringLiteral("shadowBG.png"), 320, 35, [](QPainter &p) {
+        QRadialGradient g(QPointF(160, 17), 120);
+        g.setColorAt(0, QColor(0, 0, 0, 60));
+        g.setColorAt(1, QColor(0, 0, 0, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(QRectF(40, 5, 240, 25));
+    });
+    const auto arrow = [](const QString &name, bool left) {
+        drawn(name, 19, 20, [left](QPainter &p) {
+            p.setPen(QPen(QColor(134, 84, 39), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const qreal a = left ? 13 : 6, b = left ? 6 : 13;
+            p.drawPolyline(QPolygonF({QPointF(a, 3), QPointF(b, 10), QPointF(a, 17)}));
+        });
+    };
+    arrow(QStringLiteral("上一题.png"), true);
+    arrow(QStringLiteral("下一题-.png"), false);
+    drawn(QStringLiteral("提交.png"), 19, 20, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(232, 83, 74));
+        p.drawRoundedRect(QRectF(0, 1, 19, 18), 4, 4);
+        p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 10), QPointF(8, 14), QPointF(15, 6)}));
+    });
+    drawn(QStringLiteral("对勾.png"), 22, 22, [](QPainter &p) {
+        p.setPen(QPen(QColor(40, 171, 89), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(3, 12), QPointF(9, 18), QPointF(19, 5)}));
+    });
+    const QColor markers[]{QColor(232, 83, 74), QColor(40, 171, 89), QColor(52, 120, 246), QColor(160, 110, 60)};
+    const QString markerNames[]{QStringLiteral("dta.png"), QStringLiteral("dtb.png"), QStringLiteral("dtc.png"),
+                                QStringLiteral("dtd.png")};
+    for (int i = 0; i < 4; ++i)
+        drawn(markerNames[i], 26, 26, [&](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(markers[i]);
+            p.drawEllipse(QRectF(1, 1, 24, 24));
+        });
+    const auto level = [](const QString &name, const QColor &color, const QString &text) {
+        drawn(name, 240, 240, [&](QPainter &p) {
+            p.setPen(QPen(Qt::white, 6));
+            p.setBrush(color);
+            p.drawEllipse(QRectF(10, 10, 220, 220));
+            p.setPen(Qt::white);
+            p.setFont(cjk(40));
+            p.drawText(QRect(0, 0, 240, 240), Qt::AlignCenter, text);
+        });
+    };
+    level(QStringLiteral("闯关成功.png"), QColor(40, 171, 89), QStringLiteral("闯关成功"));
+    level(QStringLiteral("闯关失败.png"), QColor(150, 150, 150), QStringLiteral("闯关失败"));
+    const auto packet = [](const QString &name, const QColor &flap) {
+        drawn(name, 260, 340, [&](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(214, 58, 48));
+            p.drawRoundedRect(QRectF(0, 0, 260, 340), 18, 18);
+            p.setBrush(flap);
+            p.drawEllipse(QRectF(100, 250, 60, 60));
+        });
+    };
+    packet(QStringLiteral("红包抽到奖励.png"), QColor(255, 214, 102));
+    packet(QStringLiteral("红包未中奖.png"), QColor(190, 190, 190));
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -896,5 +1006,6 @@ int main(int argc, char **argv)
     quickBroadcast();
     faces();
     pointsPictures();
+    examImages();
     return 0;
 }

@@ -1,0 +1,110 @@
+#include "learning/AnswerCell.h"
+
+#include "learning/ExamLook.h"
+#include "learning/PictureSize.h"
+#include "learning/QuestionCell.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+constexpr int kTextWidth = 250;
+constexpr int kTextX = 45;
+constexpr int kTextTop = 20;
+} // namespace
+
+AnswerCell::AnswerCell(QWidget *parent)
+    : platform::TableViewCell(identifier(), parent),
+      m_backIV(ExamLook::capsImage(contentView(), QStringLiteral("文字背景.png"), 10, 0, 0, 0)),
+      m_typeIV(new QLabel(contentView())), m_letterLabel(new QLabel(contentView())),
+      m_contentLabel(new QLabel(contentView())), m_selectImageView(new QLabel(contentView())),
+      m_answerImageView(new platform::ImageView(contentView()))
+{
+    setBackgroundColor(Qt::transparent);
+    setShowsSeparator(false);
+    setSelectionStyle(SelectionStyle::None);
+    m_typeIV->setScaledContents(true);
+    m_letterLabel->setObjectName(QStringLiteral("letterLabel"));
+    m_letterLabel->setAlignment(Qt::AlignCenter);
+    m_letterLabel->setFont(platform::Fonts::bold(14));
+    m_letterLabel->setStyleSheet(QStringLiteral("color: white;"));
+    m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    m_contentLabel->setFont(platform::Fonts::system(16));
+    m_contentLabel->setWordWrap(true);
+    m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_selectImageView->setObjectName(QStringLiteral("selectImageView"));
+    m_selectImageView->setScaledContents(true);
+    m_answerImageView->setObjectName(QStringLiteral("answerImageView"));
+    m_answerImageView->setScaledContents(true);
+}
+
+QString AnswerCell::letter(int position)
+{
+    if (position < 0 || position >= 26)
+        return {};
+    return QString(QChar(u'A' + position));
+}
+
+int AnswerCell::rowHeight(const AnswerModel &model)
+{
+    const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16), QSize(kTextWidth, 0), true);
+    return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : 126);
+}
+
+void AnswerCell::setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model)
+{
+    m_answerNum = answerNum;
+    m_model = std::move(model);
+    static const QStringList markers{QStringLiteral("dta.png"), QStringLiteral("dtb.png"), QStringLiteral("dtc.png")};
+    const int index = answerNum.size() == 1 ? answerNum.at(0).unicode() - u'A' : -1;
+    m_typeIV->setPixmap(platform::Images::named(index >= 0 && index < 3 ? markers.at(index) : QStringLiteral("dtd.png")));
+    m_letterLabel->setText(answerNum);
+    layoutSubviews();
+}
+
+void AnswerCell::setTicked(bool ticked)
+{
+    m_ticked = ticked;
+    m_selectImageView->setPixmap(ticked ? platform::Images::named(QStringLiteral("对勾.png")) : QPixmap());
+}
+
+void AnswerCell::setTextColor(const QColor &color)
+{
+    m_contentLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+void AnswerCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    if (!m_model)
+        return;
+    const QString text = m_model->text();
+    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(kTextWidth, 0), true).height();
+    m_contentLabel->setGeometry(kTextX, kTextTop, qMin(kTextWidth, width() - kTextX - 40), textHeight);
+    m_contentLabel->setText(text);
+    m_backIV->setGeometry(kTextX - 8, kTextTop - 7, width() - kTextX - 40, textHeight + 15);
+    m_typeIV->setGeometry(10, kTextTop - 2, 26, 26);
+    m_letterLabel->setGeometry(m_typeIV->geometry());
+    m_selectImageView->setGeometry(width() - 30 - 11, m_typeIV->geometry().center().y() - 10, 22, 22);
+    const QString address = m_model->pictureAddress();
+    if (address.isEmpty()) {
+        m_answerImageView->hide();
+        return;
+    }
+    QPointer<AnswerCell> self(this);
+    const int w = PictureSize::widthAtHeight(address, QuestionCell::kPictureHeight, this, [self] {
+        if (self)
+            self->layoutSubviews();
+    });
+    m_answerImageView->setGeometry((width() - w) / 2, m_contentLabel->geometry().bottom() + 1 + 6, w,
+                                   QuestionCell::kPictureHeight);
+    if (m_answerImageView->imageURL() != QUrl(address))
+        m_answerImageView->setImageWithURL(QUrl(address), platform::Images::named(QStringLiteral("主图大1.png")));
+    m_answerImageView->show();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/BaseModel.h"
+
+// An answer activity ("subject") as the news-and-user server lists it. Every field keeps the
+// value as the reply gives it.
+class SubjectModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QVariant SUBJECTCODE READ SUBJECTCODE WRITE setSUBJECTCODE)
+    Q_PROPERTY(QVariant SUBJECTNAME READ SUBJECTNAME WRITE setSUBJECTNAME)
+    Q_PROPERTY(QVariant TYPENAME READ TYPENAME WRITE setTYPENAME)
+    Q_PROPERTY(QVariant USERNAME READ USERNAME WRITE setUSERNAME)
+    Q_PROPERTY(QVariant USERID READ USERID WRITE setUSERID)
+    Q_PROPERTY(QVariant CREATETIME READ CREATETIME WRITE setCREATETIME)
+    Q_PROPERTY(QVariant BEGINTIME READ BEGINTIME WRITE setBEGINTIME)
+    Q_PROPERTY(QVariant ENDTIME READ ENDTIME WRITE setENDTIME)
+    Q_PROPERTY(QVariant RESTRICTPAPERTIME READ RESTRICTPAPERTIME WRITE setRESTRICTPAPERTIME)
+    Q_PROPERTY(QVariant RESTRICTTOPICTIME READ RESTRICTTOPICTIME WRITE setRESTRICTTOPICTIME)
+    Q_PROPERTY(QVariant COUNT READ COUNT WRITE setCOUNT)
+    ANLAN_FIELD(SUBJECTCODE, setSUBJECTCODE)
+    ANLAN_FIELD(SUBJECTNAME, setSUBJECTNAME)
+    ANLAN_FIELD(TYPENAME, setTYPENAME)
+    ANLAN_FIELD(USERNAME, setUSERNAME)
+    ANLAN_FIELD(USERID, setUSERID)
+    ANLAN_FIELD(CREATETIME, setCREATETIME)
+    ANLAN_FIELD(BEGINTIME, setBEGINTIME)
+    ANLAN_FIELD(ENDTIME, setENDTIME)
+    ANLAN_FIELD(RESTRICTPAPERTIME, setRESTRICTPAPERTIME)
+    ANLAN_FIELD(RESTRICTTOPICTIME, setRESTRICTTOPICTIME)
+    ANLAN_FIELD(COUNT, setCOUNT)
+
+public:
+    SubjectModel() = default;
+
+    // The subjects of a list reply's "result", in order; anything but an object with a
+    // list there gives none (elements that are no object are skipped).
+    static QList<std::shared_ptr<SubjectModel>> listFromReply(const QVariant &reply);
+};

@@ -1,0 +1,63 @@
+#include "learning/TitleTableView.h"
+
+#include "learning/AnswerCell.h"
+#include "learning/QuestionCell.h"
+
+TitleTableView::TitleTableView(QWidget *parent) : platform::TableView(parent)
+{
+    setDataSource(this);
+    setDelegate(this);
+    setSeparatorStyle(SeparatorStyle::None);
+    setBackgroundColor(Qt::transparent);
+}
+
+int TitleTableView::numberOfRowsInSection(platform::TableView *, int)
+{
+    return m_model ? int(m_model->examAnswers().size()) + 1 : 0;
+}
+
+platform::TableViewCell *TitleTableView::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
+{
+    if (ip.row == 0) {
+        auto *cell = static_cast<QuestionCell *>(table->dequeueReusableCellWithIdentifier(QuestionCell::identifier()));
+        if (!cell)
+            cell = new QuestionCell;
+        cell->setTopic(m_topicNum, m_model);
+        return cell;
+    }
+    auto *cell = static_cast<AnswerCell *>(table->dequeueReusableCellWithIdentifier(AnswerCell::identifier()));
+    if (!cell)
+        cell = new AnswerCell;
+    cell->setAnswer(AnswerCell::letter(ip.row - 1), m_model->examAnswers().at(ip.row - 1));
+    cell->setTicked(m_ticks && m_ticks->value(ip.row, false));
+    return cell;
+}
+
+int TitleTableView::heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip)
+{
+    if (!m_model)
+        return 0;
+    if (ip.row == 0)
+        return QuestionCell::rowHeight(m_topicNum, *m_model);
+    return AnswerCell::rowHeight(*m_model->examAnswers().at(ip.row - 1));
+}
+
+void TitleTableView::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
+{
+    table->deselectRowAtIndexPath(ip, false);
+    if (ip.row == 0 || !m_model || ip.row > m_model->examAnswers().size())
+        return;
+    auto *cell = static_cast<AnswerCell *>(platform::TableView::cellForRowAtIndexPath(ip));
+    const bool ticked = cell ? cell->isTicked() : (m_ticks && m_ticks->value(ip.row, false));
+    const QString text = m_model->examAnswers().at(ip.row - 1)->text();
+    if (m_delegate) {
+        if (ticked)
+            m_delegate->unSelectAnswerWithContent(text, m_topicNum - 1, ip.row - 1);
+        else
+            m_delegate->selectAnswerWithContent(text, m_topicNum - 1, ip.row - 1);
+    }
+    if (cell)
+        cell->setTicked(!ticked);
+    if (m_ticks)
+        m_ticks->insert(ip.row, !ticked);
+}
