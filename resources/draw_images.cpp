@@ -927,6 +927,7 @@ int main(int argc, char **argv)
     chevron(QStringLiteral("返回按钮黑.png"), Qt::white);
     homeIcon(QStringLiteral("home.png"), Qt::white);
     userIcon(QStringLiteral("user.png"), Qt::white);
+    userIcon(QStringLiteral("person.png"), Qt::white);
     glyphIcon(QStringLiteral("历史快播消息.png"), Qt::white, QStringLiteral("史"));
 
     {

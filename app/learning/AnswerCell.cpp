@@ -23,7 +23,7 @@ AnswerCell::AnswerCell(QWidget *parent)
     : platform::TableViewCell(identifier(), parent),
       m_backIV(ExamLook::capsImage(contentView(), QStringLiteral("文字背景.png"), 10, 0, 0, 0)),
       m_typeIV(new QLabel(contentView())), m_letterLabel(new QLabel(contentView())),
-      m_contentLabel(new QLabel(contentView())), m_selectImageView(new QLabel(contentView())),
+      m_contentLabel(new QLabel(m_backIV)), m_selectImageView(new QLabel(contentView())),
       m_answerImageView(new platform::ImageView(contentView()))
 {
     setBackgroundColor(Qt::transparent);
@@ -86,9 +86,10 @@ void AnswerCell::layoutSubviews()
         return;
     const QString text = m_model->text();
     const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(kTextWidth, 0), true).height();
-    m_contentLabel->setGeometry(kTextX, kTextTop, qMin(kTextWidth, width() - kTextX - 40), textHeight);
-    m_contentLabel->setText(text);
+    // The text stands on its background, inside it.
     m_backIV->setGeometry(kTextX - 8, kTextTop - 7, width() - kTextX - 40, textHeight + 15);
+    m_contentLabel->setGeometry(8, 7, qMin(kTextWidth, m_backIV->width() - 8), textHeight);
+    m_contentLabel->setText(text);
     m_typeIV->setGeometry(10, kTextTop - 2, 26, 26);
     m_letterLabel->setGeometry(m_typeIV->geometry());
     m_selectImageView->setGeometry(width() - 30 - 11, m_typeIV->geometry().center().y() - 10, 22, 22);
@@ -102,7 +103,7 @@ void AnswerCell::layoutSubviews()
         if (self)
             self->layoutSubviews();
     });
-    m_answerImageView->setGeometry((width() - w) / 2, m_contentLabel->geometry().bottom() + 1 + 6, w,
+    m_answerImageView->setGeometry((width() - w) / 2, m_backIV->geometry().bottom() + 1 + 6, w,
                                    QuestionCell::kPictureHeight);
     if (m_answerImageView->imageURL() != QUrl(address))
         m_answerImageView->setImageWithURL(QUrl(address), platform::Images::named(QStringLiteral("主图大1.png")));

@@ -26,6 +26,10 @@ public:
     // An option row's height: the letter and the text at 17 points and width 270, + 20, + 126 with a picture.
     static int optionRowHeight(const QString &letter, const AnswerModel &model);
 
+    // The table's own lookups, beside the data source's.
+    using platform::TableView::cellForRowAtIndexPath;
+    using platform::TableView::numberOfRowsInSection;
+
     int numberOfRowsInSection(platform::TableView *, int) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
     int heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip) override;

@@ -9,10 +9,11 @@
 #include <QPushButton>
 
 AwardView::AwardView(const QRect &frame, QWidget *parent)
-    : QWidget(parent), m_backView(new QWidget(this)), m_backgroundImageView(new QLabel(this)),
-      m_titleLabel(new QLabel(this)), m_contentLabel(new ContentLabel(this)), m_awaNumLabel(new ContentLabel(this)),
-      m_drawNextButton(new QPushButton(QStringLiteral("继续闯关"), this)),
-      m_nextButton(new QPushButton(QStringLiteral("下一关"), this))
+    : QWidget(parent), m_backView(new QWidget(this)), m_backgroundImageView(new QLabel(m_backView)),
+      m_titleLabel(new QLabel(m_backgroundImageView)), m_contentLabel(new ContentLabel(m_backgroundImageView)),
+      m_awaNumLabel(new ContentLabel(m_backgroundImageView)),
+      m_drawNextButton(new QPushButton(QStringLiteral("继续闯关"), m_backgroundImageView)),
+      m_nextButton(new QPushButton(QStringLiteral("下一关"), m_backgroundImageView))
 {
     setObjectName(QStringLiteral("awardView"));
     setGeometry(frame);
@@ -25,16 +26,16 @@ AwardView::AwardView(const QRect &frame, QWidget *parent)
     m_backgroundImageView->setGeometry(x, y, w, h);
     m_backgroundImageView->setScaledContents(true);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setGeometry(x + 10, y + 40, w - 20, 30);
+    m_titleLabel->setGeometry(10, 40, w - 20, 30);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(platform::Fonts::bold(18));
     m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(255, 236, 179);"));
     m_contentLabel->setObjectName(QStringLiteral("ContentLabel"));
-    m_contentLabel->setGeometry(x + 20, y + 90, w - 40, 70);
+    m_contentLabel->setGeometry(20, 90, w - 40, 70);
     m_awaNumLabel->setObjectName(QStringLiteral("awaNumLabel"));
-    m_awaNumLabel->setGeometry(x + 20, y + 170, w - 40, 50);
+    m_awaNumLabel->setGeometry(20, 170, w - 40, 50);
     for (QPushButton *button : {m_drawNextButton, m_nextButton}) {
-        button->setGeometry(x + (w - 140) / 2, y + h - 70, 140, 40);
+        button->setGeometry((w - 140) / 2, h - 70, 140, 40);
         button->setFont(platform::Fonts::bold(16));
         button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(192, 57, 43); background: rgb(255, 214, 102);"
                                              " border-radius: 20px; }"));

@@ -12,8 +12,8 @@
 PageCell::PageCell(QWidget *parent)
     : platform::TableViewCell(identifier(), parent),
       m_backImageView(ExamLook::capsImage(contentView(), QStringLiteral("标题背景.png"), 50, 50, 50, 50)),
-      m_titleLabel(new QLabel(contentView())), m_startTimeLabel(new QLabel(contentView())),
-      m_endTimeLabel(new QLabel(contentView())), m_answerButton(new QPushButton(contentView()))
+      m_titleLabel(new QLabel(m_backImageView)), m_startTimeLabel(new QLabel(m_backImageView)),
+      m_endTimeLabel(new QLabel(m_backImageView)), m_answerButton(new QPushButton(m_backImageView))
 {
     setBackgroundColor(Qt::transparent);
     setShowsSeparator(false);
@@ -50,10 +50,11 @@ void PageCell::layoutSubviews()
     platform::TableViewCell::layoutSubviews();
     const int w = width();
     m_backImageView->setGeometry(10, 5, w - 20, kHeight - 10);
-    m_titleLabel->setGeometry(30, 12, w - 60, 30);
-    m_startTimeLabel->setGeometry(30, 44, 100, 20);
-    m_endTimeLabel->setGeometry(30, 66, 100, 20);
-    m_answerButton->setGeometry(135, 50, w - 30 - 135, 30);
+    // The texts stand on the card, inside it.
+    m_titleLabel->setGeometry(20, 7, w - 60, 30);
+    m_startTimeLabel->setGeometry(20, 39, 100, 20);
+    m_endTimeLabel->setGeometry(20, 61, 100, 20);
+    m_answerButton->setGeometry(125, 45, w - 20 - 20 - 125, 30);
     if (m_model && m_model->hasScore())
         m_answerButton->setIcon(QIcon());
     if (!m_subModel)

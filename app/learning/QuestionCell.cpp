@@ -19,8 +19,8 @@ constexpr int kTextWidth = 270;
 QuestionCell::QuestionCell(QWidget *parent)
     : platform::TableViewCell(identifier(), parent),
       m_backView(ExamLook::capsImage(contentView(), QStringLiteral("标题背景.png"), 50, 50, 50, 50)),
-      m_typeLabel(new QLabel(contentView())), m_contentLabel(new QLabel(contentView())),
-      m_topicImageView(new platform::ImageView(contentView()))
+      m_typeLabel(new QLabel(m_backView)), m_contentLabel(new QLabel(m_backView)),
+      m_topicImageView(new platform::ImageView(m_backView))
 {
     setBackgroundColor(Qt::transparent);
     setShowsSeparator(false);

@@ -36,11 +36,11 @@ void ResultViewController::viewDidLoad()
                                                        QStringLiteral("border-width: 0px; border-radius: 10px;")));
 
     const auto row = [&](const QString &caption, int y, const QString &name) {
-        auto *text = new QLabel(caption, m_resultView);
+        auto *text = new QLabel(caption, backIV);
         text->setGeometry(30, y, 130, 36);
         text->setFont(platform::Fonts::system(17));
         text->setStyleSheet(QStringLiteral("color: rgb(134, 84, 39);"));
-        auto *value = new QLabel(m_resultView);
+        auto *value = new QLabel(backIV);
         value->setObjectName(name);
         value->setGeometry(160, y, 90, 36);
         value->setFont(platform::Fonts::bold(20));
@@ -51,7 +51,7 @@ void ResultViewController::viewDidLoad()
     m_fullScoreLabel = row(QStringLiteral("满分："), 72, QStringLiteral("fullScoreLabel"));
     m_questionNumLabel = row(QStringLiteral("题目数量："), 114, QStringLiteral("questionNumLabel"));
     m_correctQuestionNumLabel = row(QStringLiteral("答对题数："), 156, QStringLiteral("correctQuestionNumLabel"));
-    auto *look = new QPushButton(QStringLiteral("查看正确答案"), m_resultView);
+    auto *look = new QPushButton(QStringLiteral("查看正确答案"), backIV);
     look->setObjectName(QStringLiteral("lookCorectAnswerButton"));
     look->setGeometry((kBoardWidth - 160) / 2, 224, 160, 40);
     look->setFont(platform::Fonts::bold(16));

@@ -10,8 +10,8 @@
 SubjectCell::SubjectCell(QWidget *parent)
     : platform::TableViewCell(identifier(), parent),
       m_backImageView(ExamLook::capsImage(contentView(), QStringLiteral("标题背景.png"), 50, 50, 50, 50)),
-      m_subjectNameLabel(new QLabel(contentView())), m_beginTimeLabel(new QLabel(contentView())),
-      m_endTimeLabel(new QLabel(contentView()))
+      m_subjectNameLabel(new QLabel(m_backImageView)), m_beginTimeLabel(new QLabel(m_backImageView)),
+      m_endTimeLabel(new QLabel(m_backImageView))
 {
     setBackgroundColor(Qt::transparent);
     setShowsSeparator(false);
@@ -37,9 +37,10 @@ void SubjectCell::layoutSubviews()
     platform::TableViewCell::layoutSubviews();
     const int w = width();
     m_backImageView->setGeometry(10, 5, w - 20, kHeight - 10);
-    m_subjectNameLabel->setGeometry(30, 20, w - 60, 30);
-    m_beginTimeLabel->setGeometry(30, 62, (w - 60) / 2, 24);
-    m_endTimeLabel->setGeometry(30 + (w - 60) / 2, 62, (w - 60) / 2, 24);
+    // The texts stand on the card, inside it.
+    m_subjectNameLabel->setGeometry(20, 15, w - 60, 30);
+    m_beginTimeLabel->setGeometry(20, 57, (w - 60) / 2, 24);
+    m_endTimeLabel->setGeometry(20 + (w - 60) / 2, 57, (w - 60) / 2, 24);
     m_endTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (!m_model)
         return;

@@ -19,6 +19,10 @@ public:
     QList<std::shared_ptr<SubjectModel>> &dataList() { return m_dataList; }
     void setDataList(QList<std::shared_ptr<SubjectModel>> list) { m_dataList = std::move(list); }
 
+    // The table's own lookups, beside the data source's.
+    using platform::TableView::cellForRowAtIndexPath;
+    using platform::TableView::numberOfRowsInSection;
+
     int numberOfRowsInSection(platform::TableView *, int) override { return int(m_dataList.size()) + 1; }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
     int heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip) override;

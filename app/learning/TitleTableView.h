@@ -26,6 +26,10 @@ public:
     void setSelectImageHighDic(std::shared_ptr<Ticks> ticks) { m_ticks = std::move(ticks); }
     void setTitleTableViewDelegate(TitleTableViewDelegate *delegate) { m_delegate = delegate; }
 
+    // The table's own lookups, beside the data source's.
+    using platform::TableView::cellForRowAtIndexPath;
+    using platform::TableView::numberOfRowsInSection;
+
     int numberOfRowsInSection(platform::TableView *, int) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
     int heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip) override;

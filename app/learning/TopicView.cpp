@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 TopicView::TopicView(const QRect &frame, QWidget *parent)
-    : QWidget(parent), m_backView(new QWidget(this)), m_picButton(new QPushButton(this))
+    : QWidget(parent), m_backView(new QWidget(this)), m_picButton(new QPushButton(m_backView))
 {
     setObjectName(QStringLiteral("topicView"));
     setGeometry(frame);
