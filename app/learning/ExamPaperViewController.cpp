@@ -131,8 +131,10 @@ void ExamPaperViewController::didSelectRowAtIndexPath(platform::TableView *table
     if (m_papers.isEmpty() || !navigationController())
         return;
     if (m_flag == 1) {
-        showTextMessage(QStringLiteral("请先设置位置"));
-        navigationController()->pushViewController(new ProCityAndDisViewController, true);
+        // Said on the location screen, where the user now looks.
+        auto *location = new ProCityAndDisViewController;
+        navigationController()->pushViewController(location, true);
+        location->showTextMessage(QStringLiteral("请先设置位置"));
         return;
     }
     table->deselectRowAtIndexPath(ip, true);
