@@ -34,6 +34,9 @@ public:
     // (unless e is the last), below −0.4 one page back (unless e is 0).
     static int pageForDragEnd(int targetOffset, double velocity, int currentPage, int pageCount, int pageLength);
 
+    // The pager's own lookup, beside the data source's.
+    using HorizonTableView::cellForRowAtIndexPath;
+
     // The page content the answering screen's pager shows.
     int numberOfRowsInSection(HorizonTableView *table, int section) override;
     platform::TableViewCell *cellForRowAtIndexPath(HorizonTableView *table, platform::IndexPath indexPath) override;
