@@ -11,6 +11,10 @@
 #include "core/BaseViewController.h"
 #include "data/DOVDataService.h"
 #include "data/ServerConfig.h"
+#include "learning/ActivityViewController.h"
+#include "learning/AnswerQuestionViewController.h"
+#include "learning/ExamPaperViewController.h"
+#include "learning/HistoryAcitivityViewController.h"
 #include "model/JsonValue.h"
 #include "office/mail/DidCollectMessageViewController.h"
 #include "office/mail/DidDeleteViewController.h"
@@ -296,6 +300,16 @@ QList<Endpoint> endpoints()
          }},
         {"BookOrder", "book order", general(&ServerConfig::StoreBaseURL, BookOrderRequest::path(),
                                BookOrderRequest{"30.0", "U0001", "{}", "书"}.fields(), P)},
+        // The answer activities.
+        {"ExamSubjects", "exam subjects", cms(ActivityViewController::listPath(), {{"mobileType", "ios"}}, G)},
+        {"ExamPapers", "exam papers", cms(ExamPaperViewController::papersPath(),
+                                          {{"subjectCode", "S001"}, {"userCode", "U0004"}}, G)},
+        {"ExamScoreUpload", "exam score upload", cms(AnswerQuestionViewController::uploadPath(),
+                                                     {{"scores", "10"}, {"examinationPaperCode", "P101"},
+                                                      {"subjectCode", "S001"}, {"timingTime", "1000"}, {"userId", "U0004"}}, P)},
+        {"ExamPassAward", "exam prize draw", cms(AnswerQuestionViewController::drawPath(),
+                                                 {{"scores", "10"}, {"paperCode", "P101"}, {"subjectCode", "S001"},
+                                                  {"timingTime", "1000"}, {"userCode", "U0004"}}, P)},
     };
 }
 
@@ -413,6 +427,19 @@ QList<Screen> screensThatRequestOnOpening()
          }},
         {"MemberLevels", "member levels", [] { return new LevelListViewController; }},
         {"PointsStatement", "points statement", [] { return new TransformDetailViewController; }},
+        {"ActivityList", "activity list", [] { return new ActivityViewController; }},
+        {"ActivityHistory", "activity history", [] { return new HistoryAcitivityViewController; }},
+        {"ExamPapers", "exam papers", [] {
+             auto *papers = new ExamPaperViewController;
+             papers->setSubjectId("S001");
+             return papers;
+         }},
+        {"Answering", "answering", [] {
+             auto *answering = new AnswerQuestionViewController;
+             answering->setSubjectId("S001");
+             answering->setModelArray({BaseModel::create<ExampaperModel>(QVariantMap{{"paperCode", "P101"}})});
+             return answering;
+         }},
     };
 }
 
