@@ -22,7 +22,7 @@ constexpr int kTextTop = 20;
 AnswerCell::AnswerCell(QWidget *parent)
     : platform::TableViewCell(identifier(), parent),
       m_backIV(ExamLook::capsImage(contentView(), QStringLiteral("文字背景.png"), 10, 0, 0, 0)),
-      m_typeIV(new QLabel(contentView())), m_letterLabel(new QLabel(contentView())),
+      m_typeIV(new QLabel(contentView())), m_letterLabel(new QLabel(m_typeIV)),
       m_contentLabel(new QLabel(m_backIV)), m_selectImageView(new QLabel(contentView())),
       m_answerImageView(new platform::ImageView(contentView()))
 {
@@ -91,7 +91,7 @@ void AnswerCell::layoutSubviews()
     m_contentLabel->setGeometry(8, 7, qMin(kTextWidth, m_backIV->width() - 8), textHeight);
     m_contentLabel->setText(text);
     m_typeIV->setGeometry(10, kTextTop - 2, 26, 26);
-    m_letterLabel->setGeometry(m_typeIV->geometry());
+    m_letterLabel->setGeometry(m_typeIV->rect()); // the letter on its marker
     m_selectImageView->setGeometry(width() - 30 - 11, m_typeIV->geometry().center().y() - 10, 22, 22);
     const QString address = m_model->pictureAddress();
     if (address.isEmpty()) {

@@ -70,15 +70,18 @@ void AnswerQuestionViewController::buildBottomBar()
         return tab;
     };
     item(QRect(0, 5, column, 49), QStringLiteral("上一题.png"), PreviousTag, QStringLiteral("previousItem"));
-    m_questionNumLabel = new QLabel(m_bottomView);
+    // The progress label lies on its item, which does nothing.
+    TabItem *progress = item(QRect(column, 0, column, 49), QString(), ProgressTag, QStringLiteral("progressItem"));
+    m_questionNumLabel = new QLabel(progress);
     m_questionNumLabel->setObjectName(QStringLiteral("questionNumLabel"));
-    m_questionNumLabel->setGeometry(column, 0, column, 49);
+    m_questionNumLabel->setGeometry(0, 0, column, 49);
+    m_questionNumLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_questionNumLabel->setAlignment(Qt::AlignCenter);
     m_questionNumLabel->setFont(platform::Fonts::bold(20));
     m_questionNumLabel->setStyleSheet(QStringLiteral("color: rgb(134, 84, 39);"));
     platform::ViewTag::setTag(m_questionNumLabel, ProgressTag);
-    item(QRect(column, 0, column, 49), QString(), ProgressTag, QStringLiteral("progressItem"));
-    item(QRect(2 * column, 5, column, 49), QStringLiteral("下一题-.png"), NextTag, QStringLiteral("nextItem"));
+    // The next item ends where the submit item below it begins.
+    item(QRect(2 * column, 5, column, 45), QStringLiteral("下一题-.png"), NextTag, QStringLiteral("nextItem"));
     item(QRect(2 * column, 50, column, 49), QStringLiteral("提交.png"), SubmitTag, QStringLiteral("submitItem"));
 }
 

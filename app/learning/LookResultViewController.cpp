@@ -33,13 +33,6 @@ void LookResultViewController::viewDidLoad()
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setGeometry(0, m_tableView->geometry().bottom() + 1, w, 49);
     const int column = w / 3;
-    m_questionNumLabel = new QLabel(QStringLiteral("1/%1").arg(m_topicModelArr.size()), bar);
-    m_questionNumLabel->setObjectName(QStringLiteral("questionNumLabel"));
-    m_questionNumLabel->setGeometry(column, 0, column, 49);
-    m_questionNumLabel->setAlignment(Qt::AlignCenter);
-    m_questionNumLabel->setFont(platform::Fonts::bold(20));
-    m_questionNumLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    platform::ViewTag::setTag(m_questionNumLabel, ProgressTag);
     const QStringList pictures{QStringLiteral("上一题.png"), QString(), QStringLiteral("下一题-.png")};
     const QStringList names{QStringLiteral("previousItem"), QStringLiteral("progressItem"), QStringLiteral("nextItem")};
     for (int i = 0; i < 3; ++i) {
@@ -47,6 +40,17 @@ void LookResultViewController::viewDidLoad()
         item->setObjectName(names.at(i));
         platform::ViewTag::setTag(item, PreviousTag + i);
         connect(item, &TabItem::clicked, this, [this, i] { itemAction(PreviousTag + i); });
+        if (i != 1)
+            continue;
+        // The position label lies on the middle item, which does nothing.
+        m_questionNumLabel = new QLabel(QStringLiteral("1/%1").arg(m_topicModelArr.size()), item);
+        m_questionNumLabel->setObjectName(QStringLiteral("questionNumLabel"));
+        m_questionNumLabel->setGeometry(0, 0, column, 49);
+        m_questionNumLabel->setAlignment(Qt::AlignCenter);
+        m_questionNumLabel->setFont(platform::Fonts::bold(20));
+        m_questionNumLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        m_questionNumLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        platform::ViewTag::setTag(m_questionNumLabel, ProgressTag);
     }
     m_tableView->reloadData();
     m_tableView->setBack();

@@ -11,6 +11,8 @@ TabItem::TabItem(const QRect &frame, const QString &imageName, QWidget *parent)
     m_imageView->setAlignment(Qt::AlignCenter);
     if (!imageName.isEmpty())
         m_imageView->setPixmap(platform::Images::named(imageName));
+    else
+        m_imageView->hide();
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
 }

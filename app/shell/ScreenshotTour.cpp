@@ -2,6 +2,7 @@
 
 #include "broadcast/KuaiboTourSteps.h"
 #include "office/chat/text/BubbleTourSteps.h"
+#include "learning/ExamTourSteps.h"
 #include "office/mail/MailTourSteps.h"
 
 #include "shell/AccountTourSteps.h"
@@ -71,6 +72,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append(AccountTourSteps::steps(QStringLiteral("30"), [this](const QString &n) { shoot(n); }));
     // Logged in as the demo member: the office mail.
     m_steps.append(MailTourSteps::steps(QStringLiteral("40"), [this](const QString &n) { shoot(n); }));
+    // Still logged in: the answer activities played to the end.
+    m_steps.append(ExamTourSteps::steps(QStringLiteral("45"), [this](const QString &n) { shoot(n); }));
     // The payment screens no menu reaches: the recharge (its packages arrive), the donation.
     m_steps.append([] { OpenOption::open(QStringLiteral("recharge")); });
     m_steps.append([] {});

@@ -48,6 +48,9 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // The collected folder's bottom bar covers the end of its list, its picture behind its buttons.
     {"", "DidCollectionTableView#collectionTableView", "QWidget#bottomView", "the collected folder's bar over the list's end"},
     {"QWidget#bottomView", "QLabel", "*", "the collected folder's bar buttons on its picture"},
+    // The level's result and the prize lie over the answering screen.
+    {"", "TopicView#topicView", "*", "the level's picture over the question pages"},
+    {"", "AwardView#awardView", "*", "the prize over the question pages"},
 };
 
 // The drawer's centre slides aside while a drawer is open.
@@ -86,6 +89,11 @@ const QMap<QString, QString> kProofs = {
     {"55-book-order", "收货地址"},
     {"56-buy-prompt", "所需积分："},
     {"60-bubbles", "气泡演示"},
+    {"45-activity-list", "校园安全闯关赛"},
+    {"45c-prize", "恭喜您！"},
+    {"45d-papers-codes", "兑换码： A1 B2"},
+    {"45e-result", "答对题数："},
+    {"45f-review", "1/3"},
 };
 
 class ScreenshotTourTest : public testsupport::AppServerFixture {};
