@@ -7,6 +7,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
@@ -55,6 +56,15 @@ int AnswerCell::rowHeight(const AnswerModel &model)
 {
     const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16), QSize(kTextWidth, 0), true);
     return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : 126);
+}
+
+AnswerCell *AnswerCell::dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model)
+{
+    auto *cell = static_cast<AnswerCell *>(table->dequeueReusableCellWithIdentifier(identifier()));
+    if (!cell)
+        cell = new AnswerCell;
+    cell->setAnswer(letter(position), std::move(model));
+    return cell;
 }
 
 void AnswerCell::setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model)

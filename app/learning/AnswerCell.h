@@ -9,6 +9,7 @@
 class QLabel;
 namespace platform {
 class ImageView;
+class TableView;
 }
 
 // An option row of a page: its letter marker, its text on the text background, its
@@ -24,6 +25,8 @@ public:
     // The row's height: the text at width 250 in the system font of 16, + 30, + 126 with a picture.
     static int rowHeight(const AnswerModel &model);
 
+    // A free option cell of the table (a new one when none waits), showing option `position`.
+    static AnswerCell *dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model);
     void setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model);
     QString answerNum() const { return m_answerNum; }
     bool isTicked() const { return m_ticked; }

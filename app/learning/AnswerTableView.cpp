@@ -40,18 +40,10 @@ int AnswerTableView::numberOfRowsInSection(platform::TableView *, int)
 
 platform::TableViewCell *AnswerTableView::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
-    if (ip.row == 0) {
-        auto *cell = static_cast<QuestionCell *>(table->dequeueReusableCellWithIdentifier(QuestionCell::identifier()));
-        if (!cell)
-            cell = new QuestionCell;
-        cell->setTopic(m_topicNum, m_model);
-        return cell;
-    }
-    auto *cell = static_cast<AnswerCell *>(table->dequeueReusableCellWithIdentifier(AnswerCell::identifier()));
-    if (!cell)
-        cell = new AnswerCell;
+    if (ip.row == 0)
+        return QuestionCell::dequeue(table, m_topicNum, m_model);
     const auto &answer = m_model->examAnswers().at(ip.row - 1);
-    cell->setAnswer(AnswerCell::letter(ip.row - 1), answer);
+    AnswerCell *cell = AnswerCell::dequeue(table, ip.row - 1, answer);
     cell->setTicked(answer->isCorrect());
     cell->setTextColor(answer->isCorrect() ? QColor(255, 128, 0) : QColor(Qt::black));
     return cell;

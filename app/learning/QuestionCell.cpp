@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
@@ -46,6 +47,15 @@ int QuestionCell::rowHeight(int topicNum, const TopicModel &model)
     const QSize text = platform::TextMetrics::size(contentText(topicNum, model), platform::Fonts::system(15),
                                                    QSize(kTextWidth, 0), true);
     return text.height() + 55 + (model.pictureAddress().isEmpty() ? 0 : 126);
+}
+
+QuestionCell *QuestionCell::dequeue(platform::TableView *table, int topicNum, std::shared_ptr<TopicModel> model)
+{
+    auto *cell = static_cast<QuestionCell *>(table->dequeueReusableCellWithIdentifier(identifier()));
+    if (!cell)
+        cell = new QuestionCell;
+    cell->setTopic(topicNum, std::move(model));
+    return cell;
 }
 
 void QuestionCell::setTopic(int topicNum, std::shared_ptr<TopicModel> model)

@@ -9,6 +9,7 @@
 class QLabel;
 namespace platform {
 class ImageView;
+class TableView;
 }
 
 // The question row of a page: "n.question", its type, and its picture when it has one.
@@ -19,6 +20,8 @@ public:
     static constexpr int kPictureHeight = 120;
     explicit QuestionCell(QWidget *parent = nullptr);
 
+    // A free question cell of the table (a new one when none waits), showing the question.
+    static QuestionCell *dequeue(platform::TableView *table, int topicNum, std::shared_ptr<TopicModel> model);
     void setTopic(int topicNum, std::shared_ptr<TopicModel> model);
     // The text shown: "%ld.%@" of the number and the question.
     static QString contentText(int topicNum, const TopicModel &model);

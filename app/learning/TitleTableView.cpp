@@ -18,17 +18,9 @@ int TitleTableView::numberOfRowsInSection(platform::TableView *, int)
 
 platform::TableViewCell *TitleTableView::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
-    if (ip.row == 0) {
-        auto *cell = static_cast<QuestionCell *>(table->dequeueReusableCellWithIdentifier(QuestionCell::identifier()));
-        if (!cell)
-            cell = new QuestionCell;
-        cell->setTopic(m_topicNum, m_model);
-        return cell;
-    }
-    auto *cell = static_cast<AnswerCell *>(table->dequeueReusableCellWithIdentifier(AnswerCell::identifier()));
-    if (!cell)
-        cell = new AnswerCell;
-    cell->setAnswer(AnswerCell::letter(ip.row - 1), m_model->examAnswers().at(ip.row - 1));
+    if (ip.row == 0)
+        return QuestionCell::dequeue(table, m_topicNum, m_model);
+    AnswerCell *cell = AnswerCell::dequeue(table, ip.row - 1, m_model->examAnswers().at(ip.row - 1));
     cell->setTicked(m_ticks && m_ticks->value(ip.row, false));
     return cell;
 }
