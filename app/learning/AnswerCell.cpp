@@ -11,6 +11,7 @@
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
+#include <climits>
 #include <QPointer>
 #include <QUrl>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int kTextWidth = 250;
 constexpr int kTextX = 45;
 constexpr int kTextTop = 20;
+constexpr int kUnbounded = INT_MAX / 2; // wrapped text has no height limit
 } // namespace
 
 AnswerCell::AnswerCell(QWidget *parent)
@@ -54,7 +56,7 @@ QString AnswerCell::letter(int position)
 
 int AnswerCell::rowHeight(const AnswerModel &model)
 {
-    const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16), QSize(kTextWidth, 0), true);
+    const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16), QSize(kTextWidth, kUnbounded), true);
     return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : 126);
 }
 
@@ -95,7 +97,7 @@ void AnswerCell::layoutSubviews()
     if (!m_model)
         return;
     const QString text = m_model->text();
-    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(kTextWidth, 0), true).height();
+    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(kTextWidth, kUnbounded), true).height();
     // The text stands on its background, inside it.
     m_backIV->setGeometry(kTextX - 8, kTextTop - 7, width() - kTextX - 40, textHeight + 15);
     m_contentLabel->setGeometry(8, 7, qMin(kTextWidth, m_backIV->width() - 8), textHeight);

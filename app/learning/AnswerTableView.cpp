@@ -6,10 +6,14 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TextMetrics.h"
 
+#include <climits>
+
 namespace {
+constexpr int kUnbounded = INT_MAX / 2; // measured without a limit, then capped
+
 int measured(const QString &text, int fontSize, int width)
 {
-    const int h = platform::TextMetrics::size(text, platform::Fonts::system(fontSize), QSize(width, 0), true).height();
+    const int h = platform::TextMetrics::size(text, platform::Fonts::system(fontSize), QSize(width, kUnbounded), true).height();
     return qMin(h, AnswerTableView::kMaxRowText);
 }
 } // namespace

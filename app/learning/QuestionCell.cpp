@@ -10,12 +10,14 @@
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
+#include <climits>
 #include <QPointer>
 #include <QUrl>
 
 namespace {
 constexpr int kTextWidth = 270;
-}
+constexpr int kUnbounded = INT_MAX / 2; // wrapped text has no height limit
+} // namespace
 
 QuestionCell::QuestionCell(QWidget *parent)
     : platform::TableViewCell(identifier(), parent),
@@ -45,7 +47,7 @@ QString QuestionCell::contentText(int topicNum, const TopicModel &model)
 int QuestionCell::rowHeight(int topicNum, const TopicModel &model)
 {
     const QSize text = platform::TextMetrics::size(contentText(topicNum, model), platform::Fonts::system(15),
-                                                   QSize(kTextWidth, 0), true);
+                                                   QSize(kTextWidth, kUnbounded), true);
     return text.height() + 55 + (model.pictureAddress().isEmpty() ? 0 : 126);
 }
 
@@ -72,7 +74,7 @@ void QuestionCell::layoutSubviews()
     if (!m_model)
         return;
     const QString text = contentText(m_topicNum, *m_model);
-    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(15), QSize(kTextWidth, 0), true).height();
+    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(15), QSize(kTextWidth, kUnbounded), true).height();
     m_typeLabel->setGeometry(15, 8, width() - 30, 18);
     m_typeLabel->setText(m_model->typeName());
     m_contentLabel->setGeometry(15, 30, kTextWidth, textHeight);

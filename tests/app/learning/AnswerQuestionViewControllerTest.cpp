@@ -198,6 +198,24 @@ TEST_F(AnswerQuestionViewControllerTest, PictureAddressesAreCompletedOrKept)
     EXPECT_GT(withPicture, 126);
 }
 
+TEST(QuestionRowsTest, LongerTextsMakeTallerRowsAndTheirLabelsShowThemWhole)
+{
+    const auto topic = [](const QString &text) {
+        return BaseModel::create<TopicModel>(QVariantMap{
+            {"topicContent", text}, {"examAnswers", QVariantList{QVariantMap{{"correctName", text}}}}});
+    };
+    const auto shortOne = topic("短");
+    const auto longOne = topic(QString(200, QChar(u'长')));
+    EXPECT_GT(QuestionCell::rowHeight(1, *shortOne), 55) << "one line of text over the fixed part";
+    EXPECT_GT(QuestionCell::rowHeight(1, *longOne), QuestionCell::rowHeight(1, *shortOne) + 40);
+    EXPECT_GT(AnswerCell::rowHeight(*longOne->examAnswers().first()),
+              AnswerCell::rowHeight(*shortOne->examAnswers().first()) + 40);
+    QuestionCell cell;
+    cell.resize(300, QuestionCell::rowHeight(1, *longOne));
+    cell.setTopic(1, longOne);
+    EXPECT_GE(cell.contentLabel()->height(), cell.contentLabel()->sizeHint().height() - 2);
+}
+
 TEST(QuestionTableViewTest, TheDragEndRule)
 {
     struct Case {

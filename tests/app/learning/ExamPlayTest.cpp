@@ -339,7 +339,8 @@ TEST_F(ExamPlayTest, TheBoardRoundsTheTotalAndTheReviewCopesWithLongAndEmptyQues
     push(review);
     auto *table = review->tableView()->cellForRowAtIndexPath({0, 0})->findChild<AnswerTableView *>();
     ASSERT_NE(table, nullptr);
-    EXPECT_LE(AnswerTableView::questionRowHeight(1, *long10k), AnswerTableView::kMaxRowText + 45);
+    EXPECT_EQ(AnswerTableView::questionRowHeight(1, *long10k), AnswerTableView::kMaxRowText + 45)
+        << "measured text stops at 1000 points";
     auto *right = dynamic_cast<AnswerCell *>(table->cellForRowAtIndexPath({0, 1}));
     auto *wrong = dynamic_cast<AnswerCell *>(table->cellForRowAtIndexPath({0, 2}));
     if (!right || !wrong) {
