@@ -18,7 +18,9 @@ AwardView::AwardView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("awardView"));
     setGeometry(frame);
     m_backView->setGeometry(rect());
-    m_backView->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 120);"));
+    // The dim layer alone, not the views standing on it.
+    m_backView->setObjectName(QStringLiteral("awardBackView"));
+    m_backView->setStyleSheet(QStringLiteral("QWidget#awardBackView { background: rgba(0, 0, 0, 120); }"));
     const int w = 260;
     const int h = 340;
     const int x = (width() - w) / 2;

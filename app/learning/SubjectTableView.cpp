@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -39,7 +40,13 @@ platform::TableViewCell *SubjectTableView::cellForRowAtIndexPath(platform::Table
             picture->setObjectName(QStringLiteral("historyEntry"));
             picture->setScaledContents(true);
             picture->setPixmap(platform::Images::named(QStringLiteral("查看历史答题.png")));
-            picture->setGeometry((width() - 140) / 2, 7, 140, 33);
+            picture->setFixedSize(140, 33);
+            // Centred across the row whatever its width, 7 points from the top.
+            auto *row = new QHBoxLayout(cell->contentView());
+            row->setContentsMargins(0, 7, 0, 0);
+            row->addStretch();
+            row->addWidget(picture, 0, Qt::AlignTop);
+            row->addStretch();
         }
         return cell;
     }

@@ -11,7 +11,9 @@ TopicView::TopicView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("topicView"));
     setGeometry(frame);
     m_backView->setGeometry(rect());
-    m_backView->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 120);"));
+    // The dim layer alone, not the views standing on it.
+    m_backView->setObjectName(QStringLiteral("topicBackView"));
+    m_backView->setStyleSheet(QStringLiteral("QWidget#topicBackView { background: rgba(0, 0, 0, 120); }"));
     m_picButton->setObjectName(QStringLiteral("picButton"));
     m_picButton->setFlat(true);
     m_picButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));

@@ -47,7 +47,11 @@ TEST_F(ActivityViewControllerTest, ListsTheCurrentActivitiesWithTheirDatesAndThe
     EXPECT_EQ(first->endTimeLabel()->text(), "2026.12.31");
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height(), 110);
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 2}).height(), 40);
-    EXPECT_NE(ScreenDriver::findByName("historyEntry", screen->view()), nullptr);
+    QWidget *history = ScreenDriver::findByName("historyEntry", screen->view());
+    ASSERT_NE(history, nullptr);
+    const QRect onTable(history->mapTo(screen->tableView(), QPoint(0, 0)), history->size());
+    EXPECT_EQ(onTable.size(), QSize(140, 33));
+    EXPECT_EQ(onTable.center().x() + 1, screen->tableView()->width() / 2) << "centred across the row";
 }
 
 TEST_F(ActivityViewControllerTest, DatesAreDaysInTheDeviceTimeZone)
