@@ -466,7 +466,7 @@ bool BubbleTextView::forwardBehind(QMouseEvent *event)
     }
     if (!behind || behind == this)
         return false;
-    const QPointF local = behind->mapFrom(this, event->position());
+    const QPointF local = behind->mapFromGlobal(mapToGlobal(event->position()));
     QMouseEvent copy(event->type(), local, event->globalPosition(), event->button(), event->buttons(), event->modifiers());
     QApplication::sendEvent(behind, &copy);
     return true;
