@@ -1,5 +1,7 @@
 #include "platform/ui/LinkDetector.h"
 
+#include "platform/ui/Utf16.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -67,8 +69,9 @@ void addPhoneNumbers(const QString &text, QList<TextCheckingResult> &out)
 
 } // namespace
 
-QList<TextCheckingResult> LinkDetector::matches(const QString &text, quint64 types)
+QList<TextCheckingResult> LinkDetector::matches(const QString &input, quint64 types)
 {
+    const QString text = withoutLoneSurrogates(input);
     QList<TextCheckingResult> out;
     if (types & Link)
         addLinks(text, out);

@@ -48,6 +48,8 @@ TEST(LinkDetectorTest, FindsAddressesAndPhoneNumbersByKind)
         {"digits inside an address are not a number", "http://a.cn/12345678", both,
          {{"http://a.cn/12345678", "http://a.cn/12345678"}}},
         {"no kinds asked", "http://a.cn 13812345678", 0, {}},
+        {"a lone surrogate elsewhere in the text", QString(QChar(0xD800)) + " http://a.cn", LinkDetector::Link,
+         {{"http://a.cn", "http://a.cn"}}},
         {"empty text", "", both, {}},
     };
     for (const Case &c : cases) {
