@@ -8,6 +8,8 @@
 #include "office/chat/text/CustomMethod.h"
 #include "office/chat/text/MarkupParser.h"
 
+#include "platform/ui/Utf16.h"
+
 #include <QRegularExpression>
 #include <cstddef>
 #include <cstring>
@@ -52,19 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const platform::AttributedString shown = parser.attrStringFromMarkup(CustomMethod::markupForBody(text, table));
     checkEntries(parser, shown, bytes);
     // What a person typed shows as typed ("&lt" and "&gt" typed as such are the markup's own
-    // spellings of "<" and ">").
-    if (!text.contains(QLatin1String("&lt")) && !text.contains(QLatin1String("&gt"))) {
+    // spellings of "<" and ">"; a lone surrogate half shows as U+FFFD).
+    const QString typed = platform::withoutLoneSurrogates(text);
+    if (!typed.contains(QLatin1String("&lt")) && !typed.contains(QLatin1String("&gt"))) {
         static const QRegularExpression code(QStringLiteral("\\[[a-zA-Z0-9\\x{4e00}-\\x{9fa5}]+\\]"));
         QString expected;
         qsizetype done = 0;
-        for (const QRegularExpressionMatch &m : code.globalMatch(text)) {
+        for (const QRegularExpressionMatch &m : code.globalMatch(typed)) {
             if (!table.contains(m.captured(0)))
                 continue;
-            expected += QStringView(text).mid(done, m.capturedStart() - done);
+            expected += QStringView(typed).mid(done, m.capturedStart() - done);
             expected += MarkupParser::kPlaceholder;
             done = m.capturedEnd();
         }
-        expected += QStringView(text).mid(done);
+        expected += QStringView(typed).mid(done);
         expected += QLatin1Char(' ');
         if (shown.string() != expected)
             fuzzsupport::fail("a body does not show as typed", bytes);
