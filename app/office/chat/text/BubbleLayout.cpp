@@ -122,9 +122,9 @@ BubbleLayout::BubbleLayout(const platform::AttributedString &text, qreal width)
     if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && hasLongUnbreakableRun(text.string(), kLongestWord))
         option.setWrapMode(QTextOption::WrapAnywhere);
     doc.setDefaultTextOption(option);
-    auto *handler = new InlineObjectHandler(&doc);
-    doc.documentLayout()->registerHandler(kInlineObjectType, handler);
 
+    // The text goes in before the document has a layout: with one, every insertion would lay
+    // the growing paragraph out again.
     QTextCursor cursor(&doc);
     const QString &string = text.string();
     for (const platform::AttributedString::Run &run : text.runs()) {
@@ -138,6 +138,8 @@ BubbleLayout::BubbleLayout(const platform::AttributedString &text, qreal width)
             cursor.insertText(plainText(QStringView(string).mid(run.start, run.length)), format);
         }
     }
+    cursor = QTextCursor();
+    doc.documentLayout()->registerHandler(kInlineObjectType, new InlineObjectHandler(&doc));
     doc.setTextWidth(width);
     doc.documentLayout()->documentSize(); // lays the whole document out now
 
