@@ -3,6 +3,8 @@
 // bubbles; one message body of 10 and of 10,000 characters with a face every 20 characters
 // (500 faces at 10,000), also split into its markup parse alone and its layout alone. The
 // cost should grow with the text, not faster.
+#include "WidgetBench.h"
+
 #include "office/chat/text/BubbleBuilder.h"
 #include "office/chat/text/BubbleLayout.h"
 #include "office/chat/text/BubbleTextView.h"
@@ -10,7 +12,6 @@
 #include "office/chat/text/FaceTable.h"
 #include "office/chat/text/MarkupParser.h"
 
-#include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -115,15 +116,4 @@ BENCHMARK(BM_Layout)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return widgetbench::run(argc, argv); }
