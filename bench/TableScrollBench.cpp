@@ -3,6 +3,7 @@
 // keeps after it, and how much the first pass adds to the process's resident memory.
 #include "ResidentMemory.h"
 #include "TableScroll.h"
+#include "WidgetBench.h"
 
 #include "platform/app/Application.h"
 #include "platform/ui/TableView.h"
@@ -67,13 +68,4 @@ BENCHMARK(BM_TableScrollEndToEnd)->Arg(10)->Arg(10000)->Unit(benchmark::kMillise
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return widgetbench::run(argc, argv); }

@@ -4,6 +4,7 @@
 #include "platform/app/SharedInstances.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +21,8 @@ namespace {
 // process from inside its loop.
 QCoreApplication *app = nullptr;
 std::unique_ptr<QTemporaryDir> home;
-} // namespace
 
-void setUpOnce()
+void setUp(bool gui)
 {
     if (app)
         return;
@@ -31,11 +31,16 @@ void setUpOnce()
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "Asia/Shanghai");
-    app = new QCoreApplication(argc, argv);
+    app = gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv);
     home = std::make_unique<QTemporaryDir>();
     platform::ApplicationHome::setPath(home->path());
     platform::ApplicationHome::ensureLayout();
 }
+} // namespace
+
+void setUpOnce() { setUp(false); }
+
+void setUpGuiOnce() { setUp(true); }
 
 void resetHome()
 {

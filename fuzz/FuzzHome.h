@@ -9,6 +9,8 @@ namespace fuzzsupport {
 
 // Makes the application object and the home once; cheap on later calls.
 void setUpOnce();
+// The same with a GUI application object (offscreen), for targets that lay out text.
+void setUpGuiOnce();
 // Resets the shared instances and empties the home, keeping its layout.
 void resetHome();
 // Writes bytes to a file under the home (folders made as needed).

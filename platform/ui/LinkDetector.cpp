@@ -1,5 +1,7 @@
 #include "platform/ui/LinkDetector.h"
 
+#include "platform/ui/Utf16.h"
+
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -18,11 +20,12 @@ int trimTrailingPunctuation(const QString &text, int start, int length)
 
 void addLinks(const QString &text, QList<TextCheckingResult> &out)
 {
-    // Possessive runs: an address is read once, never backtracked over, whatever its length.
+    // Possessive runs, and matches that begin only where a run of address characters
+    // begins: each character is read a bounded number of times, whatever the text's length.
     static const QRegularExpression web(
         QStringLiteral("(?i)(?:(?:https?|ftp)://|www\\.)[^\\s<>\"'\\x{3000}-\\x{303F}\\x{4E00}-\\x{9FFF}\\x{FF01}-\\x{FF0F}]++"));
     static const QRegularExpression mail(
-        QStringLiteral("[A-Za-z0-9._%+-]++@[A-Za-z0-9-]++(?:\\.[A-Za-z0-9-]++)*+\\.[A-Za-z]{2,}+"));
+        QStringLiteral("(?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]++@[A-Za-z0-9-]++(?:\\.[A-Za-z0-9-]++)*\\.[A-Za-z]{2,}+"));
     for (const QRegularExpressionMatch &m : web.globalMatch(text)) {
         const int start = int(m.capturedStart());
         const int length = trimTrailingPunctuation(text, start, int(m.capturedLength()));
@@ -66,8 +69,9 @@ void addPhoneNumbers(const QString &text, QList<TextCheckingResult> &out)
 
 } // namespace
 
-QList<TextCheckingResult> LinkDetector::matches(const QString &text, quint64 types)
+QList<TextCheckingResult> LinkDetector::matches(const QString &input, quint64 types)
 {
+    const QString text = withoutLoneSurrogates(input);
     QList<TextCheckingResult> out;
     if (types & Link)
         addLinks(text, out);

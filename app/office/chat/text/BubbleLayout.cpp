@@ -17,6 +17,7 @@ namespace {
 constexpr int kInlineObjectType = QTextFormat::UserObject + 1;
 constexpr int kDelegateWidth = QTextFormat::UserProperty + 1;
 constexpr int kDelegateAscent = QTextFormat::UserProperty + 2;
+constexpr int kLongestWord = 256;
 
 // Sizes inline objects by their run delegates and draws nothing: a picture's place stays
 // empty for what is laid over it.
@@ -79,6 +80,20 @@ QTextOption textOption(const std::optional<platform::ParagraphStyle> &style)
     return option;
 }
 
+// Whether the text holds a stretch longer than the limit with nowhere to break it between
+// words (no white space, no ideographs, which break between any two).
+bool hasLongUnbreakableRun(QStringView text, int limit)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c.unicode() >= 0x2E80 || c == QChar::ObjectReplacementCharacter)
+            run = 0;
+        else if (++run > limit)
+            return true;
+    }
+    return false;
+}
+
 // Characters the text document would read as structure rather than text (frame marks, a
 // stray object mark) stand as replacement characters, one for one.
 QString plainText(QStringView text)
@@ -101,10 +116,15 @@ BubbleLayout::BubbleLayout(const platform::AttributedString &text, qreal width)
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.setDefaultFont(defaultFont());
-    doc.setDefaultTextOption(textOption(text.runs().isEmpty() ? std::nullopt : text.runs().first().attributes.paragraphStyle));
-    auto *handler = new InlineObjectHandler(&doc);
-    doc.documentLayout()->registerHandler(kInlineObjectType, handler);
+    QTextOption option = textOption(text.runs().isEmpty() ? std::nullopt : text.runs().first().attributes.paragraphStyle);
+    // Breaking between words looks for a word's end on every line, so a word of thousands of
+    // characters costs time in the square of its length; such a text breaks anywhere.
+    if (option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere && hasLongUnbreakableRun(text.string(), kLongestWord))
+        option.setWrapMode(QTextOption::WrapAnywhere);
+    doc.setDefaultTextOption(option);
 
+    // The text goes in before the document has a layout: with one, every insertion would lay
+    // the growing paragraph out again.
     QTextCursor cursor(&doc);
     const QString &string = text.string();
     for (const platform::AttributedString::Run &run : text.runs()) {
@@ -118,6 +138,8 @@ BubbleLayout::BubbleLayout(const platform::AttributedString &text, qreal width)
             cursor.insertText(plainText(QStringView(string).mid(run.start, run.length)), format);
         }
     }
+    cursor = QTextCursor();
+    doc.documentLayout()->registerHandler(kInlineObjectType, new InlineObjectHandler(&doc));
     doc.setTextWidth(width);
     doc.documentLayout()->documentSize(); // lays the whole document out now
 
@@ -186,10 +208,12 @@ int BubbleLayout::indexAt(const Line &line, qreal x) const
     return block.position() + tl.xToCursor(tl.x() + x);
 }
 
-void BubbleLayout::draw(QPainter *painter, QPointF origin, int count) const
+void BubbleLayout::draw(QPainter *painter, QPointF origin, int count, const QRectF &clip) const
 {
     for (int i = 0; i < count && i < m_lines.size(); ++i) {
         const Line &line = m_lines[i];
+        if (origin.y() + line.bottom() < clip.top() || origin.y() + line.top > clip.bottom())
+            continue;
         const QTextLayout *layout = layoutOf(line);
         layout->lineAt(line.lineInBlock).draw(painter, origin + layout->position());
     }

@@ -48,8 +48,9 @@ public:
     qreal xForIndex(const Line &line, int index) const;
     // The index of the character edge nearest to x (measured from the line's start).
     int indexAt(const Line &line, qreal x) const;
-    // Draws the first count lines with the text block's top left at origin.
-    void draw(QPainter *painter, QPointF origin, int count) const;
+    // Draws those of the first count lines that reach into the clip rectangle (painter
+    // coordinates), with the text block's top left at origin.
+    void draw(QPainter *painter, QPointF origin, int count, const QRectF &clip) const;
 
 private:
     QTextLayout *layoutOf(const Line &line) const;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -219,12 +220,7 @@ QPointF BubbleTextView::textOrigin() const
 std::optional<platform::TextCheckingResult> BubbleTextView::linkAtPoint(QPointF point)
 {
     // A lookup before the first drawing lays the text out as the drawing would.
-    if (m_textFrame && m_frameSize != size())
-        resetTextFrame();
-    if (!m_textFrame) {
-        if (const auto text = attributedTextWithLinks())
-            buildTextFrame(*text);
-    }
+    ensureTextFrame();
     if (!m_textFrame)
         return std::nullopt;
     // Compared as it stands, without mirroring: drawingRect is the bounds (or reaches below
@@ -336,19 +332,25 @@ void BubbleTextView::drawActiveLinkHighlight(QPainter &painter)
     painter.restore();
 }
 
-void BubbleTextView::drawTextInRect(QPainter &painter)
+void BubbleTextView::ensureTextFrame()
 {
-    const auto text = attributedTextWithLinks();
-    if (!text)
-        return;
     // A view resized while hidden hears of it only when shown: the layout follows the size.
     if (m_textFrame && m_frameSize != size())
         resetTextFrame();
-    if (!m_textFrame)
+    if (m_textFrame)
+        return;
+    if (const auto text = attributedTextWithLinks())
         buildTextFrame(*text);
+}
+
+void BubbleTextView::drawTextInRect(QPainter &painter, const QRectF &dirty)
+{
+    ensureTextFrame();
+    if (!m_textFrame)
+        return;
     if (m_activeLink)
         drawActiveLinkHighlight(painter);
-    m_textFrame->draw(&painter, textOrigin(), m_visibleLines);
+    m_textFrame->draw(&painter, textOrigin(), m_visibleLines, dirty);
     // The pictures' places are left clear for what is laid over them.
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -368,29 +370,27 @@ void BubbleTextView::paintEvent(QPaintEvent *event)
         platform::Label::paintEvent(event);
         return;
     }
-    // The view's own layer: the text is drawn into it, the picture places cleared in it, and
-    // the layer is then put over what lies behind the view.
+    // The view's own layer, as far as this paint reaches: the text is drawn into it, the
+    // picture places cleared in it, and it is then put over what lies behind the view.
+    const QRect dirty = event->rect().intersected(rect());
+    if (dirty.isEmpty())
+        return;
     const qreal dpr = devicePixelRatioF();
-    QImage layer(QSize(qCeil(width() * dpr), qCeil(height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(QSize(qCeil(dirty.width() * dpr), qCeil(dirty.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(dpr);
     layer.fill(Qt::transparent);
     {
         QPainter p(&layer);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        drawTextInRect(p);
+        p.translate(-dirty.topLeft());
+        drawTextInRect(p, dirty);
     }
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), layer);
+    painter.drawImage(dirty.topLeft(), layer);
 }
 
-void BubbleTextView::displayLayer()
-{
-    QImage layer(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    drawTextInRect(p);
-}
+void BubbleTextView::displayLayer() { ensureTextFrame(); }
 
 void BubbleTextView::resizeEvent(QResizeEvent *event)
 {
@@ -466,7 +466,7 @@ bool BubbleTextView::forwardBehind(QMouseEvent *event)
     }
     if (!behind || behind == this)
         return false;
-    const QPointF local = behind->mapFrom(this, event->position());
+    const QPointF local = behind->mapFromGlobal(mapToGlobal(event->position()));
     QMouseEvent copy(event->type(), local, event->globalPosition(), event->button(), event->buttons(), event->modifiers());
     QApplication::sendEvent(behind, &copy);
     return true;

@@ -106,7 +106,8 @@ public:
     // Drops the layout and asks for a redraw.
     void setNeedsDisplay();
     void resetTextFrame();
-    // Draws the view at once (off screen), so that its layout and picture places exist.
+    // Lays the text out at once as the next drawing would, so that the picture places exist
+    // before the view is first painted (the chat overlays its faces right after).
     void displayLayer();
     // The widget a press at the point goes to: this view, or none (it goes behind).
     QWidget *hitTest(QPointF point);
@@ -124,7 +125,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void drawTextInRect(QPainter &painter);
+    void ensureTextFrame();
+    void drawTextInRect(QPainter &painter, const QRectF &dirty);
     void buildTextFrame(const platform::AttributedString &text);
     void attachImages();
     void drawActiveLinkHighlight(QPainter &painter);

@@ -5,6 +5,7 @@
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/RectString.h"
+#include "platform/ui/Utf16.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -27,8 +28,9 @@ QStringList allMatches(const QRegularExpression &pattern, const QString &text)
 
 } // namespace
 
-QString CustomMethod::transformString(const QString &text, const QVariantMap &emojiDic)
+QString CustomMethod::transformString(const QString &input, const QVariantMap &emojiDic)
 {
+    const QString text = platform::withoutLoneSurrogates(input);
     // Codes are replaced where they were found, in one pass. That is the same as replacing
     // the first remaining occurrence of each code in turn: a code cannot overlap another,
     // and the picture tags put in hold no square brackets.

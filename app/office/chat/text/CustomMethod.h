@@ -13,7 +13,8 @@ public:
     CustomMethod() = delete;
 
     // Every face code ("[微笑]") of the text that the face table holds becomes
-    // "<img src='FILE' width='16' height='16'>"; codes not in the table stay as typed.
+    // "<img src='FILE' width='16' height='16'>"; codes not in the table stay as typed. A lone
+    // half of a surrogate pair becomes U+FFFD.
     static QString transformString(const QString &text, const QVariantMap &emojiDic);
     // The markup of one message body: the body escaped (so that what a person typed can
     // never be read as a tag), its face codes turned into picture tags, all of it behind

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/NamedColors.h"
+#include "platform/ui/Utf16.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -113,8 +114,9 @@ void MarkupParser::appendChunk(const QString &chunk, platform::AttributedString 
         appendImage(tag, out);
 }
 
-platform::AttributedString MarkupParser::attrStringFromMarkup(const QString &markup)
+platform::AttributedString MarkupParser::attrStringFromMarkup(const QString &input)
 {
+    const QString markup = platform::withoutLoneSurrogates(input);
     // Each match is a stretch of text followed by one tag. Up to the last ">" every "<"
     // finds its ">", so the expression reads each character once; what follows the last
     // ">" is the closing stretch, split by hand as the expression's "\Z" alternative would

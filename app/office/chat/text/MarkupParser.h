@@ -18,7 +18,7 @@
 // adds the placeholder U+FF0D, sized by the tag's width and height, and an image entry at
 // its index. Other tags are dropped. A "<" without its ">" swallows the text up to the next
 // ">" or the end. The string always ends in one space without attributes. In text, "&lt"
-// stands for "<" and "&gt" for ">".
+// stands for "<" and "&gt" for ">". A lone half of a surrogate pair reads as U+FFFD.
 //
 // One parser serves one markup text: the state and images() carry on from call to call.
 class MarkupParser {
