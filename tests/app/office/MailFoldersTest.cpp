@@ -153,6 +153,8 @@ TEST_F(FoldersTest, OpeningAMailGivesTheDetailItsFolderType)
         platform::ViewController *folder = openFolder<platform::ViewController>(row);
         ASSERT_NE(folder, nullptr);
         ASSERT_TRUE(waitFor([&] { return !f.rows(folder).isEmpty(); }));
+        // Both opening loads answered, so the row tapped is the record kept.
+        ASSERT_TRUE(waitForAnswers());
         const auto first = f.rows(folder).first();
         ScreenDriver::tapRow(f.list(folder), {0, 0});
         ScreenDriver::settle();
