@@ -1,6 +1,7 @@
 #include "platform/ui/Images.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -71,7 +72,61 @@ QImage predecoded(const QString &file)
     return QImage(data + 8, int(width), int(height), int(width) * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
+// Half the size, each pixel the average of the four it replaces (premultiplied ARGB32 in
+// and out). Plain arithmetic on this thread: Qt's own smooth scaling and painting share
+// large pictures out over a thread pool.
+QImage halved(const QImage &source)
+{
+    QImage out(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *top = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y));
+        const auto *bottom = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y + 1));
+        auto *row = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            // Two channels at a time, each summed in 16 bits (four times 255 fits).
+            const quint32 four[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
+            quint32 even = 0x00020002u, odd = 0x00020002u; // rounding
+            for (quint32 p : four) {
+                even += p & 0x00ff00ffu;
+                odd += (p >> 8) & 0x00ff00ffu;
+            }
+            row[x] = ((even >> 2) & 0x00ff00ffu) | (((odd >> 2) & 0x00ff00ffu) << 8);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QPixmap Images::named(const QString &name, const QSize &size)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (name.isEmpty() || pixels.isEmpty())
+        return named(name);
+    const QString path = resourcePath(name);
+    const QString key = path + QStringLiteral("@%1x%2").arg(pixels.width()).arg(pixels.height());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    QImage source = predecoded(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    if (source.isNull()) {
+        const QPixmap whole = named(name);
+        if (whole.isNull())
+            return whole;
+        source = whole.toImage();
+    }
+    if (source.format() != QImage::Format_ARGB32_Premultiplied)
+        source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    while (source.width() >= 2 * pixels.width() && source.height() >= 2 * pixels.height())
+        source = halved(source);
+    if (source.size() != pixels)
+        source = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pm = QPixmap::fromImage(source);
+    pm.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
 
 QPixmap Images::named(const QString &name)
 {
