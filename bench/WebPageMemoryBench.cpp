@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -199,12 +200,15 @@ int main(int argc, char **argv)
         web->setGeometry(window.rect());
         Finished finished;
         web->setDelegate(&finished);
+        QElapsedTimer loading;
+        loading.start();
         web->show();
         web->loadRequest(url);
         if (!runUntil([&] { return finished.count > 0; }, 30000)) {
             std::fprintf(stderr, "page %d did not load\n", i);
             return 1;
         }
+        const double loadMs = double(loading.nsecsElapsed()) / 1e6;
         runFor(500);
         const double open = residentMiB(self), openEngine = childrenMiB();
         // Closed as a closed screen closes it: its widgets go with deleteLater.
@@ -212,10 +216,10 @@ int main(int argc, char **argv)
         runFor(1500);
         const double closed = residentMiB(self), closedEngine = childrenMiB();
         const Shares closedShares = shares();
-        std::printf("page %2d: open: application %.1f MiB, engine %.1f MiB; closed: application %.1f MiB "
-                    "(%+.1f MiB against before the first page; %s; private %+.1f, proportional %+.1f), "
+        std::printf("page %2d: loaded in %.0f ms; open: application %.1f MiB, engine %.1f MiB; closed: application "
+                    "%.1f MiB (%+.1f MiB against before the first page; %s; private %+.1f, proportional %+.1f), "
                     "engine %.1f MiB\n",
-                    i, open, openEngine, closed, closed - before, qPrintable(residentParts()),
+                    i, loadMs, open, openEngine, closed, closed - before, qPrintable(residentParts()),
                     closedShares.privateMiB - sharesBefore.privateMiB,
                     closedShares.proportionalMiB - sharesBefore.proportionalMiB, closedEngine);
         std::fflush(stdout);

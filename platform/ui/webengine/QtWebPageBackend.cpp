@@ -36,6 +36,9 @@ void prepareEngine()
 // Pages alive in this process.
 int g_livePages = 0;
 
+// Told when the last page has gone and its leftovers are released.
+void (*g_released)() = nullptr;
+
 // When the last page has gone, what the pages left in this process goes too: the shared
 // profile's HTTP cache (held in memory by this process: the profile is off the record and the
 // network service runs in process) and the heap pages the engine freed. The engine's own
@@ -48,6 +51,8 @@ void releaseWhatPagesLeft()
             return;
         QWebEngineProfile::defaultProfile()->clearHttpCache();
         malloc_trim(0);
+        if (g_released)
+            g_released();
     });
 }
 
@@ -103,4 +108,9 @@ extern "C" Q_DECL_EXPORT platform::WebPageBackend *anlan_make_web_page_backend(
     QWidget *parent, const platform::WebPageBackend::Handlers &handlers)
 {
     return new QtWebPageBackend(parent, handlers);
+}
+
+extern "C" Q_DECL_EXPORT void anlan_set_web_pages_released(void (*released)())
+{
+    g_released = released;
 }
