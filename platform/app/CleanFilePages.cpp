@@ -29,8 +29,10 @@ QList<Mapping> mappings()
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
         return out;
-    const QList<QByteArray> lines = smaps.readAll().split('\n');
-    for (const QByteArray &line : lines) {
+    // Line by line: the whole text runs to megabytes in a process with the engine loaded.
+    // (A file of /proc reports no size, so its end is where a read gives nothing.)
+    for (QByteArray read = smaps.readLine(); !read.isEmpty(); read = smaps.readLine()) {
+        const QByteArray line = read.trimmed();
         if (line.isEmpty())
             continue;
         const int colon = line.indexOf(':');

@@ -39,8 +39,8 @@ public:
 using MakeWebPageBackend = WebPageBackend *(*)(QWidget *parent, const WebPageBackend::Handlers &handlers);
 inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend";
 
-// Hands the library a function it calls when the last page has gone and it has released
-// what the pages left in this process.
+// Hands the library a function it calls when the last page has gone, after the pages'
+// caches are released and before the freed heap is given back.
 using SetWebPagesReleased = void (*)(void (*released)());
 inline constexpr char kSetWebPagesReleasedSymbol[] = "anlan_set_web_pages_released";
 
