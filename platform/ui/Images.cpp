@@ -82,15 +82,16 @@ QImage halved(const QImage &source)
         const auto *top = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y));
         const auto *bottom = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y + 1));
         auto *row = reinterpret_cast<quint32 *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            // Two channels at a time, each summed in 16 bits (four times 255 fits).
-            const quint32 four[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
-            quint32 even = 0x00020002u, odd = 0x00020002u; // rounding
-            for (quint32 p : four) {
-                even += p & 0x00ff00ffu;
-                odd += (p >> 8) & 0x00ff00ffu;
-            }
-            row[x] = ((even >> 2) & 0x00ff00ffu) | (((odd >> 2) & 0x00ff00ffu) << 8);
+        const int width = out.width();
+        for (int x = 0; x < width; ++x) {
+            // Two channels at a time, each summed in 16 bits (four times 255 fits), plus 2
+            // to round.
+            constexpr quint32 mask = 0x00ff00ffu;
+            const quint32 a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+            const quint32 even = (a & mask) + (b & mask) + (c & mask) + (d & mask) + 0x00020002u;
+            const quint32 odd =
+                ((a >> 8) & mask) + ((b >> 8) & mask) + ((c >> 8) & mask) + ((d >> 8) & mask) + 0x00020002u;
+            row[x] = ((even >> 2) & mask) | (((odd >> 2) & mask) << 8);
         }
     }
     return out;
@@ -122,7 +123,7 @@ QPixmap Images::named(const QString &name, const QSize &size)
         source = halved(source);
     if (source.size() != pixels)
         source = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    pm = QPixmap::fromImage(source);
+    pm = QPixmap::fromImage(std::move(source));
     pm.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, pm);
     return pm;
