@@ -2,6 +2,9 @@
 // is open and after it closes, and the web engine's processes beside it, for ten pages
 // opened and closed one after the other (each page a screen's web view, closed as a closed
 // screen closes it). A measured run, not a Google Benchmark: it prints one line a page.
+// Beside the resident set it gives what only this process holds (private) and its
+// proportional share, since most of what stays resident is the engine library's code,
+// mapped by the engine's processes as well.
 //
 //   bench/bench_WebPageMemoryBench [--pages=N]
 #include "ResidentMemory.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +73,28 @@ QString residentParts()
     return QStringLiteral("anonymous %1, file-backed %2").arg(anon, 0, 'f', 1).arg(file, 0, 'f', 1);
 }
 
+// This process's memory from /proc/self/smaps_rollup: what only it holds (Private_Clean plus
+// Private_Dirty, its unique set) and its proportional share of everything (Pss), in MiB.
+struct Shares {
+    double privateMiB = 0;
+    double proportionalMiB = 0;
+};
+Shares shares()
+{
+    Shares out;
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        const double kib = line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble();
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            out.privateMiB += kib / 1024.0;
+        else if (line.startsWith("Pss:"))
+            out.proportionalMiB = kib / 1024.0;
+    }
+    return out;
+}
+
 // The file-backed resident memory of this process by file, largest first (the `count`
 // largest), from /proc/self/smaps: which libraries the pages left resident.
 QString residentFiles(int count)
@@ -76,7 +102,7 @@ QString residentFiles(int count)
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
         return {};
-    QMap<QString, double> byFile;
+    QMap<QString, double> byFile, sharedByFile;
     QString current;
     for (const QByteArray &line : smaps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -86,6 +112,8 @@ QString residentFiles(int count)
                           : QString();
         else if (line.startsWith("Rss:") && !current.isEmpty())
             byFile[current] += fields.value(1).toDouble() / 1024.0;
+        else if (line.startsWith("Shared_Clean:") && !current.isEmpty())
+            sharedByFile[current] += fields.value(1).toDouble() / 1024.0;
     }
     QList<QPair<double, QString>> sorted;
     for (auto it = byFile.begin(); it != byFile.end(); ++it)
@@ -93,7 +121,10 @@ QString residentFiles(int count)
     std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QStringList parts;
     for (int i = 0; i < std::min(count, int(sorted.size())); ++i)
-        parts << QStringLiteral("%1 %2").arg(sorted[i].second).arg(sorted[i].first, 0, 'f', 1);
+        parts << QStringLiteral("%1 %2 (clean and shared with other processes %3)")
+                     .arg(sorted[i].second)
+                     .arg(sorted[i].first, 0, 'f', 1)
+                     .arg(sharedByFile.value(sorted[i].second), 0, 'f', 1);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -158,29 +189,39 @@ int main(int argc, char **argv)
     window.show();
     runFor(300);
     const double before = residentMiB(self);
-    std::printf("before the first page: application %.1f MiB (%s), engine processes %.1f MiB\n", before,
-                qPrintable(residentParts()), childrenMiB());
+    const Shares sharesBefore = shares();
+    std::printf("before the first page: application %.1f MiB (%s; private %.1f, proportional %.1f), engine "
+                "processes %.1f MiB\n",
+                before, qPrintable(residentParts()), sharesBefore.privateMiB, sharesBefore.proportionalMiB,
+                childrenMiB());
     double firstClosed = 0, firstEngine = 0, secondClosed = 0, secondEngine = 0;
     for (int i = 1; i <= pages; ++i) {
         auto *web = new platform::WebView(&window);
         web->setGeometry(window.rect());
         Finished finished;
         web->setDelegate(&finished);
+        QElapsedTimer loading;
+        loading.start();
         web->show();
         web->loadRequest(url);
         if (!runUntil([&] { return finished.count > 0; }, 30000)) {
             std::fprintf(stderr, "page %d did not load\n", i);
             return 1;
         }
+        const double loadMs = double(loading.nsecsElapsed()) / 1e6;
         runFor(500);
         const double open = residentMiB(self), openEngine = childrenMiB();
         // Closed as a closed screen closes it: its widgets go with deleteLater.
         web->deleteLater();
         runFor(1500);
         const double closed = residentMiB(self), closedEngine = childrenMiB();
-        std::printf("page %2d: open: application %.1f MiB, engine %.1f MiB; closed: application %.1f MiB "
-                    "(%+.1f MiB against before the first page; %s), engine %.1f MiB\n",
-                    i, open, openEngine, closed, closed - before, qPrintable(residentParts()), closedEngine);
+        const Shares closedShares = shares();
+        std::printf("page %2d: loaded in %.0f ms; open: application %.1f MiB, engine %.1f MiB; closed: application "
+                    "%.1f MiB (%+.1f MiB against before the first page; %s; private %+.1f, proportional %+.1f), "
+                    "engine %.1f MiB\n",
+                    i, loadMs, open, openEngine, closed, closed - before, qPrintable(residentParts()),
+                    closedShares.privateMiB - sharesBefore.privateMiB,
+                    closedShares.proportionalMiB - sharesBefore.proportionalMiB, closedEngine);
         std::fflush(stdout);
         if (i == 1) {
             firstClosed = closed;
@@ -191,11 +232,16 @@ int main(int argc, char **argv)
         }
     }
     const double last = residentMiB(self), lastEngine = childrenMiB();
+    const Shares lastShares = shares();
     std::printf("after %d pages: application %.1f MiB (%+.1f MiB against before the first page, at most +15; "
                 "%+.1f MiB against after the second page), engine processes %.1f MiB (%+.1f MiB against after the "
                 "second page; after the first: %.1f / %.1f MiB)\n",
                 pages, last, last - before, last - secondClosed, lastEngine, lastEngine - secondEngine, firstClosed,
                 firstEngine);
+    std::printf("against before the first page: resident %+.1f MiB, private to the application %+.1f MiB, "
+                "proportional share %+.1f MiB\n",
+                last - before, lastShares.privateMiB - sharesBefore.privateMiB,
+                lastShares.proportionalMiB - sharesBefore.proportionalMiB);
     std::printf("file-backed resident memory by file (MiB): %s\n", qPrintable(residentFiles(5)));
     return 0;
 }

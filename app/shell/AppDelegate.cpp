@@ -78,7 +78,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     loadMain();
     // 4. Reachability: its first report follows the start; the system's network information
     // is read after the home menu's first paint, which does not need it.
-    platform::Reachability::loadSystemInformationAfterFirstPaint(m_drawerController->centerViewController()->view());
+    platform::Reachability::loadSystemInformationAfterFirstFrame(w);
     platform::Reachability &reachability = platform::Reachability::sharedReachability();
     QObject::connect(&reachability, &platform::Reachability::reachabilityChanged, this, &AppDelegate::reachabilityChanged,
             Qt::UniqueConnection);
@@ -238,6 +238,8 @@ void AppDelegate::setupPush(const QVariantMap &launchOptions)
     platform::PushKit::setServerHost(ServerConfig::host(ServerConfig::Role::Push));
     platform::PushKit::registerChannel(launchOptions, AppKeys::pushApiKey(), 1, false);
     platform::PushKit::setDelegate(this);
+    // The device token's file is written once the first frame is on screen.
+    platform::PushKit::saveDeviceTokenAfterFirstFrame(window());
     QObject::connect(&platform::PushKit::shared(), &platform::PushKit::remoteNotificationReceived, this,
             &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
     const QVariant payload = launchOptions.value(launchOptionsRemoteNotificationKey());

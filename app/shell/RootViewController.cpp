@@ -77,7 +77,7 @@ void RootViewController::loadView()
     banner->setFixedHeight(120);
     banner->resize(v->width(), 120);
     banner->setAlignment(Qt::AlignCenter);
-    banner->setPixmap(platform::Images::named(QStringLiteral("首页头图.png")));
+    banner->setPixmap(platform::Images::named(QStringLiteral("首页头图.png"), banner->size()));
     banner->setScaledContents(true);
     m_tableView->setTableHeaderView(banner);
     m_tableView->setDataSource(this);

@@ -3,10 +3,12 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/ui/FirstPaint.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -164,26 +166,47 @@ void PushKit::delTag(const QStringList &tags)
 
 void PushKit::registerForRemoteNotifications(std::function<void(const QByteArray &)> block)
 {
+    PushKit &kit = shared();
     const QString path = QDir(ApplicationHome::library()).filePath(QStringLiteral("push_device_token"));
     QByteArray token;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         token = QByteArray::fromHex(file.readAll().trimmed());
+    if (token.size() != 32 && kit.m_unsavedToken.size() == 32)
+        token = kit.m_unsavedToken;
     if (token.size() != 32) {
         token.resize(32);
         for (char &c : token)
             c = char(QRandomGenerator::global()->bounded(256));
-        QDir().mkpath(ApplicationHome::library());
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(token.toHex());
-            out.commit();
-        }
+        kit.m_unsavedToken = token;
+        auto save = [kit = QPointer<PushKit>(&kit), path, token] {
+            if (kit)
+                kit->saveDeviceToken(path, token);
+        };
+        if (QWidget *window = kit.m_saveAfter)
+            FirstPaint::afterFirstFrame(window, save);
+        else
+            save();
     }
-    QTimer::singleShot(0, &shared(), [block, token] {
+    QTimer::singleShot(0, &kit, [block, token] {
         if (block)
             block(token);
     });
+}
+
+void PushKit::saveDeviceTokenAfterFirstFrame(QWidget *window) { shared().m_saveAfter = window; }
+
+void PushKit::saveDeviceToken(const QString &path, const QByteArray &token)
+{
+    if (m_unsavedToken != token)
+        return;
+    m_unsavedToken.clear();
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(token.toHex());
+        out.commit();
+    }
 }
 
 QString PushKit::apiKey() { return shared().m_apiKey; }

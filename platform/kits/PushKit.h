@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -73,6 +74,10 @@ public:
     // The platform's registration for remote notifications: answers this device's token
     // (kept under the application home, made once) through the block, asynchronously.
     static void registerForRemoteNotifications(std::function<void(const QByteArray &token)> block);
+    // A token made from now on is written to its file (synchronised to the disk) after the
+    // window's first frame, not before it; the token is answered and used at once either
+    // way, and the same token is answered until its file is written.
+    static void saveDeviceTokenAfterFirstFrame(QWidget *window);
 
     // Read-only state, for the application and tests.
     static QString apiKey();
@@ -104,12 +109,15 @@ private:
     void bindAgain();
     void noteTags(const Call &call, const QVariantMap &response);
     QNetworkAccessManager &manager();
+    void saveDeviceToken(const QString &path, const QByteArray &token);
 
     QNetworkAccessManager *m_manager = nullptr;
     PushKitDelegate *m_delegate = nullptr;
     QString m_host;
     QString m_apiKey;
     QByteArray m_deviceToken;
+    QByteArray m_unsavedToken;     // made this run, its file not written yet
+    QPointer<QWidget> m_saveAfter; // the window whose first frame the token's file waits for
     QString m_channelId;
     QString m_userId;
     QVariantList m_handled;

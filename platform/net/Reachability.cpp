@@ -35,7 +35,7 @@ std::optional<Reachability::Status> configuredStatus()
     return std::nullopt;
 }
 
-// The widget whose first paint the next shared instance waits for before it loads the
+// The window whose first frame the next shared instance waits for before it loads the
 // system's information (main thread).
 QPointer<QWidget> &systemInformationAfter()
 {
@@ -65,7 +65,7 @@ Reachability::Reachability() : m_configured(configuredStatus())
     if (auto *app = QCoreApplication::instance()) {
         moveToThread(app->thread());
         if (QWidget *until = std::exchange(systemInformationAfter(), nullptr)) {
-            FirstPaint::then(until, [self = QPointer<Reachability>(this)] {
+            FirstPaint::afterFirstFrame(until, [self = QPointer<Reachability>(this)] {
                 if (self)
                     self->attachSystemInformation();
             });
@@ -88,9 +88,9 @@ Reachability &Reachability::sharedReachability()
     return instance.get();
 }
 
-void Reachability::loadSystemInformationAfterFirstPaint(QWidget *widget)
+void Reachability::loadSystemInformationAfterFirstFrame(QWidget *window)
 {
-    systemInformationAfter() = widget;
+    systemInformationAfter() = window;
 }
 
 Reachability::Status Reachability::reachabilityForHost(const QString &hostName)

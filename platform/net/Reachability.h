@@ -20,7 +20,7 @@ namespace platform {
 //
 // The system's information is read through a backend plugin that costs about as much as
 // drawing the first screen; an application can have it loaded after its first paint
-// (loadSystemInformationAfterFirstPaint), with the configured status, or Wi-Fi, until then.
+// (loadSystemInformationAfterFirstFrame), with the configured status, or Wi-Fi, until then.
 //
 // While the notifier runs, reachabilityChanged() reports the status on the main thread:
 // once right after startNotifier(), then at every change.
@@ -38,9 +38,9 @@ public:
     static Reachability &sharedReachability();
 
     // The next shared instance made loads the system's network information only after
-    // `widget`'s first paint (a widget that never paints: never), not when it is made.
+    // `window`'s first frame (a window that never paints: never), not when it is made.
     // Main thread; to be called before that instance is made.
-    static void loadSystemInformationAfterFirstPaint(QWidget *widget);
+    static void loadSystemInformationAfterFirstFrame(QWidget *window);
 
     // The status for a host, answered at once from the monitored status. No lookup is
     // made: the answer says whether the network can be reached, as the phone's probe does.

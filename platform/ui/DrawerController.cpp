@@ -88,18 +88,22 @@ void DrawerController::loadView()
         m_center->view()->setParent(m_centerBox);
         m_center->view()->show();
     }
-    if (m_left) {
-        m_left->view()->setParent(m_leftBox);
-        m_left->view()->show();
-    }
-    if (m_right) {
-        m_right->view()->setParent(m_rightBox);
-        m_right->view()->show();
-    }
+    // The side screens are built when their side first opens: the first frame shows only
+    // the centre.
     m_leftBox->hide();
     m_rightBox->hide();
     setShowsShadow(m_shadow);
     layout();
+}
+
+void DrawerController::attachDrawer(ViewController *drawer, QWidget *box)
+{
+    QWidget *v = drawer->view();
+    if (v->parentWidget() == box)
+        return;
+    v->setParent(box);
+    v->setGeometry(box->rect());
+    v->show();
 }
 
 bool DrawerController::eventFilter(QObject *watched, QEvent *event)
@@ -212,6 +216,7 @@ void DrawerController::openDrawerSide(Side side, bool animated, std::function<vo
         closeDrawerAnimated(false);
     QWidget *box = side == Side::Left ? m_leftBox : m_rightBox;
     (side == Side::Left ? m_rightBox : m_leftBox)->hide();
+    attachDrawer(drawer, box);
     drawer->viewWillAppear(animated);
     box->show();
     m_openSide = side;

@@ -71,6 +71,8 @@ protected:
 
 private:
     void adopt(ViewController *vc);
+    // Puts a side screen's view into its box, loading it the first time.
+    void attachDrawer(ViewController *drawer, QWidget *box);
     void layout();
     void moveCenter(int x, bool animated, std::function<void()> done);
     void updateGestures();

@@ -27,6 +27,18 @@ public:
             new FirstPaint(widget, std::move(action));
     }
 
+    // Runs `action` once after the first frame of `window`, whatever screen it shows: on
+    // the turn of the main loop after the first paint of any widget in it. For work that
+    // only waits for the first frame, where the screen that shows first may be replaced
+    // before it paints. Never if the window goes first.
+    static void afterFirstFrame(QWidget *window, std::function<void()> action)
+    {
+        if (!window || !QCoreApplication::instance())
+            return;
+        auto *probe = new FirstPaint(window, std::move(action), WholeWindow{});
+        QCoreApplication::instance()->installEventFilter(probe);
+    }
+
     // Ends the process after the widget's first paint and prints on stdout how long that
     // took since the clock was started: "first paint 42.1 ms". For start-up measurements:
     // the application stops at its home menu's first paint, the start-up benchmark's empty
@@ -47,6 +59,15 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_wholeWindow) {
+            if (event->type() == QEvent::Paint && m_action && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->window() == parent()) {
+                QCoreApplication::instance()->removeEventFilter(this);
+                QTimer::singleShot(0, parent(), std::exchange(m_action, {}));
+                deleteLater();
+            }
+            return false;
+        }
         if (watched == parent() && event->type() == QEvent::Paint && m_action) {
             watched->removeEventFilter(this);
             if (m_immediate) {
@@ -73,8 +94,15 @@ private:
         widget->installEventFilter(this);
     }
 
+    struct WholeWindow {};
+    FirstPaint(QWidget *window, std::function<void()> action, WholeWindow)
+        : QObject(window), m_action(std::move(action)), m_wholeWindow(true)
+    {
+    }
+
     std::function<void()> m_action;
     bool m_immediate = false;
+    bool m_wholeWindow = false; // any widget of the window (parent) counts
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/Images.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -71,7 +72,62 @@ QImage predecoded(const QString &file)
     return QImage(data + 8, int(width), int(height), int(width) * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
+// Half the size, each pixel the average of the four it replaces (premultiplied ARGB32 in
+// and out). Plain arithmetic on this thread: Qt's own smooth scaling and painting share
+// large pictures out over a thread pool.
+QImage halved(const QImage &source)
+{
+    QImage out(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *top = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y));
+        const auto *bottom = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y + 1));
+        auto *row = reinterpret_cast<quint32 *>(out.scanLine(y));
+        const int width = out.width();
+        for (int x = 0; x < width; ++x) {
+            // Two channels at a time, each summed in 16 bits (four times 255 fits), plus 2
+            // to round.
+            constexpr quint32 mask = 0x00ff00ffu;
+            const quint32 a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+            const quint32 even = (a & mask) + (b & mask) + (c & mask) + (d & mask) + 0x00020002u;
+            const quint32 odd =
+                ((a >> 8) & mask) + ((b >> 8) & mask) + ((c >> 8) & mask) + ((d >> 8) & mask) + 0x00020002u;
+            row[x] = ((even >> 2) & mask) | (((odd >> 2) & mask) << 8);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QPixmap Images::named(const QString &name, const QSize &size)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (name.isEmpty() || pixels.isEmpty())
+        return named(name);
+    const QString path = resourcePath(name);
+    const QString key = path + QStringLiteral("@%1x%2").arg(pixels.width()).arg(pixels.height());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    QImage source = predecoded(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    if (source.isNull()) {
+        const QPixmap whole = named(name);
+        if (whole.isNull())
+            return whole;
+        source = whole.toImage();
+    }
+    if (source.format() != QImage::Format_ARGB32_Premultiplied)
+        source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    while (source.width() >= 2 * pixels.width() && source.height() >= 2 * pixels.height())
+        source = halved(source);
+    if (source.size() != pixels)
+        source = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pm = QPixmap::fromImage(std::move(source));
+    pm.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
 
 QPixmap Images::named(const QString &name)
 {

@@ -12,6 +12,12 @@ namespace platform {
 class Images {
 public:
     static QPixmap named(const QString &name);
+    // The same picture at `size` (points, at the screen's pixel ratio), for a view that
+    // shows it at that size: halved by averaging on the calling thread while it is at least
+    // twice as large, what remains scaled smoothly. A large picture that the view scales
+    // itself at its first paint is shared out over a pool of threads that the paint then
+    // waits for, which on a busy machine holds the frame back longer than the work takes.
+    static QPixmap named(const QString &name, const QSize &size);
     // Names asked of named() since the start (or the last forget) that found no image.
     static QSet<QString> missingNames();
     static void forgetMissingNames();

@@ -35,8 +35,13 @@ public:
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
 };
 
-// The library's one entry point: a new page in `parent`, reporting through `handlers`.
+// The library's entry point: a new page in `parent`, reporting through `handlers`.
 using MakeWebPageBackend = WebPageBackend *(*)(QWidget *parent, const WebPageBackend::Handlers &handlers);
 inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend";
+
+// Hands the library a function it calls when the last page has gone, after the pages'
+// caches are released and before the freed heap is given back.
+using SetWebPagesReleased = void (*)(void (*released)());
+inline constexpr char kSetWebPagesReleasedSymbol[] = "anlan_set_web_pages_released";
 
 } // namespace platform

@@ -1,8 +1,11 @@
 #include "platform/ui/WebPageBackendLoader.h"
 
+#include "platform/app/CleanFilePages.h"
 #include "platform/app/LateLibrary.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -49,13 +52,50 @@ QString builtPath()
 #endif
 }
 
+// What the engine's library and the engine brought into the process is what was not
+// mapped before the library was first opened.
+struct EngineFiles {
+    QSet<QString> before;
+    bool noted = false;
+    QStringList pagedOut;
+};
+
+EngineFiles &engineFiles()
+{
+    static EngineFiles files;
+    return files;
+}
+
+// After the last page has gone: the pages of the engine's files that nothing changed are
+// handed back to the system. The engine cannot be unloaded or started twice in one run, so
+// its code stays mapped for the next page, which reads back from the files what it needs.
+void pagesReleased()
+{
+    engineFiles().pagedOut = CleanFilePages::pageOut(engineFiles().before);
+}
+
 MakeWebPageBackend open()
 {
-    return reinterpret_cast<MakeWebPageBackend>(
+    EngineFiles &files = engineFiles();
+    if (!files.noted) {
+        files.noted = true;
+        files.before = CleanFilePages::mappedFiles();
+    }
+    const auto make = reinterpret_cast<MakeWebPageBackend>(
         LateLibrary::resolve(kLibraryName, builtPath(), kMakeWebPageBackendSymbol));
+    static const bool told = [] {
+        if (auto set = reinterpret_cast<SetWebPagesReleased>(
+                LateLibrary::resolve(kLibraryName, builtPath(), kSetWebPagesReleasedSymbol)))
+            set(&pagesReleased);
+        return true;
+    }();
+    Q_UNUSED(told)
+    return make;
 }
 
 } // namespace
+
+QStringList WebPageBackendLoader::filesPagedOut() { return engineFiles().pagedOut; }
 
 std::unique_ptr<WebPageBackend> WebPageBackendLoader::make(QWidget *parent, const WebPageBackend::Handlers &handlers)
 {

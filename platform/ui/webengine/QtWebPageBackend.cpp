@@ -36,17 +36,22 @@ void prepareEngine()
 // Pages alive in this process.
 int g_livePages = 0;
 
+// Told when the last page has gone, to hand back what it can of the engine's files.
+void (*g_released)() = nullptr;
+
 // When the last page has gone, what the pages left in this process goes too: the shared
 // profile's HTTP cache (held in memory by this process: the profile is off the record and the
-// network service runs in process) and the heap pages the engine freed. The engine's own
-// processes stay for the next page. Run on the main loop's next turn, once the engine has
-// handled the page's closing.
+// network service runs in process), the unchanged pages of the engine's files (g_released)
+// and, last, the heap pages freed. The engine's own processes stay for the next page. Run
+// on the main loop's next turn, once the engine has handled the page's closing.
 void releaseWhatPagesLeft()
 {
     QTimer::singleShot(0, [] {
         if (g_livePages != 0)
             return;
         QWebEngineProfile::defaultProfile()->clearHttpCache();
+        if (g_released)
+            g_released();
         malloc_trim(0);
     });
 }
@@ -103,4 +108,9 @@ extern "C" Q_DECL_EXPORT platform::WebPageBackend *anlan_make_web_page_backend(
     QWidget *parent, const platform::WebPageBackend::Handlers &handlers)
 {
     return new QtWebPageBackend(parent, handlers);
+}
+
+extern "C" Q_DECL_EXPORT void anlan_set_web_pages_released(void (*released)())
+{
+    g_released = released;
 }

@@ -13,6 +13,8 @@
 #include "devserver/services/PushEndpoints.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/SharedInstances.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/kits/PushKit.h"
@@ -63,6 +65,7 @@ protected:
     }
     platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
     AppDelegate &app() { return AppDelegate::shared(); }
+    platform::DrawerController *drawer() { return app().drawerController(); }
     void launch(const QVariantMap &options = {})
     {
         ASSERT_TRUE(app().applicationDidFinishLaunchingWithOptions(options));
@@ -436,14 +439,36 @@ public:
             soundAtFirstPaint = mapped("libQt6Multimedia");
             chatAtFirstPaint = mapped("libstrophe");
             networkInformationAtFirstPaint = mapped("/networkinformation/");
+            tokenFileAtFirstPaint = QFile::exists(tokenPath());
+            if (platform::DrawerController *drawer = AppDelegate::shared().drawerController()) {
+                leftMenuAtFirstPaint = drawer->leftDrawerViewController()->isViewLoaded();
+                rightMenuAtFirstPaint = drawer->rightDrawerViewController()->isViewLoaded();
+            }
         }
         return false;
     }
+    static QString tokenPath() { return platform::ApplicationHome::library() + QStringLiteral("/push_device_token"); }
     int paints = 0;
     bool soundAtFirstPaint = true;
     bool chatAtFirstPaint = true;
     bool networkInformationAtFirstPaint = true;
+    bool tokenFileAtFirstPaint = true;
+    bool leftMenuAtFirstPaint = true;
+    bool rightMenuAtFirstPaint = true;
 };
+
+// The device token a bind request sent to the gateway.
+QByteArray boundToken(const devserver::DevServer &server)
+{
+    const auto binds = server.requests("push", devserver::PushEndpoints::kBind);
+    return binds.isEmpty() ? QByteArray() : binds.last().form.value("device_token").toString().toLatin1();
+}
+
+QByteArray storedToken()
+{
+    QFile file(PaintProbe::tokenPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
 } // namespace
 
 TEST_F(LaunchTest, TheFirstFrameLoadsNeitherSoundNorChatNorTheSystemsNetworkInformation)
@@ -456,8 +481,51 @@ TEST_F(LaunchTest, TheFirstFrameLoadsNeitherSoundNorChatNorTheSystemsNetworkInfo
     EXPECT_FALSE(probe.soundAtFirstPaint) << "Qt Multimedia is loaded before any sound";
     EXPECT_FALSE(probe.chatAtFirstPaint) << "libstrophe is loaded before any chat connection";
     EXPECT_FALSE(probe.networkInformationAtFirstPaint) << "the network information backend is loaded before the first frame";
-    // The system's network information follows the first frame.
+    EXPECT_FALSE(probe.tokenFileAtFirstPaint) << "the first frame waited for the device token's file";
+    EXPECT_FALSE(probe.leftMenuAtFirstPaint) << "the left menu was built for the first frame";
+    EXPECT_FALSE(probe.rightMenuAtFirstPaint) << "the right menu was built for the first frame";
+    // The system's network information and the token's file follow the first frame; the file
+    // holds the token the gateway was bound with.
     ASSERT_TRUE(waitFor([&] { return QNetworkInformation::instance() != nullptr; }));
     waitForSettledLaunch();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(PaintProbe::tokenPath()); }));
+    EXPECT_EQ(storedToken(), boundToken(server()));
+    EXPECT_EQ(storedToken().size(), 64);
     EXPECT_FALSE(mapped("libQt6Multimedia")) << "a launch without a sound loaded Qt Multimedia";
+    // A menu is built when its side first opens, and shows its rows.
+    drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
+    ScreenDriver::settle();
+    EXPECT_TRUE(drawer()->rightDrawerViewController()->view()->isVisible());
+    EXPECT_FALSE(drawer()->leftDrawerViewController()->isViewLoaded());
+}
+
+TEST_F(LaunchTest, WhatWaitsForTheFirstFrameStillRunsWhenALaunchNotificationReplacesTheHomeMenu)
+{
+    // An office notification swaps the centre during the launch: the home menu never paints.
+    launch({{AppDelegate::launchOptionsRemoteNotificationKey(), QVariantMap{{"title", "办公通知"}}}});
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<MainTabBarController *>(drawer()->centerViewController()); }));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(PaintProbe::tokenPath()); }));
+    ASSERT_TRUE(waitFor([&] { return !boundToken(server()).isEmpty(); }));
+    EXPECT_EQ(storedToken(), boundToken(server()));
+    EXPECT_TRUE(waitFor([&] { return QNetworkInformation::instance() != nullptr; }));
+}
+
+TEST_F(LaunchTest, TheDeviceTokenIsMadeOnceAndKeptAcrossLaunches)
+{
+    launch();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(PaintProbe::tokenPath()); }));
+    const QByteArray first = storedToken();
+    ASSERT_TRUE(waitFor([&] { return boundToken(server()) == first; }));
+    // Asked again in the same run before or after the file is written: the same token.
+    QByteArray again;
+    platform::PushKit::registerForRemoteNotifications([&](const QByteArray &token) { again = token.toHex(); });
+    ASSERT_TRUE(waitFor([&] { return !again.isEmpty(); }));
+    EXPECT_EQ(again, first);
+    // The next run reads it back from the file.
+    platform::SharedInstances::resetAll();
+    QByteArray next;
+    platform::PushKit::registerForRemoteNotifications([&](const QByteArray &token) { next = token.toHex(); });
+    ASSERT_TRUE(waitFor([&] { return !next.isEmpty(); }));
+    EXPECT_EQ(next, first);
+    EXPECT_EQ(storedToken(), first);
 }

@@ -134,3 +134,26 @@ TEST_F(DrawerControllerTest, ShadowIsOnOnlyWhileADrawerIsOpen)
     drawer->setShowsShadow(false);
     EXPECT_EQ(drawer->centerContainer()->graphicsEffect(), nullptr);
 }
+
+TEST_F(DrawerControllerTest, ASideScreenIsBuiltWhenItsSideFirstOpensAndSizedToItsBox)
+{
+    EXPECT_TRUE(center->isViewLoaded());
+    EXPECT_FALSE(left->isViewLoaded()) << "the left screen was built before its side opened";
+    EXPECT_FALSE(right->isViewLoaded()) << "the right screen was built before its side opened";
+
+    drawer->openDrawerSide(DrawerController::Side::Right, false);
+    ASSERT_TRUE(right->isViewLoaded());
+    EXPECT_FALSE(left->isViewLoaded());
+    EXPECT_TRUE(right->view()->isVisible());
+    EXPECT_EQ(right->view()->size(), QSize(200, drawer->view()->height()));
+    EXPECT_EQ(right->willAppear, 1);
+    QWidget *built = right->view();
+
+    drawer->closeDrawerAnimated(false);
+    drawer->openDrawerSide(DrawerController::Side::Right, false);
+    EXPECT_EQ(right->view(), built) << "a side screen is built once";
+    EXPECT_EQ(right->willAppear, 2);
+    // The width set later reaches a screen built already.
+    drawer->setMaximumRightDrawerWidth(180);
+    EXPECT_EQ(right->view()->width(), 180);
+}

@@ -1,6 +1,7 @@
 #include "support/DevServerFixture.h"
 #include "support/Wait.h"
 
+#include "platform/app/CleanFilePages.h"
 #include "platform/ui/WebPageBackendLoader.h"
 #include "platform/ui/WebView.h"
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -84,4 +86,52 @@ TEST_F(WebViewTest, TheFirstPageOfARunLoadsAndShowsWithTheEngineOpenedOnlyThen)
     web->evaluateJavaScript(QStringLiteral("document.title"), [&](const QString &t) { title = t; });
     EXPECT_TRUE(runUntil([&] { return !title.isEmpty(); }, testsupport::waitLimitMs()));
     EXPECT_EQ(title, "安全提醒");
+}
+
+// When the last page has gone, the unchanged pages of what the engine brought into the
+// process are handed back; what was mapped before the engine opened is left alone.
+TEST_F(WebViewTest, TheLastPageClosedHandsBackTheEnginesUnchangedPagesAndNothingElse)
+{
+    server().setReply("mainsite", "GET", "/page.html",
+                      devserver::Reply::raw("<!DOCTYPE html><html><body><p>放学注意安全</p></body></html>",
+                                            "text/html;charset=UTF-8"));
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    QStringList before;
+    for (const QString &file : platform::CleanFilePages::mappedFiles())
+        before.append(file);
+    {
+        auto *web = new platform::WebView(&window);
+        web->setGeometry(window.rect());
+        Recorder delegate;
+        web->setDelegate(&delegate);
+        web->show();
+        web->loadRequest(QUrl(server().baseAddress("mainsite") + "page.html"));
+        ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+        EXPECT_EQ(delegate.finished, 1);
+        runUntil([] { return false; }, 100);
+        EXPECT_TRUE(platform::WebPageBackendLoader::filesPagedOut().isEmpty()) << "handed back while a page is open";
+        delete web;
+    }
+    ASSERT_TRUE(runUntil([] { return !platform::WebPageBackendLoader::filesPagedOut().isEmpty(); },
+                         testsupport::waitLimitMs()));
+    const QStringList pagedOut = platform::WebPageBackendLoader::filesPagedOut();
+    EXPECT_TRUE(std::any_of(pagedOut.begin(), pagedOut.end(),
+                            [](const QString &f) { return f.contains("libQt6WebEngineCore"); }))
+        << qPrintable(pagedOut.join('\n'));
+    for (const QString &file : pagedOut)
+        EXPECT_FALSE(before.contains(file)) << "mapped before the engine: " << qPrintable(file);
+    // A page after the hand-back loads and draws as the first did.
+    auto *web = new platform::WebView(&window);
+    web->setGeometry(window.rect());
+    Recorder delegate;
+    web->setDelegate(&delegate);
+    web->show();
+    web->loadHTMLString(QStringLiteral("<html><body style=\"background:#00ff00\"></body></html>"), QUrl());
+    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(delegate.finished, 1);
+    const auto centre = [&] { return web->grab().toImage().pixelColor(160, 400); };
+    EXPECT_TRUE(runUntil([&] { return centre() == QColor(0, 255, 0); }, testsupport::waitLimitMs()))
+        << "centre pixel " << centre().name().toStdString();
 }
