@@ -22,6 +22,8 @@ config="$data/prosody.cfg.lua"
 sed -e "s#@DATA@#$data#g" -e "s#@PORT@#$port#g" -e "s#@DOMAIN@#$domain#g" \
     -e "s#@ENCRYPTION@#false#g" -e "s#@SSL@##g" -e "s#@TLS_MODULE@##g" \
     "$here/prosody.cfg.lua.in" > "$config"
+# The demo users' shared roster groups, so the chat address book shows them by group.
+sed -e "s#@DOMAIN@#$domain#g" "$here/groups.txt.in" > "$data/groups.txt"
 
 # One account per demo user: the user's name (lower-cased, as the login stores it) and
 # password, read from the one-line entries of the demo data.

@@ -46,6 +46,7 @@ void ImagePickerController::answer(const QString &path)
         return;
     QImageReader reader(path);
     const QImage image = path.isEmpty() ? QImage() : reader.read();
+    m_error = !path.isEmpty() && image.isNull() ? reader.errorString() : QString();
     if (!m_delegate)
         return;
     if (image.isNull())

@@ -25,7 +25,8 @@ public:
 // The picture picker. On the desktop every source (the album, the camera) is a file dialog
 // that is opened, never run modally; a test sets a fixture instead: a picture file to answer
 // with, or an empty path to cancel, answered on the next turn of the event loop. A file that
-// is not a picture counts as a cancel.
+// cannot be read as a picture (not one, or larger than the reader's allocation limit) counts
+// as a cancel, with errorString() saying why.
 class ImagePickerController : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     void present(QWidget *over);
     void dismiss();
     bool isPresented() const { return m_presented; }
+    // Why the last answer was a cancel although a file was chosen (not a picture, too large).
+    QString errorString() const { return m_error; }
 
     // For tests: the answer of every picker from now on (a picture path, or "" to cancel);
     // nothing to go back to the file dialog.
@@ -55,6 +58,7 @@ private:
     SourceType m_sourceType = SourceType::PhotoLibrary;
     bool m_allowsEditing = false;
     bool m_presented = false;
+    QString m_error;
     ImagePickerControllerDelegate *m_delegate = nullptr;
     QPointer<QFileDialog> m_dialog;
 };

@@ -104,6 +104,11 @@ bool ProsodyServer::writeConfig()
     text.replace(QStringLiteral("@TLS_MODULE@"),
                  m_certFile.isEmpty() ? QString() : QStringLiteral("\"tls\";"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/certs"));
+    QFile groups(m_dir.path() + QStringLiteral("/groups.txt"));
+    if (!groups.exists() && !groups.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("cannot write the groups file");
+        return false;
+    }
     QFile out(m_configFile);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         out.write(text.toUtf8()) < 0) {
@@ -111,6 +116,23 @@ bool ProsodyServer::writeConfig()
         return false;
     }
     return true;
+}
+
+bool ProsodyServer::setGroups(const QString &text)
+{
+    QString filled = text;
+    filled.replace(QStringLiteral("@DOMAIN@"), m_domain);
+    QFile file(m_dir.path() + QStringLiteral("/groups.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(filled.toUtf8()) < 0) {
+        m_error = QStringLiteral("cannot write the groups file");
+        return false;
+    }
+    return true;
+}
+
+QString ProsodyServer::demoGroupsPath()
+{
+    return QFileInfo(templatePath()).dir().filePath(QStringLiteral("groups.txt.in"));
 }
 
 bool ProsodyServer::addAccount(const QString &user, const QString &password)

@@ -24,6 +24,12 @@ public:
     bool enableTls(bool requireEncryption = false);
     QString certificateFile() const { return m_certFile; }
 
+    // Shared roster groups (prosody's groups file: "[group]" lines, then "user@@DOMAIN@=Name"
+    // lines; @DOMAIN@ becomes the chat domain). Before start; none by default.
+    bool setGroups(const QString &text);
+    // The demo users' groups of the local run (devserver/prosody/groups.txt.in).
+    static QString demoGroupsPath();
+
     // Registers an account with prosodyctl (before or between starts).
     bool addAccount(const QString &user, const QString &password);
 

@@ -1,0 +1,657 @@
+#include "office/chat/ChatViewController.h"
+
+#include "office/chat/ChatBubbleText.h"
+#include "office/chat/ChatMediaFiles.h"
+#include "office/chat/ChatMessageBody.h"
+#include "office/chat/ChatMessageCell.h"
+#include "office/chat/ShowFullImage.h"
+#include "Tool/ToolClass.h"
+#include "data/ServerConfig.h"
+#include "data/YWDataBase.h"
+#include "shell/AppDelegate.h"
+
+#include "platform/app/NotificationCenter.h"
+#include "platform/media/SpeexPlayer.h"
+#include "platform/media/SpeexRecorder.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/FrameAnimationView.h"
+#include "platform/ui/CapInsetsImageView.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewTag.h"
+#include "platform/xmpp/XmlElement.h"
+#include "platform/xmpp/XmppStream.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using platform::XmlElement;
+using platform::XmppArchivedMessage;
+
+namespace {
+
+constexpr int kBarHeight = 40;
+constexpr int kPanelHeight = 210;
+const QString kSilentNickname = QStringLiteral("d0bbb504");
+
+QPushButton *toolButton(QWidget *parent, const char *name, const QString &image, const QString &selectedImage, QRect frame)
+{
+    auto *b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(frame);
+    b->setIconSize(frame.size());
+    QIcon icon(platform::Images::named(image));
+    if (!selectedImage.isEmpty()) {
+        b->setCheckable(true);
+        icon.addPixmap(platform::Images::named(selectedImage), QIcon::Normal, QIcon::On);
+    }
+    b->setIcon(icon);
+    b->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+    return b;
+}
+
+QPixmap pictureFromFile(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+} // namespace
+
+ChatViewController::ChatViewController(bool isSingleChat, QObject *parent)
+    : PushedMailScreen(parent), m_isSingleChat(isSingleChat)
+{
+    auto &center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, platform::Keyboard::willHideNotification(),
+                       [this](const platform::Notification &) { keyboardWillHide(); });
+    center.addObserver(this, platform::Keyboard::willChangeFrameNotification(),
+                       [this](const platform::Notification &n) { keyboardWillChangeFrame(n.userInfo); });
+}
+
+ChatViewController::~ChatViewController()
+{
+    auto &recorder = platform::SpeexRecorder::sharedInstance();
+    if (recorder.delegate() == this) {
+        recorder.cancelRecording();
+        recorder.setDelegate(nullptr);
+    }
+    auto &player = platform::SpeexPlayer::sharedInstance();
+    if (player.delegate() == this)
+        player.setDelegate(nullptr);
+}
+
+QString ChatViewController::peer() const
+{
+    if (m_fromRecently && m_contactObject)
+        return m_contactObject->bareJidStr;
+    if (m_roomJID.isValid())
+        return m_roomJID.bare();
+    return m_userObject ? m_userObject->jidStr : QString();
+}
+
+void ChatViewController::viewDidLoad()
+{
+    PushedMailScreen::viewDidLoad();
+    if (!m_fromRecently)
+        setTitle(m_isSingleChat ? (m_userObject ? m_userObject->displayName : QString()) : m_roomJID.user());
+    else if (m_isSingleChat)
+        setTitle(YWDataBase::shareDataBase()->getName(peer()).value_or(QString()));
+    else
+        setTitle(platform::XmppJID::jidWithString(peer()).user());
+    m_imgageStr = QString();
+    setIsTapAnywhereToDismissKeyBoard(true);
+    initViews();
+    dataBinding();
+}
+
+void ChatViewController::initViews()
+{
+    const int W = screenWidth();
+    const int H = screenHeight();
+    m_table = new BaseMJTableView(QRect(0, 0, W, H - 64 - kBarHeight), platform::TableView::Style::Plain, view());
+    m_table->setObjectName(QStringLiteral("chatTableView"));
+    m_table->setBackgroundColor(Qt::transparent);
+    m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    m_table->setDataSource(this);
+    m_table->setDelegate(this);
+    m_table->show();
+    initEditorBar();
+    initPanels();
+
+    m_recordTip = new QLabel(QStringLiteral("手指上滑并松开,取消发送"), view());
+    m_recordTip->setObjectName(QStringLiteral("recordTip"));
+    m_recordTip->setAlignment(Qt::AlignCenter);
+    m_recordTip->setFont(platform::Fonts::system(13));
+    m_recordTip->setStyleSheet(QStringLiteral("color:white;border-radius:4px;background-color:rgba(243,42,62,230);"));
+    m_recordTip->setGeometry((W - 160) / 2, (H - 64 - 30) / 2, 160, 30);
+    m_recordTip->hide();
+}
+
+void ChatViewController::initEditorBar()
+{
+    const int W = screenWidth();
+    const int H = screenHeight();
+    m_editorBar = new QWidget(view());
+    m_editorBar->setObjectName(QStringLiteral("editorBar"));
+    m_editorBar->setAttribute(Qt::WA_StyledBackground);
+    m_editorBar->setStyleSheet(QStringLiteral("#editorBar{background-color:rgb(235,235,235);border:1px solid grey;}"));
+    m_editorBar->setGeometry(0, H - 64 - kBarHeight, W, kBarHeight);
+
+    m_input = new QPlainTextEdit(m_editorBar);
+    m_input->setObjectName(QStringLiteral("inputTextView"));
+    m_input->setFont(platform::Fonts::system(16));
+    m_input->setStyleSheet(QStringLiteral("QPlainTextEdit{background:white;border-radius:5px;border:none;}"));
+    m_input->setGeometry(35, 5, W - 110, 30);
+    m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_input->installEventFilter(this);
+
+    m_voiceButton = toolButton(m_editorBar, "voiceButton", QStringLiteral("ToolViewInputVoice_ios7.png"),
+                               QStringLiteral("ToolViewKeyboard_ios7.png"), QRect(-2, 0, 40, 40));
+    connect(m_voiceButton, &QPushButton::clicked, this, [this] { voiceButtonAction(); });
+    m_faceButton = toolButton(m_editorBar, "faceButton", QStringLiteral("ToolViewEmotion_ios7.png"),
+                              QStringLiteral("ToolViewKeyboard_ios7.png"), QRect(W - 75, 0, 40, 40));
+    connect(m_faceButton, &QPushButton::clicked, this, [this] { faceButtonAction(); });
+    m_moreButton = toolButton(m_editorBar, "moreButton", QStringLiteral("TypeSelectorBtn_Black_ios7.png"), QString(),
+                              QRect(W - 40, 0, 40, 40));
+    connect(m_moreButton, &QPushButton::clicked, this, [this] { moreButtonAction(); });
+
+    m_holdButton = new QPushButton(QStringLiteral("按住  说话"), m_editorBar);
+    m_holdButton->setObjectName(QStringLiteral("holdToTalkButton"));
+    m_holdButton->setFont(platform::Fonts::system(15));
+    m_holdButton->setStyleSheet(QStringLiteral("QPushButton{background:white;border-radius:5px;color:grey;}"));
+    m_holdButton->setGeometry(m_input->geometry());
+    m_holdButton->installEventFilter(this);
+    m_holdButton->hide();
+}
+
+void ChatViewController::initPanels()
+{
+    const int W = screenWidth();
+    const int H = screenHeight();
+    const QString panelStyle = QStringLiteral("#%1{background-color:rgb(248,248,255);}");
+
+    m_morePanel = new QWidget(view());
+    m_morePanel->setObjectName(QStringLiteral("morePanel"));
+    m_morePanel->setAttribute(Qt::WA_StyledBackground);
+    m_morePanel->setStyleSheet(panelStyle.arg(m_morePanel->objectName()));
+    m_morePanel->setGeometry(0, H - 64 - kPanelHeight, W, kPanelHeight);
+    auto shareButton = [this](const char *name, const QString &image, const QString &caption, int x,
+                              std::function<void()> action) {
+        auto *b = toolButton(m_morePanel, name, image, QString(), QRect(x, 10, 40, 40));
+        connect(b, &QPushButton::clicked, this, action);
+        auto *label = new QLabel(caption, m_morePanel);
+        label->setFont(platform::Fonts::system(14));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(x, 60, 40, 20);
+    };
+    shareButton("photoButton", QStringLiteral("sharemore_pic_ios7.png"), QStringLiteral("照片"), 20, [this] { sharePhoto(); });
+    shareButton("cameraButton", QStringLiteral("sharemore_video_ios7.png"), QStringLiteral("拍照"), 70,
+                [this] { shareCameror(); });
+    m_morePanel->hide();
+
+    m_facePanel = new QWidget(view());
+    m_facePanel->setObjectName(QStringLiteral("facePanel"));
+    m_facePanel->setAttribute(Qt::WA_StyledBackground);
+    m_facePanel->setStyleSheet(panelStyle.arg(m_facePanel->objectName()));
+    m_facePanel->setGeometry(0, H - 64 - kPanelHeight, W, kPanelHeight);
+    auto *pages = new QScrollArea(m_facePanel);
+    pages->setObjectName(QStringLiteral("facePages"));
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pages->setGeometry(0, 0, W, 170);
+    auto *strip = new QWidget;
+    strip->resize(4 * W, 170);
+    pages->setWidget(strip);
+    auto *bar = new QWidget(m_facePanel);
+    bar->setGeometry(0, 170, W, 40);
+    auto *send = new QPushButton(bar);
+    send->setObjectName(QStringLiteral("faceSendButton"));
+    send->setGeometry(W - 70, 2, 60, 36);
+    send->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}")
+                            .arg(platform::Images::resourcePath(QStringLiteral("sendFace.png"))));
+    connect(send, &QPushButton::clicked, this, [this] { sendMessage(); });
+    auto *classic = new QPushButton(bar);
+    classic->setObjectName(QStringLiteral("classicFaceButton"));
+    classic->setGeometry(10, 2, 60, 36);
+    classic->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}")
+                               .arg(platform::Images::resourcePath(QStringLiteral("jingdianFace.png"))));
+    m_facePanel->hide();
+}
+
+void ChatViewController::dataBinding()
+{
+    m_storage = AppDelegate::shared().xmppMessageArchivingCoreDataStorage();
+    if (m_storage)
+        connect(m_storage, &platform::XmppMessageArchivingStorage::changed, this,
+                &ChatViewController::controllerDidChangeContent);
+    controllerDidChangeContent();
+}
+
+void ChatViewController::controllerDidChangeContent()
+{
+    platform::XmppStream *stream = AppDelegate::shared().xmppStream();
+    m_messages = m_storage ? m_storage->messages(peer(), stream ? stream->myJID().bare() : QString())
+                           : QList<XmppArchivedMessage>();
+    creatLabelArray();
+    if (m_table)
+        m_table->reloadData();
+    scrollToLastRow();
+}
+
+void ChatViewController::creatLabelArray()
+{
+    m_rowHeights.clear();
+    m_rowHeights.reserve(m_messages.size());
+    for (const XmppArchivedMessage &m : std::as_const(m_messages)) {
+        const QString &body = m.body;
+        // Media rows have fixed heights: only text is measured.
+        const bool media = body.startsWith(ChatMessageBody::audioPrefix()) || body.startsWith(ChatMessageBody::imagePrefix())
+                           || body.endsWith(QLatin1String(".jpg"));
+        const int content = ChatMessageBody::contentHeight(body, media ? 0 : ChatBubbleText::sizeFor(body).height());
+        m_rowHeights.append(content + (m.outgoing ? 40 : 50));
+    }
+}
+
+void ChatViewController::scrollToLastRow()
+{
+    if (m_table && !m_messages.isEmpty())
+        m_table->scrollToRowAtIndexPath(platform::IndexPath{0, int(m_messages.size()) - 1}, true);
+}
+
+int ChatViewController::heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip)
+{
+    return m_rowHeights.value(ip.row, 50);
+}
+
+QString ChatViewController::senderName(const XmppArchivedMessage &message) const
+{
+    if (m_isSingleChat)
+        return !m_fromRecently && m_userObject ? m_userObject->displayName : QString();
+    QString resource = message.resource;
+    if (resource.isEmpty())
+        if (auto stanza = XmlElement::parse(message.messageStr))
+            resource = platform::XmppJID::jidWithString(stanza->attribute(QStringLiteral("from"))).resource();
+    const std::optional<QString> name =
+        YWDataBase::shareDataBase()->getName(resource + QLatin1Char('@') + ServerConfig::chatDomain());
+    if (!name)
+        return QString();
+    if (!name->isEmpty())
+        return *name;
+    return resource == kSilentNickname ? QString() : resource;
+}
+
+platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
+{
+    auto *cell = qobject_cast<ChatMessageCell *>(table->dequeueReusableCellWithIdentifier(ChatMessageCell::identifier()));
+    if (!cell)
+        cell = new ChatMessageCell;
+    cell->clearContent();
+    const XmppArchivedMessage message = m_messages.value(ip.row);
+    const bool out = message.outgoing;
+    const int W = screenWidth();
+    const int dx = W - 320; // the fixed places of outgoing rows are drawn for 320 points
+    const QString &body = message.body;
+    const int contentHeight = m_rowHeights.value(ip.row, 50) - (out ? 40 : 50);
+
+    cell->timeLabel()->setGeometry((W - 70) / 2, 2, 70, 15);
+    cell->timeLabel()->setText(
+        ToolClass::stringFromDate(QDateTime::fromMSecsSinceEpoch(message.timestampMs), QStringLiteral("MM-dd HH:mm")));
+    cell->avatar()->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);%2}")
+                                      .arg(platform::Images::resourcePath(QStringLiteral("boy.png")),
+                                           out ? QString() : QStringLiteral("background-color:red;")));
+    cell->avatar()->setGeometry(out ? QRect(275 + dx, 5, 35, 35) : QRect(5, 25, 35, 35));
+    cell->nameLabel()->setVisible(!out);
+    cell->nameLabel()->setGeometry(50, 15, 50, 10);
+    cell->nameLabel()->setText(out ? QString() : senderName(message));
+
+    // Everything below is placed in the container's own coordinates, from its frame's x and y.
+    // The container reaches 20 points further right than the layout's W - 80, since a widget
+    // clips what it holds and the outgoing bubble ends at W - 70.
+    QWidget *container = cell->container();
+    container->setGeometry(out ? QRect(20, 0, W - 60, contentHeight + 40) : QRect(20, 5, W - 60, contentHeight + 40));
+    const int containerX = container->x();
+    const int containerY = container->y();
+    QWidget *text = ChatBubbleText::make(body, container);
+    const QSize ts = text->size();
+    const int textX = out ? W - ts.width() - 90 : containerX + 20;
+    const int textY = containerY + (out ? 27 : 30);
+    text->move(textX, textY);
+    const int bubbleX = out ? textX - 20 : containerX;
+    const int bubbleY = containerY + 20;
+    cell->bubble()->setImage(platform::Images::named(out ? QStringLiteral("SenderTextNodeBkg.png")
+                                                         : QStringLiteral("ReceiverTextNodeBkg.png")),
+                             out ? QMargins(20, 30, 20, 20) : QMargins(20, 30, 20, 30));
+    cell->bubble()->setGeometry(bubbleX, bubbleY, ts.width() + 40, ts.height() + 20);
+    text->show();
+
+    if (const auto payloadText = ChatMessageBody::picturePayloadText(body)) {
+        const QString path = ChatMediaFiles::picturePath(message.timestampMs, *payloadText);
+        if (!QFile::exists(path))
+            if (const auto jpeg = ChatMessageBody::picturePayload(body))
+                ChatMediaFiles::writeOnce(path, *jpeg);
+        const QPixmap picture = QFile::exists(path) ? pictureFromFile(path) : QPixmap();
+        if (!picture.isNull()) {
+            text->hide();
+            cell->bubble()->setGeometry(out ? 175 + dx : 20, bubbleY, 65, 60);
+            auto *thumb = new QLabel(container);
+            thumb->setObjectName(QStringLiteral("pictureThumbnail"));
+            thumb->setScaledContents(true);
+            thumb->setPixmap(picture);
+            thumb->setGeometry(out ? QRect(185 + dx, 25, 40, 40) : QRect(35, 30, 40, 40));
+            new platform::TapGestureRecognizer(thumb, [this, thumb](QWidget *) { seeImage(thumb); });
+            thumb->show();
+        }
+    } else if (const auto voice = ChatMessageBody::voicePayload(body)) {
+        ChatMediaFiles::writeOnce(ChatMediaFiles::getAudioFilePathWithDateTime(voice->stamp), voice->clip);
+        text->hide();
+        cell->bubble()->setGeometry(out ? 200 + dx : bubbleX, bubbleY, 50, 50);
+        auto *play = new QPushButton(container);
+        play->setObjectName(QStringLiteral("voicePlayButton"));
+        play->setFlat(true);
+        play->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+        platform::ViewTag::setTag(play, ip.row);
+        play->setGeometry(out ? QRect(210 + dx, 28, 25, 25) : QRect(35, 28, 25, 25));
+        auto *icon = new platform::FrameAnimationView(play);
+        icon->setObjectName(QStringLiteral("voiceIcon"));
+        icon->setScaledContents(true);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        platform::ViewTag::setTag(icon, ip.row);
+        icon->setGeometry(0, 0, 25, 25);
+        const QString side = out ? QStringLiteral("Sender") : QStringLiteral("Receiver");
+        icon->setStillImage(platform::Images::named(side + QStringLiteral("VoiceNodePlaying_ios7.png")));
+        QList<QPixmap> frames;
+        for (int i = 0; i < 4; ++i) {
+            const QPixmap frame = platform::Images::named(side + QStringLiteral("VoiceNodePlaying00%1_ios7.png").arg(i));
+            if (!frame.isNull())
+                frames.append(frame);
+        }
+        icon->setAnimationImages(frames);
+        icon->setAnimationDuration(1000);
+        connect(play, &QPushButton::clicked, this, [this, play] { playBtnClick(play); });
+        play->show();
+    }
+    return cell;
+}
+
+void ChatViewController::sendBody(const QString &to, const QString &type, const QString &body)
+{
+    XmlElement message(QStringLiteral("message"));
+    message.setAttribute(QStringLiteral("type"), type);
+    message.setAttribute(QStringLiteral("to"), to);
+    XmlElement bodyElement(QStringLiteral("body"));
+    bodyElement.setText(body);
+    message.addChild(bodyElement);
+    if (platform::XmppStream *stream = AppDelegate::shared().xmppStream())
+        stream->sendElement(message);
+}
+
+void ChatViewController::sendMessage()
+{
+    const QString text = m_input ? m_input->toPlainText() : QString();
+    if (m_isSingleChat)
+        sendBody(m_contactObject ? m_contactObject->bareJidStr : (m_userObject ? m_userObject->jidStr : QString()),
+                 QStringLiteral("chat"), text);
+    else
+        sendBody(m_contactObject ? m_contactObject->bareJidStr : m_roomJID.bare(), QStringLiteral("groupchat"), text);
+    if (m_input)
+        m_input->clear();
+}
+
+QImage ChatViewController::imageWithImage(const QImage &image, QSize size)
+{
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void ChatViewController::sendPicture(const QImage &picture)
+{
+    const QString trimmed = m_input ? m_input->toPlainText().trimmed() : QString();
+    if (trimmed.isEmpty() && m_imgageStr.isEmpty()) {
+        auto *alert = new platform::AlertView(QStringLiteral("提示"), QStringLiteral("请输入内容!"), nullptr,
+                                              QStringLiteral("确定"), {});
+        alert->show();
+        return;
+    }
+    const QString to = peer();
+    const QString type = platform::XmppJID::jidWithString(to).domain() == ServerConfig::conferenceDomain()
+                             ? QStringLiteral("groupchat")
+                             : QStringLiteral("chat");
+    // The picture's file is written when its archived row is drawn, named by the archive
+    // time and the payload, so it is written once and never shared with another picture.
+    Q_UNUSED(picture);
+    if (!m_imgageStr.isEmpty()) {
+        sendBody(to, type, m_imgageStr);
+        m_imgageStr.clear(); // the typed text stays for its own send
+    } else {
+        sendBody(to, type, trimmed);
+        if (m_input)
+            m_input->clear();
+    }
+}
+
+void ChatViewController::sharePhoto()
+{
+    if (!m_picker) {
+        m_picker = new platform::ImagePickerController(this);
+        m_picker->setDelegate(this);
+    }
+    m_picker->setSourceType(platform::ImagePickerController::SourceType::SavedPhotosAlbum);
+    m_picker->setAllowsEditing(true);
+    m_picker->present(view());
+}
+
+void ChatViewController::shareCameror()
+{
+    sharePhoto();
+    m_picker->setSourceType(platform::ImagePickerController::SourceType::Camera);
+}
+
+void ChatViewController::imagePickerDidFinishPickingMedia(platform::ImagePickerController *picker, const QImage &original)
+{
+    picker->dismiss();
+    const QImage stretched = imageWithImage(original, QSize(kPictureWidth, kPictureHeight));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    stretched.save(&buffer, "JPG", 0); // the lowest quality the encoder has
+    m_imgageStr = ChatMessageBody::pictureBody(jpeg);
+    sendPicture(stretched);
+    hidePanels();
+}
+
+void ChatViewController::imagePickerDidCancel(platform::ImagePickerController *picker)
+{
+    picker->dismiss();
+    if (!picker->errorString().isEmpty())
+        showTextMessage(QStringLiteral("图片无法读取"));
+    hidePanels();
+}
+
+void ChatViewController::recordStart()
+{
+    auto &recorder = platform::SpeexRecorder::sharedInstance();
+    recorder.setDelegate(this);
+    recorder.startRecording();
+    m_recordTip->show();
+    m_recordTip->raise();
+}
+
+void ChatViewController::recordStop()
+{
+    platform::SpeexRecorder::sharedInstance().stopRecording();
+    m_recordTip->hide();
+}
+
+void ChatViewController::recordCancel()
+{
+    platform::SpeexRecorder::sharedInstance().cancelRecording();
+    m_recordTip->hide();
+}
+
+void ChatViewController::recordingFinished(platform::SpeexRecorder *, const QString &path, double)
+{
+    m_audiofilePath = path;
+    sendAudio();
+}
+
+void ChatViewController::sendAudio()
+{
+    QFile file(m_audiofilePath);
+    const int dot = int(m_audiofilePath.lastIndexOf(QStringLiteral(".spx")));
+    const QString stamp = dot >= ChatMessageBody::kStampLength ? m_audiofilePath.mid(dot - ChatMessageBody::kStampLength, ChatMessageBody::kStampLength)
+                                                               : QString();
+    if (file.open(QIODevice::ReadOnly) && !stamp.isEmpty()) {
+        const QString to = peer();
+        const QString type = platform::XmppJID::jidWithString(to).domain() == ServerConfig::conferenceDomain()
+                                 ? QStringLiteral("groupchat")
+                                 : QStringLiteral("chat");
+        sendBody(to, type, ChatMessageBody::voiceBody(file.readAll(), stamp));
+    }
+    hidePanels();
+}
+
+void ChatViewController::stopAnimatingIcon()
+{
+    if (m_objImgView)
+        m_objImgView->stopAnimating();
+    m_objImgView = nullptr;
+}
+
+void ChatViewController::playBtnClick(QPushButton *button)
+{
+    stopAnimatingIcon();
+    const int row = platform::ViewTag::tag(button);
+    for (auto *icon : button->findChildren<platform::FrameAnimationView *>()) {
+        if (platform::ViewTag::tag(icon) == row)
+            m_objImgView = icon;
+    }
+    if (m_objImgView)
+        m_objImgView->startAnimating();
+    if (row < 0 || row >= m_messages.size())
+        return;
+    m_audiofilePath = ChatMediaFiles::getAudioFilePathWithDateTime(m_messages.at(row).body.right(ChatMessageBody::kStampLength));
+    auto &player = platform::SpeexPlayer::sharedInstance();
+    player.setDelegate(nullptr);
+    if (!player.playAudioWithFilePath(m_audiofilePath, this))
+        showTextMessage(QStringLiteral("语音无法播放"));
+}
+
+void ChatViewController::playingFinished(platform::SpeexPlayer *, const QString &)
+{
+    stopAnimatingIcon();
+}
+
+void ChatViewController::seeImage(QLabel *imageView) { ShowFullImage::showImage(imageView); }
+
+void ChatViewController::layoutForBottom(int occupied, int ms)
+{
+    const int H = screenHeight();
+    const int W = screenWidth();
+    QList<platform::Animation::Step> steps{
+        {m_editorBar, "geometry", QRect(0, H - 64 - occupied - kBarHeight, W, kBarHeight)},
+        {m_table, "geometry", QRect(0, 0, W, H - 64 - occupied - kBarHeight)}};
+    QPointer<ChatViewController> self(this);
+    platform::Animation::run(steps, ms, this, [self] {
+        if (self)
+            self->scrollToLastRow();
+    });
+}
+
+void ChatViewController::faceButtonAction()
+{
+    if (m_input)
+        m_input->clearFocus();
+    m_facePanel->show();
+    m_facePanel->raise();
+    m_morePanel->hide();
+    layoutForBottom(kPanelHeight, 0);
+}
+
+void ChatViewController::moreButtonAction()
+{
+    if (m_input)
+        m_input->clearFocus();
+    m_morePanel->show();
+    m_morePanel->raise();
+    m_facePanel->hide();
+    layoutForBottom(kPanelHeight, 0);
+}
+
+void ChatViewController::voiceButtonAction()
+{
+    const bool talk = m_voiceButton->isChecked();
+    m_holdButton->setVisible(talk);
+    m_input->setVisible(!talk);
+    if (talk)
+        m_input->clearFocus();
+}
+
+void ChatViewController::hidePanels()
+{
+    if (m_facePanel)
+        m_facePanel->hide();
+    if (m_morePanel)
+        m_morePanel->hide();
+    if (m_editorBar)
+        layoutForBottom(0, 0);
+}
+
+void ChatViewController::keyboardWillChangeFrame(const QVariantMap &info)
+{
+    if (!m_editorBar)
+        return;
+    const QRect frame = info.value(platform::Keyboard::frameEndKey()).toRect();
+    layoutForBottom(frame.height(), 350);
+}
+
+void ChatViewController::keyboardWillHide()
+{
+    if (!m_editorBar)
+        return;
+    const int H = screenHeight();
+    const int W = screenWidth();
+    platform::Animation::run({{m_editorBar, "geometry", QRect(0, H - 64 - kBarHeight, W, kBarHeight)},
+                              {m_table, "geometry", QRect(0, 0, W, H - 64 - kBarHeight)}},
+                             200, this);
+}
+
+bool ChatViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_input) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            sendMessage();
+            return true; // a line break is never inserted
+        }
+    }
+    if (watched == m_holdButton) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_holdButton->setText(QStringLiteral("松开  结束"));
+            recordStart();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_holdButton->setText(QStringLiteral("按住  说话"));
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (m_holdButton->rect().contains(mouse->position().toPoint()))
+                recordStop();
+            else
+                recordCancel();
+        }
+    }
+    return PushedMailScreen::eventFilter(watched, event);
+}

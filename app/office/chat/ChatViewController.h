@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/BaseMJTableView.h"
+#include "office/mail/PushedMailScreen.h"
+
+#include "platform/media/SpeexPlayerDelegate.h"
+#include "platform/media/SpeexRecorderDelegate.h"
+#include "platform/ui/FrameAnimationView.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/xmpp/XmppJID.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppRosterStorage.h"
+
+#include <QPointer>
+#include <optional>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+// The conversation: one person or one room. Opened from the address book with a roster user,
+// right after a room was created with its address, or from the recent chats with an archived
+// contact (fromRecently). The history is the message archive's conversation with the peer,
+// oldest first, refreshed on every archive change and scrolled to the last row; rows are
+// built as they come into view and recycled. Text goes out as "chat" (one to one) or
+// "groupchat" (a room) with the input as typed; the return key sends and never inserts a
+// line break. Pictures and voice clips travel as picture and voice bodies: a picked picture
+// is stretched to 423 x 626 and sent as a JPEG of the lowest quality; hold-to-talk records
+// a Speex clip, released outside the button it sends nothing. Received media are written
+// once to their files and drawn as a thumbnail (full screen on a tap) or a play button whose
+// icon animates until the clip has played. A body that looks like media but does not decode
+// is drawn as text.
+class ChatViewController : public PushedMailScreen,
+                           public platform::TableViewDataSource,
+                           public platform::TableViewDelegate,
+                           public platform::ImagePickerControllerDelegate,
+                           public platform::SpeexRecorderDelegate,
+                           public platform::SpeexPlayerDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPictureWidth = 423;
+    static constexpr int kPictureHeight = 626;
+
+    explicit ChatViewController(bool isSingleChat, QObject *parent = nullptr);
+    ~ChatViewController() override;
+
+    bool isSingleChat() const { return m_isSingleChat; }
+    bool fromRecently() const { return m_fromRecently; }
+    void setFromRecently(bool on) { m_fromRecently = on; }
+    std::optional<platform::XmppRosterUser> userObject() const { return m_userObject; }
+    void setUserObject(const platform::XmppRosterUser &user) { m_userObject = user; }
+    std::optional<platform::XmppArchivedContact> contactObject() const { return m_contactObject; }
+    void setContactObject(const platform::XmppArchivedContact &contact) { m_contactObject = contact; }
+    platform::XmppJID roomJID() const { return m_roomJID; }
+    void setRoomJID(const platform::XmppJID &jid) { m_roomJID = jid; }
+
+    // The archived messages shown, oldest first, and their row heights.
+    QList<platform::XmppArchivedMessage> messages() const { return m_messages; }
+    QList<int> rowHeights() const { return m_rowHeights; }
+    // The peer's bare address the history is read for and messages go to.
+    QString peer() const;
+    QString imgageStr() const { return m_imgageStr; }
+    QString audiofilePath() const { return m_audiofilePath; }
+    platform::FrameAnimationView *objImgView() const { return m_objImgView; }
+    BaseMJTableView *tableView() const { return m_table; }
+    QPlainTextEdit *inputTextView() const { return m_input; }
+    QWidget *editorBar() const { return m_editorBar; }
+    QWidget *facePanel() const { return m_facePanel; }
+    QWidget *morePanel() const { return m_morePanel; }
+    QPushButton *holdToTalkButton() const { return m_holdButton; }
+    QLabel *recordTip() const { return m_recordTip; }
+    platform::ImagePickerController *imagePicker() const { return m_picker; }
+
+    // The sender name an incoming row shows.
+    QString senderName(const platform::XmppArchivedMessage &message) const;
+
+    void sendMessage();
+    void sendPicture(const QImage &picture);
+    static QImage imageWithImage(const QImage &image, QSize size);
+    void sharePhoto();
+    void shareCameror();
+    void recordStart();
+    void recordStop();
+    void recordCancel();
+    void sendAudio();
+    void playBtnClick(QPushButton *button);
+    void seeImage(QLabel *imageView);
+    void faceButtonAction();
+    void moreButtonAction();
+    void voiceButtonAction();
+    void hidePanels();
+
+    int numberOfRowsInSection(platform::TableView *, int) override { return int(m_messages.size()); }
+    platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
+    int heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip) override;
+
+    void imagePickerDidFinishPickingMedia(platform::ImagePickerController *, const QImage &original) override;
+    void imagePickerDidCancel(platform::ImagePickerController *) override;
+    void recordingFinished(platform::SpeexRecorder *, const QString &path, double seconds) override;
+    void playingFinished(platform::SpeexPlayer *, const QString &path) override;
+
+protected:
+    void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void initViews();
+    void initEditorBar();
+    void initPanels();
+    void dataBinding();
+    void controllerDidChangeContent();
+    void creatLabelArray();
+    void scrollToLastRow();
+    void layoutForBottom(int occupied, int ms);
+    void keyboardWillChangeFrame(const QVariantMap &info);
+    void keyboardWillHide();
+    void sendBody(const QString &to, const QString &type, const QString &body);
+    void stopAnimatingIcon();
+
+    bool m_isSingleChat;
+    bool m_fromRecently = false;
+    std::optional<platform::XmppRosterUser> m_userObject;
+    std::optional<platform::XmppArchivedContact> m_contactObject;
+    platform::XmppJID m_roomJID;
+
+    QList<platform::XmppArchivedMessage> m_messages;
+    QList<int> m_rowHeights;
+    QString m_imgageStr;
+    QString m_audiofilePath;
+    QPointer<platform::XmppMessageArchivingStorage> m_storage;
+    QPointer<platform::FrameAnimationView> m_objImgView;
+    QPointer<platform::ImagePickerController> m_picker;
+
+    QPointer<BaseMJTableView> m_table;
+    QPointer<QWidget> m_editorBar;
+    QPointer<QPlainTextEdit> m_input;
+    QPointer<QPushButton> m_voiceButton;
+    QPointer<QPushButton> m_faceButton;
+    QPointer<QPushButton> m_moreButton;
+    QPointer<QPushButton> m_holdButton;
+    QPointer<QWidget> m_facePanel;
+    QPointer<QWidget> m_morePanel;
+    QPointer<QLabel> m_recordTip;
+};
