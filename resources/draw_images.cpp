@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <tuple>
 
 namespace {
 QString g_dir;
@@ -899,6 +900,142 @@ void examImages()
     packet(QStringLiteral("红包未中奖.png"), QColor(190, 190, 190));
 }
 
+// The chat screens: avatar, empty-list picture, unread mark, bubbles, editor bar and panels.
+void chatImages()
+{
+    drawn(QStringLiteral("boy.png"), 80, 80, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(120, 170, 230));
+        p.drawRoundedRect(QRectF(0, 0, 80, 80), 12, 12);
+        p.setBrush(QColor(255, 224, 189));
+        p.drawEllipse(QPointF(40, 34), 17, 17);
+        p.setBrush(QColor(60, 60, 60));
+        p.drawChord(QRectF(23, 15, 34, 30), 0, 180 * 16);
+        p.setBrush(Qt::white);
+        QPainterPath body;
+        body.moveTo(12, 80);
+        body.cubicTo(16, 54, 64, 54, 68, 80);
+        body.closeSubpath();
+        p.drawPath(body);
+    });
+    drawn(QStringLiteral("no_chat.png"), 256, 172, [](QPainter &p) {
+        p.setPen(QPen(QColor(190, 190, 190), 6));
+        p.setBrush(QColor(240, 240, 240));
+        p.drawRoundedRect(QRectF(20, 20, 140, 90), 24, 24);
+        p.drawRoundedRect(QRectF(110, 70, 126, 80), 24, 24);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(190, 190, 190));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(142 + 30 * i, 110), 8, 8);
+    });
+    drawn(QStringLiteral("recent_unread_bg.9.png"), 30, 30, [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 2));
+        p.setBrush(QColor(230, 40, 40));
+        p.drawEllipse(QRectF(2, 2, 26, 26));
+    });
+    drawn(QStringLiteral("txl_qunliao_btn.png"), 88, 88, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        for (const QPointF c : {QPointF(30, 34), QPointF(58, 34)}) {
+            p.drawEllipse(c, 9, 9);
+            QPainterPath body;
+            body.moveTo(c.x() - 16, 66);
+            body.cubicTo(c.x() - 14, 48, c.x() + 14, 48, c.x() + 16, 66);
+            body.closeSubpath();
+            p.drawPath(body);
+        }
+    });
+    // Bubbles: rounded, with a tail near the top on the sender's side; the corners stay
+    // outside the cap insets the conversation stretches them with.
+    for (const auto &[name, fill, right] : {std::tuple{QStringLiteral("SenderTextNodeBkg.png"), QColor(162, 229, 99), true},
+                                           std::tuple{QStringLiteral("ReceiverTextNodeBkg.png"), QColor(255, 255, 255), false}}) {
+        drawn(name, 60, 70, [fill = fill, right = right](QPainter &p) {
+            p.setPen(QPen(QColor(200, 200, 200), 1));
+            p.setBrush(fill);
+            const qreal x = right ? 1 : 9;
+            QPainterPath path;
+            path.addRoundedRect(QRectF(x, 1, 50, 68), 10, 10);
+            QPainterPath tail;
+            if (right)
+                tail.addPolygon(QPolygonF({QPointF(50, 18), QPointF(59, 24), QPointF(50, 30)}));
+            else
+                tail.addPolygon(QPolygonF({QPointF(10, 18), QPointF(1, 24), QPointF(10, 30)}));
+            p.drawPath(path.united(tail));
+        });
+    }
+    const QColor grey(110, 110, 110);
+    drawn(QStringLiteral("ToolViewInputVoice_ios7.png"), 80, 80, [grey](QPainter &p) {
+        p.setPen(QPen(grey, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8, 8, 64, 64));
+        p.drawArc(QRectF(28, 26, 20, 28), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(20, 18, 36, 44), -60 * 16, 120 * 16);
+    });
+    drawn(QStringLiteral("ToolViewKeyboard_ios7.png"), 80, 80, [grey](QPainter &p) {
+        p.setPen(QPen(grey, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8, 8, 64, 64));
+        p.setBrush(grey);
+        p.setPen(Qt::NoPen);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                p.drawRect(QRectF(22 + 10 * c, 28 + 10 * r, 6, 6));
+        p.drawRect(QRectF(28, 48, 24, 5));
+    });
+    drawn(QStringLiteral("ToolViewEmotion_ios7.png"), 80, 80, [grey](QPainter &p) {
+        p.setPen(QPen(grey, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8, 8, 64, 64));
+        p.drawArc(QRectF(24, 24, 32, 30), -20 * 16, -140 * 16);
+        p.setBrush(grey);
+        p.drawEllipse(QPointF(30, 32), 3, 3);
+        p.drawEllipse(QPointF(50, 32), 3, 3);
+    });
+    drawn(QStringLiteral("TypeSelectorBtn_Black_ios7.png"), 80, 80, [grey](QPainter &p) {
+        p.setPen(QPen(grey, 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8, 8, 64, 64));
+        p.drawLine(40, 24, 40, 56);
+        p.drawLine(24, 40, 56, 40);
+    });
+    tile(QStringLiteral("sharemore_pic_ios7.png"), QColor(90, 160, 220), QStringLiteral("图"));
+    tile(QStringLiteral("sharemore_video_ios7.png"), QColor(110, 190, 110), QStringLiteral("拍"));
+    for (const auto &[name, text, color] : {std::tuple{QStringLiteral("sendFace.png"), QStringLiteral("发送"), QColor(40, 130, 230)},
+                                           std::tuple{QStringLiteral("jingdianFace.png"), QStringLiteral("经典"), QColor(150, 150, 150)}}) {
+        drawn(name, 120, 72, [text = text, color = color](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(0, 0, 120, 72), 10, 10);
+            p.setPen(Qt::white);
+            p.setFont(cjk(30));
+            p.drawText(QRect(0, 0, 120, 72), Qt::AlignCenter, text);
+        });
+    }
+    // The voice icon: a speaker and up to three waves (the still picture shows all three;
+    // frame n shows n of them).
+    for (const auto &[side, color, mirrored] : {std::tuple{QStringLiteral("Sender"), QColor(60, 120, 40), true},
+                                               std::tuple{QStringLiteral("Receiver"), QColor(90, 90, 90), false}}) {
+        auto voice = [color = color, mirrored = mirrored](int waves) {
+            return [color, mirrored, waves](QPainter &p) {
+                if (mirrored) {
+                    p.translate(50, 0);
+                    p.scale(-1, 1);
+                }
+                p.setPen(Qt::NoPen);
+                p.setBrush(color);
+                p.drawEllipse(QPointF(12, 25), 5, 5);
+                p.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+                for (int i = 1; i <= waves; ++i)
+                    p.drawArc(QRectF(12 - 10 * i, 25 - 10 * i, 20 * i, 20 * i), -45 * 16, 90 * 16);
+            };
+        };
+        drawn(side + QStringLiteral("VoiceNodePlaying_ios7.png"), 50, 50, voice(3));
+        for (int n = 0; n < 4; ++n)
+            drawn(side + QStringLiteral("VoiceNodePlaying00%1_ios7.png").arg(n), 50, 50, voice(n));
+    }
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1008,5 +1145,6 @@ int main(int argc, char **argv)
     faces();
     pointsPictures();
     examImages();
+    chatImages();
     return 0;
 }

@@ -37,6 +37,12 @@ void ChatPeer::xmppStreamDidReceivePresence(platform::XmppStream *, const platfo
     presences << p;
 }
 
+bool ChatPeer::xmppStreamDidReceiveIQ(platform::XmppStream *, const platform::XmlElement &iq)
+{
+    iqs << iq;
+    return false;
+}
+
 bool ChatPeer::login()
 {
     return stream.connectWithTimeout() && waitFor([&] { return stream.isAuthenticated(); }, waitLimitMs() * 3);

@@ -22,6 +22,7 @@ struct ChatPeer : platform::XmppStreamDelegate {
     QString password;
     QList<platform::XmlElement> messages;
     QList<platform::XmlElement> presences;
+    QList<platform::XmlElement> iqs;
 
     ChatPeer(const ProsodyServer &server, const QString &user, const QString &pw);
     ~ChatPeer() override;
@@ -30,6 +31,7 @@ struct ChatPeer : platform::XmppStreamDelegate {
     void xmppStreamDidAuthenticate(platform::XmppStream *s) override;
     void xmppStreamDidReceiveMessage(platform::XmppStream *, const platform::XmlElement &m) override;
     void xmppStreamDidReceivePresence(platform::XmppStream *, const platform::XmlElement &p) override;
+    bool xmppStreamDidReceiveIQ(platform::XmppStream *, const platform::XmlElement &iq) override;
 
     // Connects and waits (three times the test-wide limit) until authenticated.
     bool login();

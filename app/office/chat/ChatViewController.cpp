@@ -374,12 +374,18 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         platform::ViewTag::setTag(icon, ip.row);
         icon->setGeometry(0, 0, 25, 25);
-        const QString side = out ? QStringLiteral("Sender") : QStringLiteral("Receiver");
-        icon->setStillImage(platform::Images::named(side + QStringLiteral("VoiceNodePlaying_ios7.png")));
+        static const QStringList senderFrames{
+            QStringLiteral("SenderVoiceNodePlaying000_ios7.png"), QStringLiteral("SenderVoiceNodePlaying001_ios7.png"),
+            QStringLiteral("SenderVoiceNodePlaying002_ios7.png"), QStringLiteral("SenderVoiceNodePlaying003_ios7.png")};
+        static const QStringList receiverFrames{
+            QStringLiteral("ReceiverVoiceNodePlaying000_ios7.png"), QStringLiteral("ReceiverVoiceNodePlaying001_ios7.png"),
+            QStringLiteral("ReceiverVoiceNodePlaying002_ios7.png"), QStringLiteral("ReceiverVoiceNodePlaying003_ios7.png")};
+        icon->setStillImage(platform::Images::named(out ? QStringLiteral("SenderVoiceNodePlaying_ios7.png")
+                                                        : QStringLiteral("ReceiverVoiceNodePlaying_ios7.png")));
         QList<QPixmap> frames;
-        for (int i = 0; i < 4; ++i) {
-            const QPixmap frame = platform::Images::named(side + QStringLiteral("VoiceNodePlaying00%1_ios7.png").arg(i));
-            if (!frame.isNull())
+        for (const QString &name : out ? senderFrames : receiverFrames) {
+            const QPixmap frame = platform::Images::named(name);
+            if (!frame.isNull()) // frames that are missing are skipped
                 frames.append(frame);
         }
         icon->setAnimationImages(frames);
