@@ -15,12 +15,16 @@ namespace platform {
 
 Q_LOGGING_CATEGORY(lcSpeexPlayer, "anlan.media", QtInfoMsg)
 
-SpeexPlayer &SpeexPlayer::sharedInstance()
+SharedInstance<SpeexPlayer> &SpeexPlayer::holder()
 {
     static SharedInstance<SpeexPlayer> instance(
         [] { return SharedInstance<SpeexPlayer>::adopt(new SpeexPlayer()); });
-    return instance.get();
+    return instance;
 }
+
+SpeexPlayer &SpeexPlayer::sharedInstance() { return holder().get(); }
+
+SpeexPlayer *SpeexPlayer::sharedInstanceIfMade() { return holder().peek(); }
 
 SpeexPlayer::SpeexPlayer() = default;
 SpeexPlayer::~SpeexPlayer() = default;

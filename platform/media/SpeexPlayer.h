@@ -6,6 +6,9 @@
 
 namespace platform {
 
+template <typename T>
+class SharedInstance;
+
 class PcmStream;
 class SpeexPlayerDelegate;
 
@@ -19,6 +22,8 @@ class SpeexPlayer : public QObject {
     Q_OBJECT
 public:
     static SpeexPlayer &sharedInstance();
+    // The shared instance if it exists, never making it (for destructors).
+    static SpeexPlayer *sharedInstanceIfMade();
     ~SpeexPlayer() override;
 
     SpeexPlayerDelegate *delegate() const { return m_delegate; }
@@ -34,6 +39,7 @@ public:
 
 private:
     SpeexPlayer();
+    static SharedInstance<SpeexPlayer> &holder();
     void ended(quint64 generation);
 
     SpeexPlayerDelegate *m_delegate = nullptr;

@@ -22,12 +22,16 @@ struct SpeexRecorder::Recording {
     std::atomic<bool> cancelled{false};
 };
 
-SpeexRecorder &SpeexRecorder::sharedInstance()
+SharedInstance<SpeexRecorder> &SpeexRecorder::holder()
 {
     static SharedInstance<SpeexRecorder> instance(
         [] { return SharedInstance<SpeexRecorder>::adopt(new SpeexRecorder()); });
-    return instance.get();
+    return instance;
 }
+
+SpeexRecorder &SpeexRecorder::sharedInstance() { return holder().get(); }
+
+SpeexRecorder *SpeexRecorder::sharedInstanceIfMade() { return holder().peek(); }
 
 SpeexRecorder::SpeexRecorder() = default;
 

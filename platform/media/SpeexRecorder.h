@@ -9,6 +9,9 @@ class QThread;
 
 namespace platform {
 
+template <typename T>
+class SharedInstance;
+
 class PcmStream;
 class SpeexRecorderDelegate;
 
@@ -25,6 +28,8 @@ public:
     static constexpr int kTimeoutMs = 60000;
 
     static SpeexRecorder &sharedInstance();
+    // The shared instance if it exists, never making it (for destructors).
+    static SpeexRecorder *sharedInstanceIfMade();
     ~SpeexRecorder() override;
 
     SpeexRecorderDelegate *delegate() const { return m_delegate; }
@@ -48,6 +53,7 @@ public:
 private:
     struct Recording;
     SpeexRecorder();
+    static SharedInstance<SpeexRecorder> &holder();
     void feed(const QByteArray &pcm);
     void finishOnMain(const QString &path, double seconds, const QString &error);
     QThread *thread();

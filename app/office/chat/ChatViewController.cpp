@@ -86,14 +86,12 @@ ChatViewController::ChatViewController(bool isSingleChat, QObject *parent)
 
 ChatViewController::~ChatViewController()
 {
-    auto &recorder = platform::SpeexRecorder::sharedInstance();
-    if (recorder.delegate() == this) {
-        recorder.cancelRecording();
-        recorder.setDelegate(nullptr);
+    if (auto *recorder = platform::SpeexRecorder::sharedInstanceIfMade(); recorder && recorder->delegate() == this) {
+        recorder->cancelRecording();
+        recorder->setDelegate(nullptr);
     }
-    auto &player = platform::SpeexPlayer::sharedInstance();
-    if (player.delegate() == this)
-        player.setDelegate(nullptr);
+    if (auto *player = platform::SpeexPlayer::sharedInstanceIfMade(); player && player->delegate() == this)
+        player->setDelegate(nullptr);
 }
 
 QString ChatViewController::peer() const

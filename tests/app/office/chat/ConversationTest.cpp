@@ -1,0 +1,350 @@
+#include "ChatTest.h"
+
+#include "office/chat/ChatMediaFiles.h"
+#include "office/chat/ChatMessageBody.h"
+#include "office/chat/ChatMessageCell.h"
+
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/Scheduler.h"
+#include "platform/media/OggSpeexWriter.h"
+#include "platform/media/SpeexPlayer.h"
+#include "platform/ui/AnimatedImageView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Window.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QtEndian>
+#include <cmath>
+
+using testsupport::ScreenDriver;
+
+namespace {
+
+QByteArray jpegOf(QColor color, QSize size = QSize(60, 40))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+QByteArray toneClip(qint64 samples)
+{
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    for (qint64 i = 0; i < samples; ++i)
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * M_PI * 440 * double(i) / 8000)), pcm.data() + 2 * i);
+    return platform::OggSpeexWriter::encode(pcm);
+}
+
+// The conversation over the real archive and roster stores, without a chat server.
+class ConversationTest : public ChatTest {
+protected:
+    void SetUp() override
+    {
+        ChatTest::SetUp();
+        ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
+                              QStringLiteral("conference.anlan.local"));
+        storeMember(QStringLiteral("member02"), QStringLiteral("王老师"));
+        QList<platform::XmlElement> items;
+        for (const auto &[jid, name] : {std::pair{QStringLiteral("member01@anlan.local"), QStringLiteral("张老师")},
+                                        std::pair{QStringLiteral("sign01@anlan.local"), QStringLiteral("钱签约")}})
+            items << *platform::XmlElement::parse(
+                QStringLiteral("<item jid='%1' name='%2' subscription='both'><group>教师</group></item>").arg(jid, name));
+        ASSERT_TRUE(rosterStore()->replaceRoster(me(), items));
+    }
+    platform::XmppRosterUser user01() const
+    {
+        return *rosterStore()->userForJID(QStringLiteral("member01@anlan.local"), me());
+    }
+    platform::XmppArchivedContact contactOf(const QString &jid) const
+    {
+        for (const auto &c : archive()->contacts(me()))
+            if (c.bareJidStr == jid)
+                return c;
+        platform::XmppArchivedContact c;
+        c.bareJidStr = jid;
+        return c;
+    }
+    // Shows a conversation at the root of its own navigation stack.
+    ChatViewController *show(ChatViewController *chat)
+    {
+        ScreenDriver::show(new platform::NavigationController(chat));
+        ScreenDriver::settle();
+        return chat;
+    }
+    ChatViewController *withUser01()
+    {
+        auto *chat = new ChatViewController(true);
+        chat->setUserObject(user01());
+        return show(chat);
+    }
+    ChatViewController *inRoom(const QString &room = QStringLiteral("team"))
+    {
+        auto *chat = new ChatViewController(false);
+        chat->setRoomJID(platform::XmppJID::jidWithUser(room, ServerConfig::conferenceDomain()));
+        return show(chat);
+    }
+    static ChatMessageCell *row(ChatViewController *chat, int r)
+    {
+        chat->tableView()->scrollToRowAtIndexPath({0, r});
+        ScreenDriver::settle();
+        return qobject_cast<ChatMessageCell *>(chat->tableView()->cellForRowAtIndexPath({0, r}));
+    }
+    static bool showsText(ChatMessageCell *cell)
+    {
+        QWidget *text = cell->container()->findChild<QWidget *>(QStringLiteral("bubbleText"));
+        return text && !text->isHidden();
+    }
+    static qint64 at(const char *time) { return QDateTime::fromString(QLatin1String(time), Qt::ISODate).toMSecsSinceEpoch(); }
+};
+
+TEST_F(ConversationTest, EachOpenerTitlesTheScreenAndReadsItsPeersHistory)
+{
+    archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("一对一"), at("2026-03-02T10:00:00"), false);
+    archiveMessage(QStringLiteral("team@conference.anlan.local"), QStringLiteral("房间"), at("2026-03-02T10:01:00"), false,
+                   QStringLiteral("member01"));
+    struct Case {
+        const char *name;
+        std::function<ChatViewController *()> open;
+        QString title;
+        QString body;
+    } cases[] = {
+        {"address book, one to one", [&] { return withUser01(); }, QStringLiteral("张老师"), QStringLiteral("一对一")},
+        {"room just created", [&] { return inRoom(); }, QStringLiteral("team"), QStringLiteral("房间")},
+        {"recent chats, one to one",
+         [&] {
+             auto *c = new ChatViewController(true);
+             c->setFromRecently(true);
+             c->setContactObject(contactOf(QStringLiteral("member01@anlan.local")));
+             return show(c);
+         },
+         QStringLiteral("张老师"), QStringLiteral("一对一")},
+        {"recent chats, room",
+         [&] {
+             auto *c = new ChatViewController(false);
+             c->setFromRecently(true);
+             c->setContactObject(contactOf(QStringLiteral("team@conference.anlan.local")));
+             return show(c);
+         },
+         QStringLiteral("team"), QStringLiteral("房间")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatViewController *chat = c.open();
+        EXPECT_EQ(chat->title(), c.title);
+        ASSERT_EQ(chat->messages().size(), 1);
+        EXPECT_EQ(chat->messages().first().body, c.body);
+    }
+}
+
+TEST_F(ConversationTest, IncomingRowsNameTheirSenderByTheOpenerAndTheRoomNicknameRule)
+{
+    const QString room = QStringLiteral("team@conference.anlan.local");
+    struct Nick {
+        const char *name;
+        QString resource;
+        QString shown;
+    } nicks[] = {
+        {"a roster user's account: the roster nickname", QStringLiteral("member01"), QStringLiteral("张老师")},
+        {"a nickname the roster does not know: as it is", QStringLiteral("王老师"), QStringLiteral("王老师")},
+        {"the silent nickname: nothing", QStringLiteral("d0bbb504"), QString()},
+    };
+    qint64 t = at("2026-03-02T10:00:00");
+    for (const Nick &n : nicks)
+        archiveMessage(room, QStringLiteral("hello from %1").arg(n.resource), t += 1000, false, n.resource);
+    ChatViewController *chat = inRoom();
+    ASSERT_EQ(chat->messages().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(nicks[i].name);
+        ChatMessageCell *cell = row(chat, i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->nameLabel()->text(), nicks[i].shown);
+    }
+
+    archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("你好"), t += 1000, false);
+    EXPECT_EQ(row(withUser01(), 0)->nameLabel()->text(), QStringLiteral("张老师")) << "from the address book";
+    auto *recent = new ChatViewController(true);
+    recent->setFromRecently(true);
+    recent->setContactObject(contactOf(QStringLiteral("member01@anlan.local")));
+    EXPECT_EQ(row(show(recent), 0)->nameLabel()->text(), QString()) << "from the recent chats: no name";
+}
+
+TEST_F(ConversationTest, RowHeightsFollowTheKindOfBodyAndTheDirection)
+{
+    const QString peer = QStringLiteral("member01@anlan.local");
+    const QString picture = ChatMessageBody::pictureBody(jpegOf(Qt::red));
+    const QString voice = ChatMessageBody::voiceBody(toneClip(800), QStringLiteral("1700000000001"));
+    struct Case {
+        const char *name;
+        QString body;
+        bool outgoing;
+        int height; // -1: the text's own height plus the direction's margin
+    } cases[] = {
+        {"text out", QStringLiteral("short"), true, -1},
+        {"text in", QStringLiteral("short"), false, -1},
+        {"text ending in .jpg is sized as a picture", QStringLiteral("see photo.jpg"), false, 30 + 50},
+        {"picture out", picture, true, 30 + 40},
+        {"voice in", voice, false, 35 + 50},
+    };
+    qint64 t = at("2026-03-02T10:00:00");
+    for (const Case &c : cases)
+        archiveMessage(peer, c.body, t += 1000, c.outgoing);
+    ChatViewController *chat = withUser01();
+    ASSERT_EQ(chat->rowHeights().size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const int expected = cases[i].height >= 0
+                                 ? cases[i].height
+                                 : QFontMetrics(platform::Fonts::system(16)).height() + (cases[i].outgoing ? 40 : 50);
+        EXPECT_EQ(chat->rowHeights().at(i), expected);
+    }
+}
+
+TEST_F(ConversationTest, AnEmptyConversationHasNoRowsAndANewMessageScrollsToTheEnd)
+{
+    ChatViewController *chat = withUser01();
+    EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(chat->tableView()->contentOffset().y(), 0);
+    qint64 t = at("2026-03-02T10:00:00");
+    for (int i = 0; i < 30; ++i)
+        archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("第%1条").arg(i), t += 1000, i % 2);
+    ScreenDriver::settle();
+    ASSERT_TRUE(testsupport::waitFor([&] { return chat->tableView()->cellForRowAtIndexPath({0, 29}) != nullptr; }));
+    EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 30);
+}
+
+TEST_F(ConversationTest, BodiesThatOnlyLookLikeMediaAreDrawnAsText)
+{
+    const QString peer = QStringLiteral("member01@anlan.local");
+    struct Case {
+        const char *name;
+        QString body;
+    } cases[] = {
+        {"picture body too short", QStringLiteral("<!--image>AB<-->")},
+        {"picture payload of no alphabet characters", QStringLiteral("<!--image>!!!!!!!!<-->")},
+        {"picture payload that is not a picture", ChatMessageBody::pictureBody("not a jpeg at all")},
+        {"voice body under 28 characters", QStringLiteral("<!--audio>AAAA<-->12345678")},
+        {"voice stamp that could name another folder", QStringLiteral("<!--audio>T2dnUw==<-->/../../../xx")},
+        {"voice payload of no alphabet characters", QStringLiteral("<!--audio>!!!!!!<-->1700000000000")},
+    };
+    qint64 t = at("2026-03-02T10:00:00");
+    for (const Case &c : cases)
+        archiveMessage(peer, c.body, t += 1000, false);
+    ChatViewController *chat = withUser01();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ChatMessageCell *cell = row(chat, i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(showsText(cell));
+        EXPECT_EQ(cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail")), nullptr);
+        EXPECT_EQ(cell->container()->findChild<QPushButton *>(QStringLiteral("voicePlayButton")), nullptr);
+    }
+    EXPECT_FALSE(QFile::exists(QDir(platform::ApplicationHome::path()).filePath(QStringLiteral("xx.spx"))));
+    EXPECT_TRUE(QDir(QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ConversationTest, TwoPicturesInOneSecondKeepTheirOwnFilesWrittenOnceAndOpenFullScreen)
+{
+    const QString peer = QStringLiteral("member01@anlan.local");
+    const QByteArray red = jpegOf(Qt::red);
+    const QByteArray blue = jpegOf(Qt::blue);
+    const qint64 second = at("2026-03-02T10:00:00");
+    archiveMessage(peer, ChatMessageBody::pictureBody(red), second + 100, false);
+    archiveMessage(peer, ChatMessageBody::pictureBody(blue), second + 900, true);
+    ChatViewController *chat = withUser01();
+
+    QList<QColor> shown;
+    for (int r = 0; r < 2; ++r) {
+        ChatMessageCell *cell = row(chat, r);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(showsText(cell));
+        auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
+        ASSERT_NE(thumb, nullptr);
+        shown << QColor(thumb->pixmap().toImage().pixel(5, 5));
+    }
+    EXPECT_GT(shown[0].red(), 200);
+    EXPECT_GT(shown[1].blue(), 200) << "the later picture shows its own picture, not the earlier one's";
+
+    const QStringList files = QDir(platform::ApplicationHome::documents()).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    EXPECT_EQ(files.size(), 2);
+    const QString redFile = ChatMediaFiles::picturePath(second + 100, ChatMessageBody::picturePayloadText(ChatMessageBody::pictureBody(red)).value());
+    ASSERT_TRUE(QFile::exists(redFile));
+    const QDateTime written = QFileInfo(redFile).lastModified();
+    // Drawing the rows again reads the files and writes nothing.
+    chat->tableView()->reloadData();
+    ScreenDriver::settle();
+    EXPECT_EQ(QFileInfo(redFile).lastModified(), written);
+
+    auto *thumb = row(chat, 0)->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
+    ScreenDriver::tap(thumb);
+    ScreenDriver::settle();
+    QWidget *full = ScreenDriver::window()->findChild<QWidget *>(QStringLiteral("fullImageBackground"));
+    ASSERT_NE(full, nullptr);
+    auto *image = full->findChild<QLabel *>(QStringLiteral("fullImage"));
+    ASSERT_NE(image, nullptr);
+    const int W = ScreenDriver::window()->width();
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+    EXPECT_EQ(image->width(), W);
+    EXPECT_EQ(image->height(), 40 * W / 60);
+    ScreenDriver::tap(full);
+    ASSERT_TRUE(testsupport::waitFor([] { return !ScreenDriver::window()->findChild<QWidget *>(QStringLiteral("fullImageBackground")); }));
+}
+
+TEST_F(ConversationTest, AReceivedClipIsWrittenOnceAndItsIconAnimatesUntilTheEndOfPlay)
+{
+    auto &clock = useManualScheduler();
+    const QString stamp = QStringLiteral("1700000000123");
+    archiveMessage(QStringLiteral("member01@anlan.local"), ChatMessageBody::voiceBody(toneClip(8000), stamp),
+                   at("2026-03-02T10:00:00"), false);
+    archiveMessage(QStringLiteral("member01@anlan.local"), ChatMessageBody::voiceBody("OggS but not a clip", QStringLiteral("1700000000999")),
+                   at("2026-03-02T10:00:01"), false);
+    ChatViewController *chat = withUser01();
+    const QString path = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice/%1.spx").arg(stamp));
+    ASSERT_TRUE(QFile::exists(path));
+
+    ChatMessageCell *cell = row(chat, 0);
+    auto *play = cell->container()->findChild<QPushButton *>(QStringLiteral("voicePlayButton"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(showsText(cell));
+    ScreenDriver::tap(play);
+    ASSERT_NE(chat->objImgView(), nullptr);
+    EXPECT_TRUE(chat->objImgView()->isAnimating());
+    EXPECT_EQ(chat->audiofilePath(), path);
+    clock.advance(999);
+    EXPECT_TRUE(chat->objImgView() && chat->objImgView()->isAnimating());
+    clock.advance(1);
+    EXPECT_EQ(chat->objImgView(), nullptr) << "the end notice stops and forgets the icon";
+
+    // A clip that is no Speex: refused with a word, and the icon does not keep turning.
+    auto *bad = row(chat, 1)->container()->findChild<QPushButton *>(QStringLiteral("voicePlayButton"));
+    ASSERT_NE(bad, nullptr);
+    ScreenDriver::tap(bad);
+    EXPECT_TRUE(ScreenDriver::overlayTexts().contains(QStringLiteral("语音无法播放")));
+    clock.advance(10);
+    ScreenDriver::settle();
+    EXPECT_EQ(chat->objImgView(), nullptr);
+}
+
+TEST_F(ConversationTest, AHundredThousandCharacterMessageIsKeptWholeAndDrawnAsBoundedText)
+{
+    const QString huge(100000, QChar(u'字'));
+    archiveMessage(QStringLiteral("member01@anlan.local"), huge, at("2026-03-02T10:00:00"), false);
+    ChatViewController *chat = withUser01();
+    ASSERT_EQ(chat->messages().size(), 1);
+    EXPECT_EQ(chat->messages().first().body.size(), 100000) << "the archive keeps it whole";
+    ChatMessageCell *cell = row(chat, 0);
+    ASSERT_NE(cell, nullptr);
+    auto *text = cell->container()->findChild<QLabel *>(QStringLiteral("bubbleText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().endsWith(QStringLiteral("(共100000字)")));
+    EXPECT_LT(chat->rowHeights().first(), 20000);
+}
+
+} // namespace
