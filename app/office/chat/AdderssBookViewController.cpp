@@ -34,12 +34,15 @@ QPixmap markPicture(bool chosen)
     return platform::Images::named(chosen ? QStringLiteral("user_select.png") : QStringLiteral("user_unselect.png"));
 }
 
+// A mark's chosen state is kept on the button as its "selected" property (a checkable button
+// would flip itself before its handler could read the state it had when touched).
 void setMark(QPushButton *button, bool chosen)
 {
-    button->setCheckable(true);
-    button->setChecked(chosen);
+    button->setProperty("selected", chosen);
     button->setIcon(markPicture(chosen));
 }
+
+bool isMarked(const QPushButton *button) { return button->property("selected").toBool(); }
 
 } // namespace
 
@@ -157,8 +160,7 @@ QWidget *AdderssBookViewController::viewForHeaderInSection(platform::TableView *
     platform::ViewTag::setTag(header, section + kHeaderTagBase);
     header->setStyleSheet(QStringLiteral("#OrganizationCell{background-color:white;border:0.6px solid rgb(211,211,211);}"));
     setMark(header->selectHeader(), m_isSelectList.value(section));
-    header->arrowImageBtn()->setCheckable(true);
-    header->arrowImageBtn()->setChecked(m_isShowList.value(section));
+    header->arrowImageBtn()->setProperty("selected", m_isShowList.value(section));
     header->arrowImageBtn()->setIcon(platform::Images::named(
         m_isShowList.value(section) ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png")));
     header->nameLabel()->setText(m_friends.at(section).name);
@@ -191,7 +193,7 @@ void AdderssBookViewController::selectIndexPath(platform::IndexPath ip, ContactC
 {
     if (ip.section < 0 || ip.section >= m_groupUsers.size() || ip.row < 0 || ip.row >= m_groupUsers.at(ip.section).size())
         return;
-    const bool chosen = cell->selectButton()->isChecked();
+    const bool chosen = isMarked(cell->selectButton());
     if (chosen)
         m_liaoTianDic.remove(key(ip.section, ip.row));
     else
@@ -224,7 +226,7 @@ void AdderssBookViewController::clickSpared(OrganizationCell *header)
     if (s < 0 || s >= m_isShowList.size())
         return;
     m_isShowList[s] = !m_isShowList.at(s);
-    header->arrowImageBtn()->setChecked(m_isShowList.at(s));
+    header->arrowImageBtn()->setProperty("selected", m_isShowList.at(s));
     reloadSoon();
 }
 
@@ -256,10 +258,10 @@ void AdderssBookViewController::groupChat()
                                           {QStringLiteral("取消")});
     alert->setTag(kRoomAlertTag);
     alert->setAlertViewStyle(platform::AlertView::Style::PlainTextInput);
+    alert->show(); // the field exists once the alert is built
     m_roomNameTextField = alert->textFieldAtIndex(0);
     if (m_roomNameTextField)
         m_roomNameTextField->setPlaceholderText(QStringLiteral("请输入聊天室名字"));
-    alert->show();
 }
 
 void AdderssBookViewController::clickedButtonAtIndex(platform::AlertView *alert, int buttonIndex)

@@ -157,6 +157,7 @@ void ChatViewController::initEditorBar()
     m_input->setStyleSheet(QStringLiteral("QPlainTextEdit{background:white;border-radius:5px;border:none;}"));
     m_input->setGeometry(35, 5, W - 110, 30);
     m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_input->setFocusPolicy(Qt::ClickFocus); // the keyboard rises on a touch, not on opening
     m_input->installEventFilter(this);
 
     m_voiceButton = toolButton(m_editorBar, "voiceButton", QStringLiteral("ToolViewInputVoice_ios7.png"),
