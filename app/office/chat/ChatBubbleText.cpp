@@ -1,40 +1,32 @@
 #include "office/chat/ChatBubbleText.h"
 
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Label.h"
+#include "office/chat/text/BubbleBuilder.h"
+#include "office/chat/text/BubbleTextView.h"
 
-#include <QFontMetrics>
+#include <memory>
 
-namespace {
-
-// A body of many thousand characters would make one row taller than any screen and slow to
-// lay out: the bubble shows its start and says how much more there is.
-constexpr int kShownCharacters = 4000;
-
-QString shown(const QString &body)
+QString ChatBubbleText::shown(const QString &body)
 {
     if (body.size() <= kShownCharacters)
         return body;
     return body.left(kShownCharacters) + QStringLiteral("…(共%1字)").arg(body.size());
 }
 
-} // namespace
-
 QSize ChatBubbleText::sizeFor(const QString &body)
 {
-    const QFontMetrics metrics(platform::Fonts::system(16));
-    const QRect r = metrics.boundingRect(QRect(0, 0, kWidth, 1 << 20), Qt::TextWrapAnywhere | Qt::AlignLeft, shown(body));
-    return QSize(qMin(kWidth, r.width() + 1), qMax(metrics.height(), r.height()));
+    const auto known = m_sizes.constFind(body);
+    if (known != m_sizes.constEnd())
+        return *known;
+    const std::unique_ptr<BubbleTextView> view(BubbleBuilder::build(shown(body), m_emojiDic));
+    const QSize size = view->size();
+    m_sizes.insert(body, size);
+    return size;
 }
 
-QWidget *ChatBubbleText::make(const QString &body, QWidget *parent)
+BubbleTextView *ChatBubbleText::make(const QString &body, QWidget *parent)
 {
-    auto *label = new platform::Label(parent);
-    label->setObjectName(QStringLiteral("bubbleText"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(platform::Fonts::system(16));
-    label->setText(shown(body));
-    label->resize(sizeFor(body));
-    return label;
+    BubbleTextView *view = BubbleBuilder::build(shown(body), m_emojiDic, parent);
+    view->setObjectName(QStringLiteral("bubbleText"));
+    m_sizes.insert(body, view->size());
+    return view;
 }

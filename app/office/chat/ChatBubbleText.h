@@ -1,16 +1,30 @@
 #pragma once
 
+#include <QHash>
 #include <QSize>
 #include <QString>
+#include <QVariantMap>
 
+class BubbleTextView;
 class QWidget;
 
-// The text inside a chat bubble: the body in the system font of 16 pixels, wrapped at 200
-// points, sized to what it needs. Until the bubble markup engine draws faces and links,
-// this is a plain label; the conversation asks only for this size and this view.
+// The bubble texts of one conversation, made by the bubble markup engine (BubbleBuilder:
+// faces as pictures, links found, the system font at 16, 200 points wide). Sizes are kept
+// per body, so refreshing a conversation lays out only the bodies it has not seen; a body
+// of many thousand characters shows its start and how long it is, so one row never
+// outgrows every screen.
 class ChatBubbleText {
 public:
-    static constexpr int kWidth = 200;
-    static QSize sizeFor(const QString &body);
-    static QWidget *make(const QString &body, QWidget *parent);
+    static constexpr int kShownCharacters = 4000;
+
+    explicit ChatBubbleText(QVariantMap emojiDic = {}) : m_emojiDic(std::move(emojiDic)) {}
+
+    QSize sizeFor(const QString &body);
+    BubbleTextView *make(const QString &body, QWidget *parent);
+    // What a bubble shows of a body.
+    static QString shown(const QString &body);
+
+private:
+    QVariantMap m_emojiDic;
+    QHash<QString, QSize> m_sizes;
 };

@@ -5,6 +5,10 @@
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatMessageCell.h"
 #include "office/chat/ShowFullImage.h"
+#include "office/chat/text/BubbleTextView.h"
+#include "office/chat/text/FaceInput.h"
+#include "office/chat/text/FaceTable.h"
+#include "office/chat/text/ZBFaceView.h"
 #include "Tool/ToolClass.h"
 #include "data/ServerConfig.h"
 #include "data/YWDataBase.h"
@@ -113,6 +117,8 @@ void ChatViewController::viewDidLoad()
     else
         setTitle(platform::XmppJID::jidWithString(peer()).user());
     m_imgageStr = QString();
+    m_emojiDic = FaceTable::load();
+    m_bubbles = ChatBubbleText(m_emojiDic);
     setIsTapAnywhereToDismissKeyBoard(true);
     initViews();
     dataBinding();
@@ -217,6 +223,11 @@ void ChatViewController::initPanels()
     pages->setGeometry(0, 0, W, 170);
     auto *strip = new QWidget;
     strip->resize(4 * W, 170);
+    for (int i = 0; i < 4; ++i) {
+        auto *page = new ZBFaceView(QRect(i * W, 0, W, 170), i, strip);
+        page->setObjectName(QStringLiteral("facePage%1").arg(i));
+        page->setDelegate(this);
+    }
     pages->setWidget(strip);
     auto *bar = new QWidget(m_facePanel);
     bar->setGeometry(0, 170, W, 40);
@@ -263,7 +274,7 @@ void ChatViewController::creatLabelArray()
         // Media rows have fixed heights: only text is measured.
         const bool media = body.startsWith(ChatMessageBody::audioPrefix()) || body.startsWith(ChatMessageBody::imagePrefix())
                            || body.endsWith(QLatin1String(".jpg"));
-        const int content = ChatMessageBody::contentHeight(body, media ? 0 : ChatBubbleText::sizeFor(body).height());
+        const int content = ChatMessageBody::contentHeight(body, media ? 0 : m_bubbles.sizeFor(body).height());
         m_rowHeights.append(content + (m.outgoing ? 40 : 50));
     }
 }
@@ -327,7 +338,7 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     container->setGeometry(out ? QRect(20, 0, W - 60, contentHeight + 40) : QRect(20, 5, W - 60, contentHeight + 40));
     const int containerX = container->x();
     const int containerY = container->y();
-    QWidget *text = ChatBubbleText::make(body, container);
+    QWidget *text = m_bubbles.make(body, container);
     const QSize ts = text->size();
     const int textX = out ? W - ts.width() - 90 : containerX + 20;
     const int textY = containerY + (out ? 27 : 30);
@@ -560,6 +571,12 @@ void ChatViewController::playBtnClick(QPushButton *button)
 void ChatViewController::playingFinished(platform::SpeexPlayer *, const QString &)
 {
     stopAnimatingIcon();
+}
+
+void ChatViewController::didSelecteFace(const QString &faceCode, bool isSelecteDelete)
+{
+    if (m_input)
+        m_input->setPlainText(FaceInput::edited(m_input->toPlainText(), faceCode, isSelecteDelete));
 }
 
 void ChatViewController::seeImage(QLabel *imageView) { ShowFullImage::showImage(imageView); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/BaseMJTableView.h"
+#include "office/chat/ChatBubbleText.h"
+#include "office/chat/text/ZBFaceViewDelegate.h"
 #include "office/mail/PushedMailScreen.h"
 
 #include "platform/media/SpeexPlayerDelegate.h"
@@ -35,7 +37,8 @@ class ChatViewController : public PushedMailScreen,
                            public platform::TableViewDelegate,
                            public platform::ImagePickerControllerDelegate,
                            public platform::SpeexRecorderDelegate,
-                           public platform::SpeexPlayerDelegate {
+                           public platform::SpeexPlayerDelegate,
+                           public ZBFaceViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPictureWidth = 423;
@@ -60,6 +63,7 @@ public:
     // The peer's bare address the history is read for and messages go to.
     QString peer() const;
     QString imgageStr() const { return m_imgageStr; }
+    QVariantMap emojiDic() const { return m_emojiDic; }
     QString audiofilePath() const { return m_audiofilePath; }
     platform::FrameAnimationView *objImgView() const { return m_objImgView; }
     BaseMJTableView *tableView() const { return m_table; }
@@ -98,6 +102,8 @@ public:
     void imagePickerDidCancel(platform::ImagePickerController *) override;
     void recordingFinished(platform::SpeexRecorder *, const QString &path, double seconds) override;
     void playingFinished(platform::SpeexPlayer *, const QString &path) override;
+    bool respondsToDidSelecteFace() const override { return true; }
+    void didSelecteFace(const QString &faceCode, bool isSelecteDelete) override;
 
 protected:
     void viewDidLoad() override;
@@ -125,6 +131,8 @@ private:
 
     QList<platform::XmppArchivedMessage> m_messages;
     QList<int> m_rowHeights;
+    QVariantMap m_emojiDic;
+    ChatBubbleText m_bubbles;
     QString m_imgageStr;
     QString m_audiofilePath;
     QPointer<platform::XmppMessageArchivingStorage> m_storage;

@@ -3,6 +3,9 @@
 #include "office/chat/ChatMediaFiles.h"
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatMessageCell.h"
+#include "office/chat/text/BubbleBuilder.h"
+#include "office/chat/text/BubbleTextView.h"
+#include "office/chat/text/ZBFaceView.h"
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
@@ -200,11 +203,32 @@ TEST_F(ConversationTest, RowHeightsFollowTheKindOfBodyAndTheDirection)
     ASSERT_EQ(chat->rowHeights().size(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(cases[i].name);
-        const int expected = cases[i].height >= 0
-                                 ? cases[i].height
-                                 : QFontMetrics(platform::Fonts::system(16)).height() + (cases[i].outgoing ? 40 : 50);
+        const std::unique_ptr<BubbleTextView> text(BubbleBuilder::build(cases[i].body, chat->emojiDic()));
+        const int expected = cases[i].height >= 0 ? cases[i].height : text->height() + (cases[i].outgoing ? 40 : 50);
         EXPECT_EQ(chat->rowHeights().at(i), expected);
     }
+}
+
+TEST_F(ConversationTest, TheFacePanelTypesFaceCodesAndAFaceInABodyIsDrawnAsAPicture)
+{
+    archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("你好[微笑]"), at("2026-03-02T10:00:00"), false);
+    ChatViewController *chat = withUser01();
+    ASSERT_FALSE(chat->emojiDic().isEmpty());
+    auto *text = row(chat, 0)->container()->findChild<BubbleTextView *>(QStringLiteral("bubbleText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->imageInfoArr().size(), 1) << "the face has its place in the bubble";
+
+    ScreenDriver::click(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("faceButton")));
+    EXPECT_TRUE(chat->facePanel()->isVisible());
+    EXPECT_EQ(chat->editorBar()->geometry().bottom() + 1, chat->facePanel()->geometry().top());
+    auto *page = chat->facePanel()->findChild<ZBFaceView *>(QStringLiteral("facePage0"));
+    ASSERT_NE(page, nullptr);
+    page->faceClick(page->buttons().first());
+    const QString code = chat->inputTextView()->toPlainText().trimmed();
+    EXPECT_TRUE(code.startsWith(QLatin1Char('[')) && code.endsWith(QLatin1Char(']'))) << qPrintable(code);
+    EXPECT_TRUE(chat->emojiDic().contains(code));
+    page->faceClick(page->buttons().last()); // the delete key takes the whole face
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
 }
 
 TEST_F(ConversationTest, AnEmptyConversationHasNoRowsAndANewMessageScrollsToTheEnd)
@@ -341,9 +365,9 @@ TEST_F(ConversationTest, AHundredThousandCharacterMessageIsKeptWholeAndDrawnAsBo
     EXPECT_EQ(chat->messages().first().body.size(), 100000) << "the archive keeps it whole";
     ChatMessageCell *cell = row(chat, 0);
     ASSERT_NE(cell, nullptr);
-    auto *text = cell->container()->findChild<QLabel *>(QStringLiteral("bubbleText"));
+    auto *text = cell->container()->findChild<BubbleTextView *>(QStringLiteral("bubbleText"));
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->text().endsWith(QStringLiteral("(共100000字)")));
+    EXPECT_TRUE(text->attributedText().string().trimmed().endsWith(QStringLiteral("(共100000字)")));
     EXPECT_LT(chat->rowHeights().first(), 20000);
 }
 
