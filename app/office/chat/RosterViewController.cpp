@@ -2,6 +2,8 @@
 
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatViewController.h"
+#include "office/chat/OALoginViewController.h"
+#include "core/BaseNavigationController.h"
 #include "office/chat/RosterCell.h"
 #include "core/DrawerButtons.h"
 #include "data/ServerConfig.h"
@@ -33,6 +35,11 @@ void RosterViewController::playMusic()
         platform::SystemSound::playFile(sound);
     else
         platform::SystemSound::playSystemSound(1002);
+}
+
+void RosterViewController::loginXmpp()
+{
+    presentViewController(new BaseNavigationController(new OALoginViewController), true);
 }
 
 void RosterViewController::viewDidLoad()

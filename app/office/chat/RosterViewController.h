@@ -29,6 +29,8 @@ public:
     // Whether an archived contact is a room (its address holds "conference.<chat domain>").
     static bool isRoom(const QString &bareJid);
     static void playMusic();
+    // Presents the chat login form; no control calls it.
+    void loginXmpp();
 
     int numberOfRowsInSection(platform::TableView *table, int section) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;

@@ -1,0 +1,62 @@
+#include "ChatTest.h"
+
+#include "office/chat/OALoginViewController.h"
+
+#include "platform/ui/Window.h"
+
+using testsupport::ScreenDriver;
+
+namespace {
+
+class OALoginViewControllerTest : public ChatTest {
+protected:
+    void SetUp() override
+    {
+        ChatTest::SetUp();
+        ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
+                              QStringLiteral("conference.anlan.local"));
+        storeMember(QStringLiteral("member02"), QStringLiteral("王老师"));
+    }
+    static platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
+};
+
+TEST_F(OALoginViewControllerTest, TheFormStoresTrimmedKeysOnlyWhenBothAreGivenAndLogoutRemovesThem)
+{
+    RosterViewController *recent = openRecentChats();
+    recent->loginXmpp();
+    ScreenDriver::settle();
+    auto *form = qobject_cast<OALoginViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->title(), QStringLiteral("OA登录"));
+
+    struct Case {
+        const char *name;
+        QString user, password;
+        bool stored;
+    } cases[] = {
+        {"nothing", QString(), QString(), false},
+        {"no password", QStringLiteral("member02"), QString(), false},
+        {"both, with spaces around", QStringLiteral(" member02 "), QStringLiteral(" 123456\n"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto toastsBefore = ScreenDriver::overlayTexts().count(QStringLiteral("请输入用户名或密码"));
+        form->OAUserNameTextField()->setText(c.user);
+        form->OAPasswordTextField()->setText(c.password);
+        ScreenDriver::tapText(QStringLiteral("登录"), form->view());
+        if (c.stored) {
+            EXPECT_EQ(defaults().stringForKey(QStringLiteral("kXMPPLoginUserNameKey")), QStringLiteral("member02"));
+            EXPECT_EQ(defaults().stringForKey(QStringLiteral("kXMPPLoginPasswordKey")), QStringLiteral("123456"));
+        } else {
+            EXPECT_EQ(ScreenDriver::overlayTexts().count(QStringLiteral("请输入用户名或密码")), toastsBefore + 1);
+            EXPECT_TRUE(defaults().stringForKey(QStringLiteral("kXMPPLoginUserNameKey")).isEmpty());
+        }
+    }
+    EXPECT_EQ(ScreenDriver::visibleScreen(), form) << "the form stays open";
+    ScreenDriver::tapText(QStringLiteral("注销"), form->view());
+    EXPECT_TRUE(defaults().stringForKey(QStringLiteral("kXMPPLoginUserNameKey")).isEmpty());
+    EXPECT_TRUE(defaults().stringForKey(QStringLiteral("kXMPPLoginPasswordKey")).isEmpty());
+    EXPECT_TRUE(AppDelegate::shared().xmppStream()->isDisconnected());
+}
+
+} // namespace
