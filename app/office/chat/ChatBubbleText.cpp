@@ -3,7 +3,6 @@
 #include "office/chat/text/BubbleBuilder.h"
 #include "office/chat/text/BubbleTextView.h"
 
-#include <memory>
 
 QString ChatBubbleText::shown(const QString &body)
 {
@@ -17,8 +16,7 @@ QSize ChatBubbleText::sizeFor(const QString &body)
     const auto known = m_sizes.constFind(body);
     if (known != m_sizes.constEnd())
         return *known;
-    const std::unique_ptr<BubbleTextView> view(BubbleBuilder::build(shown(body), m_emojiDic));
-    const QSize size = view->size();
+    const QSize size = BubbleBuilder::size(shown(body), m_emojiDic);
     m_sizes.insert(body, size);
     return size;
 }

@@ -8,9 +8,8 @@
 
 #include <limits>
 
-BubbleTextView *BubbleBuilder::build(const QString &body, const QVariantMap &emojiDic, QWidget *parent)
+void BubbleBuilder::fill(BubbleTextView *view, const QString &body, const QVariantMap &emojiDic)
 {
-    auto *view = new BubbleTextView(parent);
     view->setFont(platform::Fonts::system(15));
     MarkupParser parser;
     platform::AttributedString text = parser.attrStringFromMarkup(CustomMethod::markupForBody(body, emojiDic));
@@ -18,6 +17,19 @@ BubbleTextView *BubbleBuilder::build(const QString &body, const QVariantMap &emo
     font.font = platform::Fonts::system(kFontSize);
     text.addAttributes(font, 0, text.length());
     view->setAttString(text, parser.images());
+}
+
+QSize BubbleBuilder::size(const QString &body, const QVariantMap &emojiDic)
+{
+    BubbleTextView view;
+    fill(&view, body, emojiDic);
+    return QRectF(QPointF(0, 0), view.sizeThatFits(QSizeF(kWidth, std::numeric_limits<float>::max()))).toRect().size();
+}
+
+BubbleTextView *BubbleBuilder::build(const QString &body, const QVariantMap &emojiDic, QWidget *parent)
+{
+    auto *view = new BubbleTextView(parent);
+    fill(view, body, emojiDic);
     const QSizeF size = view->sizeThatFits(QSizeF(kWidth, std::numeric_limits<float>::max()));
     view->setGeometry(QRectF(QPointF(0, 0), size).toRect());
     view->displayLayer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 
@@ -18,4 +19,10 @@ public:
 
     BubbleBuilder() = delete;
     static BubbleTextView *build(const QString &body, const QVariantMap &emojiDic, QWidget *parent = nullptr);
+    // The size build() gives the view, without drawing it or laying faces over it.
+    static QSize size(const QString &body, const QVariantMap &emojiDic);
+
+private:
+    // The view's font and the body's parsed text with its image entries.
+    static void fill(BubbleTextView *view, const QString &body, const QVariantMap &emojiDic);
 };
