@@ -1,6 +1,7 @@
 #include "shell/ScreenshotTour.h"
 
 #include "broadcast/KuaiboTourSteps.h"
+#include "office/chat/ChatTourSteps.h"
 #include "office/chat/text/BubbleTourSteps.h"
 #include "learning/ExamTourSteps.h"
 #include "office/mail/MailTourSteps.h"
@@ -87,6 +88,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append([this] { shoot(QStringLiteral("51-donation")); });
     // Then the points screens and the book order, each in its own presented stack.
     m_steps.append(PaymentTourSteps::steps(QStringLiteral("5"), [this](const QString &n) { shoot(n); }));
+    // The chat: recent chats, the address book, the room prompt, a conversation.
+    m_steps.append(ChatTourSteps::steps(QStringLiteral("45"), [this](const QString &n) { shoot(n); }));
     // The chat bubbles and the face keyboard, on their demo screen.
     m_steps.append(BubbleTourSteps::steps(QStringLiteral("60"), [this](const QString &n) { shoot(n); }));
 }

@@ -23,6 +23,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "QWidget#drawerCloseCatcher", "*", "an open drawer catches taps on the centre to close it"},
     {"", "platform::EdgeSwipeArea#edgeSwipeArea", "*", "the strip at the left edge that swipes a screen back"},
     {"", "platform::ProgressHUD#textToast", "*", "a toast shows over the screen for a moment"},
+    {"", "platform::AlertView#alertView", "*", "an alert shows over the screen until it is answered"},
     // Pictures the layouts put behind what they frame.
     {"KuaiboFrontTableView", "QLabel#backIV", "platform::TableView#tableView", "a block's card behind its table"},
     // The donation form hides the title bar and keeps its menu button over the form.
