@@ -333,9 +333,10 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
 
     // Everything below is placed in the container's own coordinates, from its frame's x and y.
     // The container reaches 20 points further right than the layout's W - 80, since a widget
-    // clips what it holds and the outgoing bubble ends at W - 70.
+    // clips what it holds and the outgoing bubble ends at W - 70; an incoming container is 5
+    // points taller than the layout's content + 40, as its bubble ends at the row's end.
     QWidget *container = cell->container();
-    container->setGeometry(out ? QRect(20, 0, W - 60, contentHeight + 40) : QRect(20, 5, W - 60, contentHeight + 40));
+    container->setGeometry(out ? QRect(20, 0, W - 60, contentHeight + 40) : QRect(20, 5, W - 60, contentHeight + 45));
     const int containerX = container->x();
     const int containerY = container->y();
     QWidget *text = m_bubbles.make(body, container);

@@ -11,6 +11,14 @@ RosterCell::RosterCell(const QString &reuseIdentifier, QWidget *parent)
     uiconfig();
 }
 
+void RosterCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    // 115 points from the right edge, as wide as the table made the row.
+    const int w = contentView()->width() > 0 ? contentView()->width() : width();
+    m_timeLabel->move(w - 115, 10);
+}
+
 void RosterCell::uiconfig()
 {
     auto label = [this](const char *name, QRect frame, int pixels) {
@@ -33,7 +41,5 @@ void RosterCell::uiconfig()
     m_unreadView->setGeometry(35, 8, 15, 15);
     m_nameLabel = label("nameLabel", QRect(55, 10, 180, 20), 10);
     m_talkinglistLabel = label("talkinglistLabel", QRect(55, 30, 200, 30), 14);
-    // A cell is made 320 points wide before the table sizes it.
-    const int w = width() >= 200 ? width() : 320;
-    m_timeLabel = label("timeLabel", QRect(w - 115, 10, 100, 20), 10);
+    m_timeLabel = label("timeLabel", QRect(320 - 115, 10, 100, 20), 10);
 }

@@ -22,6 +22,9 @@ public:
     QLabel *talkinglistLabel() const { return m_talkinglistLabel; }
     QLabel *timeLabel() const { return m_timeLabel; }
 
+protected:
+    void layoutSubviews() override;
+
 private:
     void uiconfig();
 

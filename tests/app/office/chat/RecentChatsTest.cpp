@@ -43,6 +43,7 @@ protected:
             auto *cell = qobject_cast<RosterCell *>(screen->tableView()->cellForRowAtIndexPath({0, r}));
             if (!cell)
                 return out;
+            EXPECT_TRUE(cell->contentView()->rect().contains(cell->timeLabel()->geometry())) << "the time shows within its row";
             out << Row{cell->nameLabel()->text(), cell->talkinglistLabel()->text(), cell->timeLabel()->text(),
                        !cell->unreadView()->isHidden()};
         }
