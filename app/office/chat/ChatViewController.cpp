@@ -663,14 +663,15 @@ bool ChatViewController::eventFilter(QObject *watched, QEvent *event)
             return true; // a line break is never inserted
         }
     }
-    if (watched == m_holdButton) {
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (mouse && watched == m_holdButton) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_holdButton->setText(QStringLiteral("松开  结束"));
             recordStart();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             m_holdButton->setText(QStringLiteral("按住  说话"));
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (m_holdButton->rect().contains(mouse->position().toPoint()))
+            const auto *release = static_cast<QMouseEvent *>(event);
+            if (m_holdButton->rect().contains(release->position().toPoint()))
                 recordStop();
             else
                 recordCancel();
