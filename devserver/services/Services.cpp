@@ -4,6 +4,8 @@
 #include "devserver/services/AccountService.h"
 #include "devserver/services/AdviceService.h"
 #include "devserver/services/BroadcastPublisher.h"
+#include "devserver/services/CompositionService.h"
+#include "devserver/services/DailyQuestionService.h"
 #include "devserver/services/ExamService.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
@@ -27,6 +29,8 @@ void installServices(DevServer &server, const ServiceData &data)
     AdviceService::install(server);
     MailService::install(server, data);
     PayService::install(server);
+    DailyQuestionService::install(server, data);
+    CompositionService::install(server, data);
 }
 
 } // namespace devserver
