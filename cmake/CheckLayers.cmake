@@ -29,6 +29,7 @@ set(ALLOWED_FEATURE_EDGES
   payment>account
   books>payment
   learning>account
+  learning>payment
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 

@@ -193,6 +193,67 @@ void roundedFill(const QString &name, int w, int h, qreal radius, const QColor &
     });
 }
 
+// A rounded button face of w x h in a colour, lighter at the top.
+void buttonFace(const QString &name, int w, int h, const QColor &color)
+{
+    drawn(name, w, h, [&](QPainter &p) {
+        QLinearGradient g(0, 0, 0, h);
+        g.setColorAt(0, color.lighter(112));
+        g.setColorAt(1, color.darker(108));
+        p.setBrush(g);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), h / 4.0, h / 4.0);
+    });
+}
+
+// The learning pictures: the daily question's panel, buttons and answer tag (its empty state
+// shares the answer activities' person and shadow);
+// the contest's banner, menu icons and the guide area's question and answer marks.
+void learningImages()
+{
+    drawn(QStringLiteral("QuestionBGImg.png"), 314, 235, [](QPainter &p) {
+        p.setPen(QPen(QColor(236, 214, 180), 2));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1, 1, 312, 233), 8, 8);
+    });
+    buttonFace(QStringLiteral("LookAnswer01.png"), 56, 19, QColor(243, 146, 45));
+    buttonFace(QStringLiteral("LookAnswer02.png"), 56, 19, QColor(214, 110, 20));
+    buttonFace(QStringLiteral("LogoInAndAnswer01@2x.png"), 90, 28, QColor(52, 132, 219));
+    buttonFace(QStringLiteral("LogoInAndAnswer02@2x.png"), 90, 28, QColor(30, 100, 180));
+    buttonFace(QStringLiteral("AnonymousAnswer01.png"), 90, 28, QColor(71, 188, 99));
+    buttonFace(QStringLiteral("AnonymousAnswer02.png"), 90, 28, QColor(50, 150, 75));
+    drawn(QStringLiteral("AnswerImg@2x.png"), 95, 22, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(226, 73, 60));
+        p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(85, 0), QPointF(95, 11), QPointF(85, 22), QPointF(0, 22)}));
+    });
+    userIcon(QStringLiteral("person.png"), Qt::white);
+    {
+        QImage img(640, 290, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 640, 290);
+        g.setColorAt(0, QColor(52, 132, 219));
+        g.setColorAt(1, QColor(142, 90, 199));
+        p.fillRect(img.rect(), g);
+        p.setBrush(QColor(255, 255, 255, 40));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(580, 40), 110, 110);
+        p.setPen(Qt::white);
+        p.setFont(cjk(60));
+        p.drawText(QRect(0, 70, 640, 90), Qt::AlignCenter, QStringLiteral("作文大赛"));
+        p.setFont(cjk(28, false));
+        p.drawText(QRect(0, 170, 640, 50), Qt::AlignCenter, QStringLiteral("书香校园 · 我身边的安全守护者"));
+        save(img, QStringLiteral("作文大赛横幅.png"));
+    }
+    tile(QStringLiteral("大赛详情.png"), QColor(52, 132, 219), QStringLiteral("详"), 60);
+    tile(QStringLiteral("赛事安排.png"), QColor(71, 188, 99), QStringLiteral("程"), 60);
+    tile(QStringLiteral("奖项设置.png"), QColor(243, 146, 45), QStringLiteral("奖"), 60);
+    tile(QStringLiteral("指导区.png"), QColor(142, 90, 199), QStringLiteral("导"), 60);
+    tile(QStringLiteral("问题标记.png"), QColor(52, 132, 219), QStringLiteral("Q"), 40);
+    tile(QStringLiteral("回答标记.png"), QColor(226, 73, 60), QStringLiteral("A"), 40);
+}
+
 // The personal centre: its edit button, row icons, the arrow of the password row and the
 // membership badge's two caps and middle.
 void personalCentre()
@@ -1146,5 +1207,6 @@ int main(int argc, char **argv)
     pointsPictures();
     examImages();
     chatImages();
+    learningImages();
     return 0;
 }

@@ -30,6 +30,10 @@ public:
     // out; the keychain item "identifier" takes the reply's "userName" and the typed
     // password; "LoginINandOUT" is posted.
     static void didLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply);
+    // A successful login from an inline form that stays on its page: as didLogin, but
+    // "loginState" and "userID" are left as they were, so the logged-in test of the shell
+    // keeps its earlier answer while the stored user code is the new user's.
+    static void didLoginInline(const QString &typedName, const QString &typedPassword, const QVariantMap &reply);
     // A refused login: "loginState" = NO, not synchronised.
     static void didRefuseLogin();
 
@@ -44,4 +48,8 @@ public:
 
     // The chat store folder: the home + "/Library/Application Support/禾木安澜".
     static QString chatStoreFolder();
+
+private:
+    static void storeLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply,
+                           bool withLoginState);
 };
