@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -132,7 +133,9 @@ void BGScrollView::initLabels()
     const QFont font = platform::Fonts::system(12);
     const QString join = QStringLiteral("亲，还不是会员吗？赶快加入我们吧！");
     m_joinLabel = note(join, QStringLiteral("color:%1;").arg(colour(78, 133, 238)), m_buttonsView);
-    m_joinLabel->setGeometry(12, m_logoInAndAnswerButton->geometry().bottom() + 1 + 22, stringWidth(join, font).width(), 12);
+    // The lines are as high as the font draws them (12 points would cut the glyphs' feet).
+    const int lineHeight = std::max(12, stringWidth(join, font).height());
+    m_joinLabel->setGeometry(12, m_logoInAndAnswerButton->geometry().bottom() + 1 + 22, stringWidth(join, font).width(), lineHeight);
 
     m_registButton = new QPushButton(QStringLiteral("点击注册"), m_buttonsView);
     m_registButton->setObjectName(QStringLiteral("registButton"));
@@ -149,9 +152,9 @@ void BGScrollView::initLabels()
     const int noteWidth = stringWidth(first, font).width();
     const QString grey = QStringLiteral("color:%1;").arg(colour(120, 120, 120));
     QLabel *one = note(first, grey, m_buttonsView);
-    one->setGeometry(12, m_joinLabel->geometry().bottom() + 1 + 10, noteWidth, 12);
+    one->setGeometry(12, m_joinLabel->geometry().bottom() + 1 + 10, noteWidth, lineHeight);
     QLabel *two = note(QStringLiteral("2、匿名答题，将不获积分。"), grey, m_buttonsView);
-    two->setGeometry(12, one->geometry().bottom() + 1 + 4, noteWidth, 12);
+    two->setGeometry(12, one->geometry().bottom() + 1 + 4, noteWidth, lineHeight);
 }
 
 void BGScrollView::setLogInButtonTitle(const QString &title) { m_logoInAndAnswerButton->setText(title); }

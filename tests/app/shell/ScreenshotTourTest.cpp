@@ -28,6 +28,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"KuaiboFrontTableView", "QLabel#backIV", "platform::TableView#tableView", "a block's card behind its table"},
     // The donation form hides the title bar and keeps its menu button over the form.
     {"", "platform::ScrollView", "QPushButton#menuButton", "the donation's menu button floats over its form"},
+    {"", "platform::ScrollView#scrollView", "QPushButton#leftDrawerButton", "the contest page's drawer button over its banner"},
     {"HeadView", "QLabel#nameBackdrop", "QLabel#nameLabel", "the advice header's name line on its backdrop"},
     {"HeadView", "QLabel#bubble", "QLabel#topicLabel", "the topic in its bubble"},
     {"HeadView", "QLabel#inputFrame", "QPlainTextEdit#inputView", "the input over its frame picture"},
