@@ -7,6 +7,7 @@
 #include "platform/app/Scheduler.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/kits/WXApi.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
