@@ -15,6 +15,9 @@
 #include "learning/AnswerQuestionViewController.h"
 #include "learning/ExamPaperViewController.h"
 #include "learning/HistoryAcitivityViewController.h"
+#include "learning/CompoMainViewController.h"
+#include "learning/DailyAnswerViewController.h"
+#include "learning/EnterContestViewController.h"
 #include "model/JsonValue.h"
 #include "office/mail/DidCollectMessageViewController.h"
 #include "office/mail/DidDeleteViewController.h"
@@ -310,6 +313,23 @@ QList<Endpoint> endpoints()
         {"ExamPassAward", "exam prize draw", cms(AnswerQuestionViewController::drawPath(),
                                                  {{"scores", "10"}, {"paperCode", "P101"}, {"subjectCode", "S001"},
                                                   {"timingTime", "1000"}, {"userCode", "U0004"}}, P)},
+        {"DailyQuestion", "daily question", general(&ServerConfig::MainSiteBaseURL, "/question/getTodayQuestion.action", {}, P)},
+        {"DailyAnswer", "daily answer", general(&ServerConfig::MainSiteBaseURL, "/question/sumbitUserAnswer.action",
+                                    {{"questionCode", "Q20261212"}, {"answerWay", "ios"}, {"userAnswer", "AD"}}, P)},
+        {"ContestEvent", "contest event", general(&ServerConfig::MainSiteBaseURL,
+                                      "composition/getCompositionEventToInterface.action", {}, G)},
+        {"ContestQuestions", "contest questions", general(&ServerConfig::MainSiteBaseURL,
+                                          "message/getUserMessageListToInterface.action", {{"userCode", "U0004"}}, G)},
+        {"ContestAsking", "contest asking", general(&ServerConfig::MainSiteBaseURL, "message/insertUserMessageToInterface.action",
+                                       {{"userCode", "U0004"}, {"content", "问题"}}, G)},
+        {"ContestExperts", "contest experts", general(&ServerConfig::MainSiteBaseURL,
+                                        "expert/getCompositionExpertListToInterface.action", {}, G)},
+        {"ContestEntryOrder", "contest entry order", general(&ServerConfig::MainSiteBaseURL,
+                                              "/register/insertUnifiedRegisterPayInfoForWxToInterface.action",
+                                              {{"totalFee", "30"}, {"eventCode", "EV2026"}, {"userCode", "U0004"}}, P)},
+        {"GuidanceOrder", "guidance order", general(&ServerConfig::MainSiteBaseURL,
+                                       "/expertGuidance/insertUnifiedGuidancePayInfoForWxToInterface.action",
+                                       {{"totalFee", "50"}, {"eventCode", "EV2026"}, {"userCode", "U0004"}, {"expertCode", "101"}}, P)},
     };
 }
 
@@ -439,6 +459,12 @@ QList<Screen> screensThatRequestOnOpening()
              answering->setSubjectId("S001");
              answering->setModelArray({BaseModel::create<ExampaperModel>(QVariantMap{{"paperCode", "P101"}})});
              return answering;
+        {"DailyQuestion", "daily question", [] { return new DailyAnswerViewController; }},
+        {"Contest", "contest", [] { return new CompoMainViewController; }},
+        {"Guidance", "guidance", [] {
+             auto *guidance = new EnterContestViewController;
+             guidance->setIsGuide(true);
+             return guidance;
          }},
     };
 }
