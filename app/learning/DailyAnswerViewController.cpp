@@ -95,6 +95,8 @@ void DailyAnswerViewController::noResultBG(const QString &text)
     }
     m_noResult->raise();
     m_noResult->construction()->setText(text.isNull() ? kServerDown : text);
+    if (m_BgScrollView)
+        m_BgScrollView->hide();
 }
 
 void DailyAnswerViewController::loadDaillyAnswerViews()

@@ -2,6 +2,7 @@
 
 #include "broadcast/KuaiboTourSteps.h"
 #include "office/chat/ChatTourSteps.h"
+#include "learning/LearningTourSteps.h"
 #include "office/chat/text/BubbleTourSteps.h"
 #include "learning/ExamTourSteps.h"
 #include "office/mail/MailTourSteps.h"
@@ -92,6 +93,13 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append(ChatTourSteps::steps(QStringLiteral("45"), [this](const QString &n) { shoot(n); }));
     // The chat bubbles and the face keyboard, on their demo screen.
     m_steps.append(BubbleTourSteps::steps(QStringLiteral("60"), [this](const QString &n) { shoot(n); }));
+    // The daily question and the composition contest, still logged in.
+    m_steps.append([] {
+        platform::Window *w = AppDelegate::shared().window();
+        if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+            top->dismissViewControllerAnimated(false);
+    });
+    m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

@@ -24,6 +24,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "platform::EdgeSwipeArea#edgeSwipeArea", "*", "the strip at the left edge that swipes a screen back"},
     {"", "platform::ProgressHUD#textToast", "*", "a toast shows over the screen for a moment"},
     {"", "platform::AlertView#alertView", "*", "an alert shows over the screen until it is answered"},
+    {"", "platform::WebView#webView", "platform::ProgressHUD#progressHUD", "a page still loading under its overlay"},
     // Pictures the layouts put behind what they frame.
     {"KuaiboFrontTableView", "QLabel#backIV", "platform::TableView#tableView", "a block's card behind its table"},
     // The donation form hides the title bar and keeps its menu button over the form.
@@ -96,6 +97,14 @@ const QMap<QString, QString> kProofs = {
     {"45d-papers-codes", "兑换码： A1 B2"},
     {"45e-result", "答对题数："},
     {"45f-review", "1/3"},
+    {"70-daily-answered", "【第12期】科目：语文"},
+    {"70a-daily-revealed", "正确答案"},
+    {"70b-daily-empty", "今日没有答题。"},
+    {"70c-contest", "我要参赛"},
+    {"70d-contest-details", "大赛详情"},
+    {"70e-guide-area", "常见问题"},
+    {"70f-contest-entry", "作品题目"},
+    {"70g-contest-guidance", "王老师"},
 };
 
 class ScreenshotTourTest : public testsupport::AppServerFixture {};

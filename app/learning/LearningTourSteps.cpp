@@ -1,0 +1,112 @@
+#include "learning/LearningTourSteps.h"
+
+#include "core/BaseNavigationController.h"
+#include "learning/BGScrollView.h"
+#include "learning/CompoMainViewController.h"
+#include "learning/DailyAnswerViewController.h"
+#include "shell/AppDelegate.h"
+
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+struct Tour {
+    QPointer<DailyAnswerViewController> daily;
+    QPointer<CompoMainViewController> contest;
+    platform::NavigationController *nav() const { return contest ? contest->navigationController() : nullptr; }
+};
+
+void makeCentre(platform::ViewController *screen)
+{
+    AppDelegate::shared().drawerController()->setCenterViewController(new BaseNavigationController(screen), false);
+}
+
+} // namespace
+
+QList<std::function<void()>> LearningTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
+{
+    auto tour = std::make_shared<Tour>();
+    auto shot = [prefix, shoot](const char *name) {
+        return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
+    };
+    auto daily = [tour](std::function<void(DailyAnswerViewController *, BGScrollView *)> f) {
+        return [tour, f] {
+            if (tour->daily && tour->daily->BgScrollView())
+                f(tour->daily, tour->daily->BgScrollView());
+        };
+    };
+    auto contest = [tour](std::function<void(CompoMainViewController *, platform::NavigationController *)> f) {
+        return [tour, f] {
+            if (tour->contest && tour->nav())
+                f(tour->contest, tour->nav());
+        };
+    };
+    QList<std::function<void()>> out;
+    out.append([tour] {
+        tour->daily = new DailyAnswerViewController;
+        makeCentre(tour->daily);
+    });
+    out.append([] {}); // today's question arrives
+    out.append(daily([](DailyAnswerViewController *, BGScrollView *page) {
+        page->selectionTableview()->tapRowAtIndexPath({0, 0});
+        page->selectionTableview()->tapRowAtIndexPath({0, 3});
+        page->anonymousAnswerButton()->click();
+    }));
+    out.append([] {}); // the answer's toast
+    out.append(shot("-daily-answered"));
+    out.append(daily([](DailyAnswerViewController *, BGScrollView *page) { page->lookAnswerButton()->click(); }));
+    out.append([] {}); // the answer panel slides in
+    out.append(shot("a-daily-revealed"));
+    out.append(daily([](DailyAnswerViewController *screen, BGScrollView *) { screen->noResultBG(QStringLiteral("今日没有答题。")); }));
+    out.append(shot("b-daily-empty"));
+
+    out.append([tour] {
+        tour->contest = new CompoMainViewController;
+        makeCentre(tour->contest);
+    });
+    out.append([] {}); // the event arrives
+    out.append(shot("c-contest"));
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) {
+        page->tableView()->tapRowAtIndexPath({0, 0});
+    }));
+    for (int i = 0; i < 4; ++i)
+        out.append([] {}); // the page loads
+    out.append(shot("d-contest-details"));
+    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+        nav->popToRootViewControllerAnimated(false);
+    }));
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) {
+        page->tableView()->tapRowAtIndexPath({0, 3});
+    }));
+    out.append([] {}); // the user's questions arrive
+    out.append(shot("e-guide-area"));
+    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+        nav->popToRootViewControllerAnimated(false);
+    }));
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) { page->clickConfirm(); }));
+    out.append(shot("f-contest-entry"));
+    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+        nav->popToRootViewControllerAnimated(false);
+    }));
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) {
+        page->tableView()->tapRowAtIndexPath({0, 3});
+    }));
+    out.append([tour] {
+        if (!tour->nav())
+            return;
+        if (auto *button = tour->nav()->topViewController()->view()->findChild<QPushButton *>(QStringLiteral("upComButton")))
+            button->click();
+    });
+    out.append([] {}); // the experts arrive
+    out.append(shot("g-contest-guidance"));
+    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+        nav->popToRootViewControllerAnimated(false);
+    }));
+    return out;
+}
