@@ -47,7 +47,7 @@ protected:
 
 TEST_F(CompoGuideViewControllerTest, TheIntroductionAndCommonQuestionsComeFromTheEvent)
 {
-    logIn();
+    logIn("U0004");
     open(event("Q :第一问A :第一答Q :第二问\n第二行A :第二答"));
     EXPECT_EQ(guide->title(), "专家指导区");
     EXPECT_EQ(guide->introLabel()->text(), "专家一对一指导。");

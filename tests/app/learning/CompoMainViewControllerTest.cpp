@@ -116,7 +116,7 @@ TEST_F(CompoMainViewControllerTest, EventRepliesAreReadKeyByKey)
 
 TEST_F(CompoMainViewControllerTest, EveryMenuRowOpensItsScreenAndComesBackToTheContest)
 {
-    logIn();
+    logIn("U0004");
     open();
     struct Case {
         int row;
