@@ -111,6 +111,7 @@ void DailyAnswerViewController::initBgScrollView()
     if (!m_BgScrollView) {
         m_BgScrollView = new BGScrollView(QRect(0, 0, screenWidth(), screenHeight() - 64), view());
         m_BgScrollView->show();
+        m_keyboardPage = m_BgScrollView.data();
     }
     BGScrollView *page = m_BgScrollView;
     QLabel *label2 = page->label2();
@@ -326,14 +327,15 @@ void DailyAnswerViewController::registerAction()
 
 void DailyAnswerViewController::keyboardWillShowAction(const QVariantMap &userInfo)
 {
-    if (!m_BgScrollView)
+    auto *page = qobject_cast<BGScrollView *>(m_keyboardPage.data());
+    if (!page)
         return;
     m_keyboardHeight = userInfo.value(platform::Keyboard::frameEndKey()).toRect().height();
-    m_BgScrollView->setContentOffset(QPoint(0, int(m_keyboardHeight)), true);
+    page->setContentOffset(QPoint(0, int(m_keyboardHeight)), true);
 }
 
 void DailyAnswerViewController::keyboardWillHideAction()
 {
-    if (m_BgScrollView)
-        m_BgScrollView->setContentOffset(QPoint(0, 0), false);
+    if (auto *page = qobject_cast<BGScrollView *>(m_keyboardPage.data()))
+        page->setContentOffset(QPoint(0, 0), false);
 }

@@ -63,6 +63,10 @@ private:
     void keyboardWillHideAction();
 
     QPointer<BGScrollView> m_BgScrollView;
+    // The page as the keyboard's notifications reach it: read through qobject_cast, since a
+    // focused field of the inline form being deleted with the page hides the keyboard while
+    // the page is no longer a BGScrollView.
+    QPointer<QObject> m_keyboardPage;
     QPointer<LoginView> m_loginView;
     QPointer<NoResultBG> m_noResult;
     std::shared_ptr<QuestionModel> m_model;

@@ -69,6 +69,7 @@ void EnterContestViewController::viewDidLoad()
     m_sv = new platform::ScrollView(root);
     m_sv->setObjectName(QStringLiteral("sv"));
     m_sv->setGeometry(root->rect());
+    m_keyboardPage = m_sv.data();
     m_contentView = new QWidget(m_sv->contentView());
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentView->setStyleSheet(QStringLiteral("#contentView{background:white;border-radius:6px;}"));
@@ -257,12 +258,14 @@ void EnterContestViewController::payWithResult(const QVariant &reply) { WeixinPa
 void EnterContestViewController::keyboardWillShowAction(const QVariantMap &userInfo)
 {
     m_keyboardHeight = userInfo.value(platform::Keyboard::frameEndKey()).toRect().height();
-    if (m_lift)
-        m_sv->setContentOffset(QPoint(0, m_keyboardHeight), true);
+    auto *page = qobject_cast<platform::ScrollView *>(m_keyboardPage.data());
+    if (m_lift && page)
+        page->setContentOffset(QPoint(0, m_keyboardHeight), true);
 }
 
 void EnterContestViewController::keyboardWillHideAction()
 {
-    m_sv->setContentOffset(QPoint(0, 0), false);
+    if (auto *page = qobject_cast<platform::ScrollView *>(m_keyboardPage.data()))
+        page->setContentOffset(QPoint(0, 0), false);
     m_lift = false;
 }

@@ -75,6 +75,10 @@ private:
     bool m_lift = false;
 
     QPointer<platform::ScrollView> m_sv;
+    // The page as the keyboard's notifications reach it: read through qobject_cast, since a
+    // focused field being deleted with the page hides the keyboard while the page is no
+    // longer a scroll view.
+    QPointer<QObject> m_keyboardPage;
     QPointer<QWidget> m_contentView;
     QPointer<QLineEdit> m_nameTF;
     QPointer<QLineEdit> m_addressTF;
