@@ -1,10 +1,10 @@
 #include "shell/ScreenshotTour.h"
 
 #include "broadcast/KuaiboTourSteps.h"
-#include "office/chat/ChatTourSteps.h"
-#include "learning/LearningTourSteps.h"
-#include "office/chat/text/BubbleTourSteps.h"
 #include "learning/ExamTourSteps.h"
+#include "learning/LearningTourSteps.h"
+#include "office/chat/ChatTourSteps.h"
+#include "office/chat/text/BubbleTourSteps.h"
 #include "office/mail/MailTourSteps.h"
 
 #include "shell/AccountTourSteps.h"

@@ -13,11 +13,11 @@
 #include "data/ServerConfig.h"
 #include "learning/ActivityViewController.h"
 #include "learning/AnswerQuestionViewController.h"
-#include "learning/ExamPaperViewController.h"
-#include "learning/HistoryAcitivityViewController.h"
 #include "learning/CompoMainViewController.h"
 #include "learning/DailyAnswerViewController.h"
 #include "learning/EnterContestViewController.h"
+#include "learning/ExamPaperViewController.h"
+#include "learning/HistoryAcitivityViewController.h"
 #include "model/JsonValue.h"
 #include "office/mail/DidCollectMessageViewController.h"
 #include "office/mail/DidDeleteViewController.h"
@@ -459,6 +459,7 @@ QList<Screen> screensThatRequestOnOpening()
              answering->setSubjectId("S001");
              answering->setModelArray({BaseModel::create<ExampaperModel>(QVariantMap{{"paperCode", "P101"}})});
              return answering;
+         }},
         {"DailyQuestion", "daily question", [] { return new DailyAnswerViewController; }},
         {"Contest", "contest", [] { return new CompoMainViewController; }},
         {"Guidance", "guidance", [] {
