@@ -215,6 +215,7 @@ void BGScrollView::alertString(const QString &text)
     const int h = screen.height();
     // The holder fades; the label inside it keeps its shadow (a widget takes one effect).
     auto *holder = new QWidget(parentWidget());
+    holder->setObjectName(QStringLiteral("dailyToastHolder"));
     holder->setGeometry((w - 120) / 2 - 10, h - 150 - 10, 140, 45);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *fade = new QGraphicsOpacityEffect(holder);

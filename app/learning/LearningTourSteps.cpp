@@ -4,6 +4,7 @@
 #include "learning/BGScrollView.h"
 #include "learning/CompoMainViewController.h"
 #include "learning/DailyAnswerViewController.h"
+#include "learning/EnterContestViewController.h"
 #include "shell/AppDelegate.h"
 
 #include "platform/ui/DrawerController.h"
@@ -58,10 +59,8 @@ QList<std::function<void()>> LearningTourSteps::steps(const QString &prefix, std
         page->selectionTableview()->tapRowAtIndexPath({0, 3});
         page->anonymousAnswerButton()->click();
     }));
-    out.append([] {}); // the answer's toast
     out.append(shot("-daily-answered"));
     out.append(daily([](DailyAnswerViewController *, BGScrollView *page) { page->lookAnswerButton()->click(); }));
-    out.append([] {}); // the answer panel slides in
     out.append(shot("a-daily-revealed"));
     out.append(daily([](DailyAnswerViewController *screen, BGScrollView *) { screen->noResultBG(QStringLiteral("今日没有答题。")); }));
     out.append(shot("b-daily-empty"));
@@ -75,38 +74,27 @@ QList<std::function<void()>> LearningTourSteps::steps(const QString &prefix, std
     out.append(contest([](CompoMainViewController *page, platform::NavigationController *) {
         page->tableView()->tapRowAtIndexPath({0, 0});
     }));
-    for (int i = 0; i < 4; ++i)
-        out.append([] {}); // the page loads
+    out.append([] {}); // the page loads
     out.append(shot("d-contest-details"));
-    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *nav) {
         nav->popToRootViewControllerAnimated(false);
-    }));
-    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) {
         page->tableView()->tapRowAtIndexPath({0, 3});
     }));
     out.append([] {}); // the user's questions arrive
     out.append(shot("e-guide-area"));
-    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *nav) {
         nav->popToRootViewControllerAnimated(false);
+        page->clickConfirm();
     }));
-    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) { page->clickConfirm(); }));
     out.append(shot("f-contest-entry"));
-    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+    out.append(contest([](CompoMainViewController *page, platform::NavigationController *nav) {
         nav->popToRootViewControllerAnimated(false);
+        auto *guidance = new EnterContestViewController;
+        guidance->setModel(page->model());
+        guidance->setIsGuide(true);
+        nav->pushViewController(guidance, false);
     }));
-    out.append(contest([](CompoMainViewController *page, platform::NavigationController *) {
-        page->tableView()->tapRowAtIndexPath({0, 3});
-    }));
-    out.append([tour] {
-        if (!tour->nav())
-            return;
-        if (auto *button = tour->nav()->topViewController()->view()->findChild<QPushButton *>(QStringLiteral("upComButton")))
-            button->click();
-    });
     out.append([] {}); // the experts arrive
     out.append(shot("g-contest-guidance"));
-    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
-        nav->popToRootViewControllerAnimated(false);
-    }));
     return out;
 }

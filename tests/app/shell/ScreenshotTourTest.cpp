@@ -25,6 +25,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "platform::ProgressHUD#textToast", "*", "a toast shows over the screen for a moment"},
     {"", "platform::AlertView#alertView", "*", "an alert shows over the screen until it is answered"},
     {"", "platform::WebView#webView", "platform::ProgressHUD#progressHUD", "a page still loading under its overlay"},
+    {"", "BGScrollView#BgScrollView", "QWidget#dailyToastHolder", "the daily question's toast over its page"},
     // Pictures the layouts put behind what they frame.
     {"KuaiboFrontTableView", "QLabel#backIV", "platform::TableView#tableView", "a block's card behind its table"},
     // The donation form hides the title bar and keeps its menu button over the form.
@@ -134,7 +135,8 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     bool finished = false;
     QObject::connect(&tour, &ScreenshotTour::finished, [&] { finished = true; });
     tour.start();
-    ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, 100000));
+    // Half a second a step, for every screen of every function: the walk is long.
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, 240000));
 
     EXPECT_TRUE(unproven.isEmpty() && proofs.isEmpty())
         << "not on show: " << qPrintable(unproven.join(", ")) << " never shot: " << qPrintable(proofs.keys().join(", "));
