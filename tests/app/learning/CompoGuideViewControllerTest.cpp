@@ -40,6 +40,11 @@ protected:
     }
     QList<devserver::Request> asks() { return requestsTo(kAskRole, kAsk); }
     QList<devserver::Request> lists() { return requestsTo(kQuestionsRole, kQuestions); }
+    // The first list has come back and its overlay, which takes taps, is gone.
+    bool waitForFirstList()
+    {
+        return waitFor([&] { return lists().size() == 1 && guide->hud() == nullptr; });
+    }
     bool loginShown() const { return dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()) != nullptr; }
 
     QPointer<CompoGuideViewController> guide;
@@ -77,7 +82,7 @@ TEST_F(CompoGuideViewControllerTest, AskingReloadsTheUsersQuestions)
 {
     logIn("U0004");
     open(event(QString()));
-    ASSERT_TRUE(waitFor([&] { return lists().size() == 1; }));
+    ASSERT_TRUE(waitForFirstList());
     EXPECT_EQ(lists().first().query.value("userCode"), "U0004");
     EXPECT_TRUE(guide->questArray().isEmpty());
 
@@ -112,7 +117,7 @@ TEST_F(CompoGuideViewControllerTest, AskingAnswersEachResult)
 {
     logIn("U0004");
     open(event(QString()));
-    ASSERT_TRUE(waitFor([&] { return lists().size() == 1; }));
+    ASSERT_TRUE(waitForFirstList());
     struct Case {
         const char *name;
         std::optional<devserver::Reply> reply;
@@ -139,6 +144,8 @@ TEST_F(CompoGuideViewControllerTest, AskingAnswersEachResult)
             EXPECT_EQ(asks().last().query.value("content"), c.text);
         }
         EXPECT_EQ(guide->textView()->toPlainText(), c.text);
+        // A success loads the list again; its overlay takes taps until the list is back.
+        ASSERT_TRUE(waitFor([&] { return guide->hud() == nullptr; }));
         clock->advance(3000);
         ScreenDriver::settle();
     }
