@@ -16,10 +16,16 @@ Q_LOGGING_CATEGORY(lcStore, "anlan.app.store")
 namespace platform {
 
 namespace {
+// A name no file has yet: a copy and a move of the same file can fall in one millisecond,
+// and a taken name would leave the damaged file where it is.
 QString asidePath(const QString &path)
 {
-    return path + QStringLiteral(".corrupt-")
+    const QString stamped = path + QStringLiteral(".corrupt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString aside = stamped;
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = stamped + QLatin1Char('-') + QString::number(n);
+    return aside;
 }
 } // namespace
 

@@ -15,7 +15,7 @@ public:
     static bool save(const QString &path, const QVariantMap &values);
 
     // An unreadable file moved aside, or a copy of a partly readable one kept, under the
-    // file's name followed by ".corrupt-" and the time.
+    // file's name followed by ".corrupt-" and the time (and a number when that name is taken).
     static void moveAside(const QString &path);
     static void copyAside(const QString &path);
 };

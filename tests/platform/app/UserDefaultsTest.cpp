@@ -1,14 +1,17 @@
+#include "platform/app/PropertyFile.h"
 #include "platform/app/TaggedJson.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/app/SharedInstances.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/HomeTest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -410,3 +413,38 @@ TEST_F(UserDefaultsTest, AnUnreadableRowCostsThatValueAlone)
 }
 
 } // namespace
+
+// A copy kept aside and a move aside of the same file within one millisecond: both keep
+// their bytes, and the damaged file leaves its place so a fresh store can take it.
+TEST(PropertyFileAsideTest, ACopyAndAMoveInTheSameMillisecondKeepBothFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("store.json");
+    const auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // The clock's millisecond is held still by trying until both land in one.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        write("first");
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        platform::PropertyFile::copyAside(path);
+        write("second");
+        platform::PropertyFile::moveAside(path);
+        if (QDateTime::currentMSecsSinceEpoch() == before)
+            break;
+    }
+    EXPECT_FALSE(QFile::exists(path)) << "the damaged file was left in place";
+    QStringList kept;
+    for (const QString &name : QDir(dir.path()).entryList({"store.json.corrupt-*"}, QDir::Files)) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        kept << QString::fromUtf8(f.readAll());
+    }
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"first", "second"}));
+}
