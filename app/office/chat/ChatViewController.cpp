@@ -4,6 +4,7 @@
 #include "office/chat/ChatMediaFiles.h"
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatMessageCell.h"
+#include "office/chat/ChatRowLayout.h"
 #include "office/chat/ShowFullImage.h"
 #include "office/chat/text/BubbleTextView.h"
 #include "office/chat/text/FaceInput.h"
@@ -268,15 +269,27 @@ void ChatViewController::controllerDidChangeContent()
 void ChatViewController::creatLabelArray()
 {
     m_rowHeights.clear();
+    m_layouts.clear();
     m_rowHeights.reserve(m_messages.size());
+    m_layouts.reserve(m_messages.size());
+    const int W = screenWidth();
     for (const XmppArchivedMessage &m : std::as_const(m_messages)) {
-        const QString &body = m.body;
-        // Media rows have fixed heights: only text is measured.
-        const bool media = body.startsWith(ChatMessageBody::audioPrefix()) || body.startsWith(ChatMessageBody::imagePrefix())
-                           || body.endsWith(QLatin1String(".jpg"));
-        const int content = ChatMessageBody::contentHeight(body, media ? 0 : m_bubbles.sizeFor(body).height());
-        m_rowHeights.append(content + (m.outgoing ? 40 : 50));
+        const ChatRowLayout::Kind kind = kindOf(m.body);
+        // Media rows have fixed places: only text is measured.
+        const QSize textSize = kind == ChatRowLayout::Kind::Text ? m_bubbles.sizeFor(m.body) : QSize();
+        m_layouts.append(ChatRowLayout::make(m.body, kind, m.outgoing, W, textSize));
+        m_rowHeights.append(m_layouts.last().rowHeight);
     }
+}
+
+ChatRowLayout::Kind ChatViewController::kindOf(const QString &body)
+{
+    const auto known = m_kinds.constFind(body);
+    if (known != m_kinds.constEnd())
+        return *known;
+    const ChatRowLayout::Kind kind = ChatRowLayout::kindOf(body);
+    m_kinds.insert(body, kind);
+    return kind;
 }
 
 void ChatViewController::scrollToLastRow()
@@ -316,9 +329,10 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     const XmppArchivedMessage message = m_messages.value(ip.row);
     const bool out = message.outgoing;
     const int W = screenWidth();
-    const int dx = W - 320; // the fixed places of outgoing rows are drawn for 320 points
     const QString &body = message.body;
-    const int contentHeight = m_rowHeights.value(ip.row, 50) - (out ? 40 : 50);
+    const ChatRowLayout layout = ip.row < m_layouts.size()
+                                     ? m_layouts.at(ip.row)
+                                     : ChatRowLayout::make(body, kindOf(body), out, W, m_bubbles.sizeFor(body));
 
     cell->timeLabel()->setGeometry((W - 70) / 2, 2, 70, 15);
     cell->timeLabel()->setText(
@@ -326,59 +340,46 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     cell->avatar()->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);%2}")
                                       .arg(platform::Images::resourcePath(QStringLiteral("boy.png")),
                                            out ? QString() : QStringLiteral("background-color:red;")));
-    cell->avatar()->setGeometry(out ? QRect(275 + dx, 5, 35, 35) : QRect(5, 25, 35, 35));
+    cell->avatar()->setGeometry(layout.avatar);
     cell->nameLabel()->setVisible(!out);
     cell->nameLabel()->setGeometry(50, 15, 50, 10);
     cell->nameLabel()->setText(out ? QString() : senderName(message));
 
-    // Everything below is placed in the container's own coordinates, from its frame's x and y.
-    // The container reaches 20 points further right than the layout's W - 80, since a widget
-    // clips what it holds and the outgoing bubble ends at W - 70; an incoming container is 5
-    // points taller than the layout's content + 40, as its bubble ends at the row's end.
     QWidget *container = cell->container();
-    container->setGeometry(out ? QRect(20, 0, W - 60, contentHeight + 40) : QRect(20, 5, W - 60, contentHeight + 45));
-    const int containerX = container->x();
-    const int containerY = container->y();
+    container->setGeometry(layout.container);
     QWidget *text = m_bubbles.make(body, container);
-    const QSize ts = text->size();
-    const int textX = out ? W - ts.width() - 90 : containerX + 20;
-    const int textY = containerY + (out ? 27 : 30);
-    text->move(textX, textY);
-    const int bubbleX = out ? textX - 20 : containerX;
-    const int bubbleY = containerY + 20;
+    text->move(layout.text);
     cell->bubble()->setImage(platform::Images::named(out ? QStringLiteral("SenderTextNodeBkg.png")
                                                          : QStringLiteral("ReceiverTextNodeBkg.png")),
                              out ? QMargins(20, 30, 20, 20) : QMargins(20, 30, 20, 30));
-    cell->bubble()->setGeometry(bubbleX, bubbleY, ts.width() + 40, ts.height() + 20);
-    text->show();
+    cell->bubble()->setGeometry(layout.bubble);
+    text->setVisible(layout.kind == ChatRowLayout::Kind::Text);
 
-    if (const auto payloadText = ChatMessageBody::picturePayloadText(body)) {
-        const QString path = ChatMediaFiles::picturePath(message.timestampMs, *payloadText);
-        if (!QFile::exists(path))
-            if (const auto jpeg = ChatMessageBody::picturePayload(body))
-                ChatMediaFiles::writeOnce(path, *jpeg);
-        const QPixmap picture = QFile::exists(path) ? pictureFromFile(path) : QPixmap();
-        if (!picture.isNull()) {
-            text->hide();
-            cell->bubble()->setGeometry(out ? 175 + dx : 20, bubbleY, 65, 60);
-            auto *thumb = new QLabel(container);
-            thumb->setObjectName(QStringLiteral("pictureThumbnail"));
-            thumb->setScaledContents(true);
-            thumb->setPixmap(picture);
-            thumb->setGeometry(out ? QRect(185 + dx, 25, 40, 40) : QRect(35, 30, 40, 40));
-            new platform::TapGestureRecognizer(thumb, [this, thumb](QWidget *) { seeImage(thumb); });
-            thumb->show();
-        }
-    } else if (const auto voice = ChatMessageBody::voicePayload(body)) {
+    if (layout.kind == ChatRowLayout::Kind::Picture) {
+        const QString payloadText = ChatMessageBody::picturePayloadText(body).value_or(QString());
+        const QString path = ChatMediaFiles::picturePath(message.timestampMs, payloadText);
+        const auto jpeg = ChatMessageBody::picturePayload(body);
+        if (!QFile::exists(path) && jpeg)
+            ChatMediaFiles::writeOnce(path, *jpeg);
+        QPixmap picture = QFile::exists(path) ? pictureFromFile(path) : QPixmap();
+        if (picture.isNull() && jpeg) // a file that could not be written: the payload itself
+            picture.loadFromData(*jpeg);
+        auto *thumb = new QLabel(container);
+        thumb->setObjectName(QStringLiteral("pictureThumbnail"));
+        thumb->setScaledContents(true);
+        thumb->setPixmap(picture);
+        thumb->setGeometry(layout.picture);
+        new platform::TapGestureRecognizer(thumb, [this, thumb](QWidget *) { seeImage(thumb); });
+        thumb->show();
+    } else if (const auto voice = layout.kind == ChatRowLayout::Kind::Voice ? ChatMessageBody::voicePayload(body)
+                                                                             : std::nullopt) {
         ChatMediaFiles::writeOnce(ChatMediaFiles::getAudioFilePathWithDateTime(voice->stamp), voice->clip);
-        text->hide();
-        cell->bubble()->setGeometry(out ? 200 + dx : bubbleX, bubbleY, 50, 50);
         auto *play = new QPushButton(container);
         play->setObjectName(QStringLiteral("voicePlayButton"));
         play->setFlat(true);
         play->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
         platform::ViewTag::setTag(play, ip.row);
-        play->setGeometry(out ? QRect(210 + dx, 28, 25, 25) : QRect(35, 28, 25, 25));
+        play->setGeometry(layout.playButton);
         auto *icon = new platform::FrameAnimationView(play);
         icon->setObjectName(QStringLiteral("voiceIcon"));
         icon->setScaledContents(true);

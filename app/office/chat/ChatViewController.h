@@ -2,6 +2,7 @@
 
 #include "core/BaseMJTableView.h"
 #include "office/chat/ChatBubbleText.h"
+#include "office/chat/ChatRowLayout.h"
 #include "office/chat/text/ZBFaceViewDelegate.h"
 #include "office/mail/PushedMailScreen.h"
 
@@ -60,6 +61,8 @@ public:
     // The archived messages shown, oldest first, and their row heights.
     QList<platform::XmppArchivedMessage> messages() const { return m_messages; }
     QList<int> rowHeights() const { return m_rowHeights; }
+    // The layouts the rows are drawn with (their heights are rowHeights()).
+    QList<ChatRowLayout> rowLayouts() const { return m_layouts; }
     // The peer's bare address the history is read for and messages go to.
     QString peer() const;
     QString imgageStr() const { return m_imgageStr; }
@@ -116,6 +119,8 @@ private:
     void dataBinding();
     void controllerDidChangeContent();
     void creatLabelArray();
+    // What a body's row shows, decided once per body.
+    ChatRowLayout::Kind kindOf(const QString &body);
     void scrollToLastRow();
     void layoutForBottom(int occupied, int ms);
     void keyboardWillChangeFrame(const QVariantMap &info);
@@ -131,6 +136,8 @@ private:
 
     QList<platform::XmppArchivedMessage> m_messages;
     QList<int> m_rowHeights;
+    QList<ChatRowLayout> m_layouts;
+    QHash<QString, ChatRowLayout::Kind> m_kinds;
     QVariantMap m_emojiDic;
     ChatBubbleText m_bubbles;
     QString m_imgageStr;
