@@ -284,6 +284,8 @@ void ChatViewController::creatLabelArray()
 
 ChatRowLayout::Kind ChatViewController::kindOf(const QString &body)
 {
+    if (!body.startsWith(ChatMessageBody::imagePrefix()) && !body.startsWith(ChatMessageBody::audioPrefix()))
+        return ChatRowLayout::Kind::Text; // most bodies: no decoding, nothing kept
     const auto known = m_kinds.constFind(body);
     if (known != m_kinds.constEnd())
         return *known;

@@ -61,8 +61,6 @@ public:
     // The archived messages shown, oldest first, and their row heights.
     QList<platform::XmppArchivedMessage> messages() const { return m_messages; }
     QList<int> rowHeights() const { return m_rowHeights; }
-    // The layouts the rows are drawn with (their heights are rowHeights()).
-    QList<ChatRowLayout> rowLayouts() const { return m_layouts; }
     // The peer's bare address the history is read for and messages go to.
     QString peer() const;
     QString imgageStr() const { return m_imgageStr; }

@@ -11,8 +11,12 @@
 #include "platform/app/Scheduler.h"
 #include "platform/media/OggSpeexWriter.h"
 #include "platform/media/SpeexPlayer.h"
+#include "platform/media/SpeexRecorder.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/CapInsetsImageView.h"
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Window.h"
 
@@ -207,6 +211,129 @@ TEST_F(ConversationTest, RowHeightsFollowTheKindOfBodyAndTheDirection)
         const int expected = cases[i].height >= 0 ? cases[i].height : text->height() + (cases[i].outgoing ? 40 : 50);
         EXPECT_EQ(chat->rowHeights().at(i), expected);
     }
+}
+
+// What a row shows lies within its row: the table clips a row at its height, so a bubble,
+// thumbnail, play button or text reaching past it would be cut off.
+TEST_F(ConversationTest, EveryRowShowsItsBubbleAndContentWithinItsRow)
+{
+    const QString peer = QStringLiteral("member01@anlan.local");
+    const QString picture = ChatMessageBody::pictureBody(jpegOf(Qt::red));
+    const QString voice = ChatMessageBody::voiceBody(toneClip(800), QStringLiteral("1700000000001"));
+    const QString lines = QStringLiteral("这是一段要折成好几行的消息,").repeated(6);
+    struct Case {
+        const char *name;
+        QString body;
+        bool outgoing;
+        const char *shows; // the object name of what stands in the bubble
+    } cases[] = {
+        {"text in", QStringLiteral("short"), false, "bubbleText"},
+        {"text out", QStringLiteral("short"), true, "bubbleText"},
+        {"text of many lines in", lines, false, "bubbleText"},
+        {"text of many lines out", lines, true, "bubbleText"},
+        {"picture in", picture, false, "pictureThumbnail"},
+        {"picture out", picture, true, "pictureThumbnail"},
+        {"voice in", voice, false, "voicePlayButton"},
+        {"voice out", voice, true, "voicePlayButton"},
+        {"text of many lines ending in .jpg", lines + QStringLiteral("photo.jpg"), false, "bubbleText"},
+        {"picture body whose payload is long text", ChatMessageBody::pictureBody(lines.toUtf8()), false, "bubbleText"},
+    };
+    qint64 t = at("2026-03-02T10:00:00");
+    for (const Case &c : cases)
+        archiveMessage(peer, c.body, t += 1000, c.outgoing);
+    ChatViewController *chat = withUser01();
+    ASSERT_EQ(chat->rowHeights().size(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ChatMessageCell *cell = row(chat, i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->height(), chat->rowHeights().at(i));
+        const QRect inRow = cell->rect();
+        auto frameInRow = [cell](QWidget *w) { return QRect(w->mapTo(cell, QPoint(0, 0)), w->size()); };
+        QWidget *content = cell->container()->findChild<QWidget *>(QLatin1String(cases[i].shows));
+        ASSERT_NE(content, nullptr);
+        ASSERT_FALSE(content->isHidden());
+        const QRect bubble = frameInRow(cell->bubble());
+        for (QWidget *w : {static_cast<QWidget *>(cell->bubble()), content, static_cast<QWidget *>(cell->avatar())}) {
+            SCOPED_TRACE(qPrintable(w->objectName()));
+            EXPECT_TRUE(inRow.contains(frameInRow(w))) << "row " << inRow.height() << " high, the frame reaches "
+                                                       << frameInRow(w).bottom() + 1;
+            if (w != cell->avatar()) {
+                EXPECT_TRUE(cell->container()->geometry().contains(frameInRow(w))) << "the container clips what it holds";
+            }
+        }
+        if (QLatin1String(cases[i].shows) != QLatin1String("bubbleText")) {
+            EXPECT_TRUE(bubble.contains(frameInRow(content))) << "the bubble wraps what it shows";
+        }
+    }
+}
+
+// The edge strips (the drawer's and the swipe-back strip of a pushed screen) lie over the
+// left half of the conversation's voice button. A still touch there is the button's; a
+// sideways swipe from the edge is still the strips'.
+TEST_F(ConversationTest, TheVoiceButtonUnderTheEdgeStripsTakesAStillTouchAndAnEdgeSwipeStillOpensTheDrawer)
+{
+    // The recorder reads a short tone in place of a microphone.
+    const QString tone = QDir(home()).filePath(QStringLiteral("tone.raw"));
+    QFile file(tone);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8000 * 2, '\0'));
+    file.close();
+    platform::SpeexRecorder::sharedInstance().setSampleFile(tone);
+    const auto rest = [] {
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        ScreenDriver::settle();
+    };
+
+    auto *root = new platform::ViewController;
+    auto *nav = new platform::NavigationController(root);
+    auto *drawer = new platform::DrawerController(nav, new platform::ViewController, nullptr);
+    drawer->setOpenDrawerGestureModeMask(platform::DrawerController::OpenBezelPanningCenterView);
+    ScreenDriver::show(drawer);
+    ScreenDriver::settle();
+
+    auto *chat = new ChatViewController(true);
+    chat->setUserObject(user01());
+    nav->pushViewController(chat, false);
+    rest();
+    auto *voice = chat->editorBar()->findChild<QPushButton *>(QStringLiteral("voiceButton"));
+    ASSERT_NE(voice, nullptr);
+    const QPoint leftHalf(6, voice->height() / 2);
+    ASSERT_NE(qobject_cast<platform::EdgeSwipeArea *>(voice->window()->childAt(voice->mapTo(voice->window(), leftHalf))),
+              nullptr)
+        << "the fixture shows the strip over the button's left half";
+
+    // A still press and release on the left half switches to hold-to-talk.
+    ScreenDriver::pressAt(voice, leftHalf);
+    ScreenDriver::releaseAt(voice, leftHalf);
+    QPushButton *hold = chat->holdToTalkButton();
+    ASSERT_TRUE(hold->isVisible());
+    EXPECT_FALSE(chat->inputTextView()->isVisible());
+
+    // Holding the hold-to-talk button at its left edge records until the finger leaves.
+    ScreenDriver::pressAt(hold, QPoint(2, hold->height() / 2));
+    EXPECT_TRUE(platform::SpeexRecorder::sharedInstance().isRecording());
+    EXPECT_TRUE(chat->recordTip()->isVisible());
+    ScreenDriver::releaseAt(hold, QPoint(2, -200));
+    EXPECT_FALSE(platform::SpeexRecorder::sharedInstance().isRecording());
+    EXPECT_FALSE(chat->recordTip()->isVisible());
+
+    // A sideways swipe from the edge over the button opens the drawer and leaves the button
+    // as it was.
+    ScreenDriver::swipe(voice, leftHalf, leftHalf + QPoint(150, 0));
+    rest();
+    EXPECT_EQ(drawer->openSide(), platform::DrawerController::Side::Left);
+    EXPECT_TRUE(hold->isVisible()) << "the swipe did not click the voice button";
+    EXPECT_FALSE(voice->isDown());
+    drawer->closeDrawerAnimated(false);
+    rest();
+
+    // Back on the root screen, where a person opens the drawer, the edge swipe opens it.
+    nav->popViewControllerAnimated(false);
+    rest();
+    ASSERT_EQ(nav->topViewController(), root);
+    ScreenDriver::swipe(root->view(), QPoint(3, 200), QPoint(150, 200));
+    EXPECT_EQ(drawer->openSide(), platform::DrawerController::Side::Left);
 }
 
 TEST_F(ConversationTest, TheFacePanelTypesFaceCodesAndAFaceInABodyIsDrawnAsAPicture)
