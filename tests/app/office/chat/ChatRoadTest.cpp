@@ -214,7 +214,7 @@ TEST_F(ChatRoadTest, HoldToTalkSendsAnOggSpeexClipOfTheTonesLengthAndReleasingOu
 
     ChatViewController *chat = openChatWithMember01();
     ASSERT_NE(chat, nullptr);
-    // The drawer's edge strip covers the button's left half: a finger touches its right half.
+    // Any point of the button takes a still touch, also under the edge strips.
     ScreenDriver::click(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("voiceButton")), QPoint(30, 20));
     QPushButton *hold = chat->holdToTalkButton();
     ASSERT_TRUE(hold->isVisible());
