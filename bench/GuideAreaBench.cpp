@@ -112,16 +112,13 @@ void BM_GuideAreaScroll(benchmark::State &state)
             page->repaint();
         }
     };
-    const double before = residentMiB();
-    pass();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMiB();
+    const double growth = residentGrowthMiB(pass);
     for (auto _ : state)
         pass();
     state.counters["page_height"] = page->contentSize().height();
     state.counters["question_cells"] = guide->tableView()->cellsCreated();
     state.counters["common_cells"] = guide->qaTableView()->cellsCreated();
-    state.counters["rss_growth_MiB"] = after - before;
+    state.counters["rss_growth_MiB"] = growth;
     closeGuide();
 }
 BENCHMARK(BM_GuideAreaScroll)->Args({5, 5})->Args({2000, 500})->Unit(benchmark::kMillisecond)->Iterations(3);

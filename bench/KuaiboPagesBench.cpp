@@ -2,6 +2,7 @@
 // the last over an archive of 10 and of 10,000 messages (with the cells the history keeps
 // and what the first pass adds to resident memory), and the front page's seven blocks
 // filled from the local servers (loopback HTTP, in-process devserver).
+#include "OfficeBench.h"
 #include "ResidentMemory.h"
 #include "TableScroll.h"
 
@@ -30,7 +31,7 @@
 
 namespace {
 
-devserver::DevServer *g_server = nullptr;
+using officebench::g_server;
 
 struct Home {
     QTemporaryDir dir;
@@ -102,17 +103,14 @@ void BM_HistoryScrollEndToEnd(benchmark::State &state)
     platform::TableView *table = history->tableView();
     auto pass = [table] { scrollEndToEnd(table); };
     // What the first pass leaves in memory, before the timed passes.
-    const double before = residentMiB();
-    pass();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMiB();
+    const double growth = residentGrowthMiB(pass);
     for (auto _ : state) {
         pass();
         benchmark::DoNotOptimize(table->indexPathsForVisibleRows().size());
     }
     state.counters["rows"] = table->numberOfRowsInSection(0);
     state.counters["live_cells"] = table->liveCells();
-    state.counters["rss_growth_MiB"] = after - before;
+    state.counters["rss_growth_MiB"] = growth;
     Q_UNUSED(nav)
     platform::Application::sharedApplication().window()->setRootViewController(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -151,21 +149,4 @@ BENCHMARK(BM_FrontPageSevenBlocksFromTheServer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::Reachability::setForcedStatus(platform::Reachability::ReachableViaWiFi);
-    devserver::DevServer server;
-    QString error;
-    if (!server.start(&error)) {
-        fprintf(stderr, "devserver: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_server = &server;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return officebench::run(argc, argv); }

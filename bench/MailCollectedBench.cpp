@@ -75,10 +75,7 @@ void BM_CollectedScrollAndSelectAll(benchmark::State &state)
     auto *all = qobject_cast<QPushButton *>(platform::ViewTag::viewWithTag(folder->bottomView(),
                                                                            DidCollectMessageViewController::kSelectAllTag));
     platform::TableView *table = folder->collectionTableView();
-    const double before = residentMiB();
-    scrollEndToEnd(table);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMiB();
+    const double growth = residentGrowthMiB([table] { scrollEndToEnd(table); });
     for (auto _ : state) {
         scrollEndToEnd(table);
         folder->buttonTap(all); // all chosen, then none on the next pass
@@ -86,7 +83,7 @@ void BM_CollectedScrollAndSelectAll(benchmark::State &state)
     }
     state.counters["rows"] = table->numberOfRowsInSection(0);
     state.counters["cells_created"] = table->cellsCreated();
-    state.counters["rss_growth_MiB"] = after - before;
+    state.counters["rss_growth_MiB"] = growth;
 }
 BENCHMARK(BM_CollectedScrollAndSelectAll)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -70,17 +70,14 @@ void BM_InboxScrollEndToEnd(benchmark::State &state)
     }
     platform::TableView *table = inbox->messageTableView();
     auto pass = [table] { scrollEndToEnd(table); };
-    const double before = residentMiB();
-    pass();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMiB();
+    const double growth = residentGrowthMiB(pass);
     for (auto _ : state) {
         pass();
         benchmark::DoNotOptimize(table->indexPathsForVisibleRows().size());
     }
     state.counters["rows"] = table->numberOfRowsInSection(0);
     state.counters["cells_created"] = table->cellsCreated();
-    state.counters["rss_growth_MiB"] = after - before;
+    state.counters["rss_growth_MiB"] = growth;
 }
 BENCHMARK(BM_InboxScrollEndToEnd)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the office mail benchmarks share: the in-process devserver they talk to over
-// loopback, a fresh application home logged in as member01 for each benchmark, a bounded
-// wait that keeps the event loop running, and the program's start.
+// What the benchmarks that talk to the devserver share: the in-process devserver over
+// loopback, a fresh application home logged in as member01 for each benchmark (mail
+// folders served on demand), a bounded wait that keeps the event loop running, and the
+// program's start.
 #include "data/ServerConfig.h"
 
 #include "devserver/DevServer.h"

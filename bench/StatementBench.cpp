@@ -79,10 +79,7 @@ void BM_StatementScrollEndToEnd(benchmark::State &state)
         return;
     }
     platform::TableView *table = screen->tableView();
-    const double before = residentMiB();
-    scrollEndToEnd(table);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMiB();
+    const double growth = residentGrowthMiB([table] { scrollEndToEnd(table); });
     for (auto _ : state) {
         scrollEndToEnd(table);
         benchmark::DoNotOptimize(table->indexPathsForVisibleRows().size());
@@ -90,7 +87,7 @@ void BM_StatementScrollEndToEnd(benchmark::State &state)
     state.counters["rows"] = table->numberOfRowsInSection(0);
     state.counters["cells_created"] = table->cellsCreated();
     state.counters["live_cells"] = table->liveCells();
-    state.counters["rss_growth_MiB"] = after - before;
+    state.counters["rss_growth_MiB"] = growth;
 }
 BENCHMARK(BM_StatementScrollEndToEnd)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 

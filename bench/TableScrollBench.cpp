@@ -49,10 +49,7 @@ void BM_TableScrollEndToEnd(benchmark::State &state)
     QCoreApplication::processEvents();
     w->grab();
 
-    const double before = residentMiB();
-    scrollEndToEnd(table);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMiB();
+    const double growth = residentGrowthMiB([table] { scrollEndToEnd(table); });
     for (auto _ : state) {
         scrollEndToEnd(table);
         benchmark::DoNotOptimize(table->indexPathsForVisibleRows().size());
@@ -60,7 +57,7 @@ void BM_TableScrollEndToEnd(benchmark::State &state)
     state.counters["rows"] = rows.rows;
     state.counters["live_cells"] = table->liveCells();
     state.counters["cells_made"] = table->cellsCreated();
-    state.counters["rss_growth_MiB"] = after - before;
+    state.counters["rss_growth_MiB"] = growth;
     w->setRootViewController(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
