@@ -206,9 +206,16 @@ TEST_F(ExamPaperViewControllerTest, BadRepliesKeepTheListAndSayWhy)
             EXPECT_TRUE(waitForToast("网络有问题，请稍候再试"));
         }
         EXPECT_EQ(screen->paperTableView()->numberOfRowsInSection(0), c.rows);
-        // A tap on what is shown never reaches past the list.
-        if (c.rows > 0)
+        // A tap on what is shown opens an open level, which asks with the same bad reply; its
+        // answer (and the network stack's one re-send of a dropped request) is awaited, so
+        // nothing of this case is still in flight when the next begins.
+        if (c.rows > 0) {
+            const int asked = requestsTo(kPapers).size();
             ScreenDriver::tapRow(screen->paperTableView(), {0, 0});
+            if (dynamic_cast<AnswerQuestionViewController *>(nav->topViewController())) {
+                EXPECT_TRUE(waitForReply(kPapers, asked));
+            }
+        }
         server().clearOverrides();
     }
 }

@@ -4,6 +4,9 @@
 
 #include "platform/ui/ProgressHUD.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 void ExamScreenTest::setLocation(const QString &userCode)
 {
     bool done = false;
@@ -19,15 +22,30 @@ void ExamScreenTest::setLocation(const QString &userCode)
     ASSERT_EQ(reply.toMap().value("result").toInt(), 1);
 }
 
-bool ExamScreenTest::waitForReply(const char *path, int before)
+::testing::AssertionResult ExamScreenTest::waitForReply(const char *path, int before)
 {
-    if (!testsupport::waitFor([&] { return requestsTo(path).size() > before; }))
-        return false;
-    // The overlay goes once the completion has run.
-    return testsupport::waitFor([] {
+    const bool asked = testsupport::waitFor([&] { return requestsTo(path).size() > before; });
+    const auto busy = [] {
+        QList<platform::ProgressHUD *> out;
         for (auto *hud : testsupport::ScreenDriver::overlays())
-            if (hud->mode() != platform::ProgressHUD::Mode::Text && hud->isVisible())
-                return false;
-        return true;
-    });
+            if (hud->mode() != platform::ProgressHUD::Mode::Text)
+                out.append(hud);
+        return out;
+    };
+    // The overlay goes once the completion has run.
+    if (asked && testsupport::waitFor([&] { return busy().isEmpty(); }))
+        return ::testing::AssertionSuccess();
+
+    // Say what was asked and what still covers the screen, so a failure points at its cause.
+    auto failure = ::testing::AssertionFailure();
+    failure << (asked ? "the overlay stayed up" : "no request came") << "; " << path << " was asked "
+            << requestsTo(path).size() << " times, " << before << " before the wait:";
+    for (const devserver::Request &r : requestsTo(path))
+        failure << "\n  " << r.timeMs << " " << QJsonDocument(QJsonObject::fromVariantMap(r.query)).toJson(QJsonDocument::Compact).toStdString();
+    for (auto *hud : busy()) {
+        failure << "\n  overlay \"" << hud->labelText().toStdString() << "\" over";
+        for (QWidget *w = hud->parentWidget(); w; w = w->parentWidget())
+            failure << " " << w->metaObject()->className() << "(" << w->objectName().toStdString() << ")";
+    }
+    return failure;
 }

@@ -75,7 +75,7 @@ protected:
         return server().requests(devserver::ExamEndpoints::kRole, QString::fromLatin1(path));
     }
     // Waits until the path has had more than `before` requests and the screen's overlay went.
-    bool waitForReply(const char *path, int before);
+    ::testing::AssertionResult waitForReply(const char *path, int before);
 
     static std::shared_ptr<SubjectModel> subject(const QString &code, const QString &name = QStringLiteral("校园安全闯关赛"))
     {
