@@ -80,7 +80,7 @@ TEST_F(EnterContestViewControllerTest, AnEntryIsOrderedAndPaidThroughWeChat)
     EXPECT_TRUE(screen->exTV()->isHidden());
     EXPECT_EQ(screen->confirmButton()->y(), screen->comNameTF()->geometry().bottom() + 1 + 30);
     fill();
-    ScreenDriver::tap(screen->confirmButton());
+    ScreenDriver::tap(screen->confirmButton(), ScreenDriver::AfterTap::DoNotSettle);
     EXPECT_TRUE(toasts().contains("正在调起微信支付"));
     ASSERT_TRUE(waitFor([&] { return payResult() != nullptr; }));
     EXPECT_EQ(payResult()->message(), "支付成功");
