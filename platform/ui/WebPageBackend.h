@@ -10,10 +10,10 @@ class QWidget;
 
 namespace platform {
 
-// One web page's engine, as WebView drives it. The web engine and what it pulls in (Qt
-// Quick, Qml, the browser's own libraries) live in a library of their own that is opened
-// only when the first page is shown (WebPageBackendLoader), so the application neither
-// links nor loads them at start-up. Deleting the object deletes its page and its widget.
+// One web page's engine, as WebView drives it. The web engine runs in a process of its own
+// (the web host, started when the first page is made: WebPageBackendLoader), so the
+// application neither links nor loads it, and what a page took goes when the host drops it.
+// Deleting the object deletes its page and its widget.
 class WebPageBackend {
 public:
     struct Handlers {
@@ -34,14 +34,5 @@ public:
     // The callback gets the script's result on the main thread.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
 };
-
-// The library's entry point: a new page in `parent`, reporting through `handlers`.
-using MakeWebPageBackend = WebPageBackend *(*)(QWidget *parent, const WebPageBackend::Handlers &handlers);
-inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend";
-
-// Hands the library a function it calls when the last page has gone, after the pages'
-// caches are released and before the freed heap is given back.
-using SetWebPagesReleased = void (*)(void (*released)());
-inline constexpr char kSetWebPagesReleasedSymbol[] = "anlan_set_web_pages_released";
 
 } // namespace platform

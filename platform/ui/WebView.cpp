@@ -27,8 +27,6 @@ WebPageBackend *WebView::engine()
                        if (self)
                            self->finished(ok);
                    }});
-        if (!m_engine)
-            return nullptr;
         QWidget *page = m_engine->widget();
         page->setGeometry(rect());
         m_engine->setBackgroundColor(m_background);
@@ -60,14 +58,7 @@ void WebView::finished(bool ok)
 
 void WebView::loadRequest(const QUrl &url, int timeoutMs)
 {
-    WebPageBackend *page = engine();
-    if (!page) {
-        // No engine: the load starts and fails at once, as one that cannot reach its page.
-        started();
-        finished(false);
-        return;
-    }
-    page->load(url);
+    engine()->load(url);
     Scheduler::instance().cancel(m_timeout);
     m_timeout = Scheduler::instance().after(timeoutMs, this, [this] {
         if (!m_loading)
@@ -79,8 +70,7 @@ void WebView::loadRequest(const QUrl &url, int timeoutMs)
 
 void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
 {
-    if (WebPageBackend *page = engine())
-        page->setHtml(html, baseUrl);
+    engine()->setHtml(html, baseUrl);
 }
 
 void WebView::stopLoading()
@@ -109,13 +99,7 @@ void WebView::setBackgroundColor(const QColor &c)
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback)
 {
-    WebPageBackend *page = engine();
-    if (!page) {
-        if (callback)
-            callback(QString());
-        return;
-    }
-    page->runJavaScript(script, [callback](const QVariant &result) {
+    engine()->runJavaScript(script, [callback](const QVariant &result) {
         if (callback)
             callback(result.toString());
     });

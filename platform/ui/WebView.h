@@ -19,9 +19,10 @@ public:
 
 class WebPageBackend;
 
-// A web page inside a screen. The web engine behind it is made when the first page is
-// loaded, never at start-up; its library is opened then (WebPageBackendLoader). The engine's
-// page goes with the view, so a closed screen gives its page's memory back.
+// A web page inside a screen. The web engine behind it runs in a process of its own, started
+// when the first page is loaded, never at start-up (WebPageBackendLoader). The engine's page
+// goes with the view, so a closed screen gives its page's memory back. When the engine's
+// process cannot be started or goes away, the load fails.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +47,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Null when the engine's library cannot be opened (then every load fails).
     WebPageBackend *engine();
     void started();
     void finished(bool ok);

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/WebPageBackendLoader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -302,5 +303,6 @@ TEST_F(MenusTest, StartUpMakesNoWebEngineBeforeAPageIsShown)
     ASSERT_NE(home(), nullptr);
     for (QWidget *w : QApplication::allWidgets())
         EXPECT_EQ(qobject_cast<QWebEngineView *>(w), nullptr) << "web engines are made when a page is first shown";
+    EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0) << "the web host is started when a page is first made";
     EXPECT_TRUE(home()->view()->isVisible());
 }

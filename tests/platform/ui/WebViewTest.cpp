@@ -1,17 +1,20 @@
 #include "support/DevServerFixture.h"
 #include "support/Wait.h"
 
-#include "platform/app/CleanFilePages.h"
 #include "platform/ui/WebPageBackendLoader.h"
 #include "platform/ui/WebView.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -43,9 +46,10 @@ bool runUntil(const std::function<bool()> &predicate, int ms)
     return predicate();
 }
 
-bool webEngineMapped()
+// Whether a process (this one by default) has the web engine's library mapped.
+bool webEngineMapped(const QString &pid = QStringLiteral("self"))
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
@@ -53,8 +57,9 @@ class WebViewTest : public testsupport::DevServerFixture {};
 
 } // namespace
 
-// Each test runs in a process of its own: this page is the first of its run.
-TEST_F(WebViewTest, TheFirstPageOfARunLoadsAndShowsWithTheEngineOpenedOnlyThen)
+// Each test runs in a process of its own: this page is the first of its run. The engine runs
+// in the web host, never in this process: not while the page loads, draws or answers.
+TEST_F(WebViewTest, TheFirstPageOfARunLoadsShowsAndAnswersFromTheHostWithoutTheEngineHere)
 {
     server().setReply("mainsite", "GET", "/page.html",
                       devserver::Reply::raw("<!DOCTYPE html><html><head><title>安全提醒</title></head>"
@@ -68,70 +73,147 @@ TEST_F(WebViewTest, TheFirstPageOfARunLoadsAndShowsWithTheEngineOpenedOnlyThen)
     web->setDelegate(&delegate);
     window.show();
     EXPECT_FALSE(web->hasEngine());
-    EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded());
+    EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0) << "the web host runs before any page is made";
     EXPECT_FALSE(webEngineMapped()) << "the web engine is loaded before any page is shown";
 
+    bool mappedHere = false;
+    const auto notMappedAnd = [&](const std::function<bool()> &done) {
+        return [&, done] {
+            mappedHere = mappedHere || webEngineMapped();
+            return done();
+        };
+    };
     web->loadRequest(QUrl(server().baseAddress("mainsite") + "page.html"));
-    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    ASSERT_TRUE(runUntil(notMappedAnd([&] { return delegate.finished + delegate.failed > 0; }),
+                         testsupport::waitLimitMs()));
     EXPECT_EQ(delegate.started, 1);
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_EQ(delegate.failed, 0);
-    EXPECT_TRUE(webEngineMapped());
+    const qint64 host = platform::WebPageBackendLoader::hostProcessId();
+    ASSERT_NE(host, 0);
+    EXPECT_TRUE(webEngineMapped(QString::number(host))) << "the page was not made in the web host";
 
     // The page is drawn, not left white.
     const auto centre = [&] { return web->grab().toImage().pixelColor(160, 400); };
-    EXPECT_TRUE(runUntil([&] { return centre() == QColor(255, 0, 0); }, testsupport::waitLimitMs()))
+    EXPECT_TRUE(runUntil(notMappedAnd([&] { return centre() == QColor(255, 0, 0); }), testsupport::waitLimitMs()))
         << "centre pixel " << centre().name().toStdString();
     QString title;
     web->evaluateJavaScript(QStringLiteral("document.title"), [&](const QString &t) { title = t; });
-    EXPECT_TRUE(runUntil([&] { return !title.isEmpty(); }, testsupport::waitLimitMs()));
+    EXPECT_TRUE(runUntil(notMappedAnd([&] { return !title.isEmpty(); }), testsupport::waitLimitMs()));
     EXPECT_EQ(title, "安全提醒");
+    EXPECT_FALSE(mappedHere) << "the web engine was loaded into the application";
 }
 
-// When the last page has gone, the unchanged pages of what the engine brought into the
-// process are handed back; what was mapped before the engine opened is left alone.
-TEST_F(WebViewTest, TheLastPageClosedHandsBackTheEnginesUnchangedPagesAndNothingElse)
+namespace {
+
+// A page whose whole area counts taps in its title and has a text field at its top.
+const char kTapPage[] =
+    "<html><body style=\"margin:0;background:#0000ff\" onclick=\"document.title='tapped'\">"
+    "<input id=\"field\" style=\"position:absolute;left:0;top:0;width:300px;height:40px\">"
+    "<div style=\"height:568px\"></div></body></html>";
+
+// The page's widget, the one inside the web view that takes input.
+QWidget *pageWidget(platform::WebView *web) { return web->childAt(160, 300); }
+
+// Runs the script and waits for its answer.
+QString answer(platform::WebView *web, const QString &script)
 {
-    server().setReply("mainsite", "GET", "/page.html",
-                      devserver::Reply::raw("<!DOCTYPE html><html><body><p>放学注意安全</p></body></html>",
-                                            "text/html;charset=UTF-8"));
+    QString result;
+    bool done = false;
+    web->evaluateJavaScript(script, [&](const QString &r) {
+        result = r;
+        done = true;
+    });
+    runUntil([&] { return done; }, testsupport::waitLimitMs());
+    return result;
+}
+
+} // namespace
+
+// Input in the page's widget reaches the page in the host: a tap runs the page's click
+// handler, typed keys land in the field the tap focused.
+TEST_F(WebViewTest, TapsAndKeysInThePageWidgetReachThePage)
+{
     QWidget window;
     window.resize(320, 568);
-    window.show();
-    QStringList before;
-    for (const QString &file : platform::CleanFilePages::mappedFiles())
-        before.append(file);
-    {
-        auto *web = new platform::WebView(&window);
-        web->setGeometry(window.rect());
-        Recorder delegate;
-        web->setDelegate(&delegate);
-        web->show();
-        web->loadRequest(QUrl(server().baseAddress("mainsite") + "page.html"));
-        ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
-        EXPECT_EQ(delegate.finished, 1);
-        runUntil([] { return false; }, 100);
-        EXPECT_TRUE(platform::WebPageBackendLoader::filesPagedOut().isEmpty()) << "handed back while a page is open";
-        delete web;
-    }
-    ASSERT_TRUE(runUntil([] { return !platform::WebPageBackendLoader::filesPagedOut().isEmpty(); },
-                         testsupport::waitLimitMs()));
-    const QStringList pagedOut = platform::WebPageBackendLoader::filesPagedOut();
-    EXPECT_TRUE(std::any_of(pagedOut.begin(), pagedOut.end(),
-                            [](const QString &f) { return f.contains("libQt6WebEngineCore"); }))
-        << qPrintable(pagedOut.join('\n'));
-    for (const QString &file : pagedOut)
-        EXPECT_FALSE(before.contains(file)) << "mapped before the engine: " << qPrintable(file);
-    // A page after the hand-back loads and draws as the first did.
     auto *web = new platform::WebView(&window);
     web->setGeometry(window.rect());
     Recorder delegate;
     web->setDelegate(&delegate);
-    web->show();
-    web->loadHTMLString(QStringLiteral("<html><body style=\"background:#00ff00\"></body></html>"), QUrl());
+    window.show();
+    web->loadHTMLString(QString::fromLatin1(kTapPage));
+    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    ASSERT_EQ(delegate.finished, 1);
+    QWidget *page = pageWidget(web);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page, web);
+
+    EXPECT_NE(answer(web, QStringLiteral("document.title")), "tapped");
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(160, 300));
+    EXPECT_TRUE(runUntil([&] { return answer(web, QStringLiteral("document.title")) == "tapped"; },
+                         testsupport::waitLimitMs()))
+        << "the tap did not reach the page";
+
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(runUntil(
+        [&] { return answer(web, QStringLiteral("document.activeElement.id")) == "field"; },
+        testsupport::waitLimitMs()))
+        << "the tap on the field did not focus it";
+    QTest::keyClicks(page, QStringLiteral("ab"));
+    EXPECT_TRUE(runUntil(
+        [&] { return answer(web, QStringLiteral("document.getElementById('field').value")) == "ab"; },
+        testsupport::waitLimitMs()))
+        << "typed: " << qPrintable(answer(web, QStringLiteral("document.getElementById('field').value")));
+}
+
+// A host that dies fails what its pages were waiting for, each once, and the next page starts
+// a new host that loads, draws and answers as the first did.
+TEST_F(WebViewTest, AKilledHostFailsTheLoadAndScriptUnderWayOnceAndTheNextPageWorks)
+{
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    auto *first = new platform::WebView(&window);
+    first->setGeometry(window.rect());
+    Recorder firstDelegate;
+    first->setDelegate(&firstDelegate);
+    first->show();
+    first->loadHTMLString(QStringLiteral("<html><body style=\"background:#ff0000\"></body></html>"));
+    ASSERT_TRUE(runUntil([&] { return firstDelegate.finished > 0; }, testsupport::waitLimitMs()));
+    const qint64 killed = platform::WebPageBackendLoader::hostProcessId();
+    ASSERT_NE(killed, 0);
+
+    // Asked, and the host killed before the loop could send either.
+    first->loadHTMLString(QStringLiteral("<html><body></body></html>"));
+    int answers = 0;
+    QString answered = QStringLiteral("none");
+    first->evaluateJavaScript(QStringLiteral("1 + 1"), [&](const QString &r) {
+        ++answers;
+        answered = r;
+    });
+    ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
+    ASSERT_TRUE(runUntil([&] { return answers > 0 && firstDelegate.failed > 0; }, testsupport::waitLimitMs()));
+    runUntil([] { return false; }, 200);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answered, QString());
+    EXPECT_EQ(firstDelegate.failed, 1);
+    EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0);
+    delete first;
+
+    auto *next = new platform::WebView(&window);
+    next->setGeometry(window.rect());
+    Recorder delegate;
+    next->setDelegate(&delegate);
+    next->show();
+    next->loadHTMLString(QStringLiteral("<html><head><title>下一页</title></head>"
+                                        "<body style=\"background:#00ff00\"></body></html>"));
     ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
     EXPECT_EQ(delegate.finished, 1);
-    const auto centre = [&] { return web->grab().toImage().pixelColor(160, 400); };
+    const qint64 host = platform::WebPageBackendLoader::hostProcessId();
+    EXPECT_NE(host, 0);
+    EXPECT_NE(host, killed);
+    const auto centre = [&] { return next->grab().toImage().pixelColor(160, 400); };
     EXPECT_TRUE(runUntil([&] { return centre() == QColor(0, 255, 0); }, testsupport::waitLimitMs()))
         << "centre pixel " << centre().name().toStdString();
+    EXPECT_EQ(answer(next, QStringLiteral("document.title")), "下一页");
 }
