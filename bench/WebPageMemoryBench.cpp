@@ -1,10 +1,9 @@
 // Memory of web pages: the application's own resident memory before a page opens, while it
-// is open and after it closes, and the web engine's processes beside it, for ten pages
-// opened and closed one after the other (each page a screen's web view, closed as a closed
-// screen closes it). A measured run, not a Google Benchmark: it prints one line a page.
-// Beside the resident set it gives what only this process holds (private) and its
-// proportional share, since most of what stays resident is the engine library's code,
-// mapped by the engine's processes as well.
+// is open and after it closes, and the web engine's processes beside it (the web host and
+// the engine's helpers under it, all children of the application), for ten pages opened and
+// closed one after the other (each page a screen's web view, closed as a closed screen
+// closes it). A measured run, not a Google Benchmark: it prints one line a page. Beside the
+// resident set it gives what only this process holds (private) and its proportional share.
 //
 //   bench/bench_WebPageMemoryBench [--pages=N]
 #include "ResidentMemory.h"
@@ -32,8 +31,13 @@
 
 namespace {
 
-// The resident memory of every process descended from this one (the engine's helpers).
-double childrenMiB()
+// The resident memory of every process descended from this one (the web host and the
+// engine's helpers), and how many there are.
+struct Children {
+    double mib = 0;
+    int count = 0;
+};
+Children children()
 {
     const QString self = QString::number(QCoreApplication::applicationPid());
     QMap<QString, QString> parentOf;
@@ -46,16 +50,20 @@ double childrenMiB()
         if (rest.size() > 1)
             parentOf.insert(pid, QString::fromLatin1(rest[1]));
     }
-    double total = 0;
+    Children total;
     for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
         QString p = it.value();
         while (!p.isEmpty() && p != self && p != QLatin1String("1") && p != QLatin1String("0"))
             p = parentOf.value(p);
-        if (p == self)
-            total += residentMiB(it.key());
+        if (p == self) {
+            total.mib += residentMiB(it.key());
+            ++total.count;
+        }
     }
     return total;
 }
+
+double childrenMiB() { return children().mib; }
 
 // "RssAnon/RssFile" of this process, for the breakdown.
 QString residentParts()
@@ -214,14 +222,16 @@ int main(int argc, char **argv)
         // Closed as a closed screen closes it: its widgets go with deleteLater.
         web->deleteLater();
         runFor(1500);
-        const double closed = residentMiB(self), closedEngine = childrenMiB();
+        const double closed = residentMiB(self);
+        const Children engine = children();
+        const double closedEngine = engine.mib;
         const Shares closedShares = shares();
         std::printf("page %2d: loaded in %.0f ms; open: application %.1f MiB, engine %.1f MiB; closed: application "
                     "%.1f MiB (%+.1f MiB against before the first page; %s; private %+.1f, proportional %+.1f), "
-                    "engine %.1f MiB\n",
+                    "engine %.1f MiB in %d processes\n",
                     i, loadMs, open, openEngine, closed, closed - before, qPrintable(residentParts()),
                     closedShares.privateMiB - sharesBefore.privateMiB,
-                    closedShares.proportionalMiB - sharesBefore.proportionalMiB, closedEngine);
+                    closedShares.proportionalMiB - sharesBefore.proportionalMiB, closedEngine, engine.count);
         std::fflush(stdout);
         if (i == 1) {
             firstClosed = closed;
