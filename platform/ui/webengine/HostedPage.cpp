@@ -32,7 +32,12 @@ HostedPage::HostedPage(quint32 id, const WebHostMessage &make, Send send) : m_id
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &HostedPage::sendFrame);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] {
-        m_finishPending = false;
+        // A load that finished is told before the next one starts (a failed load's error
+        // page starts right after it), with the picture it left.
+        if (m_finishPending) {
+            m_frameTimer.stop();
+            sendFrame();
+        }
         m_send(to(Type::Started));
     });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {

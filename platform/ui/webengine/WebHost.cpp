@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <QWebEngineProfile>
 
 #include <cstdio>
 #include <malloc.h>
@@ -56,10 +55,9 @@ void WebHost::handle(const WebHostMessage &m)
     if (m.type == Type::DropPage) {
         m_pages.remove(m.page);
         if (m_pages.isEmpty()) {
-            // What the pages left goes with the last of them: the shared profile's HTTP cache
-            // (held in memory, the profile being off the record) and, on the loop's next turn
-            // once the engine has closed the page, the freed heap.
-            QWebEngineProfile::defaultProfile()->clearHttpCache();
+            // The freed heap goes with the last page, on the loop's next turn once the engine
+            // has closed it. The shared profile's HTTP cache stays: clearing it stalls a load
+            // that starts while it is being cleared (the next page, made at once).
             QTimer::singleShot(0, this, [this] {
                 if (m_pages.isEmpty())
                     malloc_trim(0);

@@ -217,3 +217,44 @@ TEST_F(WebViewTest, AKilledHostFailsTheLoadAndScriptUnderWayOnceAndTheNextPageWo
         << "centre pixel " << centre().name().toStdString();
     EXPECT_EQ(answer(next, QStringLiteral("document.title")), "下一页");
 }
+
+// The page made right after the last one closed (a screen that opens another as it closes)
+// loads from the same server at once; what the host does when its last page goes does not
+// hold it up.
+TEST_F(WebViewTest, APageMadeAsTheLastOneClosesLoads)
+{
+    server().setReply("mainsite", "GET", "/a.html",
+                      devserver::Reply::raw("<html><body>一</body></html>", "text/html;charset=UTF-8"));
+    server().setReply("mainsite", "GET", "/b.html", devserver::Reply::drop());
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    struct Case {
+        const char *name;
+        const char *path;
+        bool ok;
+    };
+    const Case cases[] = {{"a page that loads", "a.html", true}, {"a page whose server drops it", "b.html", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *first = new platform::WebView(&window);
+        first->setGeometry(window.rect());
+        Recorder firstDelegate;
+        first->setDelegate(&firstDelegate);
+        first->show();
+        first->loadRequest(QUrl(server().baseAddress("mainsite") + "a.html"));
+        ASSERT_TRUE(runUntil([&] { return firstDelegate.finished > 0; }, testsupport::waitLimitMs()));
+        delete first;
+        auto *next = new platform::WebView(&window);
+        next->setGeometry(window.rect());
+        Recorder delegate;
+        next->setDelegate(&delegate);
+        next->show();
+        next->loadRequest(QUrl(server().baseAddress("mainsite") + c.path));
+        EXPECT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()))
+            << "the load did not end";
+        EXPECT_EQ(delegate.finished, c.ok ? 1 : 0);
+        EXPECT_EQ(delegate.failed, c.ok ? 0 : 1);
+        delete next;
+    }
+}
