@@ -15,6 +15,13 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine deletes some of its own objects through a pointer of another size. That is
+// not ours to mend, and in the sanitizer build it would stop the host, and with it every
+// page, whatever the test that opened it set for the application.
+extern "C" const char *__asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 int main(int argc, char **argv)
 {
     // Never outlives the application, even one that was killed before it could close the
