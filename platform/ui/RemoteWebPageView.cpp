@@ -1,5 +1,6 @@
 #include "platform/ui/RemoteWebPageView.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,8 @@ using Type = WebHostMessage::Type;
 RemoteWebPageView::RemoteWebPageView(QWidget *parent, Forward forward) : QWidget(parent), m_forward(std::move(forward))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Chinese is typed through an input method: its finished text goes to the page.
+    setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -101,6 +104,35 @@ void RemoteWebPageView::key(WebHostMessage::Input input, QKeyEvent *event)
 void RemoteWebPageView::keyPressEvent(QKeyEvent *event) { key(WebHostMessage::Input::Press, event); }
 
 void RemoteWebPageView::keyReleaseEvent(QKeyEvent *event) { key(WebHostMessage::Input::Release, event); }
+
+// What is being composed stays with the input method's own window; the page gets the text
+// once it is committed, as typed keys.
+void RemoteWebPageView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty()) {
+        WebHostMessage m;
+        m.type = Type::Key;
+        m.input = WebHostMessage::Input::Commit;
+        m.text = event->commitString();
+        m_forward(std::move(m));
+    }
+    event->accept();
+}
+
+QVariant RemoteWebPageView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhNone);
+    case Qt::ImCursorRectangle:
+        // The caret is in the host's page; the input method's window goes by the page's corner.
+        return QRect(0, 0, 1, 20);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
 
 void RemoteWebPageView::focusInEvent(QFocusEvent *)
 {

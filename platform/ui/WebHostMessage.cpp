@@ -77,7 +77,8 @@ bool knownInput(quint8 input, Type type)
 {
     if (type == Type::Mouse)
         return input <= quint8(WebHostMessage::Input::DoubleClick);
-    return input == quint8(WebHostMessage::Input::Press) || input == quint8(WebHostMessage::Input::Release);
+    return input == quint8(WebHostMessage::Input::Press) || input == quint8(WebHostMessage::Input::Release)
+        || input == quint8(WebHostMessage::Input::Commit);
 }
 
 } // namespace

@@ -41,7 +41,8 @@ struct WebHostMessage {
     };
     static constexpr quint8 kLastType = quint8(Type::ScriptResult);
 
-    enum class Input : quint8 { Press, Move, Release, DoubleClick };
+    // Commit: text an input method finished composing (a key message carrying only its text).
+    enum class Input : quint8 { Press, Move, Release, DoubleClick, Commit };
 
     Type type = Type::Stop;
     quint32 page = 0;

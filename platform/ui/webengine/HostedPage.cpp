@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebEnginePage>
@@ -197,6 +198,12 @@ void HostedPage::wheel(const WebHostMessage &m)
 
 void HostedPage::key(const WebHostMessage &m)
 {
+    if (m.input == WebHostMessage::Input::Commit) {
+        QInputMethodEvent event;
+        event.setCommitString(m.text);
+        QCoreApplication::sendEvent(inputTarget(), &event);
+        return;
+    }
     QKeyEvent event(m.input == WebHostMessage::Input::Press ? QEvent::KeyPress : QEvent::KeyRelease, m.key,
                     Qt::KeyboardModifiers(m.modifiers), m.text, m.autoRepeat);
     QCoreApplication::sendEvent(inputTarget(), &event);

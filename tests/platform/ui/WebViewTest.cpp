@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -164,6 +165,17 @@ TEST_F(WebViewTest, TapsAndKeysInThePageWidgetReachThePage)
         [&] { return answer(web, QStringLiteral("document.getElementById('field').value")) == "ab"; },
         testsupport::waitLimitMs()))
         << "typed: " << qPrintable(answer(web, QStringLiteral("document.getElementById('field').value")));
+
+    // Chinese comes from an input method as committed text, not as keys.
+    QInputMethodEvent composing(QStringLiteral("zhong"), {});
+    QCoreApplication::sendEvent(page, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("中文"));
+    QCoreApplication::sendEvent(page, &committed);
+    EXPECT_TRUE(runUntil(
+        [&] { return answer(web, QStringLiteral("document.getElementById('field').value")) == "ab中文"; },
+        testsupport::waitLimitMs()))
+        << "committed: " << qPrintable(answer(web, QStringLiteral("document.getElementById('field').value")));
 }
 
 // A host that dies fails what its pages were waiting for, each once, and the next page starts
