@@ -1,5 +1,6 @@
 #include "platform/ui/RemoteWebPageBackend.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/RemoteWebPageView.h"
 
 #include <QTimer>
@@ -167,6 +168,12 @@ void RemoteWebPageBackend::received(const WebHostMessage &m)
         if (auto callback = m_scripts.take(m.call))
             callback(m.value);
         break;
+    case Type::Alert: {
+        // As the phone shows a page's alert: the text and one button; the page goes on.
+        auto *alert = new AlertView(QString(), m.text, nullptr, QStringLiteral("确定"), {});
+        alert->show();
+        break;
+    }
     default:
         break;
     }

@@ -125,6 +125,9 @@ QByteArray WebHostMessage::encode() const
     case Type::Finished:
         out << flag;
         break;
+    case Type::Alert:
+        out << text;
+        break;
     case Type::Frame:
         writeImage(out, image);
         break;
@@ -199,6 +202,9 @@ std::optional<WebHostMessage> WebHostMessage::decode(const QByteArray &payload)
     case Type::Focus:
     case Type::Finished:
         in >> m.flag;
+        break;
+    case Type::Alert:
+        in >> m.text;
         break;
     case Type::Frame:
         fieldsOk = readImage(in, m.image);

@@ -38,8 +38,9 @@ struct WebHostMessage {
         UrlChanged,   // url
         Frame,        // image (with its device pixel ratio)
         ScriptResult, // call, value
+        Alert,        // text (a script's alert, to be shown by the application)
     };
-    static constexpr quint8 kLastType = quint8(Type::ScriptResult);
+    static constexpr quint8 kLastType = quint8(Type::Alert);
 
     // Commit: text an input method finished composing (a key message carrying only its text).
     enum class Input : quint8 { Press, Move, Release, DoubleClick, Commit };

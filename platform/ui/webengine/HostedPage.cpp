@@ -1,5 +1,7 @@
 #include "platform/ui/webengine/HostedPage.h"
 
+#include "platform/ui/webengine/HostedWebPage.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QFocusEvent>
@@ -26,7 +28,11 @@ HostedPage::HostedPage(quint32 id, const WebHostMessage &make, Send send) : m_id
 {
     m_view = new QWebEngineView;
     // Every page shares the one default profile; the page belongs to its view and goes with it.
-    m_view->setPage(new QWebEnginePage(QWebEngineProfile::defaultProfile(), m_view));
+    m_view->setPage(new HostedWebPage(QWebEngineProfile::defaultProfile(), m_view, [this](const QString &text) {
+        WebHostMessage alert = to(WebHostMessage::Type::Alert);
+        alert.text = text;
+        m_send(std::move(alert));
+    }));
     m_view->page()->setBackgroundColor(QColor::fromRgba(make.colour));
     m_view->resize(make.size);
     m_frameTimer.setSingleShot(true);

@@ -1,6 +1,7 @@
 #include "support/DevServerFixture.h"
 #include "support/Wait.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/WebPageBackendLoader.h"
 #include "platform/ui/WebView.h"
 
@@ -13,6 +14,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <csignal>
 #include <sys/types.h>
@@ -119,14 +122,11 @@ QWidget *pageWidget(platform::WebView *web) { return web->childAt(160, 300); }
 // Runs the script and waits for its answer.
 QString answer(platform::WebView *web, const QString &script)
 {
-    QString result;
-    bool done = false;
-    web->evaluateJavaScript(script, [&](const QString &r) {
-        result = r;
-        done = true;
-    });
-    runUntil([&] { return done; }, testsupport::waitLimitMs());
-    return result;
+    // Shared with the callback, which may still come after a wait that gave up.
+    auto result = std::make_shared<std::optional<QString>>();
+    web->evaluateJavaScript(script, [result](const QString &r) { *result = r; });
+    runUntil([&] { return result->has_value(); }, testsupport::waitLimitMs());
+    return result->value_or(QString());
 }
 
 } // namespace
@@ -228,6 +228,36 @@ TEST_F(WebViewTest, AKilledHostFailsTheLoadAndScriptUnderWayOnceAndTheNextPageWo
     EXPECT_TRUE(runUntil([&] { return centre() == QColor(0, 255, 0); }, testsupport::waitLimitMs()))
         << "centre pixel " << centre().name().toStdString();
     EXPECT_EQ(answer(next, QStringLiteral("document.title")), "下一页");
+}
+
+// A page's script dialogs never hold it: an alert is shown over the application's window with
+// its text, a confirm and a prompt come back cancelled, and the script goes on to its end.
+TEST_F(WebViewTest, AScriptsAlertIsShownAndItsConfirmAndPromptAreCancelled)
+{
+    Recorder delegate; // outlives the window, which may still tell it of a page it stops
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    auto *web = new platform::WebView(&window);
+    web->setGeometry(window.rect());
+    web->setDelegate(&delegate);
+    web->show();
+    web->loadHTMLString(QStringLiteral(
+        "<html><body><script>alert('报名成功');"
+        "document.title = (confirm('确定?') ? 'yes' : 'no') + ',' + (prompt('名字', 'x') === null ? 'none' : 'some');"
+        "</script></body></html>"));
+    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_TRUE(runUntil([&] { return answer(web, QStringLiteral("document.title")) == "no,none"; },
+                         testsupport::waitLimitMs()))
+        << "title: " << qPrintable(answer(web, QStringLiteral("document.title")));
+    ASSERT_TRUE(runUntil([] { return !platform::AlertView::visibleAlerts().isEmpty(); }, testsupport::waitLimitMs()));
+    platform::AlertView *alert = platform::AlertView::visibleAlerts().constFirst();
+    EXPECT_EQ(alert->message(), "报名成功");
+    EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
+    alert->pressButton(0);
+    EXPECT_TRUE(runUntil([] { return platform::AlertView::visibleAlerts().isEmpty(); }, testsupport::waitLimitMs()));
+    delete web;
 }
 
 // The page made right after the last one closed (a screen that opens another as it closes)
