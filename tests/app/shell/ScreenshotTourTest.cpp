@@ -1,3 +1,4 @@
+#include "data/ServerConfig.h"
 #include "shell/AppDelegate.h"
 #include "shell/ScreenshotTour.h"
 
@@ -10,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 using testsupport::LayoutCheck;
@@ -115,6 +117,15 @@ class ScreenshotTourTest : public testsupport::AppServerFixture {};
 TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
 {
     platform::Images::forgetMissingNames();
+    // The chat stays offline: the built-in chat address is a port of this machine, where a
+    // person's local run may have a chat server with the demo accounts, and the walk must
+    // not depend on that. A port that was just free has nobody listening.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int closedPort = probe.serverPort();
+    probe.close();
+    ServerConfig::setChat(QStringLiteral("127.0.0.1"), ServerConfig::chatDomain(), closedPort,
+                          ServerConfig::conferenceDomain());
     AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
     QTemporaryDir pictures;
     ScreenshotTour tour(pictures.path());
