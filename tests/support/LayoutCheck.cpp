@@ -4,6 +4,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QLineEdit>
 #include <QLabel>
@@ -157,7 +158,8 @@ QStringList LayoutCheck::clippedTexts(QWidget *root)
     return faults;
 }
 
-QStringList LayoutCheck::cutAtTheSide(QWidget *root, const QStringList &slidingContainers)
+QStringList LayoutCheck::cutAtTheSide(QWidget *root, const QStringList &slidingContainers,
+                                      const QList<AllowedCut> &allowed)
 {
     QStringList faults;
     for (QWidget *w : root->findChildren<QWidget *>()) {
@@ -171,12 +173,15 @@ QStringList LayoutCheck::cutAtTheSide(QWidget *root, const QStringList &slidingC
         const int left = w->mapTo(root, QPoint(0, 0)).x();
         int from = left;
         int to = left + w->width();
-        for (QWidget *p = w->parentWidget(); p && from < to; p = p->parentWidget()) {
+        for (QWidget *child = w, *p = w->parentWidget(); p && from < to; child = p, p = p->parentWidget()) {
             if (slidingContainers.contains(nameOf(p)))
                 break;
             auto *scroll = qobject_cast<platform::ScrollView *>(p);
             if (scroll && scroll->contentView()->width() > scroll->width())
                 break; // sideways scrolling brings it into view
+            auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget());
+            if (area && area->viewport() == p && child->width() > p->width())
+                break; // so does a scroll area's viewport narrower than what it shows
             const int pLeft = p == root ? 0 : p->mapTo(root, QPoint(0, 0)).x();
             from = qMax(from, pLeft);
             to = qMin(to, pLeft + p->width());
@@ -184,7 +189,12 @@ QStringList LayoutCheck::cutAtTheSide(QWidget *root, const QStringList &slidingC
                 break;
         }
         const int seen = qMax(0, to - from);
-        if (seen < w->width())
+        int mayMiss = 0;
+        for (const AllowedCut &cut : allowed) {
+            if (cut.widget == nameOf(w))
+                mayMiss = qMax(mayMiss, cut.points);
+        }
+        if (seen < w->width() - mayMiss)
             faults.append(QStringLiteral("%1 shows %2 of its %3 points of width").arg(pathOf(w)).arg(seen).arg(w->width()));
     }
     return faults;

@@ -14,7 +14,8 @@ namespace testsupport {
 //   need more height than it has;
 // - a control or text that an ancestor cuts at the side (tables scroll up and down, so what
 //   sticks out sideways cannot be reached), except inside a view that scrolls sideways or a
-//   container that slides aside on purpose (a drawer's centre while a drawer is open);
+//   container that slides aside on purpose (a drawer's centre while a drawer is open), and
+//   for controls allowed a few points past the side (a layout that places them there);
 // - two visible sibling widgets whose frames overlap inside their parent, unless the pair is
 //   allowed (a layout that places one over the other on purpose).
 // A widget is named "Class#objectName" (or "Class" without a name); a fault reads with the
@@ -28,8 +29,15 @@ public:
         QString why;
     };
 
+    struct AllowedCut {
+        QString widget; // the control's name
+        int points;     // how much of its width may be out of view
+        QString why;
+    };
+
     static QStringList clippedTexts(QWidget *root);
-    static QStringList cutAtTheSide(QWidget *root, const QStringList &slidingContainers);
+    static QStringList cutAtTheSide(QWidget *root, const QStringList &slidingContainers,
+                                    const QList<AllowedCut> &allowed = {});
     static QStringList overlaps(QWidget *root, const QList<AllowedOverlap> &allowed);
 
     static QString nameOf(const QWidget *w);

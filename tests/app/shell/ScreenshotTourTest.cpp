@@ -4,6 +4,7 @@
 
 #include "support/AppServerFixture.h"
 #include "support/LayoutCheck.h"
+#include "support/ProsodyFixture.h"
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
@@ -11,7 +12,10 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <QTcpServer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using testsupport::LayoutCheck;
@@ -57,6 +61,23 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // The level's result and the prize lie over the answering screen.
     {"", "TopicView#topicView", "*", "the level's picture over the question pages"},
     {"", "AwardView#awardView", "*", "the prize over the question pages"},
+    // A conversation row: its container spans the row, in front of the time stamp and the
+    // avatar (an incoming avatar starts left of it, an outgoing one inside its reach past
+    // W - 80, so an outgoing bubble is not clipped); the bubble picture lies behind its
+    // text or its thumbnail.
+    {"ChatMessageCell", "QWidget#bubbleContainer", "platform::Label#timeLabel", "the time stamp under the row's container"},
+    {"ChatMessageCell", "QWidget#bubbleContainer", "QPushButton#avatar", "the avatar under the row's container"},
+    {"QWidget#bubbleContainer", "platform::CapInsetsImageView#bubbleImage", "*", "the bubble picture behind what it frames"},
+    // The conversation's editor bar places its buttons at fixed points: the input from 35
+    // over the voice button's right end (-2.5 to 37.5), the face button at W - 75 over the
+    // more button's start at W - 40.
+    {"", "QPlainTextEdit#inputTextView", "QPushButton#voiceButton", "the input starts over the voice button's end"},
+    {"", "QPushButton#faceButton", "QPushButton#moreButton", "the face button ends over the more button"},
+};
+
+// Controls the layout places partly past their parent's side on purpose.
+const QList<LayoutCheck::AllowedCut> kAllowedCuts = {
+    {"QPushButton#voiceButton", 3, "the voice button starts 2.5 points left of the editor bar"},
 };
 
 // The drawer's centre slides aside while a drawer is open.
@@ -110,22 +131,39 @@ const QMap<QString, QString> kProofs = {
     {"70g-contest-guidance", "王老师"},
 };
 
-class ScreenshotTourTest : public testsupport::AppServerFixture {};
+// The tour against a chat server of its own with the local run's chat accounts: one per demo
+// user (name and password of devserver's demo users) and the demo groups, so the logged-in
+// member has a roster and the chat screens show a real conversation.
+class ScreenshotTourTest : public testsupport::AppServerFixture {
+protected:
+    void startChatServer()
+    {
+        QFile users(QStringLiteral(ANLAN_DEVSERVER_DATA) + QStringLiteral("/demo-users.json"));
+        ASSERT_TRUE(users.open(QIODevice::ReadOnly)) << qPrintable(users.fileName());
+        const QJsonArray list = QJsonDocument::fromJson(users.readAll()).object().value("users").toArray();
+        ASSERT_FALSE(list.isEmpty());
+        for (const QJsonValue &user : list) {
+            const QString name = user["userName"].toString().toLower();
+            ASSERT_TRUE(prosody.addAccount(name, user["password"].toString())) << qPrintable(prosody.errorText());
+        }
+        QFile groups(testsupport::ProsodyServer::demoGroupsPath());
+        ASSERT_TRUE(groups.open(QIODevice::ReadOnly)) << qPrintable(groups.fileName());
+        ASSERT_TRUE(prosody.setGroups(QString::fromUtf8(groups.readAll()))) << qPrintable(prosody.errorText());
+        ASSERT_TRUE(prosody.start()) << qPrintable(prosody.errorText());
+        ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+    }
+
+    testsupport::ProsodyServer prosody;
+};
 
 // Every screen of the tour, read as a person sees it: no text cut off, no widget over another
 // unless the layout puts it there, and every picture the screens ask for in the bundle.
 TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
 {
     platform::Images::forgetMissingNames();
-    // The chat stays offline: the built-in chat address is a port of this machine, where a
-    // person's local run may have a chat server with the demo accounts, and the walk must
-    // not depend on that. A port that was just free has nobody listening.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const int closedPort = probe.serverPort();
-    probe.close();
-    ServerConfig::setChat(QStringLiteral("127.0.0.1"), ServerConfig::chatDomain(), closedPort,
-                          ServerConfig::conferenceDomain());
+    startChatServer();
+    if (HasFatalFailure())
+        return;
     AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
     QTemporaryDir pictures;
     ScreenshotTour tour(pictures.path());
@@ -136,7 +174,7 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
         QWidget *screen = screenOnTop();
         for (const QString &fault : LayoutCheck::clippedTexts(screen))
             clipped.append(name + ": " + fault);
-        for (const QString &fault : LayoutCheck::cutAtTheSide(screen, kSliding))
+        for (const QString &fault : LayoutCheck::cutAtTheSide(screen, kSliding, kAllowedCuts))
             clipped.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::overlaps(screen, kAllowed))
             covered.append(name + ": " + fault);
