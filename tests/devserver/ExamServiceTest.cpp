@@ -1,53 +1,31 @@
-#include "HttpClient.h"
+#include "RoleClient.h"
 
 #include "support/DevServerFixture.h"
 
 #include "devserver/services/ExamEndpoints.h"
 #include "devserver/services/ProfileEndpoints.h"
-#include "platform/net/RequestAddress.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
 
 namespace {
 
 using namespace devserver::ExamEndpoints;
 
-using Fields = QList<QPair<QString, QString>>;
+using Fields = RoleClient::Fields;
 
 class ExamServiceTest : public testsupport::DevServerFixture {
 protected:
-    HttpClient client;
-
-    static QByteArray form(const Fields &fields)
+    RoleClient &client()
     {
-        QUrlQuery q;
-        for (const auto &f : fields)
-            q.addQueryItem(f.first, QString::fromUtf8(QUrl::toPercentEncoding(f.second)));
-        return q.toString(QUrl::FullyEncoded).toUtf8();
+        if (!m_client)
+            m_client = std::make_unique<RoleClient>(server());
+        return *m_client;
     }
-    QUrl url(const char *path)
-    {
-        const QUrl base(server().baseAddress(kRole));
-        return platform::RequestAddress::fromText(base.adjusted(QUrl::RemovePath).toString() + QString::fromLatin1(path));
-    }
-    QJsonObject get(const char *path, const Fields &fields = {})
-    {
-        QUrl u = url(path);
-        u.setQuery(QString::fromUtf8(form(fields)));
-        const HttpResult r = client.get(u);
-        EXPECT_EQ(r.status, 200) << path;
-        return QJsonDocument::fromJson(r.body).object();
-    }
-    QJsonObject post(const char *path, const Fields &fields)
-    {
-        const HttpResult r = client.post(url(path), form(fields));
-        EXPECT_EQ(r.status, 200) << path;
-        return QJsonDocument::fromJson(r.body).object();
-    }
+    QJsonObject get(const char *path, const Fields &fields = {}) { return client().get(kRole, path, fields).object(); }
+    QJsonObject post(const char *path, const Fields &fields) { return client().post(kRole, path, fields).object(); }
     QJsonObject papers(const QString &user, const QString &subject = "S001", const QString &paper = {})
     {
         Fields f{{"subjectCode", subject}};
@@ -75,6 +53,9 @@ protected:
                                     {"organizationCode", "ORG1"}});
         ASSERT_EQ(r.value("result").toInt(), 1);
     }
+
+private:
+    std::unique_ptr<RoleClient> m_client;
 };
 
 TEST_F(ExamServiceTest, CurrentAndPastSubjectsAreListedApart)
@@ -181,7 +162,7 @@ TEST_F(ExamServiceTest, DrawsFollowTheFixedSequenceAndTheCodesReachThePaperList)
 
 TEST_F(ExamServiceTest, PicturesAreServedForEveryNameUnderTheFolder)
 {
-    const HttpResult r = client.get(url("/velt_cms4m/upload/exam/road.png"));
+    const HttpResult r = client().getRaw(kRole, "/velt_cms4m/upload/exam/road.png");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentType, "image/png");
     const QImage image = QImage::fromData(r.body, "PNG");

@@ -1,53 +1,35 @@
-#include "HttpClient.h"
+#include "RoleClient.h"
 
 #include "support/DevServerFixture.h"
 
 #include "devserver/services/PayEndpoints.h"
 #include "devserver/services/PayService.h"
-#include "platform/net/RequestAddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
 
 namespace {
 
 using namespace devserver::PayEndpoints;
 
-using Fields = QList<QPair<QString, QString>>;
+using Fields = RoleClient::Fields;
 
 class PayServiceTest : public testsupport::DevServerFixture {
 protected:
-    HttpClient client;
-
-    static QByteArray form(const Fields &fields)
+    RoleClient &client()
     {
-        QUrlQuery q;
-        for (const auto &f : fields)
-            q.addQueryItem(f.first, QString::fromUtf8(QUrl::toPercentEncoding(f.second)));
-        return q.toString(QUrl::FullyEncoded).toUtf8();
-    }
-    // The literal path after the role's base address.
-    QUrl url(const char *role, const char *path)
-    {
-        // The host alone, then the literal path, sent with its slashes as they are.
-        const QUrl base(server().baseAddress(role));
-        return platform::RequestAddress::fromText(base.adjusted(QUrl::RemovePath).toString() + QString::fromLatin1(path));
+        if (!m_client)
+            m_client = std::make_unique<RoleClient>(server());
+        return *m_client;
     }
     QJsonDocument get(const char *role, const char *path, const Fields &fields = {})
     {
-        QUrl u = url(role, path);
-        u.setQuery(QString::fromUtf8(form(fields)));
-        const HttpResult r = client.get(u);
-        EXPECT_EQ(r.status, 200) << path;
-        return QJsonDocument::fromJson(r.body);
+        return client().get(role, path, fields);
     }
     QJsonObject post(const char *role, const char *path, const Fields &fields)
     {
-        const HttpResult r = client.post(url(role, path), form(fields));
-        EXPECT_EQ(r.status, 200) << path;
-        return QJsonDocument::fromJson(r.body).object();
+        return client().post(role, path, fields).object();
     }
     // Pays an order reply at the gateway as the WeChat kit does; answers "ret".
     int pay(const QJsonObject &reply, const QString &signOverride = {})
@@ -68,6 +50,9 @@ protected:
         return get(kStatementRole, kStatement, {{"userCode", user}, {"pageSize", "100"}, {"pageNumber", "1"}})
             .object().value("rows").toArray();
     }
+
+private:
+    std::unique_ptr<RoleClient> m_client;
 };
 
 TEST_F(PayServiceTest, PackagesAndLevelsAreBareArrays)
@@ -217,7 +202,7 @@ TEST_F(PayServiceTest, TheGatewayRefusesBadSignaturesAndHonoursACancel)
 TEST_F(PayServiceTest, TheDonationCountRisesWithEachPaidDonation)
 {
     const auto count = [this] {
-        const HttpResult r = client.get(url(kDonationCountRole, kDonationCount));
+        const HttpResult r = client().getRaw(kDonationCountRole, kDonationCount);
         return r.body;
     };
     EXPECT_EQ(count(), "0");
@@ -231,7 +216,7 @@ TEST_F(PayServiceTest, TheDonationCountRisesWithEachPaidDonation)
 
 TEST_F(PayServiceTest, TheRechargePageIsHtml)
 {
-    const HttpResult r = client.get(url(kRechargePageRole, kRechargePage));
+    const HttpResult r = client().getRaw(kRechargePageRole, kRechargePage);
     EXPECT_EQ(r.status, 200);
     EXPECT_TRUE(r.contentType.startsWith("text/html"));
     EXPECT_TRUE(r.body.contains("<h1>积分充值</h1>"));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // Requests to one literal path of a devserver role, the way the application's request
 // layer sends them: the path kept with its slashes, fields form-encoded as UTF-8.
 class RoleClient {
@@ -33,7 +35,8 @@ public:
     HttpResult getRaw(const char *role, const char *path, const Fields &fields = {})
     {
         QUrl u = url(role, path);
-        u.setQuery(QString::fromUtf8(form(fields)));
+        if (!fields.isEmpty())
+            u.setQuery(QString::fromUtf8(form(fields)));
         return m_client.get(u);
     }
     QJsonDocument get(const char *role, const char *path, const Fields &fields = {})
