@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // Four bytes choose the read sizes, the fifth the boundary's length; then the boundary
     // and the body.
-    const quint32 seed = quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24;
+    const quint32 seed = fuzzsupport::readSizesSeed(data);
     const qsizetype boundaryLength = std::min<qsizetype>(data[4] % 71, qsizetype(size - 5));
     // A line break in the boundary would end the header line it sits in and make another
     // request altogether; what a client sends has none.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace fuzzsupport {
 
@@ -27,6 +28,13 @@ auto feedInReads(Parser &parser, const QByteArray &bytes, quint32 seed, bool who
         at += n;
     }
     return state;
+}
+
+// The read sizes' seed from an input's first four bytes (little-endian); the input must
+// have them.
+inline quint32 readSizesSeed(const uint8_t *data)
+{
+    return quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24;
 }
 
 } // namespace fuzzsupport

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 4)
         return 0;
     // The first four bytes choose the read sizes; the rest is what the connection receives.
-    const quint32 seed = quint32(data[0]) | quint32(data[1]) << 8 | quint32(data[2]) << 16 | quint32(data[3]) << 24;
+    const quint32 seed = fuzzsupport::readSizesSeed(data);
     const QByteArray bytes(reinterpret_cast<const char *>(data + 4), qsizetype(size - 4));
     const Outcome whole = run(bytes, seed, true);
     const Outcome split = run(bytes, seed, false);
