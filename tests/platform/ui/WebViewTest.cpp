@@ -50,6 +50,27 @@ bool runUntil(const std::function<bool()> &predicate, int ms)
     return predicate();
 }
 
+// A window of the phone's size, on show.
+struct PhoneWindow : QWidget {
+    PhoneWindow()
+    {
+        resize(320, 568);
+        show();
+    }
+};
+
+// A page view filling the window, reporting to the delegate. The view is the caller's: a
+// view that goes with the window when a test stops early would tell a delegate already gone
+// of the page it stops.
+std::unique_ptr<platform::WebView> pageIn(QWidget &window, Recorder &delegate)
+{
+    auto web = std::make_unique<platform::WebView>(&window);
+    web->setGeometry(window.rect());
+    web->setDelegate(&delegate);
+    web->show();
+    return web;
+}
+
 // Whether a process (this one by default) has the web engine's library mapped.
 bool webEngineMapped(const QString &pid = QStringLiteral("self"))
 {
@@ -69,13 +90,9 @@ TEST_F(WebViewTest, TheFirstPageOfARunLoadsShowsAndAnswersFromTheHostWithoutTheE
                       devserver::Reply::raw("<!DOCTYPE html><html><head><title>安全提醒</title></head>"
                                             "<body style=\"background:#ff0000\"><p>放学注意安全</p></body></html>",
                                             "text/html;charset=UTF-8"));
-    QWidget window;
-    window.resize(320, 568);
-    auto *web = new platform::WebView(&window);
-    web->setGeometry(window.rect());
+    PhoneWindow window;
     Recorder delegate;
-    web->setDelegate(&delegate);
-    window.show();
+    const auto web = pageIn(window, delegate);
     EXPECT_FALSE(web->hasEngine());
     EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0) << "the web host runs before any page is made";
     EXPECT_FALSE(webEngineMapped()) << "the web engine is loaded before any page is shown";
@@ -135,36 +152,32 @@ QString answer(platform::WebView *web, const QString &script)
 // handler, typed keys land in the field the tap focused.
 TEST_F(WebViewTest, TapsAndKeysInThePageWidgetReachThePage)
 {
-    QWidget window;
-    window.resize(320, 568);
-    auto *web = new platform::WebView(&window);
-    web->setGeometry(window.rect());
+    PhoneWindow window;
     Recorder delegate;
-    web->setDelegate(&delegate);
-    window.show();
+    const auto web = pageIn(window, delegate);
     web->loadHTMLString(QString::fromLatin1(kTapPage));
     ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
     ASSERT_EQ(delegate.finished, 1);
-    QWidget *page = pageWidget(web);
+    QWidget *page = pageWidget(web.get());
     ASSERT_NE(page, nullptr);
-    ASSERT_NE(page, web);
+    ASSERT_NE(page, web.get());
 
-    EXPECT_NE(answer(web, QStringLiteral("document.title")), "tapped");
+    EXPECT_NE(answer(web.get(), QStringLiteral("document.title")), "tapped");
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(160, 300));
-    EXPECT_TRUE(runUntil([&] { return answer(web, QStringLiteral("document.title")) == "tapped"; },
+    EXPECT_TRUE(runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) == "tapped"; },
                          testsupport::waitLimitMs()))
         << "the tap did not reach the page";
 
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(runUntil(
-        [&] { return answer(web, QStringLiteral("document.activeElement.id")) == "field"; },
+        [&] { return answer(web.get(), QStringLiteral("document.activeElement.id")) == "field"; },
         testsupport::waitLimitMs()))
         << "the tap on the field did not focus it";
     QTest::keyClicks(page, QStringLiteral("ab"));
     EXPECT_TRUE(runUntil(
-        [&] { return answer(web, QStringLiteral("document.getElementById('field').value")) == "ab"; },
+        [&] { return answer(web.get(), QStringLiteral("document.getElementById('field').value")) == "ab"; },
         testsupport::waitLimitMs()))
-        << "typed: " << qPrintable(answer(web, QStringLiteral("document.getElementById('field').value")));
+        << "typed: " << qPrintable(answer(web.get(), QStringLiteral("document.getElementById('field').value")));
 
     // Chinese comes from an input method as committed text, not as keys.
     QInputMethodEvent composing(QStringLiteral("zhong"), {});
@@ -173,23 +186,18 @@ TEST_F(WebViewTest, TapsAndKeysInThePageWidgetReachThePage)
     committed.setCommitString(QStringLiteral("中文"));
     QCoreApplication::sendEvent(page, &committed);
     EXPECT_TRUE(runUntil(
-        [&] { return answer(web, QStringLiteral("document.getElementById('field').value")) == "ab中文"; },
+        [&] { return answer(web.get(), QStringLiteral("document.getElementById('field').value")) == "ab中文"; },
         testsupport::waitLimitMs()))
-        << "committed: " << qPrintable(answer(web, QStringLiteral("document.getElementById('field').value")));
+        << "committed: " << qPrintable(answer(web.get(), QStringLiteral("document.getElementById('field').value")));
 }
 
 // A host that dies fails what its pages were waiting for, each once, and the next page starts
 // a new host that loads, draws and answers as the first did.
 TEST_F(WebViewTest, AKilledHostFailsTheLoadAndScriptUnderWayOnceAndTheNextPageWorks)
 {
-    QWidget window;
-    window.resize(320, 568);
-    window.show();
-    auto *first = new platform::WebView(&window);
-    first->setGeometry(window.rect());
+    PhoneWindow window;
     Recorder firstDelegate;
-    first->setDelegate(&firstDelegate);
-    first->show();
+    auto first = pageIn(window, firstDelegate);
     first->loadHTMLString(QStringLiteral("<html><body style=\"background:#ff0000\"></body></html>"));
     ASSERT_TRUE(runUntil([&] { return firstDelegate.finished > 0; }, testsupport::waitLimitMs()));
     const qint64 killed = platform::WebPageBackendLoader::hostProcessId();
@@ -210,13 +218,10 @@ TEST_F(WebViewTest, AKilledHostFailsTheLoadAndScriptUnderWayOnceAndTheNextPageWo
     EXPECT_EQ(answered, QString());
     EXPECT_EQ(firstDelegate.failed, 1);
     EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0);
-    delete first;
+    first.reset();
 
-    auto *next = new platform::WebView(&window);
-    next->setGeometry(window.rect());
     Recorder delegate;
-    next->setDelegate(&delegate);
-    next->show();
+    const auto next = pageIn(window, delegate);
     next->loadHTMLString(QStringLiteral("<html><head><title>下一页</title></head>"
                                         "<body style=\"background:#00ff00\"></body></html>"));
     ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
@@ -227,37 +232,31 @@ TEST_F(WebViewTest, AKilledHostFailsTheLoadAndScriptUnderWayOnceAndTheNextPageWo
     const auto centre = [&] { return next->grab().toImage().pixelColor(160, 400); };
     EXPECT_TRUE(runUntil([&] { return centre() == QColor(0, 255, 0); }, testsupport::waitLimitMs()))
         << "centre pixel " << centre().name().toStdString();
-    EXPECT_EQ(answer(next, QStringLiteral("document.title")), "下一页");
+    EXPECT_EQ(answer(next.get(), QStringLiteral("document.title")), "下一页");
 }
 
 // A page's script dialogs never hold it: an alert is shown over the application's window with
 // its text, a confirm and a prompt come back cancelled, and the script goes on to its end.
 TEST_F(WebViewTest, AScriptsAlertIsShownAndItsConfirmAndPromptAreCancelled)
 {
-    Recorder delegate; // outlives the window, which may still tell it of a page it stops
-    QWidget window;
-    window.resize(320, 568);
-    window.show();
-    auto *web = new platform::WebView(&window);
-    web->setGeometry(window.rect());
-    web->setDelegate(&delegate);
-    web->show();
+    PhoneWindow window;
+    Recorder delegate;
+    const auto web = pageIn(window, delegate);
     web->loadHTMLString(QStringLiteral(
         "<html><body><script>alert('报名成功');"
         "document.title = (confirm('确定?') ? 'yes' : 'no') + ',' + (prompt('名字', 'x') === null ? 'none' : 'some');"
         "</script></body></html>"));
     ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
     EXPECT_EQ(delegate.finished, 1);
-    EXPECT_TRUE(runUntil([&] { return answer(web, QStringLiteral("document.title")) == "no,none"; },
+    EXPECT_TRUE(runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) == "no,none"; },
                          testsupport::waitLimitMs()))
-        << "title: " << qPrintable(answer(web, QStringLiteral("document.title")));
+        << "title: " << qPrintable(answer(web.get(), QStringLiteral("document.title")));
     ASSERT_TRUE(runUntil([] { return !platform::AlertView::visibleAlerts().isEmpty(); }, testsupport::waitLimitMs()));
     platform::AlertView *alert = platform::AlertView::visibleAlerts().constFirst();
     EXPECT_EQ(alert->message(), "报名成功");
     EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
     alert->pressButton(0);
     EXPECT_TRUE(runUntil([] { return platform::AlertView::visibleAlerts().isEmpty(); }, testsupport::waitLimitMs()));
-    delete web;
 }
 
 // The page made right after the last one closed (a screen that opens another as it closes)
@@ -268,9 +267,7 @@ TEST_F(WebViewTest, APageMadeAsTheLastOneClosesLoads)
     server().setReply("mainsite", "GET", "/a.html",
                       devserver::Reply::raw("<html><body>一</body></html>", "text/html;charset=UTF-8"));
     server().setReply("mainsite", "GET", "/b.html", devserver::Reply::drop());
-    QWidget window;
-    window.resize(320, 568);
-    window.show();
+    PhoneWindow window;
     struct Case {
         const char *name;
         const char *path;
@@ -279,24 +276,18 @@ TEST_F(WebViewTest, APageMadeAsTheLastOneClosesLoads)
     const Case cases[] = {{"a page that loads", "a.html", true}, {"a page whose server drops it", "b.html", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *first = new platform::WebView(&window);
-        first->setGeometry(window.rect());
         Recorder firstDelegate;
-        first->setDelegate(&firstDelegate);
-        first->show();
+        auto first = pageIn(window, firstDelegate);
         first->loadRequest(QUrl(server().baseAddress("mainsite") + "a.html"));
         ASSERT_TRUE(runUntil([&] { return firstDelegate.finished > 0; }, testsupport::waitLimitMs()));
-        delete first;
-        auto *next = new platform::WebView(&window);
-        next->setGeometry(window.rect());
+        first.reset();
         Recorder delegate;
-        next->setDelegate(&delegate);
-        next->show();
+        auto next = pageIn(window, delegate);
         next->loadRequest(QUrl(server().baseAddress("mainsite") + c.path));
         EXPECT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()))
             << "the load did not end";
         EXPECT_EQ(delegate.finished, c.ok ? 1 : 0);
         EXPECT_EQ(delegate.failed, c.ok ? 0 : 1);
-        delete next;
+        next.reset();
     }
 }
