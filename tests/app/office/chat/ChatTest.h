@@ -68,6 +68,15 @@ protected:
             platform::XmppJID::jidWithUser(user, ServerConfig::chatDomain()));
     }
 
+    // member02 stored as logged in, with the chat pointed where nobody answers (port 1): the
+    // screens over the chat stores alone.
+    static void storeMemberWithoutServer()
+    {
+        ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
+                              QStringLiteral("conference.anlan.local"));
+        storeMember(QStringLiteral("member02"), QStringLiteral("王老师"));
+    }
+
     // Logs the application in as member02 and the peer as member01; waits for the roster.
     void loginBoth(bool withRoster = true)
     {

@@ -56,9 +56,7 @@ protected:
     void SetUp() override
     {
         ChatTest::SetUp();
-        ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
-                              QStringLiteral("conference.anlan.local"));
-        storeMember(QStringLiteral("member02"), QStringLiteral("王老师"));
+        storeMemberWithoutServer();
         QList<platform::XmlElement> items;
         for (const auto &[jid, name] : {std::pair{QStringLiteral("member01@anlan.local"), QStringLiteral("张老师")},
                                         std::pair{QStringLiteral("sign01@anlan.local"), QStringLiteral("钱签约")}})

@@ -13,9 +13,7 @@ protected:
     void SetUp() override
     {
         ChatTest::SetUp();
-        ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
-                              QStringLiteral("conference.anlan.local"));
-        storeMember(QStringLiteral("member02"), QStringLiteral("王老师"));
+        storeMemberWithoutServer();
     }
     static platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
 };

@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         ChatTest::SetUp();
-        ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
-                              QStringLiteral("conference.anlan.local"));
-        storeMember(QStringLiteral("member02"), QStringLiteral("王老师"));
+        storeMemberWithoutServer();
     }
     // Roster entries as the server's roster result would bring them.
     void roster(const QList<std::pair<QString, QString>> &entries)
