@@ -1,5 +1,7 @@
 #include "data/DOVDataService.h"
 
+#include "data/OrderedParams.h"
+
 #include "data/ServerConfig.h"
 #include "platform/net/BlockingFormRequest.h"
 #include "platform/net/Reachability.h"
@@ -73,13 +75,15 @@ QString paramText(const QVariant &value)
 
 // Parameters URL-encoded in UTF-8, every reserved character of a value ('&', '=', '+'
 // included) percent-encoded, so the server reads back exactly what was sent.
-QByteArray encodedParams(const QVariantMap &params)
+using Params = QList<OrderedParams::Pair>;
+
+QByteArray encodedParams(const Params &params)
 {
     QByteArray body;
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+    for (const auto &pair : params) {
         if (!body.isEmpty())
             body += '&';
-        body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(paramText(it.value()));
+        body += QUrl::toPercentEncoding(pair.first) + '=' + QUrl::toPercentEncoding(paramText(pair.second));
     }
     return body;
 }
@@ -103,7 +107,7 @@ QVariant acceptedReply(QNetworkReply *reply)
     return JsonValue::parse(reply->readAll());
 }
 
-QNetworkReply *startJsonRequest(const QString &base, const QString &path, const QVariantMap &params,
+QNetworkReply *startJsonRequest(const QString &base, const QString &path, const Params &params,
                                 const QString &method, DOVDataService::Block block)
 {
     if (method != QLatin1String("GET") && method != QLatin1String("POST"))
@@ -140,7 +144,7 @@ QNetworkReply *startJsonRequest(const QString &base, const QString &path, const 
 }
 
 // Asynchronous requests belong to the main thread, where their completions run.
-QNetworkReply *onMainThread(const QString &base, const QString &path, const QVariantMap &params,
+QNetworkReply *onMainThread(const QString &base, const QString &path, const Params &params,
                             const QString &method, DOVDataService::Block block)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -153,19 +157,18 @@ QNetworkReply *onMainThread(const QString &base, const QString &path, const QVar
 }
 
 platform::BlockingFormRequest::Result blockingForm(const QString &base, const QString &path,
-                                                   const QVariantMap &params, const QString &method)
+                                                   const Params &params, const QString &method)
 {
     QString address = base + path;
     QList<QPair<QString, QVariant>> fields;
     if (method == QLatin1String("GET") && !params.isEmpty()) {
-        // Pairs in key order, joined as they are: the callers send plain values.
+        // Pairs in the given order, joined as they are: the callers send plain values.
         QStringList pairs;
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            pairs << it.key() + QLatin1Char('=') + paramText(it.value());
+        for (const auto &pair : params)
+            pairs << pair.first + QLatin1Char('=') + paramText(pair.second);
         address += QLatin1Char('?') + pairs.join(QLatin1Char('&'));
     } else if (method == QLatin1String("POST")) {
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            fields.append({it.key(), it.value()});
+        fields = params;
     }
     return platform::BlockingFormRequest::run(address, method, fields, kFormTimeoutMs);
 }
@@ -175,19 +178,19 @@ platform::BlockingFormRequest::Result blockingForm(const QString &base, const QS
 QNetworkReply *DOVDataService::requestWithURL(const QString &path, const QVariantMap &params,
                                               const QString &httpMethod, Block block)
 {
-    return onMainThread(ServerConfig::CMSBaseURL(), path, params, httpMethod, std::move(block));
+    return onMainThread(ServerConfig::CMSBaseURL(), path, OrderedParams::fromMap(params), httpMethod, std::move(block));
 }
 
 QNetworkReply *DOVDataService::requestMessageWithURL(const QString &path, const QVariantMap &params,
                                                      const QString &httpMethod, Block block)
 {
-    return onMainThread(ServerConfig::OABaseURL(), path, params, httpMethod, std::move(block));
+    return onMainThread(ServerConfig::OABaseURL(), path, OrderedParams::fromMap(params), httpMethod, std::move(block));
 }
 
 QNetworkReply *DOVDataService::requestEducationWithURL(const QString &path, const QVariantMap &params,
                                                        const QString &httpMethod, Block block)
 {
-    return onMainThread(ServerConfig::EducationBaseURL(), path, params, httpMethod, std::move(block));
+    return onMainThread(ServerConfig::EducationBaseURL(), path, OrderedParams::fromMap(params), httpMethod, std::move(block));
 }
 
 QNetworkReply *DOVDataService::requestEducationSynchronousWithURL(const QString &path,
@@ -195,20 +198,20 @@ QNetworkReply *DOVDataService::requestEducationSynchronousWithURL(const QString 
                                                                   const QString &httpMethod,
                                                                   Block block)
 {
-    return onMainThread(ServerConfig::EducationBaseURL(), path, params, httpMethod, std::move(block));
+    return onMainThread(ServerConfig::EducationBaseURL(), path, OrderedParams::fromMap(params), httpMethod, std::move(block));
 }
 
 QNetworkReply *DOVDataService::requestGeneralURL(const QString &baseURL, const QString &path,
                                                  const QVariantMap &params,
                                                  const QString &httpMethod, Block block)
 {
-    return onMainThread(baseURL, path, params, httpMethod, std::move(block));
+    return onMainThread(baseURL, path, OrderedParams::fromMap(params), httpMethod, std::move(block));
 }
 
 void DOVDataService::requestSynchronousWithURL(const QString &path, const QVariantMap &params,
                                                const QString &httpMethod, Block block)
 {
-    const auto result = blockingForm(ServerConfig::CMSBaseURL(), path, params, httpMethod);
+    const auto result = blockingForm(ServerConfig::CMSBaseURL(), path, OrderedParams::fromMap(params), httpMethod);
     const QVariant parsed = result.completed ? JsonValue::parse(result.body) : QVariant();
     if (block)
         block(parsed);
@@ -218,7 +221,7 @@ void DOVDataService::getIntGeneralURL(const QString &baseURL, const QString &pat
                                       const QVariantMap &params, const QString &httpMethod,
                                       TextBlock block)
 {
-    const auto result = blockingForm(baseURL, path, params, httpMethod);
+    const auto result = blockingForm(baseURL, path, OrderedParams::fromMap(params), httpMethod);
     QString text;
     if (result.completed) {
         const bool ascii = std::all_of(result.body.begin(), result.body.end(),
@@ -252,4 +255,16 @@ bool DOVDataService::isConnectionAvailable()
     const QString probe = QUrl(ServerConfig::host(ServerConfig::Role::CMS)).host();
     return platform::Reachability::reachabilityForHost(probe)
         != platform::Reachability::NotReachable;
+}
+
+QNetworkReply *DOVDataService::requestOrdered(Base base, const QString &baseURL, const QString &path,
+                                              const OrderedParams &params,
+                                              const QString &httpMethod, Block block)
+{
+    QString address = baseURL;
+    if (base == Base::CMS)
+        address = ServerConfig::CMSBaseURL();
+    else if (base == Base::Education)
+        address = ServerConfig::EducationBaseURL();
+    return onMainThread(address, path, params.pairs(), httpMethod, std::move(block));
 }

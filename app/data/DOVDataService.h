@@ -3,9 +3,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <concepts>
 #include <functional>
 
 class QNetworkReply;
+class OrderedParams;
 
 // The one way the application talks HTTP to the operator's servers. Stateless.
 //
@@ -33,6 +35,28 @@ public:
                                             const QVariantMap &params, const QString &httpMethod,
                                             Block block);
 
+    // The same, with the parameters on the wire in the list's order (see OrderedParams).
+    // Templates only so that a braced list ("{}", "{{key, value}}") keeps meaning a
+    // dictionary: a braced list never deduces a template parameter.
+    template <class P> requires std::same_as<P, OrderedParams>
+    static QNetworkReply *requestWithURL(const QString &path, const P &params,
+                                         const QString &httpMethod, Block block)
+    {
+        return requestOrdered(Base::CMS, QString(), path, params, httpMethod, std::move(block));
+    }
+    template <class P> requires std::same_as<P, OrderedParams>
+    static QNetworkReply *requestEducationWithURL(const QString &path, const P &params,
+                                                  const QString &httpMethod, Block block)
+    {
+        return requestOrdered(Base::Education, QString(), path, params, httpMethod, std::move(block));
+    }
+    template <class P> requires std::same_as<P, OrderedParams>
+    static QNetworkReply *requestGeneralURL(const QString &baseURL, const QString &path,
+                                            const P &params, const QString &httpMethod, Block block)
+    {
+        return requestOrdered(Base::General, baseURL, path, params, httpMethod, std::move(block));
+    }
+
     // Blocking form requests (10 s): the calling thread waits; the block has run when the
     // call returns. An unknown method is sent as it is, without parameters.
     static void requestSynchronousWithURL(const QString &path, const QVariantMap &params,
@@ -46,4 +70,10 @@ public:
 
     // NO only when the network is not reachable.
     static bool isConnectionAvailable();
+
+private:
+    enum class Base { CMS, Education, General };
+    static QNetworkReply *requestOrdered(Base base, const QString &baseURL, const QString &path,
+                                         const OrderedParams &params, const QString &httpMethod,
+                                         Block block);
 };
