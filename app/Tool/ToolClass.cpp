@@ -348,6 +348,15 @@ QStringList ToolClass::formateDotString(const QString &text, double scale)
     return points;
 }
 
+QPointF ToolClass::pointFromString(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\{\\s*([^,{}]+),\\s*([^,{}]+)\\}$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).trimmed().toDouble(), match.captured(2).trimmed().toDouble()};
+}
+
 bool ToolClass::addSkipBackupAttributeToItemAtURL(const QUrl &url)
 {
     if (!url.isLocalFile())

@@ -9,6 +9,7 @@
 #include "devserver/services/ExamService.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
+#include "devserver/services/LiteracyService.h"
 #include "devserver/services/MailService.h"
 #include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
@@ -31,6 +32,7 @@ void installServices(DevServer &server, const ServiceData &data)
     PayService::install(server);
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    LiteracyService::install(server, data);
 }
 
 } // namespace devserver
