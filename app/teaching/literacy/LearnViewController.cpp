@@ -112,14 +112,14 @@ void LearnViewController::buildLayout()
 
     m_interpretationLabel = label(m_rootView, "interpretationLabel", 13);
     m_interpretationLabel->setWordWrap(true);
-    m_interpretationLabel->setGeometry(10, 336, w - 20, 32);
+    m_interpretationLabel->setGeometry(10, 336, w - 20, 40);
 
     m_wordGroupLabel = label(m_rootView, "wordGroupLabel", 13);
-    m_wordGroupLabel->setGeometry(10, 368, w - 20, 18);
+    m_wordGroupLabel->setGeometry(10, 376, w - 20, 18);
 
     m_wordsAndButtonView = new QWidget(m_rootView);
     m_wordsAndButtonView->setObjectName(QStringLiteral("wordsAndButtonView"));
-    m_wordsAndButtonView->setGeometry(0, 388, w, 48);
+    m_wordsAndButtonView->setGeometry(0, 396, w, 48);
     const QStringList titles{QStringLiteral("读音"), QStringLiteral("笔顺"), QStringLiteral("练习")};
     for (int i = 0; i < 3; ++i) {
         auto *tabButton = new platform::ImageButton(m_wordsAndButtonView);
@@ -134,11 +134,11 @@ void LearnViewController::buildLayout()
 
     m_contentNextView = new QWidget(m_rootView);
     m_contentNextView->setObjectName(QStringLiteral("contentNextView"));
-    m_contentNextView->setGeometry(0, 436, w, 4);
+    m_contentNextView->setGeometry(0, 444, w, 4);
 
     m_contentBottomMenuView = new QWidget(m_rootView);
     m_contentBottomMenuView->setObjectName(QStringLiteral("contentBottomMenuView"));
-    m_contentBottomMenuView->setGeometry(0, 444, w, 48);
+    m_contentBottomMenuView->setGeometry(0, 450, w, 48);
 }
 
 platform::ImageButton *LearnViewController::tab(int tag) const
