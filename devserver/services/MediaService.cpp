@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -144,6 +145,14 @@ private:
                 if (file.open(QIODevice::ReadOnly))
                     collectCharacters(QJsonDocument::fromJson(file.readAll()).toVariant(), m_characters);
             }
+            // The application's trial words (GB 18030) are served from here too.
+            QFile trial(MediaService::trialWordsFile());
+            if (trial.open(QIODevice::ReadOnly)) {
+                QStringDecoder gb18030("GB18030");
+                const QString text = gb18030.decode(trial.readAll());
+                if (!gb18030.hasError())
+                    collectCharacters(QJsonDocument::fromJson(text.toUtf8()).toVariant(), m_characters);
+            }
             m_charactersLoaded = true;
         }
         const auto it = m_characters.constFind(stem);
@@ -193,6 +202,8 @@ const QStringList &MediaService::fixedSoundStems()
 }
 
 QString MediaService::encodedMediaDir() { return QStringLiteral(ANLAN_DEVSERVER_MEDIA); }
+
+QString MediaService::trialWordsFile() { return QStringLiteral(ANLAN_TRIAL_WORDS); }
 
 void MediaService::install(DevServer &server, const ServiceData &data)
 {

@@ -19,7 +19,8 @@ class ServiceData;
 //   upload/images/STEM-WxH.png   a W × H picture (DemoPng), 1 to 2048 each way;
 //   upload/images/STEM.png       200 × 200
 //   upload/gif/STEM.gif          a character written stroke by stroke (DemoGif): for a word
-//                                code of the literacy demo data its strokes, else a stand-in
+//                                code of the literacy demo data or of the application's
+//                                trial words its strokes, else a stand-in
 //   upload/video/STEM.mp4        a video of a few seconds, the same for every stem
 //
 // Each is made on first request into a folder of the server's own and then served as a
@@ -37,6 +38,8 @@ public:
     static const QStringList &fixedSoundStems();
     // The folder the build encoded those sounds (audio/) and the video (video/demo.mp4) into.
     static QString encodedMediaDir();
+    // The application's trial word list, whose characters' animations are served too.
+    static QString trialWordsFile();
 };
 
 } // namespace devserver

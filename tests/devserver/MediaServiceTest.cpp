@@ -231,6 +231,11 @@ TEST_F(MediaServiceTest, TheAnimationOfAKnownCharacterWritesItsStrokes)
     EXPECT_LT(qRed(faint), 240);
     EXPECT_EQ(paper, qRgb(255, 255, 255));
 
+    // A trial word of the application: "大", three strokes.
+    const HttpResult trial = client.get(media("education", "gif/TRIAL06.gif"));
+    QBuffer trialBuffer(const_cast<QByteArray *>(&trial.body));
+    EXPECT_EQ(QImageReader(&trialBuffer, "gif").imageCount(), 3 + 3);
+
     // A code the data does not know gets the stand-in character.
     const HttpResult unknown = client.get(media("education", "gif/W-NONE.gif"));
     EXPECT_TRUE(unknown.body == DemoGif::strokes(DemoGif::standInStrokes()));
