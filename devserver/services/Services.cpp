@@ -11,6 +11,7 @@
 #include "devserver/services/KuaiboNewsService.h"
 #include "devserver/services/LiteracyService.h"
 #include "devserver/services/MailService.h"
+#include "devserver/services/MediaService.h"
 #include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
@@ -33,6 +34,7 @@ void installServices(DevServer &server, const ServiceData &data)
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
     LiteracyService::install(server, data);
+    MediaService::install(server, data);
 }
 
 } // namespace devserver
