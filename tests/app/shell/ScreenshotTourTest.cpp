@@ -39,6 +39,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "platform::ScrollView#scrollView", "QPushButton#leftDrawerButton", "the contest page's drawer button over its banner"},
     {"BottomMenuView", "QPushButton#previousArea", "platform::ImageButton#previousButton", "the word strip's arrow over its wider touch area"},
     {"BottomMenuView", "QPushButton#nextArea", "platform::ImageButton#nextButton", "the word strip's arrow over its wider touch area"},
+    {"QWidget#wordsAndButtonView", "QWidget#practiceButtons", "*", "the practice buttons cover the learning tabs while practising"},
     {"HeadView", "QLabel#nameBackdrop", "QLabel#nameLabel", "the advice header's name line on its backdrop"},
     {"HeadView", "QLabel#bubble", "QLabel#topicLabel", "the topic in its bubble"},
     {"HeadView", "QLabel#inputFrame", "QPlainTextEdit#inputView", "the input over its frame picture"},

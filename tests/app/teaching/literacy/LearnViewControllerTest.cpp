@@ -1,5 +1,6 @@
 #include "LiteracyFixture.h"
 
+#include "Tool/BundleJson.h"
 #include "model/JsonValue.h"
 #include "teaching/literacy/BottomMenuView.h"
 #include "teaching/literacy/DrawerView.h"
@@ -195,6 +196,18 @@ TEST_F(LearnViewControllerTest, GivenWordsAreShownInOrderWithoutAnyWordRequest)
     openWords(demoWords().mid(0, 1));
     ASSERT_TRUE(waitFor([&] { return pictureShown(); }));
     EXPECT_EQ(mediaRequests("word-01-300x300.png"), fetched);
+}
+
+TEST_F(LearnViewControllerTest, TheTrialListOfTheBundleOpensCharacterByCharacter)
+{
+    const QVariantList trial = BundleJson::read("words.json").toList();
+    ASSERT_FALSE(trial.isEmpty());
+    openWords(trial);
+    ASSERT_TRUE(waitForWords(int(trial.size())));
+    EXPECT_EQ(stripTexts().size(), trial.size());
+    EXPECT_EQ(stripTexts().first(), trial.first().toMap().value("word").toString());
+    EXPECT_TRUE(screen->pronunciationLabel()->text().startsWith("["));
+    EXPECT_TRUE(requestsTo(kRole, kList).isEmpty());
 }
 
 TEST_F(LearnViewControllerTest, PronunciationsPlayFromTheirCachesTheSecondOneSecondLater)
