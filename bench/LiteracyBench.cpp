@@ -88,16 +88,37 @@ void BM_LearnScreenOpensColumn(benchmark::State &state)
     state.counters["first_character_ms"] = benchmark::Counter(firstMs, benchmark::Counter::kAvgIterations);
 }
 
-void BM_PadDraws1000Strokes(benchmark::State &state)
+// The pad with 1,000 finished strokes of 100 points: drawn from scratch (after the owner
+// changed the strokes), and redrawn while a finger moves (the finished strokes kept).
+void padWith1000Strokes(DrawerView &pad)
 {
-    DrawerView pad(QRect(0, 0, 300, 300));
     for (int s = 0; s < 1000; ++s) {
         QStringList line;
         for (int p = 0; p < 100; ++p)
             line.append(QStringLiteral("{%1, %2}").arg((s * 7 + p * 3) % 300).arg((s * 13 + p) % 300));
         pad.lineArray().append(line);
     }
+}
+
+void BM_PadDraws1000Strokes(benchmark::State &state)
+{
+    DrawerView pad(QRect(0, 0, 300, 300));
+    padWith1000Strokes(pad);
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        pad.lineArray().append(QStringList()); // a change: everything is drawn again
+        image.fill(Qt::transparent);
+        pad.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_PadRedrawWhileTracing(benchmark::State &state)
+{
+    DrawerView pad(QRect(0, 0, 300, 300));
+    padWith1000Strokes(pad);
+    QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
+    pad.render(&image);
     for (auto _ : state) {
         image.fill(Qt::transparent);
         pad.render(&image);
@@ -111,5 +132,6 @@ BENCHMARK(BM_WordListRecords)->Arg(10)->Arg(100)->Arg(10000)->Unit(benchmark::kM
 BENCHMARK(BM_WordDetailConversion)->Arg(10)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LearnScreenOpensColumn)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PadDraws1000Strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PadRedrawWhileTracing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return officebench::run(argc, argv); }

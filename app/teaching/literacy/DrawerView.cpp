@@ -151,14 +151,34 @@ void DrawerView::touchesCancelled()
     update();
 }
 
-void DrawerView::paintEvent(QPaintEvent *)
+const QImage &DrawerView::finishedStrokes()
 {
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    // Lists that share their data compare at once; the owner's clear or undo makes a change.
+    if (!m_finished.isNull() && m_finished.size() == pixels && m_finishedLines == m_lineArray)
+        return m_finished;
+    m_finished = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_finished.setDevicePixelRatio(ratio);
+    m_finished.fill(Qt::transparent);
+    QPainter painter(&m_finished);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(strokePen(Qt::red));
     painter.setBrush(Qt::NoBrush);
-    for (const QStringList &line : m_lineArray)
+    for (const QStringList &line : std::as_const(m_lineArray))
         strokeLine(painter, line);
+    m_finishedLines = m_lineArray;
+    return m_finished;
+}
+
+void DrawerView::paintEvent(QPaintEvent *)
+{
+    const QImage &finished = finishedStrokes();
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), finished);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(strokePen(Qt::red));
+    painter.setBrush(Qt::NoBrush);
     strokeLine(painter, m_pointArray);
 }
 

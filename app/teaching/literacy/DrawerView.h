@@ -3,6 +3,7 @@
 #include "model/WordDetailModel.h"
 #include "teaching/literacy/MyPoint.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QStringList>
@@ -51,6 +52,9 @@ protected:
 
 private:
     void rebuildTargets(double scale);
+    // The finished strokes drawn once into a picture, drawn again only when lineArray changed
+    // (a finger's movement redraws only the stroke in progress over it).
+    const QImage &finishedStrokes();
 
     QPointF m_beginPoint;
     QStringList m_pointArray;
@@ -59,4 +63,6 @@ private:
     QList<MyPoint> m_allDotArray;
     double m_scale = 0.6;
     quint64 m_generation = 0; // which setModel() a late template width belongs to
+    QImage m_finished;
+    QList<QStringList> m_finishedLines; // what m_finished shows
 };
