@@ -13,7 +13,7 @@
 #include "teaching/literacy/WordDetailInfoViewController.h"
 
 #include "platform/app/Scheduler.h"
-#include "platform/media/AudioPlayer.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageButton.h"
@@ -420,7 +420,7 @@ void LearnViewController::startPlayer(const QString &path)
 {
     // The new player replaces the last one, which ends its playback.
     delete m_player.data();
-    m_player = new platform::AudioPlayer(path, this);
+    m_player = new platform::ClipPlayer(path, this);
     m_player->play();
 }
 

@@ -9,7 +9,7 @@
 #include "teaching/literacy/LittleTipsView.h"
 #include "teaching/literacy/LittleTipsViewDelegate.h"
 
-#include "platform/media/AudioPlayer.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/ui/AnimatedImageView.h"
 
 #include <QPointer>
@@ -79,7 +79,7 @@ public:
     DrawerView *drawView() const { return m_drawView; }
     QWidget *buttonView() const { return m_buttonView; }
     LittleTipsView *tipsView() const { return m_tipsView; }
-    platform::AudioPlayer *player() const { return m_player; }
+    platform::ClipPlayer *player() const { return m_player; }
     QLabel *pronunciationLabel() const { return m_pronunciationLabel; }
     QLabel *interpretationLabel() const { return m_interpretationLabel; }
     QLabel *wordGroupLabel() const { return m_wordGroupLabel; }
@@ -136,7 +136,7 @@ private:
     QString m_filePath;
 
     BottomMenuView *m_bottonMenuView = nullptr;
-    QPointer<platform::AudioPlayer> m_player;
+    QPointer<platform::ClipPlayer> m_player;
     QPointer<DrawerView> m_drawView;
     QPointer<QWidget> m_buttonView;
     QPointer<LittleTipsView> m_tipsView;

@@ -9,7 +9,7 @@
 #include "teaching/literacy/WordDetailInfoViewController.h"
 
 #include "Tool/ToolClass.h"
-#include "platform/media/AudioPlayer.h"
+#include "platform/media/ClipPlayer.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/ImageButton.h"
 #include "platform/ui/Images.h"
@@ -34,7 +34,7 @@ protected:
     {
         LiteracyFixture::SetUp();
         serveMedia();
-        platform::AudioPlayer::clearPlays();
+        platform::ClipPlayer::clearPlays();
     }
 
     // A column of the given demo characters, whose details answer after the given delays.
@@ -111,7 +111,7 @@ protected:
     QStringList playedFiles()
     {
         QStringList files;
-        for (const auto &p : platform::AudioPlayer::plays())
+        for (const auto &p : platform::ClipPlayer::plays())
             files.append(QFileInfo(p.file).dir().dirName() + "/" + QFileInfo(p.file).fileName());
         return files;
     }
@@ -177,7 +177,7 @@ TEST_F(LearnViewControllerTest, AFailedOrEmptyListLeavesTheScreenEmpty)
     ScreenDriver::tap(empty->pronunciationControl());
     ScreenDriver::tap(empty->liXiButton());
     EXPECT_EQ(ScreenDriver::visibleScreen(), empty);
-    EXPECT_TRUE(platform::AudioPlayer::plays().isEmpty());
+    EXPECT_TRUE(platform::ClipPlayer::plays().isEmpty());
 }
 
 TEST_F(LearnViewControllerTest, GivenWordsAreShownInOrderWithoutAnyWordRequest)
@@ -224,7 +224,7 @@ TEST_F(LearnViewControllerTest, PronunciationsPlayFromTheirCachesTheSecondOneSec
     clock->advance(1);
     ASSERT_TRUE(waitFor([&] { return playedFiles().size() == 2; }));
     EXPECT_EQ(playedFiles().last(), "DataCaches/word-01b.mp3");
-    const auto plays = platform::AudioPlayer::plays();
+    const auto plays = platform::ClipPlayer::plays();
     EXPECT_GE(plays.at(1).timeMs - plays.at(0).timeMs, 1000);
     // The second replaced the first player.
     EXPECT_EQ(screen->player()->filePath(), cache("DataCaches", "word-01b.mp3"));

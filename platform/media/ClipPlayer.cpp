@@ -1,4 +1,4 @@
-#include "platform/media/AudioPlayer.h"
+#include "platform/media/ClipPlayer.h"
 
 #include "platform/app/Scheduler.h"
 #include "platform/media/SoundOutput.h"
@@ -12,9 +12,9 @@ namespace platform {
 
 namespace {
 
-QList<AudioPlay> &recorded()
+QList<ClipPlay> &recorded()
 {
-    static QList<AudioPlay> plays;
+    static QList<ClipPlay> plays;
     return plays;
 }
 
@@ -32,11 +32,11 @@ SoundOutput *output()
 
 } // namespace
 
-AudioPlayer::AudioPlayer(const QString &filePath, QObject *parent) : QObject(parent), m_filePath(filePath) {}
+ClipPlayer::ClipPlayer(const QString &filePath, QObject *parent) : QObject(parent), m_filePath(filePath) {}
 
-AudioPlayer::~AudioPlayer() { stop(); }
+ClipPlayer::~ClipPlayer() { stop(); }
 
-bool AudioPlayer::play()
+bool ClipPlayer::play()
 {
     stop();
     if (!QFileInfo(m_filePath).isFile())
@@ -49,13 +49,13 @@ bool AudioPlayer::play()
     return true;
 }
 
-void AudioPlayer::stop()
+void ClipPlayer::stop()
 {
     delete m_playback.data();
 }
 
-QList<AudioPlay> AudioPlayer::plays() { return recorded(); }
+QList<ClipPlay> ClipPlayer::plays() { return recorded(); }
 
-void AudioPlayer::clearPlays() { recorded().clear(); }
+void ClipPlayer::clearPlays() { recorded().clear(); }
 
 } // namespace platform

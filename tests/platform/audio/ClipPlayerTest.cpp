@@ -1,4 +1,4 @@
-#include "platform/media/AudioPlayer.h"
+#include "platform/media/ClipPlayer.h"
 
 #include "support/HomeTest.h"
 #include "support/PulseAudioServer.h"
@@ -10,30 +10,30 @@ namespace {
 
 const QString kClip = QStringLiteral(ANLAN_SOURCE_DIR "/tests/app/teaching/literacy/data/word.mp3");
 
-class AudioPlayerTest : public testsupport::HomeTest {
+class ClipPlayerTest : public testsupport::HomeTest {
 protected:
     void SetUp() override
     {
         HomeTest::SetUp();
-        platform::AudioPlayer::clearPlays();
+        platform::ClipPlayer::clearPlays();
     }
 };
 
 // A program of its own with one test: the sound server must be up before Qt Multimedia is
 // first asked for devices, and the other sound tests expect to open the sound library first.
-TEST_F(AudioPlayerTest, ASoundServersNullSinkTakesTheSoundUntilItIsStopped)
+TEST_F(ClipPlayerTest, ASoundServersNullSinkTakesTheSoundUntilItIsStopped)
 {
     testsupport::PulseAudioServer pulse;
     ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
-    platform::AudioPlayer missing(QStringLiteral("/nonexistent/word.mp3"));
+    platform::ClipPlayer missing(QStringLiteral("/nonexistent/word.mp3"));
     EXPECT_FALSE(missing.play());
-    EXPECT_TRUE(platform::AudioPlayer::plays().isEmpty());
+    EXPECT_TRUE(platform::ClipPlayer::plays().isEmpty());
 
-    auto *player = new platform::AudioPlayer(kClip);
+    auto *player = new platform::ClipPlayer(kClip);
     ASSERT_TRUE(player->play());
-    ASSERT_EQ(platform::AudioPlayer::plays().size(), 1);
-    EXPECT_EQ(platform::AudioPlayer::plays().first().file, kClip);
-    EXPECT_TRUE(platform::AudioPlayer::plays().first().audible);
+    ASSERT_EQ(platform::ClipPlayer::plays().size(), 1);
+    EXPECT_EQ(platform::ClipPlayer::plays().first().file, kClip);
+    EXPECT_TRUE(platform::ClipPlayer::plays().first().audible);
     EXPECT_TRUE(player->isAudible());
     testsupport::settle(300);
     player->stop();

@@ -10,21 +10,21 @@ namespace platform {
 class SoundOutput;
 
 // One played media file, as recorded for tests and diagnostics.
-struct AudioPlay {
+struct ClipPlay {
     QString file;
     qint64 timeMs = 0;    // Scheduler::instance().nowMs() when play() was called
     bool audible = false; // an audio output device took it
 };
 
-// A player for one local audio file (MP3, WAV), started with play() and ended by stop() or
+// A player for one short local clip (MP3, WAV: a pronunciation), started with play() and ended by stop() or
 // by deleting the player. Without an audio output device (no sound card, no sound server)
 // play() stays silent but is still recorded: the media stack is never asked to play blind.
 // Qt Multimedia is opened at the first play, not at start-up. Main thread.
-class AudioPlayer : public QObject {
+class ClipPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit AudioPlayer(const QString &filePath, QObject *parent = nullptr);
-    ~AudioPlayer() override;
+    explicit ClipPlayer(const QString &filePath, QObject *parent = nullptr);
+    ~ClipPlayer() override;
 
     QString filePath() const { return m_filePath; }
     // False when the file is missing.
@@ -34,7 +34,7 @@ public:
     bool isAudible() const { return !m_playback.isNull(); }
 
     // Every play() since start or the last clearPlays(), oldest first.
-    static QList<AudioPlay> plays();
+    static QList<ClipPlay> plays();
     static void clearPlays();
 
 private:
