@@ -1,6 +1,7 @@
 #include "support/LayoutCheck.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QAbstractSlider>
 #include <QLineEdit>
 #include <QLabel>
+#include <QImage>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -223,6 +225,38 @@ QStringList LayoutCheck::overlaps(QWidget *root, const QList<AllowedOverlap> &al
                                   .arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
             }
         }
+    }
+    return faults;
+}
+
+QStringList LayoutCheck::unreadableOverlays(QWidget *root)
+{
+    QStringList faults;
+    for (platform::ProgressHUD *hud : root->findChildren<platform::ProgressHUD *>()) {
+        if (!hud->isVisible() || hud->labelText().isEmpty())
+            continue;
+        auto *label = hud->findChild<QLabel *>(QStringLiteral("progressHUDLabel"));
+        if (!label || !label->isVisible() || label->size().isEmpty()) {
+            faults.append(pathOf(hud) + QStringLiteral(": \"%1\" has no label on show").arg(hud->labelText()));
+            continue;
+        }
+        QWidget *top = hud->window();
+        const QImage shot = top->grab(QRect(label->mapTo(top, QPoint(0, 0)), label->size())).toImage();
+        qint64 light = 0;
+        qint64 dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const int grey = qGray(shot.pixel(x, y));
+                light += grey > 190;
+                dark += grey < 90;
+            }
+        const qint64 all = qint64(shot.width()) * shot.height();
+        // Words are thin strokes: some light pixels, and a ground that stays mostly dark.
+        if (light * 200 < all || dark * 2 < all)
+            faults.append(pathOf(label) + QStringLiteral(": \"%1\" unreadable (%2% light, %3% dark)")
+                                              .arg(hud->labelText())
+                                              .arg(light * 100 / qMax<qint64>(all, 1))
+                                              .arg(dark * 100 / qMax<qint64>(all, 1)));
     }
     return faults;
 }

@@ -39,6 +39,10 @@ public:
     static QStringList cutAtTheSide(QWidget *root, const QStringList &slidingContainers,
                                     const QList<AllowedCut> &allowed = {});
     static QStringList overlaps(QWidget *root, const QList<AllowedOverlap> &allowed);
+    // Toasts and overlays on show under root whose words cannot be read as drawn: the
+    // label's area, as the window paints it, needs light strokes on the dark box (a
+    // screen's style sheet painting the label white, or its words dark, fails).
+    static QStringList unreadableOverlays(QWidget *root);
 
     static QString nameOf(const QWidget *w);
     static QString pathOf(const QWidget *w);
