@@ -6,6 +6,7 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,30 @@ protected:
         return {};
     }
 };
+
+// The way out at the top left is a white picture: it stands on a ground dark enough for a
+// person to see it on the white page.
+TEST_F(DonateViewControllerTest, TheMenuButtonIsVisibleOnTheWhitePage)
+{
+    DonateViewController *screen = open();
+    auto *button = screen->view()->findChild<QPushButton *>(QStringLiteral("menuButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->geometry(), QRect(0, 10, 44, 44));
+    QWidget *top = button->window();
+    const QImage shot = top->grab(QRect(button->mapTo(top, QPoint(0, 0)), button->size())).toImage();
+    int light = 0;
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            light += grey > 220;
+            dark += grey < 160;
+        }
+    const int all = shot.width() * shot.height();
+    EXPECT_GT(light * 50, all) << "the white picture is drawn";
+    EXPECT_GT(dark * 5, all) << "on a ground it stands out from: " << dark << " of " << all << " pixels dark";
+}
 
 TEST_F(DonateViewControllerTest, TheStepperCountsWholeYuanAndRefusesBelowOne)
 {
