@@ -240,25 +240,31 @@ QStringList LayoutCheck::unreadableOverlays(QWidget *root)
             faults.append(pathOf(hud) + QStringLiteral(": \"%1\" has no label on show").arg(hud->labelText()));
             continue;
         }
-        QWidget *top = hud->window();
-        const QImage shot = top->grab(QRect(label->mapTo(top, QPoint(0, 0)), label->size())).toImage();
-        qint64 light = 0;
-        qint64 dark = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) {
-                const int grey = qGray(shot.pixel(x, y));
-                light += grey > 190;
-                dark += grey < 90;
-            }
-        const qint64 all = qint64(shot.width()) * shot.height();
+        const Shades shades = shadesOf(label);
         // Words are thin strokes: some light pixels, and a ground that stays mostly dark.
-        if (light * 200 < all || dark * 2 < all)
+        if (shades.light < 0.005 || shades.dark < 0.5)
             faults.append(pathOf(label) + QStringLiteral(": \"%1\" unreadable (%2% light, %3% dark)")
                                               .arg(hud->labelText())
-                                              .arg(light * 100 / qMax<qint64>(all, 1))
-                                              .arg(dark * 100 / qMax<qint64>(all, 1)));
+                                              .arg(int(shades.light * 100))
+                                              .arg(int(shades.dark * 100)));
     }
     return faults;
+}
+
+LayoutCheck::Shades LayoutCheck::shadesOf(QWidget *w, int lightAbove, int darkBelow)
+{
+    QWidget *top = w->window();
+    const QImage shot = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+    qint64 light = 0;
+    qint64 dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            light += grey > lightAbove;
+            dark += grey < darkBelow;
+        }
+    const double all = double(qMax<qint64>(qint64(shot.width()) * shot.height(), 1));
+    return {double(light) / all, double(dark) / all};
 }
 
 } // namespace testsupport

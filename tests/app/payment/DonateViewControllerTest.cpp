@@ -1,4 +1,5 @@
 #include "PaymentScreenTest.h"
+#include "support/LayoutCheck.h"
 
 #include "account/LoginViewController.h"
 #include "payment/DonateViewController.h"
@@ -6,7 +7,6 @@
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,19 +58,9 @@ TEST_F(DonateViewControllerTest, TheMenuButtonIsVisibleOnTheWhitePage)
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(button->geometry(), QRect(0, 10, 44, 44));
-    QWidget *top = button->window();
-    const QImage shot = top->grab(QRect(button->mapTo(top, QPoint(0, 0)), button->size())).toImage();
-    int light = 0;
-    int dark = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const int grey = qGray(shot.pixel(x, y));
-            light += grey > 220;
-            dark += grey < 160;
-        }
-    const int all = shot.width() * shot.height();
-    EXPECT_GT(light * 50, all) << "the white picture is drawn";
-    EXPECT_GT(dark * 5, all) << "on a ground it stands out from: " << dark << " of " << all << " pixels dark";
+    const auto shades = testsupport::LayoutCheck::shadesOf(button, 220, 160);
+    EXPECT_GT(shades.light, 0.02) << "the white picture is drawn";
+    EXPECT_GT(shades.dark, 0.2) << "on a ground it stands out from";
 }
 
 TEST_F(DonateViewControllerTest, TheStepperCountsWholeYuanAndRefusesBelowOne)
