@@ -130,6 +130,7 @@ const QMap<QString, QString> kProofs = {
     {"70c-contest", "我要参赛"},
     {"70d-contest-details", "大赛详情"},
     {"70e-guide-area", "常见问题"},
+    {"70e1-guide-asked", "咨询成功！"},
     {"70f-contest-entry", "作品题目"},
     {"70g-contest-guidance", "王老师"},
     {"75-literacy-search", "识字一年级"},
@@ -186,6 +187,8 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
             clipped.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::overlaps(screen, kAllowed))
             covered.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::unreadableOverlays(screen))
+            clipped.append(name + ": " + fault);
         if (proofs.contains(name) && !ScreenDriver::isShowing(proofs.take(name)))
             unproven.append(name);
     });
