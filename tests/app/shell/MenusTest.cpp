@@ -303,6 +303,6 @@ TEST_F(MenusTest, StartUpMakesNoWebEngineBeforeAPageIsShown)
     ASSERT_NE(home(), nullptr);
     for (QWidget *w : QApplication::allWidgets())
         EXPECT_EQ(qobject_cast<QWebEngineView *>(w), nullptr) << "web engines are made when a page is first shown";
-    EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0) << "the web host is started when a page is first made";
+    EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "the web engine's library is opened when a page is first made";
     EXPECT_TRUE(home()->view()->isVisible());
 }
