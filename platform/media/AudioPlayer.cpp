@@ -3,7 +3,7 @@
 #include "platform/app/LateLibrary.h"
 #include "platform/app/Scheduler.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QObject>
 
 #include <algorithm>
@@ -18,8 +18,9 @@ namespace {
 class SilentAudioPlayer final : public AudioPlayer {
 public:
     SilentAudioPlayer(std::unique_ptr<AudioPlayer> decoder, const QString &path, qint64 expected)
-        : m_decoder(std::move(decoder)), m_path(path), m_expected(expected), m_complete(expected <= 0)
+        : m_decoder(std::move(decoder)), m_file(path), m_expected(expected), m_complete(expected <= 0)
     {
+        m_file.open(QIODevice::ReadOnly); // measured while open: a download may rename it
     }
     ~SilentAudioPlayer() override { stopTicking(); }
 
@@ -58,7 +59,7 @@ private:
         const double whole = duration();
         if (m_complete && m_expected <= 0)
             return whole;
-        const qint64 onDisk = QFileInfo(m_path).size();
+        const qint64 onDisk = m_file.size();
         if (m_expected <= 0 || onDisk >= m_expected)
             return whole;
         return whole * double(onDisk) / double(m_expected);
@@ -87,7 +88,7 @@ private:
     }
 
     std::unique_ptr<AudioPlayer> m_decoder;
-    QString m_path;
+    QFile m_file;
     qint64 m_expected;
     bool m_complete;
     QObject m_context;

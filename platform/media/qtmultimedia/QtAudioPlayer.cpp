@@ -6,7 +6,6 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -15,6 +14,8 @@
 #include <QThread>
 #include <QUrl>
 #include <QWaitCondition>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ public:
     qint64 size() const override
     {
         QMutexLocker lock(&m_mutex);
-        const qint64 onDisk = QFileInfo(m_path).size();
+        const qint64 onDisk = bytesOnDisk();
         return m_complete ? onDisk : std::max(onDisk, m_expected);
     }
     void setExpected(qint64 bytes)
@@ -64,7 +65,7 @@ protected:
         const bool mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         for (;;) {
             const qint64 at = pos();
-            const qint64 onDisk = QFileInfo(m_path).size();
+            const qint64 onDisk = bytesOnDisk();
             if (at < onDisk) {
                 if (!m_file.seek(at))
                     return -1;
@@ -73,16 +74,32 @@ protected:
             QMutexLocker lock(&m_mutex);
             if (m_complete || m_expected <= 0)
                 return 0; // the end (the decoder's reader asks atEnd() first)
-            // A read of 0 before the end makes the decoder ask again at once: nothing more
-            // will come on this thread (or ever, once the player goes), so say it failed.
-            if (m_released || mainThread)
+            if (m_released)
                 return -1;
+            if (mainThread) {
+                // The decoder's first look, on the main thread that delivers the download,
+                // cannot wait: it reads silence up to the length the file will have (so its
+                // length and duration come out whole), and the player seeks back to the
+                // start once the file is open, dropping what was read here.
+                const qint64 n = std::min(maxSize, m_expected - at);
+                if (n <= 0)
+                    return 0;
+                std::fill(data, data + n, '\0');
+                return n;
+            }
             m_grew.wait(&m_mutex, 50);
         }
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    // Of the open file, which a download may have renamed meanwhile.
+    qint64 bytesOnDisk() const
+    {
+        struct stat st;
+        return ::fstat(m_file.handle(), &st) == 0 ? qint64(st.st_size) : 0;
+    }
+
     QString m_path;
     QFile m_file; // read on the decoder's thread only
     mutable QMutex m_mutex;
@@ -129,11 +146,13 @@ public:
         }
         m_player.setSourceDevice(&m_file, QUrl::fromLocalFile(path));
         if (m_player.mediaStatus() == QMediaPlayer::InvalidMedia || m_player.error() != QMediaPlayer::NoError
-            || !m_player.hasAudio()) {
+            || !m_player.hasAudio() || m_player.duration() <= 0) {
             *error = m_player.errorString().isEmpty() ? QStringLiteral("no audio in %1").arg(path) : m_player.errorString();
             return false;
         }
         m_loaded = true;
+        // What the first look read past the part on disk was silence: start again from the top.
+        m_player.setPosition(0);
         return true;
     }
 

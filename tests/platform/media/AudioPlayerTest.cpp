@@ -42,10 +42,12 @@ TEST_F(AudioPlayerTest, FilesThatAreNotAudioAreRefusedWithAReason)
         {"empty", write(QStringLiteral("empty.mp3"), QByteArray())},
         {"html", write(QStringLiteral("page.mp3"), "<html><body>not found</body></html>")},
         {"noise", write(QStringLiteral("noise.wav"), QByteArray(4000, '\x17'))},
+        {"long page", write(QStringLiteral("long.mp3"), "<html>" + QByteArray(150000, 'x') + "</html>")},
     };
     for (const Case &c : cases) {
         QString error;
-        EXPECT_EQ(AudioPlayer::make(c.path, &error), nullptr) << c.name;
+        auto player = AudioPlayer::make(c.path, &error);
+        EXPECT_EQ(player, nullptr) << c.name << " " << (player ? player->duration() : -1);
         EXPECT_FALSE(error.isEmpty()) << c.name;
     }
 }
