@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -226,6 +227,28 @@ TEST_F(StreamAudioEngineTest, AStreamPlaysOnceMoreThanAHundredThousandBytesAreOn
     // Playback that caught up with the download waited and went on to the true end.
     ASSERT_TRUE(testsupport::waitFor([&] { return seen.has("play 3"); }, 10000));
     EXPECT_GT(seen.times.isEmpty() ? 0 : *std::max_element(seen.times.begin(), seen.times.end()), 3.5);
+}
+
+// The same with MP3, the servers' format: the length comes out whole while the file grows,
+// and playback that catches up with the download waits and goes on to the true end.
+TEST_F(StreamAudioEngineTest, AnMp3StreamPlaysToItsTrueEnd)
+{
+    const QString mp3 = QDir(home()).filePath(QStringLiteral("tone.mp3"));
+    const int made = QProcess::execute(QStringLiteral("ffmpeg"),
+                                       {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=6",
+                                        "-b:a", "320k", mp3});
+    if (made != 0)
+        GTEST_SKIP() << "ffmpeg is needed to make the MP3";
+    testsupport::PulseAudioServer pulse;
+    ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
+    const QUrl url = serve(devserver::Reply::file(mp3, "audio/mpeg").withThrottle(50000), QStringLiteral("tone.mp3"));
+    make().playUrl(url);
+    ASSERT_TRUE(waitForState("play 1"));
+    EXPECT_EQ(engine->downloadState(), EngineDownloadStateDownloading);
+    EXPECT_NEAR(engine->player()->duration(), 6.0, 0.3);
+    ASSERT_TRUE(waitForState("play 3", 15000)) << qPrintable(reports.events.join(", "));
+    EXPECT_GT(*std::max_element(reports.times.begin(), reports.times.end()), 5.0);
+    EXPECT_EQ(read(cachePath(url)), read(mp3));
 }
 
 // A transfer cut off mid-body fails (download 3, play 4) and leaves no cache file; the next
