@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/services/AccountService.h"
 #include "devserver/services/AdviceService.h"
+#include "devserver/services/AudioBookService.h"
 #include "devserver/services/BroadcastPublisher.h"
 #include "devserver/services/CompositionService.h"
 #include "devserver/services/DailyQuestionService.h"
@@ -31,6 +32,7 @@ void installServices(DevServer &server, const ServiceData &data)
     PayService::install(server);
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    AudioBookService::install(server, data);
 }
 
 } // namespace devserver
