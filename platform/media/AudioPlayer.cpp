@@ -1,6 +1,6 @@
 #include "platform/media/AudioPlayer.h"
 
-#include "platform/app/LateLibrary.h"
+#include "platform/media/SoundLibrary.h"
 #include "platform/app/Scheduler.h"
 
 #include <QFile>
@@ -104,13 +104,8 @@ private:
 
 std::unique_ptr<AudioPlayer> AudioPlayer::make(const QString &path, QString *error, qint64 expectedFileSize)
 {
-#ifdef ANLAN_SOUND_LIBRARY
-    const QString builtPath = QStringLiteral(ANLAN_SOUND_LIBRARY);
-#else
-    const QString builtPath;
-#endif
     const auto make = reinterpret_cast<MakeAudioPlayer>(
-        LateLibrary::resolve(QStringLiteral("libanlan_sound.so"), builtPath, kMakeAudioPlayerSymbol));
+        SoundLibrary::resolve(kMakeAudioPlayerSymbol));
     if (!make) {
         if (error)
             *error = QStringLiteral("the sound library cannot be opened");

@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace {
 
@@ -229,26 +231,34 @@ TEST_F(StreamAudioEngineTest, AStreamPlaysOnceMoreThanAHundredThousandBytesAreOn
     EXPECT_GT(seen.times.isEmpty() ? 0 : *std::max_element(seen.times.begin(), seen.times.end()), 3.5);
 }
 
-// The same with MP3, the servers' format: the length comes out whole while the file grows,
-// and playback that catches up with the download waits and goes on to the true end.
-TEST_F(StreamAudioEngineTest, AnMp3StreamPlaysToItsTrueEnd)
+// A chapter of the devserver's demo media (20 s of MP3), streamed at 40000 bytes a second:
+// its length comes out whole while it downloads, and with the download complete the track
+// ends at its true end (on this machine without a sound device the time runs on the clock).
+TEST_F(StreamAudioEngineTest, TheServersChapterAudioStreamsAndEndsAtItsTrueEnd)
 {
-    const QString mp3 = QDir(home()).filePath(QStringLiteral("tone.mp3"));
-    const int made = QProcess::execute(QStringLiteral("ffmpeg"),
-                                       {"-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=6",
-                                        "-b:a", "320k", mp3});
-    if (made != 0)
-        GTEST_SKIP() << "ffmpeg is needed to make the MP3";
-    testsupport::PulseAudioServer pulse;
-    ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
-    const QUrl url = serve(devserver::Reply::file(mp3, "audio/mpeg").withThrottle(50000), QStringLiteral("tone.mp3"));
+    auto &clock = useManualScheduler();
+    const QUrl whole = server().url("book", QStringLiteral("upload/audio/chapter-01.mp3"));
+    QUrl url = whole;
+    url.setQuery(QStringLiteral("rate=40000"));
     make().playUrl(url);
     ASSERT_TRUE(waitForState("play 1"));
     EXPECT_EQ(engine->downloadState(), EngineDownloadStateDownloading);
-    EXPECT_NEAR(engine->player()->duration(), 6.0, 0.3);
-    ASSERT_TRUE(waitForState("play 3", 15000)) << qPrintable(reports.events.join(", "));
-    EXPECT_GT(*std::max_element(reports.times.begin(), reports.times.end()), 5.0);
-    EXPECT_EQ(read(cachePath(url)), read(mp3));
+    EXPECT_NEAR(engine->player()->duration(), 20.0, 0.5);
+    clock.advance(1000);
+    EXPECT_GT(engine->player()->currentTime(), 0.9);
+    ASSERT_TRUE(waitForState("download 2"));
+    EXPECT_FALSE(reports.has("play 3"));
+    clock.advance(20000);
+    ASSERT_TRUE(reports.has("play 3")) << qPrintable(reports.events.join(", "));
+    EXPECT_EQ(reports.events.mid(reports.events.size() - 3), (QStringList{"play 0", "play 3", "pp 1"}));
+
+    QEventLoop wait;
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(whole));
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(read(cachePath(url)), reply->readAll());
+    reply->deleteLater();
 }
 
 // A transfer cut off mid-body fails (download 3, play 4) and leaves no cache file; the next
