@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/services/AccountService.h"
 #include "devserver/services/AdviceService.h"
+#include "devserver/services/AudioBookService.h"
 #include "devserver/services/BroadcastPublisher.h"
 #include "devserver/services/CompositionService.h"
 #include "devserver/services/DailyQuestionService.h"
@@ -35,6 +36,7 @@ void installServices(DevServer &server, const ServiceData &data)
     CompositionService::install(server, data);
     LiteracyService::install(server, data);
     MediaService::install(server, data);
+    AudioBookService::install(server, data);
 }
 
 } // namespace devserver
