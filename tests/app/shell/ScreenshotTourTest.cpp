@@ -129,6 +129,10 @@ const QMap<QString, QString> kProofs = {
     {"70e-guide-area", "常见问题"},
     {"70f-contest-entry", "作品题目"},
     {"70g-contest-guidance", "王老师"},
+    {"81-teaching-columns", "交通安全"},
+    {"82-teaching-items", "第1课 过马路"},
+    {"83-teaching-paid-list", "我的收藏"},
+    {"84-sleep-timer", "定时10分钟"},
 };
 
 // The tour against a chat server of its own with the local run's chat accounts: one per demo
