@@ -10,6 +10,7 @@
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
 #include "devserver/services/MailService.h"
+#include "devserver/services/MediaService.h"
 #include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
@@ -32,6 +33,7 @@ void installServices(DevServer &server, const ServiceData &data)
     TeachingService::install(server, data, PayService::install(server));
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    MediaService::install(server, data);
 }
 
 } // namespace devserver
