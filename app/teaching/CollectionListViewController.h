@@ -1,23 +1,10 @@
 #pragma once
 
-#include "core/BaseViewController.h"
+#include "teaching/LocalItemListViewController.h"
 
-#include <QVariant>
-
-// The items of one column the user has collected on this device. Its content arrives with
-// the streaming-audio feature; until then it shows its title and a note that it is not
-// built yet.
-class CollectionListViewController : public BaseViewController {
+// The items of one column the user has collected on this device.
+class CollectionListViewController : public LocalItemListViewController {
     Q_OBJECT
 public:
     explicit CollectionListViewController(QObject *parent = nullptr);
-
-    QVariant columnsCode() const { return m_columnsCode; }
-    void setColumnsCode(const QVariant &code) { m_columnsCode = code; }
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    QVariant m_columnsCode;
 };

@@ -1,12 +1,3 @@
 #include "teaching/DownLoadListViewController.h"
 
-#include "core/NotBuiltYetLabel.h"
-
-DownLoadListViewController::DownLoadListViewController(QObject *parent) : BaseViewController(parent) {}
-
-void DownLoadListViewController::viewDidLoad()
-{
-    BaseViewController::viewDidLoad();
-    setTitle(QStringLiteral("下载列表"));
-    NotBuiltYetLabel::add(view());
-}
+DownLoadListViewController::DownLoadListViewController(QObject *parent) : LocalItemListViewController(QStringLiteral("下载列表"), parent) {}

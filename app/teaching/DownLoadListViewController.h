@@ -1,23 +1,10 @@
 #pragma once
 
-#include "core/BaseViewController.h"
+#include "teaching/LocalItemListViewController.h"
 
-#include <QVariant>
-
-// The items of one column whose audio the user has downloaded. Its content arrives with
-// the streaming-audio feature; until then it shows its title and a note that it is not
-// built yet.
-class DownLoadListViewController : public BaseViewController {
+// The items of one column whose audio the user has downloaded.
+class DownLoadListViewController : public LocalItemListViewController {
     Q_OBJECT
 public:
     explicit DownLoadListViewController(QObject *parent = nullptr);
-
-    QVariant columnsCode() const { return m_columnsCode; }
-    void setColumnsCode(const QVariant &code) { m_columnsCode = code; }
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    QVariant m_columnsCode;
 };

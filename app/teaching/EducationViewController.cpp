@@ -12,6 +12,7 @@
 #include "teaching/CollectionListViewController.h"
 #include "teaching/DownLoadListViewController.h"
 #include "teaching/ItemListBottomBar.h"
+#include "teaching/ItemPageRequest.h"
 #include "teaching/ItemPointsReply.h"
 #include "teaching/PlayerHandOff.h"
 #include "teaching/RecordListViewController.h"
@@ -26,8 +27,6 @@
 
 
 namespace {
-
-const QString kPath = QStringLiteral("/getPhecmsContentListToInterface");
 
 QVariant userCodeParam()
 {
@@ -95,21 +94,25 @@ EducationViewController::Items EducationViewController::itemsOf(const QVariant &
 void EducationViewController::_loadData()
 {
     m_page = 1;
-    const OrderedParams params{{QStringLiteral("pageSize"), 30},
-                               {QStringLiteral("pageNumber"), 1},
-                               {QStringLiteral("contentTitle"), QStringLiteral("")},
-                               {QStringLiteral("columnsCode"), m_columnsCode}};
+    requestPage(m_page, m_childTableView->refreshHeader(), &EducationViewController::_afterLoadData);
+}
+
+void EducationViewController::requestPage(int page, platform::RefreshControl *indicator,
+                                          void (EducationViewController::*after)(const QVariant &))
+{
     QPointer<EducationViewController> self(this);
-    DOVDataService::requestEducationWithURL(kPath, params, QStringLiteral("GET"), [self](const QVariant &reply) {
+    QPointer<platform::RefreshControl> control(indicator);
+    ItemPageRequest::send(page, m_columnsCode, [self, control, after](const QVariant &reply) {
         if (!self)
             return;
         if (!reply.isValid()) {
             // The indicator ends here too, so that the list can be pulled again.
-            self->m_childTableView->refreshHeader()->endRefreshing();
+            if (control)
+                control->endRefreshing();
             self->showTextMessage(QStringLiteral("网络不给力"));
             return;
         }
-        self->_afterLoadData(reply);
+        (self.data()->*after)(reply);
     });
 }
 
@@ -129,21 +132,7 @@ void EducationViewController::loadMoreData()
 {
     // The page counter only rises: a page that got no answer is not asked again.
     ++m_page;
-    const OrderedParams params{{QStringLiteral("pageSize"), 30},
-                               {QStringLiteral("pageNumber"), m_page},
-                               {QStringLiteral("contentTitle"), QStringLiteral("")},
-                               {QStringLiteral("columnsCode"), m_columnsCode}};
-    QPointer<EducationViewController> self(this);
-    DOVDataService::requestEducationWithURL(kPath, params, QStringLiteral("GET"), [self](const QVariant &reply) {
-        if (!self)
-            return;
-        if (!reply.isValid()) {
-            self->m_childTableView->refreshFooter()->endRefreshing();
-            self->showTextMessage(QStringLiteral("网络不给力"));
-            return;
-        }
-        self->_afterLoadMoreData(reply);
-    });
+    requestPage(m_page, m_childTableView->refreshFooter(), &EducationViewController::_afterLoadMoreData);
 }
 
 void EducationViewController::_afterLoadMoreData(const QVariant &reply)

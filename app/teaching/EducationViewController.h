@@ -61,6 +61,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void requestPage(int page, platform::RefreshControl *indicator, void (EducationViewController::*after)(const QVariant &));
     void _afterLoadData(const QVariant &reply);
     void _afterLoadMoreData(const QVariant &reply);
     Items itemsOf(const QVariant &reply) const;

@@ -1,5 +1,6 @@
 #include "teaching/LearnScreenOpener.h"
 
+#include "Tool/BundleJson.h"
 #include "core/BaseViewController.h"
 #include "core/NotBuiltYetLabel.h"
 #include "model/JsonValue.h"
@@ -45,8 +46,8 @@ platform::ViewController *LearnScreenOpener::forTrial(const QVariant &words)
 
 QVariant LearnScreenOpener::trialWords()
 {
-    // The bundle's word list arrives with the shared bundle reader.
-    return QVariant();
+    const QVariant words = BundleJson::read(QStringLiteral("words.json"));
+    return words.typeId() == QMetaType::QVariantList ? words : QVariant();
 }
 
 bool LearnScreenOpener::isLearnScreen(const platform::ViewController *screen)

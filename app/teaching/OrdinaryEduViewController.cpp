@@ -1,12 +1,11 @@
 #include "teaching/OrdinaryEduViewController.h"
 
-#include "data/DOVDataService.h"
-#include "data/OrderedParams.h"
 #include "model/JsonValue.h"
 #include "teaching/ChildTableView.h"
 #include "teaching/CollectionListViewController.h"
 #include "teaching/DownLoadListViewController.h"
 #include "teaching/ItemListBottomBar.h"
+#include "teaching/ItemPageRequest.h"
 
 #include "platform/ui/NavigationController.h"
 
@@ -31,22 +30,17 @@ void OrdinaryEduViewController::_initTableView()
 void OrdinaryEduViewController::_loadData()
 {
     showHUD(QStringLiteral("正在加载"));
-    const OrderedParams params{{QStringLiteral("pageSize"), 30},
-                               {QStringLiteral("pageNumber"), 1},
-                               {QStringLiteral("contentTitle"), QStringLiteral("")},
-                               {QStringLiteral("columnsCode"), m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant()}};
     QPointer<OrdinaryEduViewController> self(this);
-    DOVDataService::requestEducationWithURL(QStringLiteral("/getPhecmsContentListToInterface"), params,
-                                            QStringLiteral("GET"), [self](const QVariant &reply) {
-                                                if (!self)
-                                                    return;
-                                                if (!reply.isValid()) {
-                                                    self->hideHUD();
-                                                    self->showTextMessage(QStringLiteral("网络不给力"));
-                                                    return;
-                                                }
-                                                self->_afterLoadData(reply);
-                                            });
+    ItemPageRequest::send(1, m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant(), [self](const QVariant &reply) {
+        if (!self)
+            return;
+        if (!reply.isValid()) {
+            self->hideHUD();
+            self->showTextMessage(QStringLiteral("网络不给力"));
+            return;
+        }
+        self->_afterLoadData(reply);
+    });
 }
 
 void OrdinaryEduViewController::_afterLoadData(const QVariant &reply)

@@ -243,6 +243,10 @@ TEST_F(ColumnListViewControllerTest, TheTrialOpensTheLearningScreenWithoutLoginO
     ASSERT_TRUE(ScreenDriver::tapText("试用"));
     ASSERT_TRUE(waitFor([&] { return LearnScreenOpener::isLearnScreen(top()); }));
     EXPECT_EQ(top()->title(), "试用");
+    // The words that ship with the application, read from GB 18030.
+    const QVariantList words = top()->property("otherPageArray").toList();
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_EQ(words.first().typeId(), QMetaType::QVariantMap);
     EXPECT_EQ(presented(), nullptr);
     EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCheck).isEmpty());
 }

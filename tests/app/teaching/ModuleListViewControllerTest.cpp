@@ -70,6 +70,7 @@ TEST_F(ModuleListViewControllerTest, ShowsAllTypesButTheLastAsTabsAndTheFirstTyp
     EXPECT_EQ(cell->nameLabel()->text(), "安全儿歌");
     EXPECT_EQ(cell->imageView()->imageURL().toString(),
               ServerConfig::EducationBaseURL() + "upload/images/module-song-116x116.png");
+    EXPECT_TRUE(waitFor([&] { return cell->imageView()->image().size() == QSize(116, 116); })) << "the icon from the devserver";
 }
 
 TEST_F(ModuleListViewControllerTest, FewOrNoTypesNeverAskPastTheEnd)
