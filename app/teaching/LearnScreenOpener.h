@@ -12,9 +12,6 @@ class ViewController;
 
 // The one place the teaching catalogue makes the character learning screen: for a literacy
 // column of a module, and for the trial over the word list that ships with the application.
-// The learning screen itself comes with the literacy feature; until it does, a screen in
-// its least form (title and a not-built note) stands in, and only this file changes when
-// it arrives.
 class LearnScreenOpener {
 public:
     LearnScreenOpener() = delete;

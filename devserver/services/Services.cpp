@@ -9,6 +9,7 @@
 #include "devserver/services/ExamService.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
+#include "devserver/services/LiteracyService.h"
 #include "devserver/services/MailService.h"
 #include "devserver/services/MediaService.h"
 #include "devserver/services/PayService.h"
@@ -33,6 +34,7 @@ void installServices(DevServer &server, const ServiceData &data)
     TeachingService::install(server, data, PayService::install(server));
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    LiteracyService::install(server, data);
     MediaService::install(server, data);
 }
 

@@ -6,6 +6,7 @@
 #include "teaching/ColumnListViewController.h"
 #include "teaching/EducationViewController.h"
 #include "teaching/LearnScreenOpener.h"
+#include "teaching/literacy/LearnViewController.h"
 #include "teaching/OrdinaryEduViewController.h"
 
 #include "platform/ui/NavigationItem.h"
@@ -77,8 +78,7 @@ TEST_F(ColumnListViewControllerTest, EachKindOfModuleOpensItsColumnsWhereItShoul
         EXPECT_EQ(ScreenDriver::findByText("试用").size() > 0, c.trial);
         tapRow(0);
         ASSERT_TRUE(waitFor([&] { return top() != list; }));
-        EXPECT_EQ(top()->objectName().isEmpty() ? QString::fromLatin1(top()->metaObject()->className()) : top()->objectName(),
-                  QString::fromLatin1(c.opens));
+        EXPECT_STREQ(top()->metaObject()->className(), c.opens);
         EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCheck).isEmpty()) << "no points check";
         if (auto *items = qobject_cast<EducationViewController *>(top())) {
             EXPECT_EQ(items->columnsCode(), QVariant("C0101"));
@@ -242,9 +242,9 @@ TEST_F(ColumnListViewControllerTest, TheTrialOpensTheLearningScreenWithoutLoginO
     ASSERT_TRUE(waitForRows(3));
     ASSERT_TRUE(ScreenDriver::tapText("试用"));
     ASSERT_TRUE(waitFor([&] { return LearnScreenOpener::isLearnScreen(top()); }));
-    EXPECT_EQ(top()->title(), "试用");
+    EXPECT_EQ(qobject_cast<LearnViewController *>(top())->columnModel(), nullptr) << "the trial has no column";
     // The words that ship with the application, read from GB 18030.
-    const QVariantList words = top()->property("otherPageArray").toList();
+    const QVariantList words = LearnScreenOpener::trialWords().toList();
     ASSERT_FALSE(words.isEmpty());
     EXPECT_EQ(words.first().typeId(), QMetaType::QVariantMap);
     EXPECT_EQ(presented(), nullptr);
