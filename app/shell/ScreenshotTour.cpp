@@ -11,6 +11,7 @@
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
 #include "shell/PaymentTourSteps.h"
+#include "teaching/TeachingTourSteps.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
@@ -103,6 +104,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
     // The literacy cards: a search for 大, its learning screen, meanings, strokes and tracing.
     m_steps.append(LiteracyTourSteps::steps(QStringLiteral("75"), [this](const QString &n) { shoot(n); }));
+    // The teaching catalogue: columns, a plain item list, the paid list and its sleep timer.
+    m_steps.append(TeachingTourSteps::steps(QStringLiteral("8"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

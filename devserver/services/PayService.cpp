@@ -1,4 +1,5 @@
 #include "devserver/services/PayService.h"
+#include "devserver/services/PointsLedger.h"
 
 #include "devserver/DevServer.h"
 #include "devserver/Request.h"
@@ -42,8 +43,7 @@ struct Order {
 struct State {
     QMutex mutex;
     QHash<QString, Order> orders; // by prepay id
-    QHash<QString, int> balance;  // by user code
-    QHash<QString, QVariantList> history; // by user code, oldest first
+    std::shared_ptr<PointsLedger> points = std::make_shared<PointsLedger>();
     int nextOrder = 1;
     int paidDonations = 0;
     std::optional<int> nextOutcome;
@@ -152,12 +152,10 @@ Reply pay(State &state, const Request &r)
     if (it->kind == Kind::Donation)
         ++state.paidDonations;
     if (it->kind == Kind::Points) {
-        const int total = state.balance.value(it->userCode) + it->integral;
-        state.balance.insert(it->userCode, total);
-        state.history[it->userCode].append(QVariantMap{
+        state.points->add(it->userCode, it->integral, QVariantMap{
             {"INTEGRALDETAILTYPE", 1}, {"ARTICLENAME", ""}, {"COLUMNNAME", QStringLiteral("积分充值")},
             {"REALINTEGRAL", it->integral}, {"TOTALINTEGRAL", it->integral}, {"DISCOUNT", 100},
-            {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()}, {"USERSCORE", total}});
+            {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()}});
     }
     return Reply::json(QVariantMap{{"ret", 0}});
 }
@@ -166,7 +164,7 @@ Reply statement(State &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     QVariantList rows;
-    const QVariantList history = state.history.value(ServiceData::field(r, "userCode"));
+    const QVariantList history = state.points->history(ServiceData::field(r, "userCode"));
     for (auto it = history.crbegin(); it != history.crend(); ++it)
         rows.append(*it);
     const int size = qMax(1, ServiceData::field(r, "pageSize").toInt());
@@ -222,15 +220,14 @@ bool PayService::verifyRsaSha1(const QByteArray &text, const QByteArray &signatu
                             reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size())) == 1;
 }
 
-void PayService::install(DevServer &server)
+std::shared_ptr<PointsLedger> PayService::install(DevServer &server)
 {
     using namespace PayEndpoints;
     auto state = std::make_shared<State>();
     server.setBuiltin(kPackagesRole, "GET", kPackages, [](const Request &) { return Reply::json(packages()); });
     server.setBuiltin(kLevelsRole, "GET", kLevels, [](const Request &) { return Reply::json(levels()); });
     server.setBuiltin(kUserLevelRole, "GET", kUserLevel, [state](const Request &r) {
-        QMutexLocker lock(&state->mutex);
-        const int score = state->balance.value(ServiceData::field(r, "userCode"));
+        const int score = state->points->balance(ServiceData::field(r, "userCode"));
         return Reply::json(QVariantMap{{"userScore", score}, {"vipLevel", score >= 500 ? 3 : score >= 100 ? 2 : 1}});
     });
     server.setBuiltin(kStatementRole, "GET", kStatement, [state](const Request &r) { return statement(*state, r); });
@@ -258,6 +255,7 @@ void PayService::install(DevServer &server)
         state->nextOutcome = ServiceData::field(r, "ret").toInt();
         return Reply::json(QVariantMap{{"result", 1}});
     });
+    return state->points;
 }
 
 } // namespace devserver

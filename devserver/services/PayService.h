@@ -4,12 +4,14 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace devserver {
 
 class DevServer;
+class PointsLedger;
 
 // Orders and points on the education, store and main-site roles, and the WeChat Pay gateway
 // the WeChat kit stand-in pays through (paths in PayEndpoints.h). State lives in memory.
@@ -37,7 +39,8 @@ class DevServer;
 //        "memo": "", "result": TEXT}; anything else {"resultStatus": "4000", "memo": ...}
 class PayService {
 public:
-    static void install(DevServer &server);
+    // Answers the points ledger it keeps, for the other services that spend points.
+    static std::shared_ptr<PointsLedger> install(DevServer &server);
 
     // The gateway's signature over a pay request's fields: MD5 of the fields sorted by name
     // as "k=v&...&key=MERCHANT_KEY", upper-case hexadecimal.

@@ -18,6 +18,7 @@
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/RegionList.h"
 #include "devserver/services/ServiceData.h"
+#include "devserver/services/TeachingService.h"
 
 namespace devserver {
 
@@ -31,7 +32,7 @@ void installServices(DevServer &server, const ServiceData &data)
     ExamService::install(server, data, ProfileService::install(server, data));
     AdviceService::install(server);
     MailService::install(server, data);
-    PayService::install(server);
+    TeachingService::install(server, data, PayService::install(server));
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
     LiteracyService::install(server, data);

@@ -33,6 +33,10 @@
 #include "payment/LevelListViewController.h"
 #include "payment/TransformDetailViewController.h"
 #include "shell/AppDelegate.h"
+#include "teaching/ColumnListViewController.h"
+#include "teaching/EducationViewController.h"
+#include "teaching/ModuleListViewController.h"
+#include "teaching/OrdinaryEduViewController.h"
 
 #include "platform/app/Keychain.h"
 #include "platform/app/UserDefaults.h"
@@ -354,6 +358,21 @@ QList<Endpoint> endpoints()
          }},
         {"LiteracySearch", "literacy search", general(&ServerConfig::EducationBaseURL, "/getPhecmsLiteracyByWordToInterface",
                                                       {{"word", "大"}}, G)},
+        // The teaching catalogue and its points.
+        {"ModuleTypes", "module types", general(&ServerConfig::EducationBaseURL, "/getModuleTypeListToInterface", {}, G)},
+        {"Modules", "modules", general(&ServerConfig::EducationBaseURL, "/getPhecmsModuleListToInterface", {{"moduleType", "00"}}, G)},
+        {"Columns", "columns", general(&ServerConfig::EducationBaseURL, "/getPhecmsColumnListToInterface",
+                              {{"moduleCode", "M02"}, {"moduleTypeId", "02"}}, G)},
+        {"Items", "items", general(&ServerConfig::EducationBaseURL, "/getPhecmsContentListToInterface",
+                          {{"pageSize", 30}, {"pageNumber", 1}, {"contentTitle", ""}, {"columnsCode", "C0101"}}, G)},
+        {"ItemPointsCheck", "item points check", general(&ServerConfig::EducationBaseURL, "/integralManager/isReadArticleToInterface.action",
+                                            {{"userCode", "U0004"}, {"articleCode", "C0101-04"}}, G)},
+        {"ItemPointsCharge", "item points charge", general(&ServerConfig::EducationBaseURL, "/integralManager/insertIntegralDetail.action",
+                                              {{"userCode", "U0005"}, {"articleCode", "C0101-04"}}, P)},
+        {"ColumnPointsCheck", "column points check", general(&ServerConfig::MainSiteBaseURL, "/integralManager/isReadArticleToInterface.action",
+                                                {{"userCode", "U0004"}, {"columnCode", "C0202"}}, G)},
+        {"ColumnPointsCharge", "column points charge", general(&ServerConfig::MainSiteBaseURL, "/integralManager/insertIntegralDetail.action",
+                                                  {{"userCode", "U0005"}, {"columnCode", "C0202"}}, P)},
     };
 }
 
@@ -500,6 +519,24 @@ QList<Screen> screensThatRequestOnOpening()
              column->setProperty("COLUMNSCODE", "C1");
              learn->setColumnModel(column);
              return learn;
+         }},
+        {"TeachingHub", "teaching hub", [] { return new ModuleListViewController; }},
+        {"TeachingColumns", "teaching columns", [] {
+             auto *columns = new ColumnListViewController;
+             columns->setModuleModel(BaseModel::create<ModuleModel>(
+                 QVariantMap{{"MODULECODE", "M02"}, {"MODULENAME", "识字启蒙"}, {"MODULETYPEID", "02"}}));
+             return columns;
+         }},
+        {"PlainItems", "plain items", [] {
+             auto *items = new OrdinaryEduViewController;
+             items->setColumnModel(BaseModel::create<ColumnModel>(QVariantMap{{"COLUMNSCODE", "C0301"}}));
+             return items;
+         }},
+        {"PaidItems", "paid items", [] {
+             auto *items = new EducationViewController;
+             items->setColumnsCode("C0101");
+             items->setColumnModel(BaseModel::create<ColumnModel>(QVariantMap{{"COLUMNSCODE", "C0101"}}));
+             return items;
          }},
     };
 }

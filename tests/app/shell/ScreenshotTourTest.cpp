@@ -76,6 +76,12 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // more button's start at W - 40.
     {"", "QPlainTextEdit#inputTextView", "QPushButton#voiceButton", "the input starts over the voice button's end"},
     {"", "QPushButton#faceButton", "QPushButton#moreButton", "the face button ends over the more button"},
+    // The tab pager's selection marker lies behind the selected title; a popup menu lies
+    // over the whole window; the paid item list's table starts 5 points down at its full
+    // height, so its last 5 points lie under the bottom bar.
+    {"DOVSliderSwitchView#sliderSwitchView", "QLabel#shadowImageView", "*", "the selection marker behind the selected tab"},
+    {"", "platform::PopupMenu#popupMenu", "*", "a popup menu over the window"},
+    {"", "ChildTableView#childTableView", "QWidget#bottomView", "the paid list's last 5 points under its bottom bar"},
 };
 
 // Controls the layout places partly past their parent's side on purpose.
@@ -138,6 +144,10 @@ const QMap<QString, QString> kProofs = {
     {"75-word-meanings", "大[dài]\n大夫（dài fu）：医生"},
     {"75-stroke-order", "笔顺"},
     {"75-tracing-practice", "练习"},
+    {"81-teaching-columns", "交通安全"},
+    {"82-teaching-items", "第1课 过马路"},
+    {"83-teaching-paid-list", "我的收藏"},
+    {"84-sleep-timer", "定时10分钟"},
 };
 
 // The tour against a chat server of its own with the local run's chat accounts: one per demo
