@@ -10,6 +10,7 @@
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
 #include "devserver/services/MailService.h"
+#include "devserver/services/NewsService.h"
 #include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
@@ -31,6 +32,7 @@ void installServices(DevServer &server, const ServiceData &data)
     PayService::install(server);
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    NewsService::install(server, data);
 }
 
 } // namespace devserver
