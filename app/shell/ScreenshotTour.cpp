@@ -9,6 +9,7 @@
 
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
+#include "shell/NewsTourSteps.h"
 #include "shell/PaymentTourSteps.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
@@ -100,6 +101,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
             top->dismissViewControllerAnimated(false);
     });
     m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
+    // The area news feed, which nothing in the menus opens.
+    m_steps.append(NewsTourSteps::steps(QStringLiteral("80"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }
