@@ -30,6 +30,7 @@ set(ALLOWED_FEATURE_EDGES
   books>payment
   learning>account
   learning>payment
+  teaching>account
   news>account
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)

@@ -1,6 +1,8 @@
 // Draws the application's bundle images (simple shapes and characters) into
 // resources/images. Run by resources/draw-images; the pictures are committed, so a build
 // does not need it.
+#include "devserver/services/GifEncoder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -507,55 +510,24 @@ void mailImages()
 }
 // ---- faces: 108 animated pictures and the face table ----
 
-// A GIF89a writer (Qt reads GIF but does not write it): one palette of the frames' most
-// used colours (plus a transparent entry), LZW-packed frames, looping for ever.
+// Frames for the GIF writer: one palette of the frames' most used colours (plus a
+// transparent entry), each frame as indices into it.
 class GifWriter {
 public:
     explicit GifWriter(const QList<QImage> &frames) : m_frames(frames) { buildPalette(); }
 
     QByteArray encode(int delayCentiseconds) const
     {
-        QByteArray out("GIF89a");
+        QList<QByteArray> indexed;
+        for (const QImage &frame : m_frames)
+            indexed.append(indices(frame));
         const QSize size = m_frames.first().size();
-        word(out, size.width());
-        word(out, size.height());
-        out.append(char(0xF7)); // global table of 256 colours
-        out.append(char(0));
-        out.append(char(0));
-        for (int i = 0; i < 256; ++i) {
-            const QRgb c = i < m_palette.size() ? m_palette[i] : 0;
-            out.append(char(qRed(c)));
-            out.append(char(qGreen(c)));
-            out.append(char(qBlue(c)));
-        }
-        // Loop for ever.
-        out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
-        for (const QImage &frame : m_frames) {
-            out.append("\x21\xF9\x04", 3);
-            out.append(char(0x09)); // restore to background, transparent colour given
-            word(out, delayCentiseconds);
-            out.append(char(kTransparent));
-            out.append(char(0));
-            out.append(char(0x2C));
-            word(out, 0);
-            word(out, 0);
-            word(out, size.width());
-            word(out, size.height());
-            out.append(char(0));
-            lzw(indices(frame), out);
-        }
-        out.append(char(0x3B));
-        return out;
+        return devserver::GifEncoder::encode(size.width(), size.height(), m_palette, indexed, delayCentiseconds);
     }
 
 private:
-    static constexpr int kTransparent = 255;
+    static constexpr int kTransparent = devserver::GifEncoder::kTransparent;
 
-    static void word(QByteArray &out, int v)
-    {
-        out.append(char(v & 0xFF));
-        out.append(char((v >> 8) & 0xFF));
-    }
     static int bucket(QRgb c) { return (qRed(c) >> 4) << 8 | (qGreen(c) >> 4) << 4 | (qBlue(c) >> 4); }
 
     void buildPalette()
@@ -576,7 +548,7 @@ private:
         });
         for (int i = 0; i < byUse.size() && i < kTransparent; ++i) {
             const int b = byUse[i].second;
-            m_palette.append(qRgb(((b >> 8) & 15) * 17, ((b >> 4) & 15) * 17, (b & 15) * 17));
+            m_palette.append(qRgb(((b >> 8) & 15) * 17, ((b >> 4) & 15) * 17, (b & 15) * 17) & 0xFFFFFF);
         }
     }
 
@@ -607,64 +579,8 @@ private:
         return out;
     }
 
-    // Variable-length LZW with 8-bit symbols, written in sub-blocks of at most 255 bytes.
-    static void lzw(const QByteArray &symbols, QByteArray &out)
-    {
-        const int clear = 256;
-        const int end = 257;
-        int codeSize = 9;
-        int maxCode = end;
-        QHash<int, int> table; // (prefix << 8 | symbol) -> code
-        QByteArray packed;
-        quint32 bits = 0;
-        int count = 0;
-        auto put = [&](int code) {
-            bits |= quint32(code) << count;
-            count += codeSize;
-            while (count >= 8) {
-                packed.append(char(bits & 0xFF));
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        put(clear);
-        int prefix = uchar(symbols.at(0));
-        for (int i = 1; i < symbols.size(); ++i) {
-            const int symbol = uchar(symbols.at(i));
-            const int key = prefix << 8 | symbol;
-            const auto it = table.constFind(key);
-            if (it != table.constEnd()) {
-                prefix = it.value();
-                continue;
-            }
-            put(prefix);
-            ++maxCode;
-            table.insert(key, maxCode);
-            if (maxCode >= (1 << codeSize))
-                ++codeSize;
-            if (maxCode == 4095) {
-                put(clear);
-                table.clear();
-                codeSize = 9;
-                maxCode = end;
-            }
-            prefix = symbol;
-        }
-        put(prefix);
-        put(end);
-        if (count > 0)
-            packed.append(char(bits & 0xFF));
-        out.append(char(8));
-        for (qsizetype at = 0; at < packed.size(); at += 255) {
-            const int n = int(qMin<qsizetype>(255, packed.size() - at));
-            out.append(char(n));
-            out.append(packed.mid(at, n));
-        }
-        out.append(char(0));
-    }
-
     QList<QImage> m_frames;
-    QList<QRgb> m_palette;
+    QList<quint32> m_palette;
 };
 
 // The face codes' names, by picture number.
@@ -1097,6 +1013,253 @@ void chatImages()
     }
 }
 
+// ---- teaching content, literacy, audio books, picture cards and the news feed ----
+
+// A play (triangle) or pause (two bars) mark in a colour, optionally on a round face.
+void playMark(const QString &name, bool play, const QColor &color, const QColor &face, int size = 88)
+{
+    drawn(name, size, size, [&](QPainter &p) {
+        const qreal s = size;
+        if (face.alpha() > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(face);
+            p.drawEllipse(QRectF(2, 2, s - 4, s - 4));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        if (play) {
+            p.drawPolygon(QPolygonF({QPointF(s * 0.38, s * 0.28), QPointF(s * 0.38, s * 0.72), QPointF(s * 0.74, s * 0.5)}));
+        } else {
+            p.drawRoundedRect(QRectF(s * 0.32, s * 0.28, s * 0.12, s * 0.44), 2, 2);
+            p.drawRoundedRect(QRectF(s * 0.56, s * 0.28, s * 0.12, s * 0.44), 2, 2);
+        }
+    });
+}
+
+// A five-pointed star, outlined or filled.
+void star(const QString &name, const QColor &color, bool filled, int size = 60)
+{
+    drawn(name, size, size, [&](QPainter &p) {
+        QPolygonF points;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = (i % 2 ? 0.2 : 0.45) * size;
+            const qreal a = -M_PI / 2 + i * M_PI / 5;
+            points << QPointF(size / 2.0 + r * std::cos(a), size / 2.0 + 0.04 * size + r * std::sin(a));
+        }
+        p.setPen(QPen(color, qMax(2.0, size / 20.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+        p.drawPolygon(points);
+    });
+}
+
+// A thumb up (praise) or down (tread), outlined or filled.
+void thumb(const QString &name, bool up, const QColor &color, bool filled)
+{
+    drawn(name, 60, 60, [&](QPainter &p) {
+        if (!up) {
+            p.translate(0, 60);
+            p.scale(1, -1);
+        }
+        QPainterPath hand;
+        hand.moveTo(20, 26);
+        hand.lineTo(28, 10);
+        hand.cubicTo(34, 8, 36, 14, 34, 22);
+        hand.lineTo(48, 22);
+        hand.cubicTo(52, 22, 53, 27, 51, 30);
+        hand.lineTo(46, 48);
+        hand.lineTo(20, 48);
+        hand.closeSubpath();
+        p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(filled ? QBrush(color) : QBrush(Qt::NoBrush));
+        p.drawPath(hand);
+        p.drawRect(QRectF(9, 26, 8, 22));
+    });
+}
+
+// A flat banner of w x h in a colour, darker at the bottom.
+void band(const QString &name, int w, int h, const QColor &color)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, color.lighter(108));
+    g.setColorAt(1, color.darker(112));
+    p.fillRect(img.rect(), g);
+    save(img, name);
+}
+
+// A round badge with a short text, for the book pages' serial state.
+void badge(const QString &name, const QColor &color, const QString &text)
+{
+    drawn(name, 120, 48, [&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(1, 1, 118, 46), 23, 23);
+        p.setPen(Qt::white);
+        p.setFont(cjk(24));
+        p.drawText(QRect(0, 0, 120, 48), Qt::AlignCenter, text);
+    });
+}
+
+void contentImages()
+{
+    const QColor red(214, 58, 48), grey(150, 150, 150), light(225, 225, 225), green(71, 168, 99),
+        orange(243, 146, 45), blue(52, 132, 219);
+
+    // Teaching catalogue and player.
+    tile(QStringLiteral("58_icon.png"), QColor(190, 190, 190), QStringLiteral("课"), 116);
+    drawn(QStringLiteral("time.png"), 88, 88, [](QPainter &p) { // a clock
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QRectF(18, 18, 52, 52));
+        p.drawLine(QPointF(44, 44), QPointF(44, 28));
+        p.drawLine(QPointF(44, 44), QPointF(56, 50));
+    });
+    playMark(QStringLiteral("播放.png"), true, Qt::white, red, 120);
+    playMark(QStringLiteral("暂停.png"), false, Qt::white, red, 120);
+    playMark(QStringLiteral("播放bf.png"), true, red, Qt::transparent, 60);
+    playMark(QStringLiteral("暂停bf.png"), false, red, Qt::transparent, 60);
+    playMark(QStringLiteral("播放fl.png"), true, green, Qt::transparent, 60);
+    drawn(QStringLiteral("sliderThum.png"), 40, 40, [&](QPainter &p) {
+        p.setPen(QPen(red, 3));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(6, 6, 28, 28));
+    });
+    roundedFill(QStringLiteral("sliderLeft.png"), 20, 6, 3, red, Qt::transparent, 0);
+    roundedFill(QStringLiteral("sliderRight.png"), 20, 6, 3, light, Qt::transparent, 0);
+    for (const auto &[name, colour, pen] : {std::tuple{QStringLiteral("beginRecord.png"), red, false},
+                                            std::tuple{QStringLiteral("endRecord.png"), red, true},
+                                            std::tuple{QStringLiteral("recordPlay.png"), green, false},
+                                            std::tuple{QStringLiteral("recordPause.png"), green, true}}) {
+        const bool isRecord = name.contains(QLatin1String("Record"));
+        drawn(name, 120, 120, [&](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QRectF(4, 4, 112, 112));
+            p.setBrush(Qt::white);
+            if (isRecord && !pen)
+                p.drawEllipse(QPointF(60, 60), 22, 22); // record
+            else if (isRecord)
+                p.drawRoundedRect(QRectF(40, 40, 40, 40), 5, 5); // stop
+            else if (!pen)
+                p.drawPolygon(QPolygonF({QPointF(48, 36), QPointF(48, 84), QPointF(86, 60)}));
+            else {
+                p.drawRect(QRectF(42, 38, 13, 44));
+                p.drawRect(QRectF(65, 38, 13, 44));
+            }
+        });
+    }
+    star(QStringLiteral("collection.png"), Qt::white, false, 60);
+
+    // Literacy: title bar, word strip, practice buttons, search.
+    band(QStringLiteral("title背景green.png"), 640, 128, green);
+    roundedFill(QStringLiteral("识字-红边-选中状态.png"), 100, 100, 10, Qt::white, red, 4);
+    roundedFill(QStringLiteral("识字-灰色-未选中状态.png"), 100, 100, 10, QColor(245, 245, 245), QColor(200, 200, 200), 2);
+    roundedFill(QStringLiteral("小字按钮（显示）.png"), 80, 80, 40, Qt::white, QColor(200, 200, 200), 2);
+    roundedFill(QStringLiteral("小字按钮（按下）.png"), 80, 80, 40, QColor(255, 236, 232), red, 4);
+    drawn(QStringLiteral("图层-3.png"), 16, 36, [&](QPainter &p) {
+        p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(13, 3), QPointF(3, 18), QPointF(13, 33)}));
+    });
+    drawn(QStringLiteral("图层-3-拷贝.png"), 16, 36, [&](QPainter &p) {
+        p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(3, 3), QPointF(13, 18), QPointF(3, 33)}));
+    });
+    tile(QStringLiteral("清除.png"), grey, QStringLiteral("清除"), 100);
+    tile(QStringLiteral("确定.png"), green, QStringLiteral("确定"), 100);
+    drawn(QStringLiteral("search-icon.png"), 48, 48, [&](QPainter &p) { // a magnifier
+        p.setPen(QPen(grey, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QRectF(8, 8, 24, 24));
+        p.drawLine(QPointF(29, 29), QPointF(41, 41));
+    });
+
+    // Audio books: collect and download marks (the long dash and the hyphen name two
+    // different pictures), the serial badges, the bin of "我的".
+    star(QStringLiteral("收藏wd.png"), Qt::white, false);
+    star(QStringLiteral("收藏—点击.png"), orange, true);
+    star(QStringLiteral("收藏-点击.png"), red, true);
+    drawn(QStringLiteral("下载—点击.png"), 60, 60, [&](QPainter &p) { // an arrow into a tray
+        p.setPen(QPen(orange, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(30, 10), QPointF(30, 38));
+        p.drawPolyline(QPolygonF({QPointF(19, 28), QPointF(30, 39), QPointF(41, 28)}));
+        p.drawPolyline(QPolygonF({QPointF(12, 40), QPointF(12, 50), QPointF(48, 50), QPointF(48, 40)}));
+    });
+    badge(QStringLiteral("简介页面（ 连载中）.png"), green, QStringLiteral("连载中"));
+    badge(QStringLiteral("简介页面（已完结）.png"), red, QStringLiteral("已完结"));
+    drawn(QStringLiteral("垃圾.png"), 88, 88, [](QPainter &p) {
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(22, 28), QPointF(66, 28));
+        p.drawPolyline(QPolygonF({QPointF(36, 28), QPointF(36, 20), QPointF(52, 20), QPointF(52, 28)}));
+        p.drawPolyline(QPolygonF({QPointF(28, 28), QPointF(32, 70), QPointF(56, 70), QPointF(60, 28)}));
+    });
+
+    // Picture cards.
+    band(QStringLiteral("背景图.png"), 640, 128, orange);
+    playMark(QStringLiteral("视频.png"), true, Qt::white, blue, 80);
+    playMark(QStringLiteral("没有视频.png"), true, Qt::white, QColor(190, 190, 190), 80);
+
+    // News feed.
+    drawn(QStringLiteral("channel_glide.png"), 80, 80, [&](QPainter &p) {
+        p.setPen(QPen(grey, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(40, 22), QPointF(40, 58));
+        p.drawLine(QPointF(22, 40), QPointF(58, 40));
+    });
+    drawn(QStringLiteral("channel_glide_press.png"), 80, 80, [&](QPainter &p) {
+        p.setPen(QPen(red, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(40, 22), QPointF(40, 58));
+        p.drawLine(QPointF(22, 40), QPointF(58, 40));
+    });
+    drawn(QStringLiteral("emptyicon.png"), 230, 170, [](QPainter &p) { // a picture placeholder
+        p.fillRect(QRectF(0, 0, 230, 170), QColor(236, 236, 236));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 200, 200));
+        p.drawPolygon(QPolygonF({QPointF(60, 120), QPointF(100, 70), QPointF(130, 105), QPointF(150, 85), QPointF(175, 120)}));
+        p.drawEllipse(QPointF(150, 55), 12, 12);
+    });
+    drawn(QStringLiteral("articleList_headerBack.png"), 640, 500, [](QPainter &p) {
+        QLinearGradient g(0, 0, 0, 500);
+        g.setColorAt(0, QColor(0, 0, 0, 40));
+        g.setColorAt(1, QColor(0, 0, 0, 200));
+        p.fillRect(QRectF(0, 0, 640, 500), g);
+    });
+    roundedFill(QStringLiteral("progress_select.png"), 16, 16, 8, Qt::white, Qt::transparent, 0);
+    roundedFill(QStringLiteral("progress_unselect.png"), 16, 16, 8, QColor(255, 255, 255, 110), Qt::transparent, 0);
+    star(QStringLiteral("collectionImage.png"), grey, false);
+    star(QStringLiteral("hadcollectionImage.png"), orange, true);
+    thumb(QStringLiteral("praise.png"), true, red, true);
+    thumb(QStringLiteral("unpraise.png"), true, grey, false);
+    thumb(QStringLiteral("steped.png"), false, blue, true);
+    thumb(QStringLiteral("unstep.png"), false, grey, false);
+    drawn(QStringLiteral("reviewimage.png"), 60, 60, [&](QPainter &p) { // a speech bubble
+        p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawRoundedRect(QRectF(8, 10, 44, 30), 6, 6);
+        p.drawPolyline(QPolygonF({QPointF(18, 40), QPointF(16, 50), QPointF(28, 40)}));
+    });
+    drawn(QStringLiteral("morereviewimage.png"), 60, 60, [&](QPainter &p) { // bubble with dots
+        p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawRoundedRect(QRectF(8, 10, 44, 30), 6, 6);
+        p.drawPolyline(QPolygonF({QPointF(18, 40), QPointF(16, 50), QPointF(28, 40)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        for (int x : {20, 30, 40})
+            p.drawEllipse(QPointF(x, 25), 3, 3);
+    });
+    drawn(QStringLiteral("shareimage.png"), 60, 60, [&](QPainter &p) { // three joined dots
+        p.setPen(QPen(grey, 3));
+        p.drawLine(QPointF(18, 30), QPointF(42, 16));
+        p.drawLine(QPointF(18, 30), QPointF(42, 44));
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        for (const QPointF &c : {QPointF(18, 30), QPointF(42, 16), QPointF(42, 44)})
+            p.drawEllipse(c, 7, 7);
+    });
+    drawn(QStringLiteral("report.png"), 60, 60, [&](QPainter &p) { // a warning sign
+        p.setPen(QPen(grey, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolygon(QPolygonF({QPointF(30, 8), QPointF(54, 50), QPointF(6, 50)}));
+        p.drawLine(QPointF(30, 22), QPointF(30, 36));
+        p.drawPoint(QPointF(30, 43));
+    });
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1208,5 +1371,6 @@ int main(int argc, char **argv)
     examImages();
     chatImages();
     learningImages();
+    contentImages();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "broadcast/KuaiboTourSteps.h"
 #include "learning/ExamTourSteps.h"
 #include "learning/LearningTourSteps.h"
+#include "teaching/literacy/LiteracyTourSteps.h"
 #include "office/chat/ChatTourSteps.h"
 #include "office/chat/text/BubbleTourSteps.h"
 #include "office/mail/MailTourSteps.h"
@@ -101,6 +102,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
             top->dismissViewControllerAnimated(false);
     });
     m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
+    // The literacy cards: a search for 大, its learning screen, meanings, strokes and tracing.
+    m_steps.append(LiteracyTourSteps::steps(QStringLiteral("75"), [this](const QString &n) { shoot(n); }));
     // The area news feed, which nothing in the menus opens.
     m_steps.append(NewsTourSteps::steps(QStringLiteral("80"), [this](const QString &n) { shoot(n); }));
 }

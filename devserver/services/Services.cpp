@@ -9,7 +9,9 @@
 #include "devserver/services/ExamService.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
+#include "devserver/services/LiteracyService.h"
 #include "devserver/services/MailService.h"
+#include "devserver/services/MediaService.h"
 #include "devserver/services/NewsService.h"
 #include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
@@ -32,6 +34,8 @@ void installServices(DevServer &server, const ServiceData &data)
     PayService::install(server);
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    LiteracyService::install(server, data);
+    MediaService::install(server, data);
     NewsService::install(server, data);
 }
 

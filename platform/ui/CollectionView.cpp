@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 namespace platform {
@@ -53,7 +55,6 @@ void CollectionView::computeFrames()
     m_frames.clear();
     const int sections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(this) : 0;
     int y = 0;
-    const QSize item = m_layout.itemSize;
     for (int s = 0; s < sections; ++s) {
         y += m_layout.sectionInset.top();
         const int left = m_layout.sectionInset.left();
@@ -62,12 +63,18 @@ void CollectionView::computeFrames()
         const int n = m_dataSource->numberOfItemsInSection(this, s);
         int lineBottom = y;
         for (int i = 0; i < n; ++i) {
+            QSize item = m_layout.itemSize;
+            if (m_delegate) {
+                const QSize own = m_delegate->sizeForItemAtIndexPath(this, {s, i});
+                if (own.isValid())
+                    item = own;
+            }
             if (x > left && x + item.width() > right) {
                 x = left;
                 y = lineBottom + m_layout.minimumLineSpacing;
             }
             m_frames.insert({s, i}, QRect(QPoint(x, y), item));
-            lineBottom = y + item.height();
+            lineBottom = std::max(lineBottom, y + item.height());
             x += item.width() + m_layout.minimumInteritemSpacing;
         }
         y = lineBottom + m_layout.sectionInset.bottom();

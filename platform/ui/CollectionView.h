@@ -36,6 +36,8 @@ public:
 class CollectionViewDelegate : public ScrollViewDelegate {
 public:
     virtual void didSelectItemAtIndexPath(CollectionView *, IndexPath) {}
+    // The item's own size; an invalid size keeps the layout's itemSize.
+    virtual QSize sizeForItemAtIndexPath(CollectionView *, IndexPath) { return {}; }
 };
 
 // The flow layout's measures.

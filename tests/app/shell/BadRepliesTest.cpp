@@ -1,6 +1,10 @@
 // Every endpoint the application calls, and every screen that requests on opening, against
 // the bad replies a broken or hostile network gives: nothing crashes, no progress overlay
 // stays, nothing stored changes.
+#include "teaching/literacy/LearnViewController.h"
+#include "teaching/literacy/LearneedsViewController.h"
+#include "teaching/literacy/WordDetailInfoViewController.h"
+#include "teaching/literacy/WordSearchViewController.h"
 #include "account/AdviceViewController.h"
 #include "account/PersonalCenterViewController.h"
 #include "account/SignAgreementViewController.h"
@@ -353,6 +357,15 @@ QList<Endpoint> endpoints()
                                                          {{"content", "好"}, {"anonymousType", "0"}, {"articleId", "111001"},
                                                           {"userId", "U0001"}}, P)},
         {"NewsAreas", "news areas", cms("/areamanager/getAreasToInterface.action", {}, G)},
+        {"LiteracyWords", "literacy words", [](S::Block b) {
+             return S::requestEducationWithURL("/getPhecmsLiteracyListToInterface",
+                                               {{"pageSize", 100}, {"pageNumber", 1}, {"columnId", "C1"}}, "GET", b);
+         }},
+        {"LiteracyDetail", "literacy detail", [](S::Block b) {
+             return S::requestEducationSynchronousWithURL("/getPhecmsLiteracyByWordCodeToInterface", {{"wordCode", "LW01"}}, "GET", b);
+         }},
+        {"LiteracySearch", "literacy search", general(&ServerConfig::EducationBaseURL, "/getPhecmsLiteracyByWordToInterface",
+                                                      {{"word", "大"}}, G)},
     };
 }
 
@@ -489,6 +502,16 @@ QList<Screen> screensThatRequestOnOpening()
              auto *guidance = new EnterContestViewController;
              guidance->setIsGuide(true);
              return guidance;
+         }},
+        {"LiteracyHub", "literacy hub", [] { return new LearneedsViewController; }},
+        {"WordSearch", "word search", [] { return new WordSearchViewController("大"); }},
+        {"WordMeanings", "word meanings", [] { return new WordDetailInfoViewController("LW01", "j"); }},
+        {"CharacterLearning", "character learning", [] {
+             auto *learn = new LearnViewController;
+             auto column = std::make_shared<ColumnModel>();
+             column->setProperty("COLUMNSCODE", "C1");
+             learn->setColumnModel(column);
+             return learn;
          }},
     };
 }

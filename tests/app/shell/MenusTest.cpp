@@ -36,7 +36,7 @@ struct Route {
 const Route kRoutes[] = {
     {0, "KuaiboFrontViewController", "快播平台"}, {1, "DailyAnswerViewController", "《每日一题》"},
     {2, "ActivityViewController", "答题活动"},   {3, "CompoMainViewController", "作文大赛"},
-    {4, "BookStoreViewController", "好书推荐"},  {5, "LearneedsViewController", "识字大卡"},
+    {4, "BookStoreViewController", "好书推荐"},  {5, "LearneedsViewController", ""},
     {6, "PicReaderController", "看图识物"},      {9, "ModuleListViewController", "芸课"},
     {10, "APPViewController", "应用"},
 };
