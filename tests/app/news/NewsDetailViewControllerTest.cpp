@@ -36,8 +36,9 @@ public:
 
 class NewsDetailViewControllerTest : public NewsScreenFixture {
 protected:
+    // Waits for the page to load, unless told not to: the loading overlay takes taps.
     NewsDetailViewController *openArticle(const QString &id = QStringLiteral("111001"),
-                                          const QString &path = QString())
+                                          const QString &path = QString(), bool waitForLoad = true)
     {
         const qsizetype counts = requestsTo(E::kComments).size(), states = requestsTo(E::kIsFavourite).size();
         auto *page = new NewsDetailViewController;
@@ -47,6 +48,12 @@ protected:
         EXPECT_TRUE(waitFor([&] {
             return requestsTo(E::kComments).size() == counts + 1 && requestsTo(E::kIsFavourite).size() == states + 1;
         }));
+        if (waitForLoad) {
+            EXPECT_TRUE(waitFor([&] {
+                return page->mywebView()->url() == QUrl(page->newsUrl()) && !page->mywebView()->isLoading()
+                    && !ScreenDriver::overlayTexts(page->view()).contains("正在加载");
+            }, 30000));
+        }
         ScreenDriver::settle();
         return page;
     }
@@ -136,19 +143,22 @@ TEST_F(NewsDetailViewControllerTest, FavouriteStateInsertAndDelete)
          "collectionImage.png"},
         {"state 2 changes nothing", "2", "collectionImage.png", E::kInsertFavourite, "1", "收藏成功", "hadcollectionImage.png"},
     };
+    int article = 111001;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // A page of its own each time, so that its load is told apart from the last one.
+        const QString id = QString::number(article++);
         server().clearRequests();
         server().setReply(E::kRole, "GET", E::kIsFavourite, Reply::json(QVariantMap{{"result", c.state}}));
         server().setReply(E::kRole, "GET", c.sentTo, Reply::json(QVariantMap{{"result", c.answer}}));
-        NewsDetailViewController *page = openArticle();
+        NewsDetailViewController *page = openArticle(id);
         EXPECT_EQ(keysInOrder(requestsTo(E::kIsFavourite).first()), (QStringList{"articleId", "userId"}));
         EXPECT_EQ(requestsTo(E::kComments).first().query.value("userId"), "U0001");
         EXPECT_EQ(imageName(page->bottomView()->collectionBtn()), QString(c.afterState));
         ScreenDriver::tap(page->bottomView()->collectionBtn());
         ASSERT_TRUE(waitFor([&] { return !requestsTo(c.sentTo).isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return toastShown(c.toast, page->view()); }));
-        EXPECT_EQ(requestsTo(c.sentTo).first().query.value("articleId"), "111001");
+        EXPECT_EQ(requestsTo(c.sentTo).first().query.value("articleId"), id);
         EXPECT_EQ(imageName(page->bottomView()->collectionBtn()), QString(c.afterTap));
         clearToasts(page->view());
         nav->popViewControllerAnimated(false);
@@ -200,7 +210,7 @@ TEST_F(NewsDetailViewControllerTest, OneSharedWebViewMovesToEachPageAndAReleased
 
 TEST_F(NewsDetailViewControllerTest, AFailedPageToastsHalfASecondAfterTheOverlayGoes)
 {
-    NewsDetailViewController *page = openArticle("111001", QStringLiteral("http://127.0.0.1:1/never.html"));
+    NewsDetailViewController *page = openArticle("111001", QStringLiteral("http://127.0.0.1:1/never.html"), false);
     // The overlay shows while the page loads and goes when the load fails.
     ASSERT_TRUE(waitFor([&] { return ScreenDriver::overlayTexts(page->view()).contains("正在加载"); }, 30000));
     ASSERT_TRUE(waitFor([&] { return !ScreenDriver::overlayTexts(page->view()).contains("正在加载"); }, 30000));
