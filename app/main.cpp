@@ -75,7 +75,7 @@ int main(int argc, char **argv)
                 screen = QSize(parts[0].toInt(), parts[1].toInt());
         }
     }
-    if (!openName.isEmpty() && !OpenOption::names().contains(openName)) {
+    if (!openName.isEmpty() && !OpenOption::isKnown(openName)) {
         std::fprintf(stderr, "anlan: --open takes one of: %s\n", qPrintable(OpenOption::names().join(QStringLiteral(", "))));
         return 2;
     }

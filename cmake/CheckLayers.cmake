@@ -32,6 +32,7 @@ set(ALLOWED_FEATURE_EDGES
   learning>payment
   teaching>payment
   teaching>account
+  news>account
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 

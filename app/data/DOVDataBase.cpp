@@ -541,6 +541,12 @@ void DOVDataBase::deleteSectionModelBySectionId(const QVariant &sectionId)
     write(QStringLiteral("DELETE FROM channel WHERE sectionId=?"), {sectionId});
 }
 
+void DOVDataBase::deleteSectionModelBySectionId(const QVariant &sectionId, const QVariant &areaId)
+{
+    write(QStringLiteral("DELETE FROM channel WHERE sectionId=? and areaId=?"),
+          {sectionId, asText(areaId)});
+}
+
 void DOVDataBase::deleteAllSectionModelByAreaId(const QVariant &areaId)
 {
     write(QStringLiteral("DELETE FROM channel WHERE areaId=? and sectionStatus='S'"), {areaId});

@@ -108,7 +108,11 @@ public:
     std::shared_ptr<SectionModel> selectSectionModelBySectionId(const QVariant &sectionId,
                                                                 const QVariant &areaId);
     void updateSectionModelBySectionId(const SectionModel &model, const QVariant &areaId);
+    // Every row of that section id, in every area.
     void deleteSectionModelBySectionId(const QVariant &sectionId);
+    // The rows of that section id in one area only (a channel reload of one area must
+    // leave the same channel's rows of the other areas alone).
+    void deleteSectionModelBySectionId(const QVariant &sectionId, const QVariant &areaId);
     void deleteAllSectionModelByAreaId(const QVariant &areaId);
 
     // ---- area: local areas; areaId is the integer key. Flags are "1" or "0". ----

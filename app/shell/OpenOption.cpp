@@ -2,6 +2,8 @@
 
 #include "books/BookDetailViewController.h"
 #include "core/BaseNavigationController.h"
+#include "news/AreasViewController.h"
+#include "news/NewsViewController.h"
 #include "office/chat/text/BubbleDemoViewController.h"
 #include "payment/DonateViewController.h"
 #include "payment/LevelListViewController.h"
@@ -35,7 +37,13 @@ QStringList OpenOption::names()
 {
     return {QStringLiteral("recharge"),  QStringLiteral("donation"),    QStringLiteral("BubbleDemo"),
             QStringLiteral("levels"),    QStringLiteral("statement"),   QStringLiteral("book-detail"),
-            QStringLiteral("buy-prompt")};
+            QStringLiteral("buy-prompt"), QStringLiteral("news:12:西湖区"), QStringLiteral("news-areas")};
+}
+
+bool OpenOption::isKnown(const QString &name)
+{
+    return names().contains(name)
+        || (name.startsWith(QLatin1String("news:")) && !name.section(QLatin1Char(':'), 1, 1).isEmpty());
 }
 
 bool OpenOption::open(const QString &name)
@@ -71,6 +79,17 @@ bool OpenOption::open(const QString &name)
         auto *detail = new BookDetailViewController;
         detail->setBookModel(book);
         presentClosable(drawer, detail);
+        return true;
+    }
+    if (name.startsWith(QLatin1String("news:")) && isKnown(name)) {
+        auto *home = new NewsViewController;
+        home->setAreaId(name.section(QLatin1Char(':'), 1, 1));
+        home->setAreaName(name.section(QLatin1Char(':'), 2));
+        drawer->setCenterViewController(new BaseNavigationController(home), false);
+        return true;
+    }
+    if (name == QLatin1String("news-areas")) {
+        drawer->setCenterViewController(new BaseNavigationController(new AreasViewController), false);
         return true;
     }
     if (name == QLatin1String("buy-prompt")) {

@@ -9,10 +9,14 @@
 // presents chat bubbles and the face keyboard in their own stack; "levels"
 // (with its 充值 button), "statement", "book-detail" (a demo commodity, whose buy button
 // leads to the order form) and "buy-prompt" (a demo column) are presented in their own
-// stack with a back button that closes it.
+// stack with a back button that closes it. The area news feed, which nothing in the menus
+// opens: "news:AREAID[:NAME]" makes the news home of that area the drawer's centre, and
+// "news-areas" the local-area chooser, as a menu row would.
 class OpenOption {
 public:
     static QStringList names();
+    // One of names(), or a "news:AREAID[:NAME]" with an area id.
+    static bool isKnown(const QString &name);
     // False for an unknown name (nothing opens).
     static bool open(const QString &name);
 };

@@ -10,6 +10,7 @@
 
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
+#include "shell/NewsTourSteps.h"
 #include "shell/PaymentTourSteps.h"
 #include "teaching/TeachingTourSteps.h"
 #include "shell/AppDelegate.h"
@@ -106,6 +107,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append(LiteracyTourSteps::steps(QStringLiteral("75"), [this](const QString &n) { shoot(n); }));
     // The teaching catalogue: columns, a plain item list, the paid list and its sleep timer.
     m_steps.append(TeachingTourSteps::steps(QStringLiteral("8"), [this](const QString &n) { shoot(n); }));
+    // The area news feed, which nothing in the menus opens.
+    m_steps.append(NewsTourSteps::steps(QStringLiteral("80"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

@@ -13,6 +13,7 @@
 #include "devserver/services/LiteracyService.h"
 #include "devserver/services/MailService.h"
 #include "devserver/services/MediaService.h"
+#include "devserver/services/NewsService.h"
 #include "devserver/services/PayService.h"
 #include "devserver/services/ProfileService.h"
 #include "devserver/services/PushGateway.h"
@@ -38,6 +39,7 @@ void installServices(DevServer &server, const ServiceData &data)
     LiteracyService::install(server, data);
     MediaService::install(server, data);
     AudioBookService::install(server, data);
+    NewsService::install(server, data);
 }
 
 } // namespace devserver

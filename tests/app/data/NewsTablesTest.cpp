@@ -226,3 +226,17 @@ TEST_F(NewsTablesTest, AwkwardAreaAndChannelValuesTouchOnlyTheirOwnRows)
     EXPECT_EQ(sectionIds(db().selectAllSectionModelByAreaId("ab")), QStringList({"2"}));
     EXPECT_EQ(count("area"), 2);
 }
+
+TEST_F(NewsTablesTest, AChannelCanBeDeletedInOneAreaOrInEvery)
+{
+    db().insertSectionModel(*section(5, "S", 1), "1", "12");
+    db().insertSectionModel(*section(5, "S", 1), "1", "13");
+    db().insertSectionModel(*section(6, "S", 2), "0", "12");
+    db().deleteSectionModelBySectionId("5", "12");
+    EXPECT_EQ(sectionIds(db().selectAllSectionModelByAreaId("12")), QStringList{"6"});
+    EXPECT_EQ(sectionIds(db().selectAllSectionModelByAreaId("13")), QStringList{"5"});
+    db().insertSectionModel(*section(5, "S", 1), "1", 12);
+    db().deleteSectionModelBySectionId(5);
+    EXPECT_EQ(sectionIds(db().selectAllSectionModelByAreaId("12")), QStringList{"6"});
+    EXPECT_TRUE(db().selectAllSectionModelByAreaId("13").isEmpty());
+}

@@ -1,0 +1,107 @@
+// The channel editor with real taps and drags on its tags.
+#include "NewsScreenFixture.h"
+
+#include "data/DOVDataBase.h"
+#include "model/JsonValue.h"
+#include "model/SectionModel.h"
+#include "news/ChannelEditViewController.h"
+#include "news/TouchView.h"
+
+using testsupport::ScreenDriver;
+
+namespace {
+
+class ChannelEditViewControllerTest : public NewsScreenFixture {
+protected:
+    // Stores n selected and m other channels of area 12, named S1.. and O1...
+    ChannelEditViewController *openEditor(int selected, int others)
+    {
+        DOVDataBase &db = *DOVDataBase::shareInstanceDB();
+        for (int i = 0; i < selected; ++i)
+            db.insertSectionModel(*channel(100 + i, QString("S%1").arg(i + 1)), "1", "12");
+        for (int i = 0; i < others; ++i)
+            db.insertSectionModel(*channel(200 + i, QString("O%1").arg(i + 1)), "0", "12");
+        db.insertSectionModel(*BaseModel::create<SectionModel>(QVariantMap{{"SECTIONID", 999}, {"SECTIONNAME", "停用"},
+                                                                           {"SECTIONSTATUS", "N"}}),
+                              "1", "12");
+        open(new platform::ViewController);
+        auto *editor = new ChannelEditViewController;
+        editor->setAreaId("12");
+        return open(editor);
+    }
+    static std::shared_ptr<SectionModel> channel(int id, const QString &name)
+    {
+        return BaseModel::create<SectionModel>(QVariantMap{{"SECTIONID", id}, {"SECTIONNAME", name},
+                                                           {"SECTIONSTATUS", "S"}, {"ORDERBYNUM", 1}});
+    }
+    static QStringList names(const TouchView::List &list)
+    {
+        QStringList out;
+        for (TouchView *t : list)
+            out << t->label()->text();
+        return out;
+    }
+    // Drags a tag so that its centre comes over the target's centre.
+    void dragOnto(TouchView *tag, TouchView *target)
+    {
+        const QPoint grab(35, 20);
+        ScreenDriver::pressAt(tag, grab);
+        const QPoint delta = target->geometry().center() - tag->geometry().center();
+        ScreenDriver::moveTo(tag, grab + QPoint(delta.x() / 2, delta.y() / 2));
+        ScreenDriver::moveTo(tag, grab + delta - QPoint(delta.x() / 2, delta.y() / 2));
+        ScreenDriver::settle();
+        ScreenDriver::releaseAt(tag, grab);
+        ScreenDriver::settle();
+    }
+};
+
+TEST_F(ChannelEditViewControllerTest, FiveSelectedGiveFourFixedTagsAndATapMovesTheFifth)
+{
+    ChannelEditViewController *editor = openEditor(5, 2);
+    EXPECT_EQ(editor->title(), "频道编辑");
+    EXPECT_EQ(names(editor->viewArr1()), (QStringList{"S1", "S2", "S3", "S4", "S5"}));
+    EXPECT_EQ(editor->titleLabel2()->y(), 140);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(editor->viewArr1()[i]->isFixed(), i < 4) << i;
+    EXPECT_EQ(editor->viewArr2().first()->geometry(), QRect(20, 170, 70, 40));
+
+    ScreenDriver::click(editor->viewArr1()[1]); // fixed: nothing
+    ScreenDriver::settle();
+    EXPECT_EQ(editor->viewArr1().size(), 5);
+    ScreenDriver::click(editor->viewArr1()[4]);
+    ScreenDriver::settle();
+    EXPECT_EQ(names(editor->viewArr1()), (QStringList{"S1", "S2", "S3", "S4"}));
+    EXPECT_EQ(names(editor->viewArr2()), (QStringList{"O1", "O2", "S5"}));
+    EXPECT_EQ(editor->titleLabel2()->y(), 100);
+    EXPECT_EQ(editor->viewArr2().last()->geometry(), QRect(160, 130, 70, 40));
+}
+
+TEST_F(ChannelEditViewControllerTest, DragsTradeWithFreeTagsOnlyAndDoneStoresTheShownOrder)
+{
+    ChannelEditViewController *editor = openEditor(8, 2);
+    TouchView *sixth = editor->viewArr1()[5];
+    const QRect home = sixth->geometry();
+    dragOnto(sixth, editor->viewArr1()[1]); // fixed: no trade, back home
+    EXPECT_EQ(names(editor->viewArr1()), (QStringList{"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"}));
+    EXPECT_EQ(sixth->geometry(), home);
+    dragOnto(sixth, editor->viewArr1()[6]);
+    EXPECT_EQ(names(editor->viewArr1()), (QStringList{"S1", "S2", "S3", "S4", "S5", "S7", "S6", "S8"}));
+    dragOnto(editor->viewArr2()[1], editor->viewArr2()[0]);
+    EXPECT_EQ(names(editor->viewArr2()), (QStringList{"O2", "O1"}));
+
+    ASSERT_TRUE(ScreenDriver::tapText("完成"));
+    ScreenDriver::settle();
+    DOVDataBase &db = *DOVDataBase::shareInstanceDB();
+    QStringList stored;
+    for (const auto &s : db.selectSectionModelByIsselected("1", "12"))
+        stored << JsonValue::text(s->SECTIONNAME());
+    EXPECT_EQ(stored, (QStringList{"S1", "S2", "S3", "S4", "S5", "S7", "S6", "S8"}));
+    QStringList others;
+    for (const auto &s : db.selectSectionModelByIsselected("0", "12"))
+        others << JsonValue::text(s->SECTIONNAME());
+    EXPECT_EQ(others, (QStringList{"O2", "O1"}));
+    EXPECT_EQ(db.selectAllSectionModelByAreaId("12").size(), 11) << "the row of another status stays";
+    EXPECT_NE(ScreenDriver::visibleScreen(), editor);
+}
+
+} // namespace

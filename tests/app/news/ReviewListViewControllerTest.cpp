@@ -1,0 +1,195 @@
+// The comment list against the news server: pages of ten, measured rows, praise, tread and
+// report.
+#include "NewsScreenFixture.h"
+
+#include "news/CommentCell.h"
+#include "news/ReviewListViewController.h"
+
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <QLabel>
+
+using devserver::Reply;
+using testsupport::ScreenDriver;
+using testsupport::waitFor;
+namespace E = devserver::NewsEndpoints;
+
+namespace {
+
+class ReviewListViewControllerTest : public NewsScreenFixture {
+protected:
+    void TearDown() override
+    {
+        platform::TextMetrics::setMeasure({});
+        NewsScreenFixture::TearDown();
+    }
+    ReviewListViewController *openList(const QString &id = QStringLiteral("111018"))
+    {
+        auto *list = new ReviewListViewController;
+        list->setArticleId(id);
+        open(list);
+        EXPECT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() == 1; }));
+        EXPECT_TRUE(waitFor([&] { return !list->reviewArray().isEmpty(); }));
+        ScreenDriver::settle();
+        return list;
+    }
+    CommentCell *cellAt(ReviewListViewController *list, int row)
+    {
+        return qobject_cast<CommentCell *>(list->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+    void pullUp(ReviewListViewController *list)
+    {
+        platform::TableView *table = list->tableView();
+        const QPoint bottom = table->maximumOffset();
+        table->setContentOffset(bottom);
+        ScreenDriver::settle();
+        ScreenDriver::swipe(table, QPoint(160, 400), QPoint(160, 200));
+        ScreenDriver::settle();
+    }
+};
+
+TEST_F(ReviewListViewControllerTest, TheFirstPageShowsTenCommentsUnderTheHeader)
+{
+    ReviewListViewController *list = openList();
+    EXPECT_EQ(list->title(), "评论列表");
+    EXPECT_EQ(list->reviewArray().size(), 10);
+    EXPECT_EQ(keysInOrder(requestsTo(E::kComments).first()), (QStringList{"page", "rows", "articleId"}));
+    EXPECT_TRUE(ScreenDriver::isShowing("   热门评论", list->view()));
+    CommentCell *second = cellAt(list, 1); // the demo's second writer has no name
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->nameLabel()->text(), "匿名网友");
+    EXPECT_EQ(second->reuseIdentifier(), "ReviewCell");
+}
+
+TEST_F(ReviewListViewControllerTest, RowHeightsFollowTheOneLineWidth)
+{
+    platform::TextMetrics::setMeasure([](const QString &text, const QFont &, QSize) {
+        return QSize(text.toInt(), 14);
+    });
+    struct Case {
+        const char *name;
+        QString content;
+        int height;
+    };
+    const Case cases[] = {
+        {"650 wide: three lines", "650", 120},
+        {"exactly 600: two lines", "600", 100},
+        {"empty", "", 60},
+        {"one pixel", "1", 80},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReviewListViewController::rowHeight(c.content, 320), c.height);
+    }
+}
+
+TEST_F(ReviewListViewControllerTest, TimesAreShownOnTheTwelveHourClockWithoutMark)
+{
+    // 15:30 local time on 12 December 2026.
+    const qint64 ms = QDateTime(QDate(2026, 12, 12), QTime(15, 30)).toMSecsSinceEpoch();
+    EXPECT_EQ(CommentCell::timeText(ms), "2026-12-12 03:30");
+    EXPECT_EQ(CommentCell::timeText(QString::number(ms)), "2026-12-12 03:30");
+}
+
+TEST_F(ReviewListViewControllerTest, PraiseTreadAndReportAnswerPerReply)
+{
+    logIn();
+    struct Case {
+        const char *name;
+        int button; // 0 praise, 1 tread, 2 report
+        Reply reply;
+        const char *toast;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"praise success", 0, Reply::json(QVariantMap{{"result", "success"}}), "赞成功", true},
+        {"praise repeated", 0, Reply::json(QVariantMap{{"result", "error_praise"}}), "已赞", false},
+        {"praise refused", 0, Reply::json(QVariantMap{{"result", "error_request"}}), "赞失败", false},
+        {"praise no reply", 0, Reply::drop(), "网络不给力", false},
+        {"tread success", 1, Reply::json(QVariantMap{{"result", "success"}}), "踩成功", true},
+        {"tread repeated", 1, Reply::json(QVariantMap{{"result", "error_tread"}}), "已踩", false},
+        {"report success", 2, Reply::json(QVariantMap{{"result", "success"}}), "举报成功", true},
+        {"report repeated", 2, Reply::json(QVariantMap{{"result", "error_report"}}), "已举报", false},
+        {"report refused", 2, Reply::json(QVariantMap{{"result", "error_request"}}), "举报失败", false},
+    };
+    ReviewListViewController *list = openList();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().setReply(E::kRole, "POST", E::kCommentAction, c.reply);
+        list->tableView()->reloadData();
+        ScreenDriver::settle();
+        CommentCell *cell = cellAt(list, 0);
+        ASSERT_NE(cell, nullptr);
+        QPushButton *buttons[] = {cell->zanBtn(), cell->stepBtn(), cell->reportBtn()};
+        QLabel *labels[] = {cell->zanLabel(), cell->stepLabel(), cell->reportLabel()};
+        const qint64 before = labels[c.button]->text().toLongLong();
+        ScreenDriver::tap(buttons[c.button]);
+        ASSERT_TRUE(waitFor([&] { return toastShown(c.toast, list->view()); }));
+        const auto sent = requestsTo(E::kCommentAction);
+        // Qt sends once more when a connection closes without an answer.
+        ASSERT_GE(sent.size(), 1);
+        EXPECT_EQ(keysInOrder(sent.first()), (QStringList{"commentaryId", "userId", "actionType"}));
+        EXPECT_EQ(sent.first().form.value("actionType"), QString::number(c.button + 1));
+        EXPECT_EQ(sent.first().form.value("commentaryId"), list->reviewArray().first()->COMMENTARYID().toString());
+        EXPECT_EQ(labels[c.button]->text().toLongLong(), before + (c.counted ? 1 : 0));
+        if (c.counted && c.button == 0) {
+            EXPECT_EQ(imageName(cell->zanBtn()), "praise.png");
+        }
+        clearToasts(list->view());
+    }
+    // The record keeps its own count: laid out again, the row shows it.
+    list->tableView()->reloadData();
+    ScreenDriver::settle();
+    EXPECT_EQ(cellAt(list, 0)->zanLabel()->text(), list->reviewArray().first()->PRAISECOUNT().toString());
+}
+
+TEST_F(ReviewListViewControllerTest, LoggedOutActionsSendNothing)
+{
+    ReviewListViewController *list = openList();
+    ScreenDriver::tap(cellAt(list, 0)->zanBtn());
+    EXPECT_TRUE(toastShown("请登录后操作", list->view()));
+    ScreenDriver::settle();
+    EXPECT_TRUE(requestsTo(E::kCommentAction).isEmpty());
+}
+
+TEST_F(ReviewListViewControllerTest, EmptyAndFailedPagesStillAdvanceThePage)
+{
+    ReviewListViewController *list = openList();
+    server().setReply(E::kRole, "GET", E::kComments, Reply::json(QVariantMap{{"rows", QVariantList()}}));
+    pullUp(list);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    server().setReply(E::kRole, "GET", E::kComments, Reply::drop());
+    pullUp(list);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() >= 3; }));
+    // A page that got no reply ends the refreshing, so the person can pull again.
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    const auto pages = requestsTo(E::kComments);
+    EXPECT_EQ(pages[1].query.value("page"), "2");
+    EXPECT_EQ(pages[2].query.value("page"), "3");
+    EXPECT_EQ(list->reviewArray().size(), 10);
+}
+
+TEST_F(ReviewListViewControllerTest, LongAndMarkedUpCommentsShowAsPlainText)
+{
+    const QString longText(10000, QChar(u'长'));
+    server().setReply(E::kRole, "GET", E::kComments,
+                      Reply::json(QVariantMap{{"total", "x"},
+                                              {"rows", QVariantList{QVariantMap{{"CONTENT", longText}, {"COMMENTARYID", 1}},
+                                                                    QVariantMap{{"CONTENT", "<b>粗体</b>"},
+                                                                                {"PRAISECOUNT", QVariantMap{}}},
+                                                                    "not a comment"}}}));
+    ReviewListViewController *list = openList();
+    ASSERT_EQ(list->reviewArray().size(), 2);
+    // The long comment pushes the second row out of view: ask the list for its cell.
+    auto *marked = qobject_cast<CommentCell *>(list->cellForRowAtIndexPath(list->tableView(), {0, 1}));
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->reviewLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(marked->reviewLabel()->text(), "<b>粗体</b>");
+    EXPECT_GT(ReviewListViewController::rowHeight(longText, 320), 60);
+}
+
+} // namespace
