@@ -39,10 +39,39 @@ struct Order {
     bool paid = false;
 };
 
-struct State {
+struct State final : PointsLedger {
+    int balance(const QString &userCode) override
+    {
+        QMutexLocker lock(&mutex);
+        return balances.value(userCode);
+    }
+    bool spend(const QString &userCode, int points, const QString &what) override
+    {
+        QMutexLocker lock(&mutex);
+        const int total = balances.value(userCode) - points;
+        if (points < 0 || total < 0)
+            return false;
+        record(userCode, 2, points, total, what);
+        return true;
+    }
+    void grant(const QString &userCode, int points, const QString &what) override
+    {
+        QMutexLocker lock(&mutex);
+        const int total = balances.value(userCode) + qMax(0, points);
+        record(userCode, 3, qMax(0, points), total, what);
+    }
+    void record(const QString &userCode, int type, int points, int total, const QString &what)
+    {
+        balances.insert(userCode, total);
+        history[userCode].append(QVariantMap{
+            {"INTEGRALDETAILTYPE", type}, {"ARTICLENAME", what}, {"COLUMNNAME", what}, {"REALINTEGRAL", points},
+            {"TOTALINTEGRAL", points}, {"DISCOUNT", 100}, {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()},
+            {"USERSCORE", total}});
+    }
+
     QMutex mutex;
     QHash<QString, Order> orders; // by prepay id
-    QHash<QString, int> balance;  // by user code
+    QHash<QString, int> balances; // by user code
     QHash<QString, QVariantList> history; // by user code, oldest first
     int nextOrder = 1;
     int paidDonations = 0;
@@ -152,8 +181,8 @@ Reply pay(State &state, const Request &r)
     if (it->kind == Kind::Donation)
         ++state.paidDonations;
     if (it->kind == Kind::Points) {
-        const int total = state.balance.value(it->userCode) + it->integral;
-        state.balance.insert(it->userCode, total);
+        const int total = state.balances.value(it->userCode) + it->integral;
+        state.balances.insert(it->userCode, total);
         state.history[it->userCode].append(QVariantMap{
             {"INTEGRALDETAILTYPE", 1}, {"ARTICLENAME", ""}, {"COLUMNNAME", QStringLiteral("积分充值")},
             {"REALINTEGRAL", it->integral}, {"TOTALINTEGRAL", it->integral}, {"DISCOUNT", 100},
@@ -222,7 +251,7 @@ bool PayService::verifyRsaSha1(const QByteArray &text, const QByteArray &signatu
                             reinterpret_cast<const unsigned char *>(text.constData()), size_t(text.size())) == 1;
 }
 
-void PayService::install(DevServer &server)
+std::shared_ptr<PointsLedger> PayService::install(DevServer &server)
 {
     using namespace PayEndpoints;
     auto state = std::make_shared<State>();
@@ -230,7 +259,7 @@ void PayService::install(DevServer &server)
     server.setBuiltin(kLevelsRole, "GET", kLevels, [](const Request &) { return Reply::json(levels()); });
     server.setBuiltin(kUserLevelRole, "GET", kUserLevel, [state](const Request &r) {
         QMutexLocker lock(&state->mutex);
-        const int score = state->balance.value(ServiceData::field(r, "userCode"));
+        const int score = state->balances.value(ServiceData::field(r, "userCode"));
         return Reply::json(QVariantMap{{"userScore", score}, {"vipLevel", score >= 500 ? 3 : score >= 100 ? 2 : 1}});
     });
     server.setBuiltin(kStatementRole, "GET", kStatement, [state](const Request &r) { return statement(*state, r); });
@@ -258,6 +287,7 @@ void PayService::install(DevServer &server)
         state->nextOutcome = ServiceData::field(r, "ret").toInt();
         return Reply::json(QVariantMap{{"result", 1}});
     });
+    return state;
 }
 
 } // namespace devserver

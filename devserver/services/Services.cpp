@@ -4,6 +4,7 @@
 #include "devserver/services/AccountService.h"
 #include "devserver/services/AdviceService.h"
 #include "devserver/services/BroadcastPublisher.h"
+#include "devserver/services/CardStoreService.h"
 #include "devserver/services/CompositionService.h"
 #include "devserver/services/DailyQuestionService.h"
 #include "devserver/services/ExamService.h"
@@ -29,7 +30,7 @@ void installServices(DevServer &server, const ServiceData &data)
     ExamService::install(server, data, ProfileService::install(server, data));
     AdviceService::install(server);
     MailService::install(server, data);
-    PayService::install(server);
+    CardStoreService::install(server, data, PayService::install(server));
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
     MediaService::install(server, data);

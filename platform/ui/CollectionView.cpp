@@ -51,10 +51,15 @@ CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const
 void CollectionView::computeFrames()
 {
     m_frames.clear();
+    m_supplementaryFrames.clear();
     const int sections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(this) : 0;
     int y = 0;
     const QSize item = m_layout.itemSize;
     for (int s = 0; s < sections; ++s) {
+        if (m_layout.headerHeight > 0) {
+            m_supplementaryFrames.insert({0, s}, QRect(0, y, width(), m_layout.headerHeight));
+            y += m_layout.headerHeight;
+        }
         y += m_layout.sectionInset.top();
         const int left = m_layout.sectionInset.left();
         const int right = width() - m_layout.sectionInset.right();
@@ -71,6 +76,10 @@ void CollectionView::computeFrames()
             x += item.width() + m_layout.minimumInteritemSpacing;
         }
         y = lineBottom + m_layout.sectionInset.bottom();
+        if (m_layout.footerHeight > 0) {
+            m_supplementaryFrames.insert({1, s}, QRect(0, y, width(), m_layout.footerHeight));
+            y += m_layout.footerHeight;
+        }
     }
     setContentSize(QSize(width(), y));
 }
@@ -82,6 +91,11 @@ void CollectionView::reloadData()
         m_reuse[c->reuseIdentifier()].append(c);
     }
     m_visible.clear();
+    for (CollectionViewCell *c : std::as_const(m_visibleSupplementary)) {
+        c->hide();
+        m_reuse[c->reuseIdentifier()].append(c);
+    }
+    m_visibleSupplementary.clear();
     computeFrames();
     setContentOffset(clampedOffset(contentOffset()));
     layoutVisible();
@@ -121,6 +135,27 @@ void CollectionView::layoutVisible()
         cell->show();
         m_visible.insert(it.key(), cell);
     }
+    for (auto it = m_visibleSupplementary.begin(); it != m_visibleSupplementary.end();) {
+        if (!m_supplementaryFrames.value(it.key()).intersects(screen)) {
+            it.value()->hide();
+            m_reuse[it.value()->reuseIdentifier()].append(it.value());
+            it = m_visibleSupplementary.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_supplementaryFrames.cbegin(); it != m_supplementaryFrames.cend(); ++it) {
+        if (!it.value().intersects(screen) || m_visibleSupplementary.contains(it.key()))
+            continue;
+        const auto kind = it.key().section == 0 ? SupplementaryKind::Header : SupplementaryKind::Footer;
+        CollectionViewCell *view = m_dataSource->viewForSupplementaryElement(this, kind, it.key().row);
+        if (!view)
+            continue;
+        view->setParent(contentView());
+        view->setGeometry(it.value());
+        view->show();
+        m_visibleSupplementary.insert(it.key(), view);
+    }
     m_inLayout = false;
 }
 
@@ -134,7 +169,7 @@ void CollectionView::resizeEvent(QResizeEvent *event)
 
 int CollectionView::liveCells() const
 {
-    int n = int(m_visible.size());
+    int n = int(m_visible.size() + m_visibleSupplementary.size());
     for (const auto &pool : m_reuse)
         n += int(pool.size());
     return n;
