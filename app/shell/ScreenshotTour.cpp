@@ -9,6 +9,7 @@
 
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
+#include "shell/CardTourSteps.h"
 #include "shell/PaymentTourSteps.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
@@ -100,6 +101,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
             top->dismissViewControllerAnimated(false);
     });
     m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
+    // The book shop's detail, a picture-card list and the card reader, turned with its panel.
+    m_steps.append(CardTourSteps::steps(QStringLiteral("8"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

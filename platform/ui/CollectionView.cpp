@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
 CollectionView::CollectionView(const FlowLayout &layout, QWidget *parent) : ScrollView(parent), m_layout(layout)
@@ -51,6 +53,7 @@ CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const
 void CollectionView::computeFrames()
 {
     m_frames.clear();
+    m_ordered.clear();
     m_supplementaryFrames.clear();
     const int sections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(this) : 0;
     int y = 0;
@@ -72,6 +75,7 @@ void CollectionView::computeFrames()
                 y = lineBottom + m_layout.minimumLineSpacing;
             }
             m_frames.insert({s, i}, QRect(QPoint(x, y), item));
+            m_ordered.append({IndexPath{s, i}, QRect(QPoint(x, y), item)});
             lineBottom = y + item.height();
             x += item.width() + m_layout.minimumInteritemSpacing;
         }
@@ -116,10 +120,15 @@ void CollectionView::layoutVisible()
             ++it;
         }
     }
-    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
-        if (!it.value().intersects(screen) || m_visible.contains(it.key()))
+    // Lines end below their tops in order, so the first item that reaches the screen is
+    // found by halving; the walk ends at the first item below the screen.
+    const int screenTop = screen.top();
+    auto first = std::lower_bound(m_ordered.cbegin(), m_ordered.cend(), screenTop - m_layout.itemSize.height(),
+                                  [](const QPair<IndexPath, QRect> &f, int top) { return f.second.top() < top; });
+    for (auto it = first; it != m_ordered.cend() && it->second.top() <= screen.bottom(); ++it) {
+        if (!it->second.intersects(screen) || m_visible.contains(it->first))
             continue;
-        CollectionViewCell *cell = m_dataSource->cellForItemAtIndexPath(this, it.key());
+        CollectionViewCell *cell = m_dataSource->cellForItemAtIndexPath(this, it->first);
         if (!cell)
             continue;
         if (cell->parentWidget() != contentView() && !m_reuse.value(cell->reuseIdentifier()).isEmpty()) {
@@ -127,13 +136,13 @@ void CollectionView::layoutVisible()
             if (++m_undequeued == 1)
                 qWarning("CollectionView %s: a new cell for item %d.%d while a \"%s\" cell waits to be "
                          "reused; the data source should dequeue it",
-                         qPrintable(objectName()), it.key().section, it.key().row,
+                         qPrintable(objectName()), it->first.section, it->first.row,
                          qPrintable(cell->reuseIdentifier()));
         }
         cell->setParent(contentView());
-        cell->setGeometry(it.value());
+        cell->setGeometry(it->second);
         cell->show();
-        m_visible.insert(it.key(), cell);
+        m_visible.insert(it->first, cell);
     }
     for (auto it = m_visibleSupplementary.begin(); it != m_visibleSupplementary.end();) {
         if (!m_supplementaryFrames.value(it.key()).intersects(screen)) {

@@ -110,6 +110,9 @@ private:
     QHash<QString, std::function<CollectionViewCell *()>> m_factories;
     QHash<QString, QList<CollectionViewCell *>> m_reuse;
     QMap<IndexPath, QRect> m_frames;
+    // The same frames in layout order (their tops never decrease), searched by position so
+    // that a scroll step looks at the items near the screen only.
+    QList<QPair<IndexPath, QRect>> m_ordered;
     QMap<IndexPath, CollectionViewCell *> m_visible;
     // Headers and footers by (0 header / 1 footer, section).
     QMap<IndexPath, QRect> m_supplementaryFrames;
