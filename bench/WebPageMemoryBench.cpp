@@ -1,9 +1,11 @@
-// Memory of web pages: the application's own resident memory before a page opens, while it
-// is open and after it closes, and the web engine's processes beside it (the web host and
-// the engine's helpers under it, all children of the application), for ten pages opened and
-// closed one after the other (each page a screen's web view, closed as a closed screen
-// closes it). A measured run, not a Google Benchmark: it prints one line a page. Beside the
-// resident set it gives what only this process holds (private) and its proportional share.
+// Memory and time of web pages, for ten pages opened and closed one after the other (each
+// page a screen's web view, closed as a closed screen closes it). A measured run, not a
+// Google Benchmark: it prints one line a page. It gives the two figures a person's machine
+// pays: the application's own dirty memory (Private_Dirty of /proc/self/smaps_rollup; the
+// clean pages of the engine's code are shared with the files and do not count) against
+// before the first page, and the proportional memory (Pss) of the application and every
+// process it started (the engine's helpers); and the time from the tap that makes the page
+// to the page shown (loaded and drawn in its own colour).
 //
 //   bench/bench_WebPageMemoryBench [--pages=N]
 #include "ResidentMemory.h"
@@ -31,13 +33,8 @@
 
 namespace {
 
-// The resident memory of every process descended from this one (the web host and the
-// engine's helpers), and how many there are.
-struct Children {
-    double mib = 0;
-    int count = 0;
-};
-Children children()
+// The processes descended from this one (the engine's helpers).
+QStringList descendants()
 {
     const QString self = QString::number(QCoreApplication::applicationPid());
     QMap<QString, QString> parentOf;
@@ -50,20 +47,16 @@ Children children()
         if (rest.size() > 1)
             parentOf.insert(pid, QString::fromLatin1(rest[1]));
     }
-    Children total;
+    QStringList out;
     for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
         QString p = it.value();
         while (!p.isEmpty() && p != self && p != QLatin1String("1") && p != QLatin1String("0"))
             p = parentOf.value(p);
-        if (p == self) {
-            total.mib += residentMiB(it.key());
-            ++total.count;
-        }
+        if (p == self)
+            out << it.key();
     }
-    return total;
+    return out;
 }
-
-double childrenMiB() { return children().mib; }
 
 // "RssAnon/RssFile" of this process, for the breakdown.
 QString residentParts()
@@ -81,26 +74,35 @@ QString residentParts()
     return QStringLiteral("anonymous %1, file-backed %2").arg(anon, 0, 'f', 1).arg(file, 0, 'f', 1);
 }
 
-// This process's memory from /proc/self/smaps_rollup: what only it holds (Private_Clean plus
-// Private_Dirty, its unique set) and its proportional share of everything (Pss), in MiB.
+// A process's memory from /proc/PID/smaps_rollup, in MiB: what it alone changed
+// (Private_Dirty) and its proportional share of everything it maps (Pss).
 struct Shares {
-    double privateMiB = 0;
+    double privateDirtyMiB = 0;
     double proportionalMiB = 0;
 };
-Shares shares()
+Shares shares(const QString &pid = QStringLiteral("self"))
 {
     Shares out;
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!rollup.open(QIODevice::ReadOnly))
         return out;
     for (const QByteArray &line : rollup.readAll().split('\n')) {
         const double kib = line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble();
-        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
-            out.privateMiB += kib / 1024.0;
+        if (line.startsWith("Private_Dirty:"))
+            out.privateDirtyMiB = kib / 1024.0;
         else if (line.startsWith("Pss:"))
             out.proportionalMiB = kib / 1024.0;
     }
     return out;
+}
+
+// The Pss of this process and every process descended from it.
+double totalProportionalMiB()
+{
+    double total = shares().proportionalMiB;
+    for (const QString &pid : descendants())
+        total += shares(pid).proportionalMiB;
+    return total;
 }
 
 // The file-backed resident memory of this process by file, largest first (the `count`
@@ -183,75 +185,74 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
         return 1;
     }
-    // A page with some weight: text, a table and a script.
-    QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>安全提醒</title></head><body>";
+    // A page with some weight: text, a table and a script, on a colour that shows when it is
+    // drawn.
+    QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>安全提醒</title></head>"
+                      "<body style=\"background:#00ff00\">";
     for (int i = 0; i < 200; ++i)
         body += "<p>第" + QByteArray::number(i) + "段：放学路上注意交通安全，按时回家。</p>";
     body += "<script>var a=[];for(var i=0;i<20000;i++)a.push({n:i,s:'x'+i});</script></body></html>";
     server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(body, "text/html;charset=UTF-8"));
     const QUrl url(server.baseAddress("mainsite") + QStringLiteral("page.html"));
-    const QString self = QString::number(QCoreApplication::applicationPid());
 
     QWidget window;
     window.resize(320, 568);
     window.show();
     runFor(300);
-    const double before = residentMiB(self);
-    const Shares sharesBefore = shares();
-    std::printf("before the first page: application %.1f MiB (%s; private %.1f, proportional %.1f), engine "
-                "processes %.1f MiB\n",
-                before, qPrintable(residentParts()), sharesBefore.privateMiB, sharesBefore.proportionalMiB,
-                childrenMiB());
-    double firstClosed = 0, firstEngine = 0, secondClosed = 0, secondEngine = 0;
+    const Shares before = shares();
+    const double totalBefore = totalProportionalMiB();
+    std::printf("before the first page: application private dirty %.1f MiB, Pss %.1f MiB (%s); with the "
+                "processes it started %.1f MiB\n",
+                before.privateDirtyMiB, before.proportionalMiB, qPrintable(residentParts()), totalBefore);
+    double afterSecond = 0, worstDirty = -1e9;
+    QList<double> shown;
     for (int i = 1; i <= pages; ++i) {
+        // The tap: the screen's web view is made and told to load.
+        QElapsedTimer tap;
+        tap.start();
         auto *web = new platform::WebView(&window);
         web->setGeometry(window.rect());
         Finished finished;
         web->setDelegate(&finished);
-        QElapsedTimer loading;
-        loading.start();
         web->show();
         web->loadRequest(url);
-        if (!runUntil([&] { return finished.count > 0; }, 30000)) {
-            std::fprintf(stderr, "page %d did not load\n", i);
+        const auto drawn = [&] { return web->grab().toImage().pixelColor(160, 500) == QColor(0, 255, 0); };
+        if (!runUntil([&] { return finished.count > 0 && drawn(); }, 30000)) {
+            std::fprintf(stderr, "page %d was not shown\n", i);
             return 1;
         }
-        const double loadMs = double(loading.nsecsElapsed()) / 1e6;
+        const double shownMs = double(tap.nsecsElapsed()) / 1e6;
+        shown << shownMs;
         runFor(500);
-        const double open = residentMiB(self), openEngine = childrenMiB();
+        const double openTotal = totalProportionalMiB();
         // Closed as a closed screen closes it: its widgets go with deleteLater.
         web->deleteLater();
         runFor(1500);
-        const double closed = residentMiB(self);
-        const Children engine = children();
-        const double closedEngine = engine.mib;
-        const Shares closedShares = shares();
-        std::printf("page %2d: loaded in %.0f ms; open: application %.1f MiB, engine %.1f MiB; closed: application "
-                    "%.1f MiB (%+.1f MiB against before the first page; %s; private %+.1f, proportional %+.1f), "
-                    "engine %.1f MiB in %d processes\n",
-                    i, loadMs, open, openEngine, closed, closed - before, qPrintable(residentParts()),
-                    closedShares.privateMiB - sharesBefore.privateMiB,
-                    closedShares.proportionalMiB - sharesBefore.proportionalMiB, closedEngine, engine.count);
+        const Shares closed = shares();
+        const double total = totalProportionalMiB();
+        const double dirty = closed.privateDirtyMiB - before.privateDirtyMiB;
+        worstDirty = std::max(worstDirty, dirty);
+        std::printf("page %2d: shown %.0f ms after the tap; open: all processes' Pss %.1f MiB; closed: application "
+                    "private dirty %+.1f MiB against before the first page, all processes' Pss %.1f MiB in %lld "
+                    "processes (%+.1f against before the first page)\n",
+                    i, shownMs, openTotal, dirty, total, qlonglong(descendants().size() + 1), total - totalBefore);
         std::fflush(stdout);
-        if (i == 1) {
-            firstClosed = closed;
-            firstEngine = closedEngine;
-        } else if (i == 2) {
-            secondClosed = closed;
-            secondEngine = closedEngine;
-        }
+        if (i == 2)
+            afterSecond = total;
     }
-    const double last = residentMiB(self), lastEngine = childrenMiB();
-    const Shares lastShares = shares();
-    std::printf("after %d pages: application %.1f MiB (%+.1f MiB against before the first page, at most +15; "
-                "%+.1f MiB against after the second page), engine processes %.1f MiB (%+.1f MiB against after the "
-                "second page; after the first: %.1f / %.1f MiB)\n",
-                pages, last, last - before, last - secondClosed, lastEngine, lastEngine - secondEngine, firstClosed,
-                firstEngine);
-    std::printf("against before the first page: resident %+.1f MiB, private to the application %+.1f MiB, "
-                "proportional share %+.1f MiB\n",
-                last - before, lastShares.privateMiB - sharesBefore.privateMiB,
-                lastShares.proportionalMiB - sharesBefore.proportionalMiB);
+    const Shares last = shares();
+    const double lastTotal = totalProportionalMiB();
+    // The first page opens the engine; the others are what a person meets after it.
+    const double firstShown = shown.isEmpty() ? 0.0 : shown.takeFirst();
+    std::sort(shown.begin(), shown.end());
+    std::printf("after %d pages: application private dirty %+.1f MiB against before the first page (worst after a "
+                "page closed %+.1f; goal within 20); all processes' Pss %.1f MiB, %+.1f MiB against after the "
+                "second page (goal: no growth)\n",
+                pages, last.privateDirtyMiB - before.privateDirtyMiB, worstDirty, lastTotal,
+                pages >= 2 ? lastTotal - afterSecond : 0.0);
+    std::printf("tap to page shown: first page %.0f ms; the others from %.0f to %.0f ms, median %.0f ms\n",
+                firstShown, shown.isEmpty() ? 0.0 : shown.first(), shown.isEmpty() ? 0.0 : shown.last(),
+                shown.isEmpty() ? 0.0 : shown[shown.size() / 2]);
     std::printf("file-backed resident memory by file (MiB): %s\n", qPrintable(residentFiles(5)));
     return 0;
 }

@@ -31,6 +31,8 @@ set(ALLOWED_FEATURE_EDGES
   books>account
   learning>account
   learning>payment
+  teaching>payment
+  teaching>account
 )
 set(ALLOWED_SHELL_FOR_FEATURES shell/AppDelegate.h shell/XmppStreamService.h)
 

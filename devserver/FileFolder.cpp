@@ -23,8 +23,13 @@ Handler FileFolder::handler(const QString &prefix, const QString &dir)
         if (!QFileInfo(path).isFile())
             return Router::notFound(request);
         static const QMimeDatabase mime;
-        const QByteArray type = mime.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toUtf8();
-        return Reply::file(path, type);
+        const QMimeType type = mime.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        // The stand-in's text files are written in UTF-8; a browser told no charset reads
+        // them in its own default and garbles Chinese.
+        QByteArray contentType = type.name().toUtf8();
+        if (type.inherits(QStringLiteral("text/plain")))
+            contentType += ";charset=utf-8";
+        return Reply::file(path, contentType);
     };
 }
 

@@ -348,6 +348,24 @@ QStringList ToolClass::formateDotString(const QString &text, double scale)
     return points;
 }
 
+QPointF ToolClass::pointFromString(const QString &text)
+{
+    // Read by hand: the drawing pad reads every point of every stroke at each redraw.
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() < 5 || t.front() != QLatin1Char('{') || t.back() != QLatin1Char('}'))
+        return {};
+    const QStringView inner = t.mid(1, t.size() - 2);
+    const qsizetype comma = inner.indexOf(QLatin1Char(','));
+    if (comma < 0 || inner.indexOf(QLatin1Char(','), comma + 1) >= 0 || inner.contains(QLatin1Char('{'))
+        || inner.contains(QLatin1Char('}')))
+        return {};
+    const QStringView x = inner.left(comma).trimmed();
+    const QStringView y = inner.mid(comma + 1).trimmed();
+    if (x.isEmpty() || y.isEmpty())
+        return {};
+    return {x.toDouble(), y.toDouble()};
+}
+
 bool ToolClass::addSkipBackupAttributeToItemAtURL(const QUrl &url)
 {
     if (!url.isLocalFile())

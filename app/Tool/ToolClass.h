@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -68,6 +69,8 @@ public:
 
     // "x_y;x_y..." to point texts "{x*scale, y*scale}"; a part without "_" adds nothing.
     static QStringList formateDotString(const QString &text, double scale);
+    // A point text of that form ("{x, y}") read back into a point; (0, 0) for any other text.
+    static QPointF pointFromString(const QString &text);
 
     // Marks an existing file or folder as excluded from backup (extended attribute
     // "user.anlan.excludedFromBackup"); false for a missing item or when it cannot be marked.

@@ -190,9 +190,11 @@ KuaiBoMessageList KuaiBoStore::processKuaiBoMessage(const KuaiBoMessageList &rec
     KuaiBoMessageList list = ::records(k);
     const KuaiBoMessageList fresh = newOnes(identities(k), records);
     QVariantList archives = k.archives;
-    for (const auto &r : fresh)
+    // What is kept in memory is what the archive holds, read back as the next run reads it.
+    for (const auto &r : fresh) {
         archives.append(r->encodeWithCoder());
-    list += fresh;
+        list.append(KuaiBoMessageModel::initWithCoder(archives.last().toByteArray()));
+    }
     QSet<QString> known = *k.identities;
     for (const auto &r : fresh)
         known.insert(identity(*r));
@@ -219,8 +221,8 @@ KuaiBoMessageList KuaiBoStore::markRead(const std::shared_ptr<KuaiBoMessageModel
     }
     if (!found) {
         // Not in the archive as it is now: the screen's list is what is kept.
-        list = shown;
         archives = dataConversion(shown);
+        list = dataRestore(archives);
     }
     std::optional<QSet<QString>> known = found ? k.identities : std::nullopt;
     save(k, archives, list);

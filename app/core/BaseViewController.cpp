@@ -119,6 +119,7 @@ void BaseViewController::showTextMessage(const QString &text)
 {
     auto *toast = new platform::ProgressHUD(view());
     toast->setObjectName(QStringLiteral("textToast"));
+    toast->setPassesTouches(true);
     toast->setMode(platform::ProgressHUD::Mode::Text);
     QFont f = platform::Fonts::system(16);
     f.setBold(true);

@@ -19,6 +19,7 @@ platform::ProgressHUD *ProgressToast::show(const QString &text, const QString &i
     view = orLastWindow(view);
     auto *hud = platform::ProgressHUD::showHUDAddedTo(view, true);
     hud->setObjectName(QStringLiteral("iconToast"));
+    hud->setPassesTouches(true);
     hud->setLabelText(text);
     auto *image = new QLabel;
     image->setObjectName(icon);

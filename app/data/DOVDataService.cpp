@@ -6,6 +6,7 @@
 #include "platform/net/BlockingFormRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/RequestAddress.h"
+#include "platform/net/SendOnce.h"
 #include "model/JsonValue.h"
 
 #include "platform/app/SharedInstance.h"
@@ -127,12 +128,12 @@ QNetworkReply *startJsonRequest(const QString &base, const QString &path, const 
                          QUrl::StrictMode);
         }
         request.setUrl(url);
-        reply = manager().get(request);
+        reply = platform::SendOnce::get(manager(), request);
     } else {
         request.setUrl(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-        reply = manager().post(request, encodedParams(params));
+        reply = platform::SendOnce::post(manager(), request, encodedParams(params));
     }
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, block = std::move(block)] {
         const QVariant result = acceptedReply(reply);
@@ -237,7 +238,7 @@ void DOVDataService::getAppInfoFromStoreWithAppId(const QString &appId, Block bl
 {
     QNetworkRequest request(platform::RequestAddress::fromText(ServerConfig::StoreLookupURL().arg(appId)));
     request.setTransferTimeout(kFormTimeoutMs);
-    QNetworkReply *reply = manager().get(request);
+    QNetworkReply *reply = platform::SendOnce::get(manager(), request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, block = std::move(block)] {
         const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
             && (reply->error() == QNetworkReply::NoError

@@ -8,6 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 namespace {
@@ -46,16 +47,15 @@ void EventViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     ContestBackButton::add(this);
     setUpTitle();
-    const QRect r = view()->rect();
     m_webView = new platform::WebView(view());
-    m_webView->setGeometry(0, 0, r.width(), r.height() - kEnterHeight);
     m_webView->setDelegate(this);
     m_enterButton = new QPushButton(QStringLiteral("我要参赛"), view());
     m_enterButton->setObjectName(QStringLiteral("enterButton"));
-    m_enterButton->setGeometry(0, r.height() - kEnterHeight, r.width(), kEnterHeight);
     m_enterButton->setFont(platform::Fonts::system(16));
     m_enterButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:rgb(226,73,60);color:white;}"));
     connect(m_enterButton, &QPushButton::clicked, this, &EventViewController::clickEnterButton);
+    layoutPage();
+    view()->installEventFilter(this);
     setUpWebView();
     requestData();
 }
@@ -65,6 +65,23 @@ void EventViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (navigationController())
         navigationController()->setNavigationBarHidden(false);
+}
+
+// The view takes its size only once it is on show: the page and the button under it follow
+// every size it gets, the button kept above the page.
+void EventViewController::layoutPage()
+{
+    const QRect r = view()->rect();
+    m_webView->setGeometry(0, 0, r.width(), qMax(0, r.height() - kEnterHeight));
+    m_enterButton->setGeometry(0, r.height() - kEnterHeight, r.width(), kEnterHeight);
+    m_enterButton->raise();
+}
+
+bool EventViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == view() && m_webView && m_enterButton)
+        layoutPage();
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void EventViewController::setUpTitle() { setTitle(pageTitle(m_kind)); }

@@ -37,8 +37,10 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void layoutPage();
     void setUpTitle();
     void setUpWebView();
     void requestData();

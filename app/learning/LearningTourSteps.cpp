@@ -2,6 +2,7 @@
 
 #include "core/BaseNavigationController.h"
 #include "learning/BGScrollView.h"
+#include "learning/CompoGuideViewController.h"
 #include "learning/CompoMainViewController.h"
 #include "learning/DailyAnswerViewController.h"
 #include "learning/EnterContestViewController.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <memory>
@@ -82,6 +84,13 @@ QList<std::function<void()>> LearningTourSteps::steps(const QString &prefix, std
     }));
     out.append([] {}); // the user's questions arrive
     out.append(shot("e-guide-area"));
+    out.append(contest([](CompoMainViewController *, platform::NavigationController *nav) {
+        if (auto *guide = dynamic_cast<CompoGuideViewController *>(nav->topViewController())) {
+            guide->textView()->setPlainText(QStringLiteral("作品可以是诗歌吗？"));
+            guide->upButton()->click();
+        }
+    }));
+    out.append(shot("e1-guide-asked")); // the toast with its words
     out.append(contest([](CompoMainViewController *page, platform::NavigationController *nav) {
         nav->popToRootViewControllerAnimated(false);
         page->clickConfirm();

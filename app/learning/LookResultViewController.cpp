@@ -45,10 +45,11 @@ void LookResultViewController::viewDidLoad()
         // The position label lies on the middle item, which does nothing.
         m_questionNumLabel = new QLabel(QStringLiteral("1/%1").arg(m_topicModelArr.size()), item);
         m_questionNumLabel->setObjectName(QStringLiteral("questionNumLabel"));
-        m_questionNumLabel->setGeometry(0, 0, column, 49);
+        // White words on the cream bar cannot be read: they stand on a brown pill.
+        m_questionNumLabel->setGeometry((column - 84) / 2, 8, 84, 33);
         m_questionNumLabel->setAlignment(Qt::AlignCenter);
         m_questionNumLabel->setFont(platform::Fonts::bold(20));
-        m_questionNumLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        m_questionNumLabel->setStyleSheet(QStringLiteral("color: white; background: rgb(110, 66, 30); border-radius: 16px;"));
         m_questionNumLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         platform::ViewTag::setTag(m_questionNumLabel, ProgressTag);
     }

@@ -31,4 +31,11 @@ class ContentModel : public BaseModel {
     ANLAN_FIELD(isCollect, setIsCollect)
     ANLAN_FIELD(isRecord, setIsRecord)
     ANLAN_FIELD(isDownload, setIsDownload)
+
+public:
+    // The audio address completed on arrival: a relative path (not empty, not beginning with
+    // "http") becomes the education server's base followed by the path, as text.
+    void completeAudio(const QString &educationBase);
+    // Whether the item has an audio address to play.
+    bool hasAudio() const;
 };

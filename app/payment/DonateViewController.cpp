@@ -127,6 +127,8 @@ void DonateViewController::setupMenuButton()
     button->setObjectName(QStringLiteral("menuButton"));
     button->setGeometry(0, 10, 44, 44);
     button->setFlat(true);
+    // The picture is white and the page is white: a dark disc behind it lets it be seen.
+    button->setStyleSheet(QStringLiteral("QPushButton#menuButton{border:none;border-radius:22px;background:rgba(0,0,0,110);}"));
     button->setIcon(platform::Images::named(QStringLiteral("返回按钮.png")));
     button->setIconSize(QSize(44, 44));
     connect(button, &QPushButton::clicked, this, [] { DrawerButtons::toggleLeft(); });

@@ -56,9 +56,7 @@ bool OpenOption::open(const QString &name)
         return true;
     }
     if (name == QLatin1String("levels")) {
-        auto *levels = new LevelListViewController;
-        levels->setUpBarButton();
-        presentClosable(drawer, levels);
+        presentClosable(drawer, new LevelListViewController);
         return true;
     }
     if (name == QLatin1String("statement")) {

@@ -3,6 +3,7 @@
 #include "broadcast/KuaiboTourSteps.h"
 #include "learning/ExamTourSteps.h"
 #include "learning/LearningTourSteps.h"
+#include "teaching/literacy/LiteracyTourSteps.h"
 #include "office/chat/ChatTourSteps.h"
 #include "office/chat/text/BubbleTourSteps.h"
 #include "office/mail/MailTourSteps.h"
@@ -11,6 +12,7 @@
 #include "shell/OpenOption.h"
 #include "shell/CardTourSteps.h"
 #include "shell/PaymentTourSteps.h"
+#include "teaching/TeachingTourSteps.h"
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 
@@ -101,8 +103,12 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
             top->dismissViewControllerAnimated(false);
     });
     m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
+    // The literacy cards: a search for 大, its learning screen, meanings, strokes and tracing.
+    m_steps.append(LiteracyTourSteps::steps(QStringLiteral("75"), [this](const QString &n) { shoot(n); }));
+    // The teaching catalogue: columns, a plain item list, the paid list and its sleep timer.
+    m_steps.append(TeachingTourSteps::steps(QStringLiteral("8"), [this](const QString &n) { shoot(n); }));
     // The book shop's detail, a picture-card list and the card reader, turned with its panel.
-    m_steps.append(CardTourSteps::steps(QStringLiteral("8"), [this](const QString &n) { shoot(n); }));
+    m_steps.append(CardTourSteps::steps(QStringLiteral("9"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

@@ -2,7 +2,20 @@
 
 #include "platform/app/SharedInstance.h"
 
+#include <QEvent>
 #include <QPointer>
+
+namespace {
+
+// The shared player as last handed out: a navigation stack that is torn down deletes the
+// screens on it, and the next caller then gets a fresh player rather than a dead one.
+QPointer<AudioViewController> &alivePlayer()
+{
+    static QPointer<AudioViewController> player;
+    return player;
+}
+
+} // namespace
 
 AudioViewController::AudioViewController(QObject *parent)
     : platform::ViewController(parent)
@@ -20,9 +33,27 @@ platform::SharedInstance<AudioViewController> &AudioViewController::holder()
     return instance;
 }
 
-AudioViewController *AudioViewController::shareAudioViewPlayer() { return &holder().get(); }
+AudioViewController *AudioViewController::shareAudioViewPlayer()
+{
+    if (holder().peek() && !alivePlayer())
+        holder().replace(nullptr);
+    AudioViewController *player = &holder().get();
+    alivePlayer() = player;
+    return player;
+}
 
-bool AudioViewController::hasSharedPlayer() { return holder().peek() != nullptr; }
+bool AudioViewController::hasSharedPlayer() { return holder().peek() != nullptr && alivePlayer(); }
+
+bool AudioViewController::event(QEvent *event)
+{
+    // Popped off a navigation stack, the shared player is let go of rather than deleted: it
+    // lives for the process, and its list and item stay for the next push and the controls.
+    if (event->type() == QEvent::DeferredDelete && holder().peek() == this && alivePlayer() == this) {
+        setParent(nullptr);
+        return true;
+    }
+    return platform::ViewController::event(event);
+}
 
 void AudioViewController::setItems(const Items &items, int playIndex)
 {

@@ -36,6 +36,9 @@ public:
     void next();
     void previous();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     explicit AudioViewController(QObject *parent = nullptr);
     static platform::SharedInstance<AudioViewController> &holder();

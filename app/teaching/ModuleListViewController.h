@@ -1,14 +1,50 @@
 #pragma once
 
 #include "core/BaseViewController.h"
+#include "core/DOVSliderSwitchView.h"
+#include "core/DOVSlideSwitchViewDelegate.h"
+#include "model/ModuleModel.h"
+#include "model/TypeModel.h"
 
-// The teaching-content modules (first screen of its function). Its content arrives with its own function; until then it shows its title, its
-// bar buttons and a note that it is not built yet.
-class ModuleListViewController : public BaseViewController {
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include "teaching/ModuleCollectionView.h"
+
+
+// The teaching-content hub (芸课): the module types as pager tabs and, below them, the
+// modules of a type as icon tiles; a tile opens the module's column list. The pager runs in
+// its single-page mode: it drops the last type's title and builds only the first type's
+// grid, so the first type's modules are the hub's page. Each grid is loaded when its tab is
+// first chosen and again while it stays empty.
+class ModuleListViewController : public BaseViewController, public DOVSlideSwitchViewDelegate {
     Q_OBJECT
 public:
     explicit ModuleListViewController(QObject *parent = nullptr);
 
+    QList<std::shared_ptr<TypeModel>> typeModelArray() const { return m_typeModelArray; }
+    QStringList sectionName() const { return m_sectionName; }
+    QList<ModuleCollectionView *> views() const;
+    DOVSliderSwitchView *sliderSwitchView() const { return m_sliderSwitchView; }
+
+    void loadViews();
+    void loadData(int index);
+    void afterLoadData(const QVariant &reply, int index);
+
+    uint numberOfTab(DOVSliderSwitchView *) override { return uint(m_sectionName.size()); }
+    QWidget *slideSwitchView(DOVSliderSwitchView *, uint index) override;
+    void panLeftEdge(DOVSliderSwitchView *, platform::ScrollView::PanState state) override;
+    void panRightEdge(DOVSliderSwitchView *, platform::ScrollView::PanState state) override;
+
 protected:
     void viewDidLoad() override;
+
+private:
+    void afterLoadTypes(const QVariant &reply);
+
+    QList<std::shared_ptr<TypeModel>> m_typeModelArray;
+    QStringList m_sectionName;
+    QList<QPointer<ModuleCollectionView>> m_views;
+    QPointer<DOVSliderSwitchView> m_sliderSwitchView;
 };

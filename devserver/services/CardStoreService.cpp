@@ -4,9 +4,10 @@
 #include "devserver/Reply.h"
 #include "devserver/Request.h"
 #include "devserver/services/CardStoreEndpoints.h"
-#include "devserver/services/PayService.h"
+#include "devserver/services/PointsLedger.h"
 #include "devserver/services/ServiceData.h"
 
+#include <QDateTime>
 #include <QMutex>
 #include <QSet>
 
@@ -42,6 +43,13 @@ QVariantMap cardAt(const QString &code, int number, const QString &cnName, const
     if (number % 3 == 1)
         card.insert("videoUrl", QStringLiteral("upload/video/%1.mp4").arg(stem));
     return card;
+}
+
+// A row of the points statement: type 2 spent, 3 given.
+QVariantMap pointsRow(int type, int points, const QString &what)
+{
+    return {{"INTEGRALDETAILTYPE", type}, {"ARTICLENAME", what}, {"COLUMNNAME", what}, {"REALINTEGRAL", points},
+            {"TOTALINTEGRAL", points}, {"DISCOUNT", 100}, {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()}};
 }
 
 QVariantList pageOf(const QVariantList &all, const Request &r)
@@ -146,7 +154,7 @@ void CardStoreService::install(DevServer &server, const ServiceData &data, std::
     server.setBuiltin(kCardRole, "POST", kCharge, [state, ledger](const Request &r) {
         const QString user = ServiceData::field(r, "userCode");
         if (user.isEmpty() || ServiceData::field(r, "integralDetailType") != QLatin1String("2")
-            || !ledger->spend(user, kCardPrice, QStringLiteral("看图识物")))
+            || !ledger->spend(user, kCardPrice, pointsRow(2, kCardPrice, QStringLiteral("看图识物"))))
             return Reply::json(QVariantMap{{"result", "0"}});
         QMutexLocker lock(&state->mutex);
         state->paidUsers.insert(user);
@@ -159,7 +167,8 @@ void CardStoreService::install(DevServer &server, const ServiceData &data, std::
     });
     server.setBuiltin(kCardRole, "POST", kGrantPoints, [ledger](const Request &r) {
         const QString user = ServiceData::field(r, "userCode");
-        ledger->grant(user, ServiceData::field(r, "points").toInt(), QStringLiteral("赠送积分"));
+        const int points = qMax(0, ServiceData::field(r, "points").toInt());
+        ledger->add(user, points, pointsRow(3, points, QStringLiteral("赠送积分")));
         return Reply::json(QVariantMap{{"result", "1"}, {"userIntegral", ledger->balance(user)}});
     });
 }

@@ -1,4 +1,5 @@
 #include "devserver/services/PayService.h"
+#include "devserver/services/PointsLedger.h"
 
 #include "devserver/DevServer.h"
 #include "devserver/Request.h"
@@ -39,40 +40,10 @@ struct Order {
     bool paid = false;
 };
 
-struct State final : PointsLedger {
-    int balance(const QString &userCode) override
-    {
-        QMutexLocker lock(&mutex);
-        return balances.value(userCode);
-    }
-    bool spend(const QString &userCode, int points, const QString &what) override
-    {
-        QMutexLocker lock(&mutex);
-        const int total = balances.value(userCode) - points;
-        if (points < 0 || total < 0)
-            return false;
-        record(userCode, 2, points, total, what);
-        return true;
-    }
-    void grant(const QString &userCode, int points, const QString &what) override
-    {
-        QMutexLocker lock(&mutex);
-        const int total = balances.value(userCode) + qMax(0, points);
-        record(userCode, 3, qMax(0, points), total, what);
-    }
-    void record(const QString &userCode, int type, int points, int total, const QString &what)
-    {
-        balances.insert(userCode, total);
-        history[userCode].append(QVariantMap{
-            {"INTEGRALDETAILTYPE", type}, {"ARTICLENAME", what}, {"COLUMNNAME", what}, {"REALINTEGRAL", points},
-            {"TOTALINTEGRAL", points}, {"DISCOUNT", 100}, {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()},
-            {"USERSCORE", total}});
-    }
-
+struct State {
     QMutex mutex;
     QHash<QString, Order> orders; // by prepay id
-    QHash<QString, int> balances; // by user code
-    QHash<QString, QVariantList> history; // by user code, oldest first
+    std::shared_ptr<PointsLedger> points = std::make_shared<PointsLedger>();
     int nextOrder = 1;
     int paidDonations = 0;
     std::optional<int> nextOutcome;
@@ -181,12 +152,10 @@ Reply pay(State &state, const Request &r)
     if (it->kind == Kind::Donation)
         ++state.paidDonations;
     if (it->kind == Kind::Points) {
-        const int total = state.balances.value(it->userCode) + it->integral;
-        state.balances.insert(it->userCode, total);
-        state.history[it->userCode].append(QVariantMap{
+        state.points->add(it->userCode, it->integral, QVariantMap{
             {"INTEGRALDETAILTYPE", 1}, {"ARTICLENAME", ""}, {"COLUMNNAME", QStringLiteral("积分充值")},
             {"REALINTEGRAL", it->integral}, {"TOTALINTEGRAL", it->integral}, {"DISCOUNT", 100},
-            {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()}, {"USERSCORE", total}});
+            {"INTEGRALDETAILCREATETIME", QDateTime::currentMSecsSinceEpoch()}});
     }
     return Reply::json(QVariantMap{{"ret", 0}});
 }
@@ -195,7 +164,7 @@ Reply statement(State &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     QVariantList rows;
-    const QVariantList history = state.history.value(ServiceData::field(r, "userCode"));
+    const QVariantList history = state.points->history(ServiceData::field(r, "userCode"));
     for (auto it = history.crbegin(); it != history.crend(); ++it)
         rows.append(*it);
     const int size = qMax(1, ServiceData::field(r, "pageSize").toInt());
@@ -258,8 +227,7 @@ std::shared_ptr<PointsLedger> PayService::install(DevServer &server)
     server.setBuiltin(kPackagesRole, "GET", kPackages, [](const Request &) { return Reply::json(packages()); });
     server.setBuiltin(kLevelsRole, "GET", kLevels, [](const Request &) { return Reply::json(levels()); });
     server.setBuiltin(kUserLevelRole, "GET", kUserLevel, [state](const Request &r) {
-        QMutexLocker lock(&state->mutex);
-        const int score = state->balances.value(ServiceData::field(r, "userCode"));
+        const int score = state->points->balance(ServiceData::field(r, "userCode"));
         return Reply::json(QVariantMap{{"userScore", score}, {"vipLevel", score >= 500 ? 3 : score >= 100 ? 2 : 1}});
     });
     server.setBuiltin(kStatementRole, "GET", kStatement, [state](const Request &r) { return statement(*state, r); });
@@ -287,7 +255,7 @@ std::shared_ptr<PointsLedger> PayService::install(DevServer &server)
         state->nextOutcome = ServiceData::field(r, "ret").toInt();
         return Reply::json(QVariantMap{{"result", 1}});
     });
-    return state;
+    return state->points;
 }
 
 } // namespace devserver

@@ -11,6 +11,7 @@
 namespace devserver {
 
 class DevServer;
+class PointsLedger;
 
 // Orders and points on the education, store and main-site roles, and the WeChat Pay gateway
 // the WeChat kit stand-in pays through (paths in PayEndpoints.h). State lives in memory.
@@ -36,20 +37,9 @@ class DevServer;
 //   POST Alipay pay   orderString: TEXT&sign="ESCAPED_BASE64"&sign_type="RSA"; the RSA-SHA1
 //        signature over TEXT verified with the merchant key: {"resultStatus": "9000",
 //        "memo": "", "result": TEXT}; anything else {"resultStatus": "4000", "memo": ...}
-// The points balance of each user, which other services charging points lower.
-class PointsLedger {
-public:
-    virtual ~PointsLedger() = default;
-    virtual int balance(const QString &userCode) = 0;
-    // Lowers the balance and writes a spending row (type 2, named what) to the user's
-    // statement; false, with nothing changed, when the balance is short or points < 0.
-    virtual bool spend(const QString &userCode, int points, const QString &what) = 0;
-    // Raises the balance and writes a reward row (type 3, named what).
-    virtual void grant(const QString &userCode, int points, const QString &what) = 0;
-};
-
 class PayService {
 public:
+    // Answers the points ledger it keeps, for the other services that spend points.
     static std::shared_ptr<PointsLedger> install(DevServer &server);
 
     // The gateway's signature over a pay request's fields: MD5 of the fields sorted by name

@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/services/AccountService.h"
 #include "devserver/services/AdviceService.h"
+#include "devserver/services/AudioBookService.h"
 #include "devserver/services/BroadcastPublisher.h"
 #include "devserver/services/CardStoreService.h"
 #include "devserver/services/CompositionService.h"
@@ -10,6 +11,7 @@
 #include "devserver/services/ExamService.h"
 #include "devserver/services/Geocoder.h"
 #include "devserver/services/KuaiboNewsService.h"
+#include "devserver/services/LiteracyService.h"
 #include "devserver/services/MailService.h"
 #include "devserver/services/MediaService.h"
 #include "devserver/services/PayService.h"
@@ -17,6 +19,7 @@
 #include "devserver/services/PushGateway.h"
 #include "devserver/services/RegionList.h"
 #include "devserver/services/ServiceData.h"
+#include "devserver/services/TeachingService.h"
 
 namespace devserver {
 
@@ -30,10 +33,14 @@ void installServices(DevServer &server, const ServiceData &data)
     ExamService::install(server, data, ProfileService::install(server, data));
     AdviceService::install(server);
     MailService::install(server, data);
-    CardStoreService::install(server, data, PayService::install(server));
+    const auto points = PayService::install(server);
+    TeachingService::install(server, data, points);
+    CardStoreService::install(server, data, points);
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
+    LiteracyService::install(server, data);
     MediaService::install(server, data);
+    AudioBookService::install(server, data);
 }
 
 } // namespace devserver

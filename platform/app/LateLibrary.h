@@ -5,7 +5,7 @@
 namespace platform {
 
 // A library of our own that the application does not link but opens when it first needs
-// it (the sound output's), so that start-up neither loads nor relocates
+// it (the web engine's, the sound output's), so that start-up neither loads nor relocates
 // what that library pulls in. The library is looked for beside the executable, then at the
 // path the build put it (`builtPath`, for tests and benchmarks elsewhere in the build). An
 // opened library stays open for the rest of the run: what it made may outlive any caller.

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-SqliteStatement::SqliteStatement(sqlite3_stmt *statement, sqlite3 *db)
-    : m_statement(statement), m_db(db)
+SqliteStatement::SqliteStatement(sqlite3_stmt *statement, sqlite3 *)
+    : m_statement(statement)
 {
 }
 

@@ -50,7 +50,6 @@ public:
 
 private:
     sqlite3_stmt *m_statement;
-    sqlite3 *m_db;
     int m_lastResult = 0;
     // Result column names, read once: rows are read by name, column by column.
     mutable std::vector<QByteArray> m_names;

@@ -1,6 +1,6 @@
 #include "platform/media/PcmDevices.h"
 
-#include "platform/app/LateLibrary.h"
+#include "platform/media/SoundLibrary.h"
 
 #include <QString>
 
@@ -8,15 +8,10 @@ namespace platform {
 
 PcmDevices *PcmDevices::shared()
 {
-#ifdef ANLAN_SOUND_LIBRARY
-    const QString builtPath = QStringLiteral(ANLAN_SOUND_LIBRARY);
-#else
-    const QString builtPath;
-#endif
     // Made once and kept for the run, as the library that made it stays open.
     static PcmDevices *devices = [&]() -> PcmDevices * {
         const auto make = reinterpret_cast<MakePcmDevices>(
-            LateLibrary::resolve(QStringLiteral("libanlan_sound.so"), builtPath, kMakePcmDevicesSymbol));
+            SoundLibrary::resolve(kMakePcmDevicesSymbol));
         return make ? make() : nullptr;
     }();
     return devices;

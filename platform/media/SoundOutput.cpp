@@ -1,6 +1,6 @@
 #include "platform/media/SoundOutput.h"
 
-#include "platform/app/LateLibrary.h"
+#include "platform/media/SoundLibrary.h"
 
 #include <QString>
 
@@ -8,13 +8,8 @@ namespace platform {
 
 SoundOutput *SoundOutput::make()
 {
-#ifdef ANLAN_SOUND_LIBRARY
-    const QString builtPath = QStringLiteral(ANLAN_SOUND_LIBRARY);
-#else
-    const QString builtPath;
-#endif
     const auto make = reinterpret_cast<MakeSoundOutput>(
-        LateLibrary::resolve(QStringLiteral("libanlan_sound.so"), builtPath, kMakeSoundOutputSymbol));
+        SoundLibrary::resolve(kMakeSoundOutputSymbol));
     return make ? make() : nullptr;
 }
 

@@ -1,15 +1,16 @@
 #include "platform/net/BlockingFormRequest.h"
 
 #include "platform/net/RequestAddress.h"
+#include "platform/net/SendOnce.h"
 
 #include <QEventLoop>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <cmath>
 
@@ -30,13 +31,31 @@ QString fieldText(const QVariant &value)
     return value.toString();
 }
 
+// A multipart form body: text fields as UTF-8, binary values as file parts.
+QByteArray multipartBody(const QList<QPair<QString, QVariant>> &fields, const QByteArray &boundary)
+{
+    QByteArray body;
+    for (const auto &[key, value] : fields) {
+        body += "--" + boundary + "\r\n";
+        if (value.typeId() == QMetaType::QByteArray) {
+            body += "Content-Disposition: form-data; name=\"" + key.toUtf8() + "\"; filename=\"file\"\r\n";
+            body += "Content-Type: application/octet-stream\r\n\r\n";
+            body += value.toByteArray();
+        } else {
+            body += "Content-Disposition: form-data; name=\"" + key.toUtf8() + "\"\r\n\r\n";
+            body += fieldText(value).toUtf8();
+        }
+        body += "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return body;
+}
+
 QNetworkReply *send(QNetworkAccessManager &manager, QNetworkRequest request, const QString &method,
                     const QList<QPair<QString, QVariant>> &fields)
 {
-    if (method == QLatin1String("GET"))
-        return manager.get(request);
     if (method != QLatin1String("POST"))
-        return manager.sendCustomRequest(request, method.toUtf8());
+        return SendOnce::send(manager, request, method.toUtf8());
 
     const bool hasFile = std::any_of(fields.begin(), fields.end(), [](const auto &f) {
         return f.second.typeId() == QMetaType::QByteArray;
@@ -50,28 +69,13 @@ QNetworkReply *send(QNetworkAccessManager &manager, QNetworkRequest request, con
         }
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QStringLiteral("application/x-www-form-urlencoded"));
-        return manager.post(request, body);
+        return SendOnce::post(manager, request, body);
     }
 
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto &[key, value] : fields) {
-        QHttpPart part;
-        if (value.typeId() == QMetaType::QByteArray) {
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=\"%1\"; filename=\"file\"").arg(key));
-            part.setHeader(QNetworkRequest::ContentTypeHeader,
-                           QStringLiteral("application/octet-stream"));
-            part.setBody(value.toByteArray());
-        } else {
-            part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=\"%1\"").arg(key));
-            part.setBody(fieldText(value).toUtf8());
-        }
-        multipart->append(part);
-    }
-    QNetworkReply *reply = manager.post(request, multipart);
-    multipart->setParent(reply);
-    return reply;
+    const QByteArray boundary = "anlan-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QString::fromLatin1("multipart/form-data; boundary=" + boundary));
+    return SendOnce::post(manager, request, multipartBody(fields, boundary));
 }
 
 } // namespace

@@ -17,19 +17,39 @@ void CapInsetsImageView::setImage(const QPixmap &image, const QMargins &capInset
     update();
 }
 
+namespace {
+
+// Two caps that do not fit a length both shrink in proportion, so they meet without folding.
+std::pair<int, int> fitted(int first, int second, int length)
+{
+    const int both = first + second;
+    if (both <= length || both <= 0)
+        return {first, second};
+    const int a = int(qint64(first) * length / both);
+    return {a, length - a};
+}
+
+} // namespace
+
+QMargins CapInsetsImageView::drawnInsets(const QMargins &insets, const QSize &frame)
+{
+    const auto [left, right] = fitted(qMax(0, insets.left()), qMax(0, insets.right()), frame.width());
+    const auto [top, bottom] = fitted(qMax(0, insets.top()), qMax(0, insets.bottom()), frame.height());
+    return QMargins(left, top, right, bottom);
+}
+
 void CapInsetsImageView::paintEvent(QPaintEvent *)
 {
     if (m_image.isNull())
         return;
     QPainter painter(this);
-    // Insets larger than the picture or the view would fold the corners over each other.
-    QMargins m = m_insets;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The caps are taken from the picture (within its size) and drawn at their size, or
+    // scaled down in proportion where the view is smaller than they are: a bubble of any
+    // size keeps its corners, its edges and its tail together.
     const QSize pic = m_image.size() / m_image.devicePixelRatio();
-    if (m.left() + m.right() > qMin(width(), pic.width()) || m.top() + m.bottom() > qMin(height(), pic.height())) {
-        painter.drawPixmap(rect(), m_image);
-        return;
-    }
-    qDrawBorderPixmap(&painter, rect(), m, m_image);
+    const QMargins source = drawnInsets(m_insets, pic);
+    qDrawBorderPixmap(&painter, rect(), drawnInsets(source, size()), m_image, m_image.rect(), source);
 }
 
 } // namespace platform

@@ -54,10 +54,10 @@ void CollectionView::computeFrames()
 {
     m_frames.clear();
     m_ordered.clear();
+    m_tallestItem = 0;
     m_supplementaryFrames.clear();
     const int sections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(this) : 0;
     int y = 0;
-    const QSize item = m_layout.itemSize;
     for (int s = 0; s < sections; ++s) {
         if (m_layout.headerHeight > 0) {
             m_supplementaryFrames.insert({0, s}, QRect(0, y, width(), m_layout.headerHeight));
@@ -70,13 +70,20 @@ void CollectionView::computeFrames()
         const int n = m_dataSource->numberOfItemsInSection(this, s);
         int lineBottom = y;
         for (int i = 0; i < n; ++i) {
+            QSize item = m_layout.itemSize;
+            if (m_delegate) {
+                const QSize own = m_delegate->sizeForItemAtIndexPath(this, {s, i});
+                if (own.isValid())
+                    item = own;
+            }
             if (x > left && x + item.width() > right) {
                 x = left;
                 y = lineBottom + m_layout.minimumLineSpacing;
             }
             m_frames.insert({s, i}, QRect(QPoint(x, y), item));
             m_ordered.append({IndexPath{s, i}, QRect(QPoint(x, y), item)});
-            lineBottom = y + item.height();
+            m_tallestItem = std::max(m_tallestItem, item.height());
+            lineBottom = std::max(lineBottom, y + item.height());
             x += item.width() + m_layout.minimumInteritemSpacing;
         }
         y = lineBottom + m_layout.sectionInset.bottom();
@@ -123,7 +130,7 @@ void CollectionView::layoutVisible()
     // Lines end below their tops in order, so the first item that reaches the screen is
     // found by halving; the walk ends at the first item below the screen.
     const int screenTop = screen.top();
-    auto first = std::lower_bound(m_ordered.cbegin(), m_ordered.cend(), screenTop - m_layout.itemSize.height(),
+    auto first = std::lower_bound(m_ordered.cbegin(), m_ordered.cend(), screenTop - m_tallestItem,
                                   [](const QPair<IndexPath, QRect> &f, int top) { return f.second.top() < top; });
     for (auto it = first; it != m_ordered.cend() && it->second.top() <= screen.bottom(); ++it) {
         if (!it->second.intersects(screen) || m_visible.contains(it->first))

@@ -45,6 +45,8 @@ public:
 class CollectionViewDelegate : public ScrollViewDelegate {
 public:
     virtual void didSelectItemAtIndexPath(CollectionView *, IndexPath) {}
+    // The item's own size; an invalid size keeps the layout's itemSize.
+    virtual QSize sizeForItemAtIndexPath(CollectionView *, IndexPath) { return {}; }
 };
 
 // The flow layout's measures.
@@ -113,6 +115,7 @@ private:
     // The same frames in layout order (their tops never decrease), searched by position so
     // that a scroll step looks at the items near the screen only.
     QList<QPair<IndexPath, QRect>> m_ordered;
+    int m_tallestItem = 0;
     QMap<IndexPath, CollectionViewCell *> m_visible;
     // Headers and footers by (0 header / 1 footer, section).
     QMap<IndexPath, QRect> m_supplementaryFrames;

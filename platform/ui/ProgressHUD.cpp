@@ -21,12 +21,8 @@ ProgressHUD::ProgressHUD(QWidget *view) : QWidget(view), m_label(new QLabel(this
     m_label->setObjectName(QStringLiteral("progressHUDLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    m_label->setPalette(pal);
-    QFont f = Fonts::system(16);
-    f.setBold(true);
-    m_label->setFont(f);
+    m_labelFont = Fonts::bold(16);
+    styleLabel();
     m_label->hide();
     // Cosmetic spin only; nothing waits on it.
     m_spin->setInterval(80);
@@ -90,12 +86,31 @@ void ProgressHUD::setLabelText(const QString &text)
     relayout();
 }
 
-QFont ProgressHUD::labelFont() const { return m_label->font(); }
+QFont ProgressHUD::labelFont() const { return m_labelFont; }
 
 void ProgressHUD::setLabelFont(const QFont &font)
 {
-    m_label->setFont(font);
+    m_labelFont = font;
+    styleLabel();
     relayout();
+}
+
+// A screen's style sheet reaches every widget under its view, the overlay's label too (a
+// white background, a dark colour, a font size of the screen's own). The label's own rules
+// win over inherited ones, so it states every property a screen's sheet could change.
+void ProgressHUD::styleLabel()
+{
+    m_label->setFont(m_labelFont);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(pal);
+    const QString size = m_labelFont.pixelSize() > 0 ? QString::number(m_labelFont.pixelSize()) + QStringLiteral("px")
+                                                     : QString::number(m_labelFont.pointSizeF()) + QStringLiteral("pt");
+    m_label->setStyleSheet(QStringLiteral("QLabel{color:white;background:transparent;border:none;padding:0;margin:0;"
+                                          "min-height:0;max-height:16777215px;min-width:0;max-width:16777215px;"
+                                          "font-family:\"%1\";font-size:%2;font-weight:%3;font-style:%4;}")
+                               .arg(m_labelFont.family(), size, QString::number(m_labelFont.bold() ? 700 : 400),
+                                    m_labelFont.italic() ? QStringLiteral("italic") : QStringLiteral("normal")));
 }
 
 void ProgressHUD::setDimBackground(bool dim)

@@ -33,6 +33,9 @@ public:
     void setLabelFont(const QFont &font);
     bool dimBackground() const { return m_dim; }
     void setDimBackground(bool dim);
+    // A toast lets touches through to the screen under it; a busy overlay takes them.
+    bool passesTouches() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setPassesTouches(bool pass) { setAttribute(Qt::WA_TransparentForMouseEvents, pass); }
     bool removeFromSuperViewOnHide() const { return m_removeOnHide; }
     void setRemoveFromSuperViewOnHide(bool remove) { m_removeOnHide = remove; }
     // Taken over: shown in the box in custom-view mode.
@@ -52,11 +55,13 @@ protected:
 
 private:
     void relayout();
+    void styleLabel();
     QRect boxRect() const;
     void finishHide();
 
     Mode m_mode = Mode::Indeterminate;
     QLabel *m_label;
+    QFont m_labelFont;
     QPointer<QWidget> m_custom;
     QTimer *m_spin;
     int m_angle = 0;

@@ -37,17 +37,39 @@ static bool tryInvoke(QObject *target, const char *action)
     return QMetaObject::invokeMethod(target, action, Qt::DirectConnection);
 }
 
-bool ViewTag::sendAction(QWidget *from, const char *action)
+static bool tryInvokeWithSender(QObject *target, const char *action, QWidget *sender)
+{
+    if (!target)
+        return false;
+    const QByteArray sig = QByteArray(action) + "(QWidget*)";
+    if (target->metaObject()->indexOfMethod(sig.constData()) < 0)
+        return false;
+    return QMetaObject::invokeMethod(target, action, Qt::DirectConnection, Q_ARG(QWidget *, sender));
+}
+
+// The first view, or screen owning a view, from `from` outwards that the attempt accepts.
+template <class Attempt>
+static bool upTheChain(QWidget *from, Attempt attempt)
 {
     for (QWidget *w = from; w; w = w->parentWidget()) {
-        if (tryInvoke(w, action))
+        if (attempt(w))
             return true;
         if (ViewController *owner = ViewController::ownerOfView(w)) {
-            if (tryInvoke(owner, action))
+            if (attempt(owner))
                 return true;
         }
     }
     return false;
+}
+
+bool ViewTag::sendAction(QWidget *from, const char *action)
+{
+    return upTheChain(from, [action](QObject *target) { return tryInvoke(target, action); });
+}
+
+bool ViewTag::sendAction(QWidget *from, const char *action, QWidget *sender)
+{
+    return upTheChain(from, [action, sender](QObject *target) { return tryInvokeWithSender(target, action, sender); });
 }
 
 } // namespace platform

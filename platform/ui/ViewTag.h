@@ -15,6 +15,8 @@ public:
     // Sends an action with no target up the chain of containing views: the first view, or
     // screen owning a view, with an invokable method of that name handles it.
     static bool sendAction(QWidget *from, const char *action);
+    // The same for an action that takes its sender: the handler's method is action(QWidget *).
+    static bool sendAction(QWidget *from, const char *action, QWidget *sender);
 };
 
 } // namespace platform

@@ -10,15 +10,29 @@ class QWidget;
 
 namespace platform {
 
-// One web page's engine, as WebView drives it. The web engine runs in a process of its own
-// (the web host, started when the first page is made: WebPageBackendLoader), so the
-// application neither links nor loads it, and what a page took goes when the host drops it.
-// Deleting the object deletes its page and its widget.
+// A page's script dialog (alert, confirm, prompt), for the application to show as its own.
+struct WebScriptDialog {
+    enum class Kind { Alert, Confirm, Prompt };
+    Kind kind = Kind::Alert;
+    QString text;
+    QString defaultValue; // a prompt's
+};
+
+// One web page's engine, as WebView drives it. The web engine and what it pulls in (Qt
+// Quick, Qml, the browser's own libraries) live in a library of their own that is opened
+// only when the first page is made (WebPageBackendLoader), so the application neither
+// links nor loads them at start-up. Deleting the object deletes its page and its widget.
 class WebPageBackend {
 public:
+    // Told on the main thread. `dialog` shows a script dialog and calls `answer` once, when
+    // a button is pressed (an alert's answer is not waited for); an answer that comes after
+    // the page has gone is ignored.
     struct Handlers {
         std::function<void()> started;
         std::function<void(bool ok)> finished;
+        std::function<void(const WebScriptDialog &dialog,
+                           std::function<void(bool accepted, const QString &value)> answer)>
+            dialog;
     };
 
     virtual ~WebPageBackend() = default;
@@ -34,5 +48,9 @@ public:
     // The callback gets the script's result on the main thread.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
 };
+
+// The library's entry point: a new page in `parent`, reporting through `handlers`.
+using MakeWebPageBackend = WebPageBackend *(*)(QWidget *parent, const WebPageBackend::Handlers &handlers);
+inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend";
 
 } // namespace platform

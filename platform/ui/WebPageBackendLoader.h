@@ -6,15 +6,15 @@
 
 namespace platform {
 
-// Hands out pages that run in the web host (RemoteWebPageBackend). The host is started when
-// the first page is made, never at start-up, and kept for the pages after it; one that quit
-// or crashed is replaced by a new one at the next page.
+// Opens the web engine's library (libanlan_webengine.so) the first time a page is made and
+// keeps it open for the rest of the run (LateLibrary): start-up loads none of the engine.
 class WebPageBackendLoader {
 public:
-    // A new page in `parent`. A page whose host cannot be started fails its loads.
+    // A new page in `parent`; null (with a warning logged once) when the library cannot be
+    // opened.
     static std::unique_ptr<WebPageBackend> make(QWidget *parent, const WebPageBackend::Handlers &handlers);
-    // The process id of the live web host; 0 when none runs.
-    static qint64 hostProcessId();
+    // Whether the library has been opened in this process.
+    static bool isLoaded();
 };
 
 } // namespace platform

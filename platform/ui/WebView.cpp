@@ -1,18 +1,53 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/app/Scheduler.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/WebPageBackendLoader.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 namespace platform {
+
+namespace {
+
+// Hands a script dialog's pressed button to the page once, then goes with the alert.
+class DialogAnswer : public QObject, public AlertViewDelegate {
+public:
+    DialogAnswer(AlertView *alert, bool hasField, std::function<void(bool, const QString &)> answer)
+        : QObject(alert)
+        , m_hasField(hasField)
+        , m_answer(std::move(answer))
+    {
+    }
+    void clickedButtonAtIndex(AlertView *alert, int buttonIndex) override
+    {
+        const bool accepted = buttonIndex != alert->cancelButtonIndex();
+        const QString value = m_hasField && alert->textFieldAtIndex(0) ? alert->textFieldAtIndex(0)->text() : QString();
+        if (auto answer = std::exchange(m_answer, {}))
+            answer(accepted, value);
+    }
+
+private:
+    bool m_hasField;
+    std::function<void(bool, const QString &)> m_answer;
+};
+
+} // namespace
 
 WebView::WebView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("webView"));
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    // A waiting dialog goes with its page, unanswered.
+    if (m_dialog) {
+        m_dialog->setDelegate(nullptr);
+        m_dialog->dismissWithClickedButtonIndex(m_dialog->cancelButtonIndex(), false);
+    }
+}
 
 WebPageBackend *WebView::engine()
 {
@@ -26,13 +61,40 @@ WebPageBackend *WebView::engine()
                    [self](bool ok) {
                        if (self)
                            self->finished(ok);
+                   },
+                   [self](const WebScriptDialog &dialog, std::function<void(bool, const QString &)> answer) {
+                       if (self)
+                           self->showDialog(dialog, std::move(answer));
                    }});
+        if (!m_engine)
+            return nullptr;
         QWidget *page = m_engine->widget();
         page->setGeometry(rect());
         m_engine->setBackgroundColor(m_background);
         page->show();
     }
     return m_engine.get();
+}
+
+// As the phone shows a page's dialogs: the text and 确定; a confirm and a prompt with 取消
+// beside it, a prompt with its field holding the default value.
+void WebView::showDialog(const WebScriptDialog &dialog, std::function<void(bool, const QString &)> answer)
+{
+    const QString ok = QStringLiteral("确定");
+    if (dialog.kind == WebScriptDialog::Kind::Alert) {
+        (new AlertView(QString(), dialog.text, nullptr, ok, {}))->show();
+        return;
+    }
+    auto *alert = new AlertView(QString(), dialog.text, nullptr, QStringLiteral("取消"), {ok});
+    const bool prompt = dialog.kind == WebScriptDialog::Kind::Prompt;
+    if (prompt)
+        alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    alert->setDelegate(new DialogAnswer(alert, prompt, std::move(answer)));
+    m_dialog = alert;
+    alert->show();
+    // The field is made when the alert is shown.
+    if (QLineEdit *field = alert->textFieldAtIndex(0); prompt && field)
+        field->setText(dialog.defaultValue);
 }
 
 void WebView::started()
@@ -58,7 +120,14 @@ void WebView::finished(bool ok)
 
 void WebView::loadRequest(const QUrl &url, int timeoutMs)
 {
-    engine()->load(url);
+    WebPageBackend *page = engine();
+    if (!page) {
+        // No engine: the load starts and fails at once, as one that cannot reach its page.
+        started();
+        finished(false);
+        return;
+    }
+    page->load(url);
     Scheduler::instance().cancel(m_timeout);
     m_timeout = Scheduler::instance().after(timeoutMs, this, [this] {
         if (!m_loading)
@@ -70,7 +139,8 @@ void WebView::loadRequest(const QUrl &url, int timeoutMs)
 
 void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
 {
-    engine()->setHtml(html, baseUrl);
+    if (WebPageBackend *page = engine())
+        page->setHtml(html, baseUrl);
 }
 
 void WebView::stopLoading()
@@ -99,7 +169,13 @@ void WebView::setBackgroundColor(const QColor &c)
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback)
 {
-    engine()->runJavaScript(script, [callback](const QVariant &result) {
+    WebPageBackend *page = engine();
+    if (!page) {
+        if (callback)
+            callback(QString());
+        return;
+    }
+    page->runJavaScript(script, [callback](const QVariant &result) {
         if (callback)
             callback(result.toString());
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -17,12 +18,15 @@ public:
     virtual void didFailLoadWithError(WebView *, const QString &error) { Q_UNUSED(error) }
 };
 
+class AlertView;
 class WebPageBackend;
+struct WebScriptDialog;
 
-// A web page inside a screen. The web engine behind it runs in a process of its own, started
-// when the first page is loaded, never at start-up (WebPageBackendLoader). The engine's page
-// goes with the view, so a closed screen gives its page's memory back. When the engine's
-// process cannot be started or goes away, the load fails.
+// A web page inside a screen, on the web engine's own view. The engine's library is opened
+// when the first page is made, never at start-up (WebPageBackendLoader); when it cannot be
+// opened, every load fails. The engine's page goes with the view, so a closed screen gives
+// its page's memory back. The page behaves as on a phone: a drag scrolls it, a tap clicks,
+// and its script dialogs (alert, confirm, prompt) are the application's alerts.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +51,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Null when the engine's library cannot be opened (then every load fails).
     WebPageBackend *engine();
+    void showDialog(const WebScriptDialog &dialog, std::function<void(bool, const QString &)> answer);
     void started();
     void finished(bool ok);
 
@@ -57,6 +63,7 @@ private:
     bool m_scalesPageToFit = false;
     quint64 m_timeout = 0;
     QColor m_background = Qt::white;
+    QPointer<AlertView> m_dialog; // a confirm or prompt waiting for its button
 };
 
 } // namespace platform

@@ -218,8 +218,23 @@ TEST_F(DevServerFileReplyTest, PrefixRoutesServeFoldersAndLiteralPathsWin)
             EXPECT_EQ(RawClient::body(answer), c.body);
         }
     }
-    const HttpResult typed = client.get(url("/media/sub/a%20b.txt"));
-    EXPECT_EQ(typed.contentType, "text/plain");
+    // Text says its charset (a browser would read it in its own default otherwise); other
+    // files keep their bare type.
+    write(folder + "/sub/page.html", "<p>页</p>");
+    write(folder + "/sub/doc.pdf", "%PDF-1.4");
+    const struct {
+        const char *name;
+        const char *path;
+        QByteArray type;
+    } types[] = {
+        {"plain text", "/media/sub/a%20b.txt", "text/plain;charset=utf-8"},
+        {"a page", "/media/sub/page.html", "text/html;charset=utf-8"},
+        {"a document", "/media/sub/doc.pdf", "application/pdf"},
+    };
+    for (const auto &t : types) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(client.get(url(t.path)).contentType, t.type);
+    }
 }
 
 } // namespace

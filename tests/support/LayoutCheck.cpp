@@ -1,6 +1,7 @@
 #include "support/LayoutCheck.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QAbstractSlider>
 #include <QLineEdit>
 #include <QLabel>
+#include <QImage>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -225,6 +227,44 @@ QStringList LayoutCheck::overlaps(QWidget *root, const QList<AllowedOverlap> &al
         }
     }
     return faults;
+}
+
+QStringList LayoutCheck::unreadableOverlays(QWidget *root)
+{
+    QStringList faults;
+    for (platform::ProgressHUD *hud : root->findChildren<platform::ProgressHUD *>()) {
+        if (!hud->isVisible() || hud->labelText().isEmpty())
+            continue;
+        auto *label = hud->findChild<QLabel *>(QStringLiteral("progressHUDLabel"));
+        if (!label || !label->isVisible() || label->size().isEmpty()) {
+            faults.append(pathOf(hud) + QStringLiteral(": \"%1\" has no label on show").arg(hud->labelText()));
+            continue;
+        }
+        const Shades shades = shadesOf(label);
+        // Words are thin strokes: some light pixels, and a ground that stays mostly dark.
+        if (shades.light < 0.005 || shades.dark < 0.5)
+            faults.append(pathOf(label) + QStringLiteral(": \"%1\" unreadable (%2% light, %3% dark)")
+                                              .arg(hud->labelText())
+                                              .arg(int(shades.light * 100))
+                                              .arg(int(shades.dark * 100)));
+    }
+    return faults;
+}
+
+LayoutCheck::Shades LayoutCheck::shadesOf(QWidget *w, int lightAbove, int darkBelow)
+{
+    QWidget *top = w->window();
+    const QImage shot = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+    qint64 light = 0;
+    qint64 dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            light += grey > lightAbove;
+            dark += grey < darkBelow;
+        }
+    const double all = double(qMax<qint64>(qint64(shot.width()) * shot.height(), 1));
+    return {double(light) / all, double(dark) / all};
 }
 
 } // namespace testsupport

@@ -39,6 +39,17 @@ public:
     static QStringList cutAtTheSide(QWidget *root, const QStringList &slidingContainers,
                                     const QList<AllowedCut> &allowed = {});
     static QStringList overlaps(QWidget *root, const QList<AllowedOverlap> &allowed);
+    // Toasts and overlays on show under root whose words cannot be read as drawn: the
+    // label's area, as the window paints it, needs light strokes on the dark box (a
+    // screen's style sheet painting the label white, or its words dark, fails).
+    static QStringList unreadableOverlays(QWidget *root);
+    // The shares (0 to 1) of light and dark pixels in the widget's area as its window
+    // paints it: a white picture or white words need light strokes on a dark enough ground.
+    struct Shades {
+        double light = 0; // grey above lightAbove
+        double dark = 0;  // grey below darkBelow
+    };
+    static Shades shadesOf(QWidget *w, int lightAbove = 190, int darkBelow = 90);
 
     static QString nameOf(const QWidget *w);
     static QString pathOf(const QWidget *w);

@@ -5,7 +5,9 @@
 #include <QAudioDevice>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QAudioOutput>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QObject>
 #include <QSoundEffect>
 
@@ -33,6 +35,16 @@ public:
             effect->setSource(source);
         }
         effect->play();
+    }
+
+    QObject *playMedia(const QUrl &source, QObject *owner) override
+    {
+        auto *player = new QMediaPlayer(owner);
+        auto *output = new QAudioOutput(player);
+        player->setAudioOutput(output);
+        player->setSource(source);
+        player->play();
+        return player;
     }
 
 private:

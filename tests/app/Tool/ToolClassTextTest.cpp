@@ -129,6 +129,20 @@ TEST(ToolClassText, StrokePointsScaledInPointNotation)
         EXPECT_EQ(ToolClass::formateDotString(c.text, c.scale), c.points) << qPrintable(c.text);
 }
 
+TEST(ToolClassText, PointTextsReadBackIntoPoints)
+{
+    const struct { QString text; QPointF point; } cases[] = {
+        {"{20, 40}", {20, 40}}, {"{15.5, -2}", {15.5, -2}}, {" {1e2, 0.25} ", {100, 0.25}},
+        {"20, 40", {}}, {"{20}", {}}, {"", {}}, {"{a, b}", {}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ToolClass::pointFromString(c.text), c.point) << qPrintable(c.text);
+    // What the coordinate reader writes comes back as the same point.
+    for (const QString &text : ToolClass::formateDotString("12_30;15.5_41;0.1_7", 0.5))
+        EXPECT_EQ(ToolClass::formateDotString(QString::number(ToolClass::pointFromString(text).x(), 'g', 17) + "_"
+                                                  + QString::number(ToolClass::pointFromString(text).y(), 'g', 17), 1),
+                  QStringList{text});
+}
+
 TEST(ToolClassText, FaceCodesBecomeImageTagsOnlyWhenListed)
 {
     const QVariantList faces{QVariantMap{{"chs", "[微笑]"}, {"png", "f000.png"}},

@@ -184,34 +184,42 @@ TEST_F(KuaiBoStoreTest, AFailedRequestReportsFailureAndKeepsTheArchive)
     }
 }
 
+// The fetch's own list, a read in the same run and a read in the next run give the same
+// records: what the archive holds and nothing more.
 TEST_F(KuaiBoStoreTest, ArchivedRecordsKeepElevenFieldsAndTheDeviceTime)
 {
     reply({message("a", 1700000000000)});
-    fetch();
-    // Read back from the file, as the next run would.
-    platform::SharedInstances::resetAll();
-    const auto kept = KuaiBoStore::returnLastMessageArry();
-    ASSERT_TRUE(kept.has_value());
-    ASSERT_EQ(kept->size(), 1);
-    const auto &r = kept->first();
-    EXPECT_EQ(r->fileTitle(), "标题a");
-    EXPECT_EQ(r->createTime().toLongLong(), 1700000000000);
-    EXPECT_EQ(r->creatorCode(), "c1");
-    EXPECT_EQ(r->fileContent(), "内容");
-    EXPECT_EQ(r->tag(), "浙江省");
-    EXPECT_EQ(r->fileCode(), "a");
-    EXPECT_EQ(r->time(), "2023-11-15 06:13:20") << "device time zone (Asia/Shanghai in tests)";
-    EXPECT_EQ(r->read().toInt(), 0);
-    EXPECT_EQ(r->htmlUrl(), "/html/a.html");
-    EXPECT_EQ(r->fileSummary(), "摘要");
-    EXPECT_EQ(r->htmlFilterImgUrl(), "/html/a_noimg.html");
-    const std::pair<const char *, QVariant> missing[] = {{"thumbnailUrl", r->thumbnailUrl()},
-                                                         {"inscribe", r->inscribe()},
-                                                         {"creatorName", r->creatorName()},
-                                                         {"pushSummary", r->pushSummary()},
-                                                         {"fileExpandCode", r->fileExpandCode()}};
-    for (const auto &[name, value] : missing)
-        EXPECT_FALSE(value.isValid()) << name;
+    const Outcome fetched = fetch();
+    ASSERT_TRUE(fetched.list.has_value());
+    const auto sameRun = KuaiBoStore::returnLastMessageArry();
+    platform::SharedInstances::resetAll(); // read back from the file, as the next run would
+    const auto nextRun = KuaiBoStore::returnLastMessageArry();
+    const std::pair<const char *, std::optional<KuaiBoMessageList>> reads[] = {
+        {"the fetch's list", fetched.list}, {"read in the same run", sameRun}, {"read after a restart", nextRun}};
+    for (const auto &[how, kept] : reads) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(kept.has_value());
+        ASSERT_EQ(kept->size(), 1);
+        const auto &r = kept->first();
+        EXPECT_EQ(r->fileTitle(), "标题a");
+        EXPECT_EQ(r->createTime().toLongLong(), 1700000000000);
+        EXPECT_EQ(r->creatorCode(), "c1");
+        EXPECT_EQ(r->fileContent(), "内容");
+        EXPECT_EQ(r->tag(), "浙江省");
+        EXPECT_EQ(r->fileCode(), "a");
+        EXPECT_EQ(r->time(), "2023-11-15 06:13:20") << "device time zone (Asia/Shanghai in tests)";
+        EXPECT_EQ(r->read().toInt(), 0);
+        EXPECT_EQ(r->htmlUrl(), "/html/a.html");
+        EXPECT_EQ(r->fileSummary(), "摘要");
+        EXPECT_EQ(r->htmlFilterImgUrl(), "/html/a_noimg.html");
+        const std::pair<const char *, QVariant> missing[] = {{"thumbnailUrl", r->thumbnailUrl()},
+                                                             {"inscribe", r->inscribe()},
+                                                             {"creatorName", r->creatorName()},
+                                                             {"pushSummary", r->pushSummary()},
+                                                             {"fileExpandCode", r->fileExpandCode()}};
+        for (const auto &[name, value] : missing)
+            EXPECT_FALSE(value.isValid()) << name;
+    }
 }
 
 TEST_F(KuaiBoStoreTest, UnreadTestCountsAMissingReadAsUnread)

@@ -191,6 +191,44 @@ TEST_F(DOVDataServiceTest, ParametersReachTheServerIntact)
     }
 }
 
+// A server that closes the connection before answering may already have acted on the
+// request (an order placed, a mail sent): the request is not sent a second time, whatever
+// the method, and the caller hears of the failure.
+TEST_F(DOVDataServiceTest, ARequestWhoseConnectionIsDroppedReachesTheServerOnce)
+{
+    struct Case {
+        const char *name;
+        const char *method;
+        std::function<void(const std::shared_ptr<Outcome> &)> send;
+    };
+    const Case cases[] = {
+        {"asynchronous GET", "GET",
+         [this](const auto &o) { DOVDataService::requestWithURL("/once.action", {{"k", "v"}}, "GET", recorder(o)); }},
+        {"asynchronous POST", "POST",
+         [this](const auto &o) { DOVDataService::requestWithURL("/once.action", {{"k", "v"}}, "POST", recorder(o)); }},
+        {"asynchronous POST without parameters", "POST",
+         [this](const auto &o) { DOVDataService::requestWithURL("/once.action", {}, "POST", recorder(o)); }},
+        {"blocking GET", "GET",
+         [this](const auto &o) { DOVDataService::requestSynchronousWithURL("/once.action", {{"k", "v"}}, "GET", recorder(o)); }},
+        {"blocking POST", "POST",
+         [this](const auto &o) { DOVDataService::requestSynchronousWithURL("/once.action", {{"k", "v"}}, "POST", recorder(o)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("cms", c.method, "/velt_cms4m/once.action", Reply::drop());
+        server().clearRequests();
+        auto outcome = std::make_shared<Outcome>();
+        c.send(outcome);
+        ASSERT_TRUE(waitFor([&] { return outcome->called; }));
+        EXPECT_FALSE(outcome->reply.isValid());
+        // A second copy would come right after the first; give it time to arrive.
+        QElapsedTimer settle;
+        settle.start();
+        waitFor([&] { return settle.elapsed() >= 300; });
+        EXPECT_EQ(server().requests("cms", "/velt_cms4m/once.action").size(), 1);
+    }
+}
+
 TEST_F(DOVDataServiceTest, UnknownMethodSendsNothingAndNeverCallsTheBlock)
 {
     auto outcome = std::make_shared<Outcome>();

@@ -134,6 +134,21 @@ TEST_F(CompoMainViewControllerTest, EveryMenuRowOpensItsScreenAndComesBackToTheC
         EXPECT_EQ(event->urlString(), server().baseAddress("mainsite") + QString::fromLatin1(c.address).mid(1));
         EXPECT_EQ(event->model(), page->model());
         EXPECT_FALSE(nav()->isNavigationBarHidden());
+        // The red 我要参赛 at the foot of the page, on show and taken by a click there.
+        ScreenDriver::settle();
+        QWidget *enter = ScreenDriver::findOne("我要参赛", event->view());
+        ASSERT_NE(enter, nullptr) << "no 我要参赛 on show";
+        EXPECT_EQ(enter->height(), 44);
+        EXPECT_EQ(QRect(enter->mapTo(event->view(), QPoint(0, 0)), enter->size()).bottom(), event->view()->rect().bottom());
+        ScreenDriver::activateWindow();
+        ScreenDriver::click(enter);
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<EnterContestViewController *>(top()) != nullptr; }));
+        EXPECT_EQ(qobject_cast<EnterContestViewController *>(top())->model(), page->model());
+        ASSERT_TRUE(backToContest());
+        EXPECT_TRUE(nav()->isNavigationBarHidden());
+        // The page again, for the way back from the page itself.
+        ScreenDriver::tapRow(page->tableView(), {0, c.row});
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<EventViewController *>(top()) != nullptr; }));
         ASSERT_TRUE(backToContest());
         EXPECT_TRUE(nav()->isNavigationBarHidden());
     }

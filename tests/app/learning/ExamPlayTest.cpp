@@ -7,6 +7,7 @@
 #include "learning/ContentLabel.h"
 #include "learning/ExamPaperViewController.h"
 #include "learning/LookResultViewController.h"
+#include "support/LayoutCheck.h"
 #include "learning/PageCell.h"
 #include "learning/QuestionTableView.h"
 #include "learning/ResultViewController.h"
@@ -223,6 +224,12 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
         ScreenDriver::settle();
     };
     EXPECT_EQ(review->questionNumLabel()->text(), "1/3");
+    {
+        // White words, on a ground where white reads.
+        const auto shades = testsupport::LayoutCheck::shadesOf(review->questionNumLabel(), 200, 120);
+        EXPECT_GT(shades.light, 0.03);
+        EXPECT_GT(shades.dark, 0.4);
+    }
     EXPECT_EQ(marked(0), QList<int>({1}));
     press("previousItem");
     EXPECT_EQ(review->questionNumLabel()->text(), "1/3");

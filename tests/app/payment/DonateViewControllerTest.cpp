@@ -1,4 +1,5 @@
 #include "PaymentScreenTest.h"
+#include "support/LayoutCheck.h"
 
 #include "account/LoginViewController.h"
 #include "payment/DonateViewController.h"
@@ -47,6 +48,20 @@ protected:
         return {};
     }
 };
+
+// The way out at the top left is a white picture: it stands on a ground dark enough for a
+// person to see it on the white page.
+TEST_F(DonateViewControllerTest, TheMenuButtonIsVisibleOnTheWhitePage)
+{
+    DonateViewController *screen = open();
+    auto *button = screen->view()->findChild<QPushButton *>(QStringLiteral("menuButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->geometry(), QRect(0, 10, 44, 44));
+    const auto shades = testsupport::LayoutCheck::shadesOf(button, 220, 160);
+    EXPECT_GT(shades.light, 0.02) << "the white picture is drawn";
+    EXPECT_GT(shades.dark, 0.2) << "on a ground it stands out from";
+}
 
 TEST_F(DonateViewControllerTest, TheStepperCountsWholeYuanAndRefusesBelowOne)
 {

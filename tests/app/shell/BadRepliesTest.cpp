@@ -1,6 +1,10 @@
 // Every endpoint the application calls, and every screen that requests on opening, against
 // the bad replies a broken or hostile network gives: nothing crashes, no progress overlay
 // stays, nothing stored changes.
+#include "teaching/literacy/LearnViewController.h"
+#include "teaching/literacy/LearneedsViewController.h"
+#include "teaching/literacy/WordDetailInfoViewController.h"
+#include "teaching/literacy/WordSearchViewController.h"
 #include "account/AdviceViewController.h"
 #include "account/PersonalCenterViewController.h"
 #include "account/SignAgreementViewController.h"
@@ -34,6 +38,10 @@
 #include "payment/LevelListViewController.h"
 #include "payment/TransformDetailViewController.h"
 #include "shell/AppDelegate.h"
+#include "teaching/ColumnListViewController.h"
+#include "teaching/EducationViewController.h"
+#include "teaching/ModuleListViewController.h"
+#include "teaching/OrdinaryEduViewController.h"
 
 #include "platform/app/Keychain.h"
 #include "platform/app/UserDefaults.h"
@@ -332,6 +340,17 @@ QList<Endpoint> endpoints()
         {"ContestEntryOrder", "contest entry order", general(&ServerConfig::MainSiteBaseURL,
                                               "/register/insertUnifiedRegisterPayInfoForWxToInterface.action",
                                               {{"totalFee", "30"}, {"eventCode", "EV2026"}, {"userCode", "U0004"}}, P)},
+        // The audio books.
+        {"BookHomeList", "book home list", general(&ServerConfig::BookBaseURL, "book/getBookListToInterface.action",
+                                   {{"isrecommend", "1"}}, G)},
+        {"BookPage", "book page", general(&ServerConfig::BookBaseURL, "book/getBookListToInterface.action",
+                             {{"pageNumber", "1"}, {"pageSize", "10"}, {"categoryCode", "101"}}, G)},
+        {"BookCategories", "book categories", general(&ServerConfig::BookBaseURL,
+                                         "category/getBookCategoryListToInterface.action", {}, G)},
+        {"BookDetail", "book detail", general(&ServerConfig::BookBaseURL, "book/getBookAndChapterToInterface.action",
+                                 {{"bookCode", "B001"}}, G)},
+        {"BookChapter", "book chapter", general(&ServerConfig::BookBaseURL, "book/getChapterContentToInterface.action",
+                                  {{"chapterCode", "B001-C01"}}, G)},
         {"GuidanceOrder", "guidance order", general(&ServerConfig::MainSiteBaseURL,
                                        "/expertGuidance/insertUnifiedGuidancePayInfoForWxToInterface.action",
                                        {{"totalFee", "50"}, {"eventCode", "EV2026"}, {"userCode", "U0004"}, {"expertCode", "101"}}, P)},
@@ -352,6 +371,30 @@ QList<Endpoint> endpoints()
                                      {{"userCode", "U0004"}}, G)},
         {"CardCharge", "card charge", general(&ServerConfig::CardBaseURL, "/integralDetail/insertIntegralDetailToInterface.action",
                                  {{"integralDetailType", "2"}, {"userCode", "U0004"}}, P)},
+        {"LiteracyWords", "literacy words", [](S::Block b) {
+             return S::requestEducationWithURL("/getPhecmsLiteracyListToInterface",
+                                               {{"pageSize", 100}, {"pageNumber", 1}, {"columnId", "C1"}}, "GET", b);
+         }},
+        {"LiteracyDetail", "literacy detail", [](S::Block b) {
+             return S::requestEducationSynchronousWithURL("/getPhecmsLiteracyByWordCodeToInterface", {{"wordCode", "LW01"}}, "GET", b);
+         }},
+        {"LiteracySearch", "literacy search", general(&ServerConfig::EducationBaseURL, "/getPhecmsLiteracyByWordToInterface",
+                                                      {{"word", "大"}}, G)},
+        // The teaching catalogue and its points.
+        {"ModuleTypes", "module types", general(&ServerConfig::EducationBaseURL, "/getModuleTypeListToInterface", {}, G)},
+        {"Modules", "modules", general(&ServerConfig::EducationBaseURL, "/getPhecmsModuleListToInterface", {{"moduleType", "00"}}, G)},
+        {"Columns", "columns", general(&ServerConfig::EducationBaseURL, "/getPhecmsColumnListToInterface",
+                              {{"moduleCode", "M02"}, {"moduleTypeId", "02"}}, G)},
+        {"Items", "items", general(&ServerConfig::EducationBaseURL, "/getPhecmsContentListToInterface",
+                          {{"pageSize", 30}, {"pageNumber", 1}, {"contentTitle", ""}, {"columnsCode", "C0101"}}, G)},
+        {"ItemPointsCheck", "item points check", general(&ServerConfig::EducationBaseURL, "/integralManager/isReadArticleToInterface.action",
+                                            {{"userCode", "U0004"}, {"articleCode", "C0101-04"}}, G)},
+        {"ItemPointsCharge", "item points charge", general(&ServerConfig::EducationBaseURL, "/integralManager/insertIntegralDetail.action",
+                                              {{"userCode", "U0005"}, {"articleCode", "C0101-04"}}, P)},
+        {"ColumnPointsCheck", "column points check", general(&ServerConfig::MainSiteBaseURL, "/integralManager/isReadArticleToInterface.action",
+                                                {{"userCode", "U0004"}, {"columnCode", "C0202"}}, G)},
+        {"ColumnPointsCharge", "column points charge", general(&ServerConfig::MainSiteBaseURL, "/integralManager/insertIntegralDetail.action",
+                                                  {{"userCode", "U0005"}, {"columnCode", "C0202"}}, P)},
     };
 }
 
@@ -502,6 +545,34 @@ QList<Screen> screensThatRequestOnOpening()
          }},
         {"CardList", "card list", [] { return new CardCatagoryController("fruit"); }},
         {"CardReader", "card reader", [] { return new MainCoverController("fruit"); }},
+        {"LiteracyHub", "literacy hub", [] { return new LearneedsViewController; }},
+        {"WordSearch", "word search", [] { return new WordSearchViewController("大"); }},
+        {"WordMeanings", "word meanings", [] { return new WordDetailInfoViewController("LW01", "j"); }},
+        {"CharacterLearning", "character learning", [] {
+             auto *learn = new LearnViewController;
+             auto column = std::make_shared<ColumnModel>();
+             column->setProperty("COLUMNSCODE", "C1");
+             learn->setColumnModel(column);
+             return learn;
+         }},
+        {"TeachingHub", "teaching hub", [] { return new ModuleListViewController; }},
+        {"TeachingColumns", "teaching columns", [] {
+             auto *columns = new ColumnListViewController;
+             columns->setModuleModel(BaseModel::create<ModuleModel>(
+                 QVariantMap{{"MODULECODE", "M02"}, {"MODULENAME", "识字启蒙"}, {"MODULETYPEID", "02"}}));
+             return columns;
+         }},
+        {"PlainItems", "plain items", [] {
+             auto *items = new OrdinaryEduViewController;
+             items->setColumnModel(BaseModel::create<ColumnModel>(QVariantMap{{"COLUMNSCODE", "C0301"}}));
+             return items;
+         }},
+        {"PaidItems", "paid items", [] {
+             auto *items = new EducationViewController;
+             items->setColumnsCode("C0101");
+             items->setColumnModel(BaseModel::create<ColumnModel>(QVariantMap{{"COLUMNSCODE", "C0101"}}));
+             return items;
+         }},
     };
 }
 

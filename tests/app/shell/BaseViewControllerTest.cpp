@@ -8,11 +8,13 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressHUD.h"
+#include "support/LayoutCheck.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
+using testsupport::LayoutCheck;
 using testsupport::ScreenDriver;
 
 namespace {
@@ -111,6 +113,47 @@ TEST_F(BaseViewControllerTest, OneProgressOverlayPerScreen)
     root->showHUD();
     EXPECT_EQ(root->hud()->mode(), platform::ProgressHUD::Mode::Indeterminate);
     EXPECT_TRUE(root->hud()->labelText().isEmpty());
+}
+
+// A toast only shows words: a tap made while one is up reaches the button under it, and the
+// screen's own style sheet (a white ground, dark small words) does not reach the words. A
+// busy overlay still takes the tap.
+TEST_F(BaseViewControllerTest, ToastsLetTapsThroughAndKeepTheirWordsReadableOverAStyledScreen)
+{
+    root->view()->setStyleSheet(QStringLiteral("background:white;color:rgb(40,40,40);font-size:9px;"));
+    auto *button = new QPushButton(QStringLiteral("下载"), root->view());
+    button->setGeometry(QRect(QPoint(0, 0), QSize(120, 44)).translated(root->view()->rect().center() - QPoint(60, 22)));
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    ScreenDriver::activateWindow();
+
+    struct Case {
+        const char *name;
+        std::function<void()> show;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"text toast", [&] { root->showTextMessage(QStringLiteral("请先下载")); }, true},
+        {"success toast", [&] { ProgressToast::showSuccess(QStringLiteral("下载完成"), root->view()); }, true},
+        {"error toast", [&] { ProgressToast::showError(QStringLiteral("下载失败"), root->view()); }, true},
+        {"busy overlay", [&] { root->showHUD(QStringLiteral("加载中...")); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ScreenDriver::settle();
+        ASSERT_EQ(ScreenDriver::overlays(root->view()).size(), 1);
+        const QStringList unreadable = LayoutCheck::unreadableOverlays(root->view());
+        EXPECT_TRUE(unreadable.isEmpty()) << qPrintable(unreadable.join("\n"));
+        const int before = clicks;
+        ScreenDriver::click(button);
+        EXPECT_EQ(clicks, before + (c.passes ? 1 : 0));
+        root->hideHUD();
+        clock->advance(3000);
+        ScreenDriver::settle();
+        ASSERT_TRUE(ScreenDriver::overlays(root->view()).isEmpty());
+    }
 }
 
 TEST_F(BaseViewControllerTest, TextToastsShowBoldSixteenAndGoAfterOneAndAHalfSeconds)

@@ -36,8 +36,8 @@ struct Route {
 const Route kRoutes[] = {
     {0, "KuaiboFrontViewController", "快播平台"}, {1, "DailyAnswerViewController", "《每日一题》"},
     {2, "ActivityViewController", "答题活动"},   {3, "CompoMainViewController", "作文大赛"},
-    {4, "BookStoreViewController", "好书推荐"},  {5, "LearneedsViewController", "识字大卡"},
-    {6, "PicReaderController", "看图识物"},      {9, "ModuleListViewController", "芸课"},
+    {4, "BookStoreViewController", "好书推荐"},  {5, "LearneedsViewController", ""},
+    {6, "PicReaderController", "看图识物"},      {9, "ModuleListViewController", "所有分类"},
     {10, "APPViewController", "应用"},
 };
 
@@ -303,6 +303,6 @@ TEST_F(MenusTest, StartUpMakesNoWebEngineBeforeAPageIsShown)
     ASSERT_NE(home(), nullptr);
     for (QWidget *w : QApplication::allWidgets())
         EXPECT_EQ(qobject_cast<QWebEngineView *>(w), nullptr) << "web engines are made when a page is first shown";
-    EXPECT_EQ(platform::WebPageBackendLoader::hostProcessId(), 0) << "the web host is started when a page is first made";
+    EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "the web engine's library is opened when a page is first made";
     EXPECT_TRUE(home()->view()->isVisible());
 }

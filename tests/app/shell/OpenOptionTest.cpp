@@ -71,8 +71,9 @@ TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStac
     auto *levels = waitForScreen<LevelListViewController>();
     ASSERT_NE(levels, nullptr);
     ASSERT_TRUE(testsupport::waitFor([levels] { return levels->tableView()->numberOfRowsInSection(0) == 4; }));
-    ASSERT_NE(levels->navigationItem()->rightBarButtonItem(), nullptr) << "the recharge is one tap away";
-    EXPECT_EQ(levels->navigationItem()->rightBarButtonItem()->button()->text(), "充值");
+    // The screen as its callers make it: no bar button of its own, 充值 nowhere on show.
+    EXPECT_EQ(levels->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_FALSE(ScreenDriver::isShowing("充值"));
     closeWithBackButton(levels);
 
     ASSERT_TRUE(OpenOption::open("statement"));

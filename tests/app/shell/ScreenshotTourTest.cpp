@@ -37,6 +37,9 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // The donation form hides the title bar and keeps its menu button over the form.
     {"", "platform::ScrollView", "QPushButton#menuButton", "the donation's menu button floats over its form"},
     {"", "platform::ScrollView#scrollView", "QPushButton#leftDrawerButton", "the contest page's drawer button over its banner"},
+    {"BottomMenuView", "QPushButton#previousArea", "platform::ImageButton#previousButton", "the word strip's arrow over its wider touch area"},
+    {"BottomMenuView", "QPushButton#nextArea", "platform::ImageButton#nextButton", "the word strip's arrow over its wider touch area"},
+    {"QWidget#wordsAndButtonView", "QWidget#practiceButtons", "*", "the practice buttons cover the learning tabs while practising"},
     {"HeadView", "QLabel#nameBackdrop", "QLabel#nameLabel", "the advice header's name line on its backdrop"},
     {"HeadView", "QLabel#bubble", "QLabel#topicLabel", "the topic in its bubble"},
     {"HeadView", "QLabel#inputFrame", "QPlainTextEdit#inputView", "the input over its frame picture"},
@@ -73,6 +76,12 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // more button's start at W - 40.
     {"", "QPlainTextEdit#inputTextView", "QPushButton#voiceButton", "the input starts over the voice button's end"},
     {"", "QPushButton#faceButton", "QPushButton#moreButton", "the face button ends over the more button"},
+    // The tab pager's selection marker lies behind the selected title; a popup menu lies
+    // over the whole window; the paid item list's table starts 5 points down at its full
+    // height, so its last 5 points lie under the bottom bar.
+    {"DOVSliderSwitchView#sliderSwitchView", "QLabel#shadowImageView", "*", "the selection marker behind the selected tab"},
+    {"", "platform::PopupMenu#popupMenu", "*", "a popup menu over the window"},
+    {"", "ChildTableView#childTableView", "QWidget#bottomView", "the paid list's last 5 points under its bottom bar"},
 };
 
 // Controls the layout places partly past their parent's side on purpose.
@@ -127,8 +136,18 @@ const QMap<QString, QString> kProofs = {
     {"70c-contest", "我要参赛"},
     {"70d-contest-details", "大赛详情"},
     {"70e-guide-area", "常见问题"},
+    {"70e1-guide-asked", "咨询成功！"},
     {"70f-contest-entry", "作品题目"},
     {"70g-contest-guidance", "王老师"},
+    {"75-literacy-search", "识字一年级"},
+    {"75-learn", "[dà]"},
+    {"75-word-meanings", "大[dài]\n大夫（dài fu）：医生"},
+    {"75-stroke-order", "笔顺"},
+    {"75-tracing-practice", "练习"},
+    {"81-teaching-columns", "交通安全"},
+    {"82-teaching-items", "第1课 过马路"},
+    {"83-teaching-paid-list", "我的收藏"},
+    {"84-sleep-timer", "定时10分钟"},
 };
 
 // The tour against a chat server of its own with the local run's chat accounts: one per demo
@@ -178,6 +197,8 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
             clipped.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::overlaps(screen, kAllowed))
             covered.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::unreadableOverlays(screen))
+            clipped.append(name + ": " + fault);
         if (proofs.contains(name) && !ScreenDriver::isShowing(proofs.take(name)))
             unproven.append(name);
     });

@@ -1,0 +1,3 @@
+#include "teaching/DownLoadListViewController.h"
+
+DownLoadListViewController::DownLoadListViewController(QObject *parent) : LocalItemListViewController(QStringLiteral("下载列表"), parent) {}

@@ -1,0 +1,294 @@
+#include "teaching/EducationViewController.h"
+
+#include "account/LoginViewController.h"
+#include "account/OAAcountTool.h"
+#include "core/BaseNavigationController.h"
+#include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
+#include "data/ServerConfig.h"
+#include "model/JsonValue.h"
+#include "payment/PayViewController.h"
+#include "teaching/ChildTableView.h"
+#include "teaching/CollectionListViewController.h"
+#include "teaching/DownLoadListViewController.h"
+#include "teaching/ItemListBottomBar.h"
+#include "teaching/ItemPageRequest.h"
+#include "teaching/ItemPointsReply.h"
+#include "teaching/PlayerHandOff.h"
+#include "teaching/RecordListViewController.h"
+#include "teaching/SleepTimer.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PopupMenu.h"
+
+
+namespace {
+
+QVariant userCodeParam()
+{
+    const QString code = OAAcountTool::getOAUserCode();
+    return code.isEmpty() ? QVariant() : QVariant(code);
+}
+
+} // namespace
+
+EducationViewController::EducationViewController(QObject *parent) : BaseViewController(parent) {}
+
+EducationViewController::~EducationViewController()
+{
+    if (m_sleepTimer)
+        m_sleepTimer->release();
+}
+
+QStringList EducationViewController::sleepTimerEntries()
+{
+    return {QStringLiteral("定时10分钟"), QStringLiteral("定时30分钟"), QStringLiteral("定时60分钟"), QStringLiteral(" 取消定时")};
+}
+
+void EducationViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    setTitle(m_columnModel ? JsonValue::text(m_columnModel->COLUMNSNAME()) : QString());
+    m_page = 1;
+    QPointer<EducationViewController> self(this);
+    navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
+        platform::Images::named(QStringLiteral("time.png")), QStringLiteral("timeButton"), this, [self] {
+            if (self)
+                self->dingshi();
+        }));
+
+    m_childTableView = new ChildTableView(QRect(0, 5, screenWidth(), screenHeight() - 64 - 40), platform::TableView::Style::Plain, view());
+    m_childTableView->setObjectName(QStringLiteral("childTableView"));
+    m_childTableView->setChilddelegate(this);
+    m_childTableView->setHasRefreshHeader(true);
+    m_childTableView->setHasRefreshFooter(true);
+    m_childTableView->refreshHeader()->setBeginRefreshingBlock([self] {
+        if (self)
+            self->_loadData();
+    });
+    m_childTableView->refreshFooter()->setBeginRefreshingBlock([self] {
+        if (self)
+            self->loadMoreData();
+    });
+    _initBottomView();
+    _loadData();
+}
+
+EducationViewController::Items EducationViewController::dataList() const
+{
+    return m_childTableView ? m_childTableView->items() : Items();
+}
+
+EducationViewController::Items EducationViewController::itemsOf(const QVariant &reply) const
+{
+    Items items = BaseModel::createList<ContentModel>(reply.toMap().value(QStringLiteral("rows")));
+    for (const auto &item : items)
+        item->completeAudio(ServerConfig::EducationBaseURL());
+    return items;
+}
+
+void EducationViewController::_loadData()
+{
+    m_page = 1;
+    requestPage(m_page, m_childTableView->refreshHeader(), &EducationViewController::_afterLoadData);
+}
+
+void EducationViewController::requestPage(int page, platform::RefreshControl *indicator,
+                                          void (EducationViewController::*after)(const QVariant &))
+{
+    QPointer<EducationViewController> self(this);
+    QPointer<platform::RefreshControl> control(indicator);
+    ItemPageRequest::send(page, m_columnsCode, [self, control, after](const QVariant &reply) {
+        if (!self)
+            return;
+        if (!reply.isValid()) {
+            // The indicator ends here too, so that the list can be pulled again.
+            if (control)
+                control->endRefreshing();
+            self->showTextMessage(QStringLiteral("网络不给力"));
+            return;
+        }
+        (self.data()->*after)(reply);
+    });
+}
+
+void EducationViewController::_afterLoadData(const QVariant &reply)
+{
+    m_childTableView->refreshHeader()->endRefreshing();
+    const Items items = itemsOf(reply);
+    if (items.isEmpty()) {
+        showTextMessage(QStringLiteral("没有数据"));
+        return;
+    }
+    m_childTableView->setItems(items);
+    m_childTableView->reloadData();
+}
+
+void EducationViewController::loadMoreData()
+{
+    // The page counter only rises: a page that got no answer is not asked again.
+    ++m_page;
+    requestPage(m_page, m_childTableView->refreshFooter(), &EducationViewController::_afterLoadMoreData);
+}
+
+void EducationViewController::_afterLoadMoreData(const QVariant &reply)
+{
+    m_childTableView->refreshFooter()->endRefreshing();
+    const Items items = itemsOf(reply);
+    if (items.isEmpty())
+        return;
+    m_childTableView->items().append(items);
+    m_childTableView->reloadData();
+}
+
+void EducationViewController::playWithContentModel(const std::shared_ptr<ContentModel> &model)
+{
+    if (!model)
+        return;
+    // The player holds the item and the list before any check, also when it does not open.
+    PlayerHandOff::give(model, dataList(), m_columnModel, m_moduleModel);
+    if (JsonValue::intValue(model->INTEGRAL()) < 1) {
+        if (model->hasAudio())
+            pushPlayer();
+        else
+            (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("没有音频数据"), nullptr, QStringLiteral("确定"), {}))->show();
+        return;
+    }
+    if (OAAcountTool::getOAUserCode().isEmpty()) {
+        // After logging in the user taps the item again.
+        if (platform::NavigationController *nav = navigationController())
+            nav->presentViewController(new BaseNavigationController(new LoginViewController), true);
+        return;
+    }
+    checkItem(model);
+}
+
+void EducationViewController::checkItem(const std::shared_ptr<ContentModel> &item)
+{
+    const OrderedParams params{{QStringLiteral("userCode"), userCodeParam()},
+                               {QStringLiteral("moduleType"), m_moduleModel ? m_moduleModel->MODULETYPEID() : QVariant()},
+                               {QStringLiteral("columnCode"), m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant()},
+                               {QStringLiteral("articleCode"), item->CONTENTCODE()}};
+    QPointer<EducationViewController> self(this);
+    DOVDataService::requestEducationWithURL(QStringLiteral("/integralManager/isReadArticleToInterface.action"), params,
+                                            QStringLiteral("GET"), [self, item](const QVariant &reply) {
+                                                if (!self)
+                                                    return;
+                                                const auto answer = ItemPointsReply::answer(reply);
+                                                // No answer never leads to a charge.
+                                                if (!answer) {
+                                                    self->showTextMessage(QStringLiteral("网络不给力"));
+                                                } else if (*answer == 1) {
+                                                    self->pushPlayer();
+                                                } else if (*answer == 0) {
+                                                    self->insertIntegral(item);
+                                                }
+                                            });
+}
+
+void EducationViewController::insertIntegral(const std::shared_ptr<ContentModel> &item)
+{
+    const OrderedParams params{{QStringLiteral("columnName"), m_columnModel ? m_columnModel->COLUMNSNAME() : QVariant()},
+                               {QStringLiteral("moduleName"), m_moduleModel ? m_moduleModel->MODULENAME() : QVariant()},
+                               {QStringLiteral("moduleType"), m_moduleModel ? m_moduleModel->MODULETYPEID() : QVariant()},
+                               {QStringLiteral("articleName"), item->CONTENTTITLE()},
+                               {QStringLiteral("articleCode"), item->CONTENTCODE()},
+                               {QStringLiteral("totalIntegral"), item->INTEGRAL()},
+                               {QStringLiteral("userCode"), userCodeParam()},
+                               {QStringLiteral("integralDetailType"), QStringLiteral("2")},
+                               {QStringLiteral("columnCode"), item->COLUMNSCODE()}};
+    QPointer<EducationViewController> self(this);
+    DOVDataService::requestEducationWithURL(
+        QStringLiteral("/integralManager/insertIntegralDetail.action"), params, QStringLiteral("POST"),
+        [self, item](const QVariant &reply) {
+            if (!self)
+                return;
+            const auto answer = ItemPointsReply::answer(reply);
+            // No answer never offers the recharge: nothing is known to be short.
+            if (!answer) {
+                self->showTextMessage(QStringLiteral("网络不给力"));
+            } else if (*answer == 1) {
+                PlayerHandOff::give(item, self->dataList(), self->m_columnModel, self->m_moduleModel);
+                self->pushPlayer();
+            } else if (*answer == 0) {
+                (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("您的积分余额不足，是否充值"), self.data(),
+                                         QStringLiteral("取消"), {QStringLiteral("确定")}))
+                    ->show();
+            } else if (*answer == -1) {
+                self->showTextMessage(QStringLiteral("操作失败"));
+            }
+        });
+}
+
+void EducationViewController::clickedButtonAtIndex(platform::AlertView *, int buttonIndex)
+{
+    if (buttonIndex == 1)
+        presentViewController(new BaseNavigationController(new PayViewController), true);
+}
+
+void EducationViewController::pushPlayer() { PlayerHandOff::push(navigationController()); }
+
+void EducationViewController::dingshi()
+{
+    QWidget *window = view()->window();
+    QPointer<EducationViewController> self(this);
+    platform::PopupMenu::showInView(window, QPoint(screenWidth() * 7 / 8, 64), sleepTimerEntries(),
+                                    platform::Fonts::bold(16), [self](int, const QString &title) {
+                                        if (self)
+                                            self->setTime(title);
+                                    });
+}
+
+void EducationViewController::setTime(const QString &title)
+{
+    double seconds = 0;
+    if (title == QStringLiteral("定时10分钟"))
+        seconds = 600;
+    else if (title == QStringLiteral("定时30分钟"))
+        seconds = 1800;
+    else if (title == QStringLiteral("定时60分钟"))
+        seconds = 3600;
+    if (seconds > 0) {
+        if (!m_sleepTimer)
+            m_sleepTimer = new SleepTimer;
+        m_sleepTimer->start(seconds);
+    } else if (m_sleepTimer) {
+        m_sleepTimer->cancel();
+    }
+    showTextMessage(title);
+}
+
+void EducationViewController::_initBottomView()
+{
+    QPointer<EducationViewController> self(this);
+    ItemListBottomBar::make(view(), screenHeight() - 64 - 40, screenWidth(),
+                            {QStringLiteral("我的收藏"), QStringLiteral("我的下载"), QStringLiteral("我的录音")}, 2000,
+                            [self](int tag) {
+                                if (self)
+                                    self->buttonAction(tag);
+                            });
+}
+
+void EducationViewController::buttonAction(int tag)
+{
+    platform::NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    if (tag == 2000) {
+        auto *list = new CollectionListViewController;
+        list->setColumnsCode(m_columnsCode);
+        nav->pushViewController(list, true);
+    } else if (tag == 2001) {
+        auto *list = new DownLoadListViewController;
+        list->setColumnsCode(m_columnsCode);
+        nav->pushViewController(list, true);
+    } else if (tag == 2002) {
+        auto *list = new RecordListViewController;
+        list->setColumnsCode(m_columnsCode);
+        nav->pushViewController(list, true);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/BaseViewController.h"
+#include "model/ColumnModel.h"
+
+#include <QPointer>
+#include <memory>
+#include "teaching/ChildTableView.h"
+
+
+// The plain item list of a column: the first 30 items with their titles and prices, loaded
+// once; rows open nothing. The bottom bar opens the column's collected ("收藏") and
+// downloaded ("下载") items.
+class OrdinaryEduViewController : public BaseViewController {
+    Q_OBJECT
+public:
+    explicit OrdinaryEduViewController(QObject *parent = nullptr);
+
+    std::shared_ptr<ColumnModel> columnModel() const { return m_columnModel; }
+    void setColumnModel(const std::shared_ptr<ColumnModel> &column) { m_columnModel = column; }
+    ChildTableView *tableView() const { return m_tableView; }
+
+    void _loadData();
+    void _afterLoadData(const QVariant &reply);
+    void buttonAction(int tag);
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void _initTableView();
+    void _initBottomView();
+
+    std::shared_ptr<ColumnModel> m_columnModel;
+    QPointer<ChildTableView> m_tableView;
+};

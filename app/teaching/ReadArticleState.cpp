@@ -1,0 +1,1 @@
+#include "teaching/ReadArticleState.h"

@@ -1,0 +1,79 @@
+#include "teaching/TeachingTourSteps.h"
+
+#include "core/BaseNavigationController.h"
+#include "shell/AppDelegate.h"
+#include "teaching/ColumnListViewController.h"
+#include "teaching/EducationViewController.h"
+#include "teaching/ModuleCollectionView.h"
+#include "teaching/ModuleListViewController.h"
+
+#include "platform/ui/DrawerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PopupMenu.h"
+
+namespace {
+
+platform::NavigationController *centre()
+{
+    platform::DrawerController *drawer = AppDelegate::shared().drawerController();
+    return drawer ? qobject_cast<platform::NavigationController *>(drawer->centerViewController()) : nullptr;
+}
+
+platform::ViewController *topScreen()
+{
+    platform::NavigationController *nav = centre();
+    return nav ? nav->topViewController() : nullptr;
+}
+
+// Opens the hub's tile with the given module code, from the hub at the root of the centre.
+void openModule(const QString &code)
+{
+    platform::NavigationController *nav = centre();
+    if (!nav)
+        return;
+    nav->popToRootViewControllerAnimated(false);
+    auto *hub = qobject_cast<ModuleListViewController *>(nav->topViewController());
+    if (!hub || hub->views().isEmpty() || !hub->views().first())
+        return;
+    ModuleCollectionView *grid = hub->views().first();
+    const auto modules = grid->dataList();
+    for (int i = 0; i < modules.size(); ++i)
+        if (modules.at(i)->MODULECODE().toString() == code)
+            grid->selectItemAtIndexPath({0, i});
+}
+
+void openFirstColumn()
+{
+    if (auto *columns = qobject_cast<ColumnListViewController *>(topScreen()))
+        if (!columns->columnmodelArr().isEmpty())
+            columns->openColumn(columns->columnmodelArr().first());
+}
+
+} // namespace
+
+QList<std::function<void()>> TeachingTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
+{
+    QList<std::function<void()>> steps;
+    steps.append([] {
+        if (platform::DrawerController *drawer = AppDelegate::shared().drawerController())
+            drawer->setCenterViewController(new BaseNavigationController(new ModuleListViewController), false);
+    });
+    steps.append([] {}); // the types and the first type's modules arrive
+    steps.append([] { openModule(QStringLiteral("M03")); });
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("1-teaching-columns")); });
+    steps.append([] { openFirstColumn(); });
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("2-teaching-items")); });
+    steps.append([] { openModule(QStringLiteral("M01")); });
+    steps.append([] { openFirstColumn(); });
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("3-teaching-paid-list")); });
+    steps.append([] {
+        if (auto *list = qobject_cast<EducationViewController *>(topScreen()))
+            list->dingshi();
+    });
+    steps.append([prefix, shoot] {
+        shoot(prefix + QStringLiteral("4-sleep-timer"));
+        for (platform::PopupMenu *menu : platform::PopupMenu::visibleMenus())
+            menu->dismiss();
+    });
+    return steps;
+}

@@ -1,0 +1,139 @@
+// The web engine's library: pages on Qt WebEngine's own view, opened by WebPageBackendLoader
+// when the first page is made. Nothing else in the application links Qt WebEngine.
+#include "platform/ui/WebPageBackend.h"
+#include "platform/ui/webengine/DragScroller.h"
+#include "platform/ui/webengine/EnginePage.h"
+
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <malloc.h>
+
+namespace {
+
+// Pages are drawn in software: the phone's pages are documents, and on virtual displays
+// (Xvfb's software OpenGL, the offscreen platform) the GPU path failed to make its first
+// command buffer and left the first page of a run white for seconds. Said once, before the
+// engine starts and before any Qt Quick window (the page's widget is one) exists. The
+// engine still wants the OpenGL context it shares with Qt: it is made here, when the first
+// page is made, not by the application object at start-up. A drag scrolls the page by the
+// distance moved at once (DragScroller), not in an animation that trails the finger.
+void prepareEngine()
+{
+    static const bool prepared = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling"})
+            if (!flags.contains(flag))
+                flags = (flags + ' ' + flag).trimmed();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        QtWebEngineQuick::initialize();
+        QWebEngineSettings *settings = QWebEngineProfile::defaultProfile()->settings();
+        // A phone's page scrolls under the finger and shows no desktop scroll bar.
+        settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        // Documents (a PDF attachment) are shown by the engine's own viewer.
+        settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+        settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+        // Text is not selected, as on a phone's page that has no long press: a drag scrolls
+        // (DragScroller) and a double tap is two taps. Fields keep their own text selectable.
+        QWebEngineScript unselectable;
+        unselectable.setName(QStringLiteral("anlan-unselectable"));
+        unselectable.setInjectionPoint(QWebEngineScript::DocumentReady);
+        unselectable.setWorldId(QWebEngineScript::ApplicationWorld);
+        unselectable.setRunsOnSubFrames(true);
+        unselectable.setSourceCode(QStringLiteral(
+            "(function () { var s = document.createElement('style');"
+            " s.textContent = 'html { -webkit-user-select: none; user-select: none; }"
+            " input, textarea, [contenteditable] { -webkit-user-select: text; user-select: text; }';"
+            " (document.head || document.documentElement).appendChild(s); })();"));
+        QWebEngineProfile::defaultProfile()->scripts()->insert(unselectable);
+        return true;
+    }();
+    Q_UNUSED(prepared)
+}
+
+// Pages alive in this process.
+int g_livePages = 0;
+
+// When the last page has gone, the heap pages it freed are handed back to the system, on the
+// main loop's next turn once the engine has handled the page's closing. The engine's own
+// processes stay for the next page.
+void releaseWhatPagesLeft()
+{
+    QTimer::singleShot(0, [] {
+        if (g_livePages == 0)
+            malloc_trim(0);
+    });
+}
+
+class QtWebPageBackend final : public platform::WebPageBackend {
+public:
+    QtWebPageBackend(QWidget *parent, const Handlers &handlers)
+    {
+        prepareEngine();
+        ++g_livePages;
+        m_view = new QWebEngineView(parent);
+        // Every page of the run shares the one default profile; the page belongs to its view
+        // and goes with it.
+        m_page = new platform::EnginePage(QWebEngineProfile::defaultProfile(), m_view, handlers);
+        m_view->setPage(m_page);
+        new platform::DragScroller(m_view);
+        QObject::connect(m_view, &QWebEngineView::loadStarted, m_view, [h = handlers.started] {
+            if (h)
+                h();
+        });
+        QObject::connect(m_view, &QWebEngineView::loadFinished, m_view, [h = handlers.finished](bool ok) {
+            if (h)
+                h(ok);
+        });
+    }
+
+    ~QtWebPageBackend() override
+    {
+        if (m_page && m_page->isWaiting()) {
+            // The page is inside the engine's call, waiting for a dialog's answer: the view
+            // leaves the screen now and is deleted once that call has returned.
+            m_view->hide();
+            m_view->setParent(nullptr);
+            m_page->release(m_view);
+        } else {
+            delete m_view.data();
+        }
+        if (--g_livePages == 0)
+            releaseWhatPagesLeft();
+    }
+
+    QWidget *widget() const override { return m_view; }
+    void load(const QUrl &url) override { m_view->load(url); }
+    void setHtml(const QString &html, const QUrl &baseUrl) override { m_view->setHtml(html, baseUrl); }
+    void stop() override { m_view->stop(); }
+    QUrl url() const override { return m_view->url(); }
+    void setBackgroundColor(const QColor &color) override { m_page->setBackgroundColor(color); }
+    void setZoomFactor(qreal factor) override { m_view->setZoomFactor(factor); }
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) override
+    {
+        m_page->runJavaScript(script, [callback](const QVariant &result) {
+            if (callback)
+                callback(result);
+        });
+    }
+
+private:
+    QPointer<QWebEngineView> m_view;
+    QPointer<platform::EnginePage> m_page;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT platform::WebPageBackend *anlan_make_web_page_backend(
+    QWidget *parent, const platform::WebPageBackend::Handlers &handlers)
+{
+    return new QtWebPageBackend(parent, handlers);
+}
