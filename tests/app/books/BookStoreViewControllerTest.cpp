@@ -137,7 +137,8 @@ TEST_F(BookStoreViewControllerTest, ARowOpensItsBookWithPricesAndTheDetailPageAn
     EXPECT_EQ(detail->adverLabel()->text(), book->introductionString);
     EXPECT_EQ(detail->presentPriceLabel()->text(), QString::asprintf("%.1f", double(book->presentPrice())));
     EXPECT_EQ(detail->bookImageView()->imageURL().toString(), ServerConfig::StoreBaseURL() + detail->bookModel()->ImgUrl);
-    EXPECT_EQ(detail->webView()->url().toString(), ServerConfig::StoreBaseURL() + book->mDetailUrlString);
+    // The web view loads the store's base followed directly by the page's path.
+    EXPECT_TRUE(testsupport::waitFor([&] { return !server().requests(kStoreRole, "/" + book->mDetailUrlString).isEmpty(); }, 60000));
     // The web page takes the height of its content, 5 below the introduction.
     ASSERT_TRUE(testsupport::waitFor([&] { return detail->webContentHeight() > 400; }, 60000));
     EXPECT_EQ(detail->webView()->height(), detail->webContentHeight());
