@@ -49,7 +49,9 @@ QList<std::function<void()>> CardTourSteps::steps(const QString &prefix, std::fu
             if (auto *shop = qobject_cast<BookStoreViewController *>(nav->topViewController()); shop && !shop->bookList().isEmpty())
                 shop->didSelectRowAtIndexPath(shop->tableView(), {0, 0});
     });
-    steps.append([] {}); // the book and its page arrive
+    // The book and its page arrive; the engine starts with the first page.
+    for (int i = 0; i < 4; ++i)
+        steps.append([] {});
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("1-book-shop-detail"));
         dismissPresented();
