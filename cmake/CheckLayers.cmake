@@ -28,6 +28,7 @@ set(ALLOWED_FEATURE_EDGES
   office>account
   payment>account
   books>payment
+  books>account
   learning>account
   learning>payment
   teaching>payment

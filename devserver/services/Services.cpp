@@ -5,6 +5,7 @@
 #include "devserver/services/AdviceService.h"
 #include "devserver/services/AudioBookService.h"
 #include "devserver/services/BroadcastPublisher.h"
+#include "devserver/services/CardStoreService.h"
 #include "devserver/services/CompositionService.h"
 #include "devserver/services/DailyQuestionService.h"
 #include "devserver/services/ExamService.h"
@@ -33,7 +34,9 @@ void installServices(DevServer &server, const ServiceData &data)
     ExamService::install(server, data, ProfileService::install(server, data));
     AdviceService::install(server);
     MailService::install(server, data);
-    TeachingService::install(server, data, PayService::install(server));
+    const auto points = PayService::install(server);
+    TeachingService::install(server, data, points);
+    CardStoreService::install(server, data, points);
     DailyQuestionService::install(server, data);
     CompositionService::install(server, data);
     LiteracyService::install(server, data);

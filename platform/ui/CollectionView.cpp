@@ -1,8 +1,8 @@
 #include "platform/ui/CollectionView.h"
 
-#include <algorithm>
-
 #include <QPainter>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -53,9 +53,16 @@ CollectionViewCell *CollectionView::dequeueReusableCellWithReuseIdentifier(const
 void CollectionView::computeFrames()
 {
     m_frames.clear();
+    m_ordered.clear();
+    m_tallestItem = 0;
+    m_supplementaryFrames.clear();
     const int sections = m_dataSource ? m_dataSource->numberOfSectionsInCollectionView(this) : 0;
     int y = 0;
     for (int s = 0; s < sections; ++s) {
+        if (m_layout.headerHeight > 0) {
+            m_supplementaryFrames.insert({0, s}, QRect(0, y, width(), m_layout.headerHeight));
+            y += m_layout.headerHeight;
+        }
         y += m_layout.sectionInset.top();
         const int left = m_layout.sectionInset.left();
         const int right = width() - m_layout.sectionInset.right();
@@ -74,10 +81,16 @@ void CollectionView::computeFrames()
                 y = lineBottom + m_layout.minimumLineSpacing;
             }
             m_frames.insert({s, i}, QRect(QPoint(x, y), item));
+            m_ordered.append({IndexPath{s, i}, QRect(QPoint(x, y), item)});
+            m_tallestItem = std::max(m_tallestItem, item.height());
             lineBottom = std::max(lineBottom, y + item.height());
             x += item.width() + m_layout.minimumInteritemSpacing;
         }
         y = lineBottom + m_layout.sectionInset.bottom();
+        if (m_layout.footerHeight > 0) {
+            m_supplementaryFrames.insert({1, s}, QRect(0, y, width(), m_layout.footerHeight));
+            y += m_layout.footerHeight;
+        }
     }
     setContentSize(QSize(width(), y));
 }
@@ -89,6 +102,11 @@ void CollectionView::reloadData()
         m_reuse[c->reuseIdentifier()].append(c);
     }
     m_visible.clear();
+    for (CollectionViewCell *c : std::as_const(m_visibleSupplementary)) {
+        c->hide();
+        m_reuse[c->reuseIdentifier()].append(c);
+    }
+    m_visibleSupplementary.clear();
     computeFrames();
     setContentOffset(clampedOffset(contentOffset()));
     layoutVisible();
@@ -109,10 +127,15 @@ void CollectionView::layoutVisible()
             ++it;
         }
     }
-    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
-        if (!it.value().intersects(screen) || m_visible.contains(it.key()))
+    // Lines end below their tops in order, so the first item that reaches the screen is
+    // found by halving; the walk ends at the first item below the screen.
+    const int screenTop = screen.top();
+    auto first = std::lower_bound(m_ordered.cbegin(), m_ordered.cend(), screenTop - m_tallestItem,
+                                  [](const QPair<IndexPath, QRect> &f, int top) { return f.second.top() < top; });
+    for (auto it = first; it != m_ordered.cend() && it->second.top() <= screen.bottom(); ++it) {
+        if (!it->second.intersects(screen) || m_visible.contains(it->first))
             continue;
-        CollectionViewCell *cell = m_dataSource->cellForItemAtIndexPath(this, it.key());
+        CollectionViewCell *cell = m_dataSource->cellForItemAtIndexPath(this, it->first);
         if (!cell)
             continue;
         if (cell->parentWidget() != contentView() && !m_reuse.value(cell->reuseIdentifier()).isEmpty()) {
@@ -120,13 +143,34 @@ void CollectionView::layoutVisible()
             if (++m_undequeued == 1)
                 qWarning("CollectionView %s: a new cell for item %d.%d while a \"%s\" cell waits to be "
                          "reused; the data source should dequeue it",
-                         qPrintable(objectName()), it.key().section, it.key().row,
+                         qPrintable(objectName()), it->first.section, it->first.row,
                          qPrintable(cell->reuseIdentifier()));
         }
         cell->setParent(contentView());
-        cell->setGeometry(it.value());
+        cell->setGeometry(it->second);
         cell->show();
-        m_visible.insert(it.key(), cell);
+        m_visible.insert(it->first, cell);
+    }
+    for (auto it = m_visibleSupplementary.begin(); it != m_visibleSupplementary.end();) {
+        if (!m_supplementaryFrames.value(it.key()).intersects(screen)) {
+            it.value()->hide();
+            m_reuse[it.value()->reuseIdentifier()].append(it.value());
+            it = m_visibleSupplementary.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_supplementaryFrames.cbegin(); it != m_supplementaryFrames.cend(); ++it) {
+        if (!it.value().intersects(screen) || m_visibleSupplementary.contains(it.key()))
+            continue;
+        const auto kind = it.key().section == 0 ? SupplementaryKind::Header : SupplementaryKind::Footer;
+        CollectionViewCell *view = m_dataSource->viewForSupplementaryElement(this, kind, it.key().row);
+        if (!view)
+            continue;
+        view->setParent(contentView());
+        view->setGeometry(it.value());
+        view->show();
+        m_visibleSupplementary.insert(it.key(), view);
     }
     m_inLayout = false;
 }
@@ -141,7 +185,7 @@ void CollectionView::resizeEvent(QResizeEvent *event)
 
 int CollectionView::liveCells() const
 {
-    int n = int(m_visible.size());
+    int n = int(m_visible.size() + m_visibleSupplementary.size());
     for (const auto &pool : m_reuse)
         n += int(pool.size());
     return n;

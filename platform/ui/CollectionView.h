@@ -25,12 +25,21 @@ private:
     QString m_reuseIdentifier;
 };
 
+// The views above and below a section's items.
+enum class SupplementaryKind { Header, Footer };
+
 class CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSectionsInCollectionView(CollectionView *) { return 1; }
     virtual int numberOfItemsInSection(CollectionView *, int section) = 0;
     virtual CollectionViewCell *cellForItemAtIndexPath(CollectionView *, IndexPath) = 0;
+    // A section's header or footer (dequeued like a cell), when the layout gives it height.
+    virtual CollectionViewCell *viewForSupplementaryElement(CollectionView *, SupplementaryKind, int section)
+    {
+        Q_UNUSED(section)
+        return nullptr;
+    }
 };
 
 class CollectionViewDelegate : public ScrollViewDelegate {
@@ -46,6 +55,10 @@ struct FlowLayout {
     int minimumLineSpacing = 10;
     int minimumInteritemSpacing = 10;
     QMargins sectionInset;
+    // Each section's header above its inset and footer below it, across the grid's width;
+    // 0: none.
+    int headerHeight = 0;
+    int footerHeight = 0;
 };
 
 // A grid in a flow layout: items fill a line from the left and wrap; sections follow each
@@ -69,6 +82,11 @@ public:
     QRect frameForItemAtIndexPath(IndexPath ip) const { return m_frames.value(ip); }
     CollectionViewCell *cellForItemAtIndexPath(IndexPath ip) const { return m_visible.value(ip); }
     QList<CollectionViewCell *> visibleCells() const { return m_visible.values(); }
+    // A section's header or footer while it is on screen, else null.
+    CollectionViewCell *supplementaryView(SupplementaryKind kind, int section) const
+    {
+        return m_visibleSupplementary.value({kind == SupplementaryKind::Header ? 0 : 1, section});
+    }
     IndexPath indexPathForItemAtPoint(QPoint contentPoint) const;
     void selectItemAtIndexPath(IndexPath ip); // as a tap does
     // Cells the grid keeps: those on screen and those waiting to be reused.
@@ -94,7 +112,14 @@ private:
     QHash<QString, std::function<CollectionViewCell *()>> m_factories;
     QHash<QString, QList<CollectionViewCell *>> m_reuse;
     QMap<IndexPath, QRect> m_frames;
+    // The same frames in layout order (their tops never decrease), searched by position so
+    // that a scroll step looks at the items near the screen only.
+    QList<QPair<IndexPath, QRect>> m_ordered;
+    int m_tallestItem = 0;
     QMap<IndexPath, CollectionViewCell *> m_visible;
+    // Headers and footers by (0 header / 1 footer, section).
+    QMap<IndexPath, QRect> m_supplementaryFrames;
+    QMap<IndexPath, CollectionViewCell *> m_visibleSupplementary;
     bool m_inLayout = false;
     int m_undequeued = 0;
 };

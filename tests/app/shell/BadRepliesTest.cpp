@@ -8,6 +8,11 @@
 #include "account/AdviceViewController.h"
 #include "account/PersonalCenterViewController.h"
 #include "account/SignAgreementViewController.h"
+#include "books/BookDetailViewController.h"
+#include "books/BookStoreViewController.h"
+#include "books/CardCatagoryController.h"
+#include "books/MainCoverController.h"
+#include "books/PicReaderController.h"
 #include "broadcast/KuaiBoTableViewController.h"
 #include "broadcast/KuaiboFrontViewController.h"
 #include "broadcast/LookMoreTableViewController.h"
@@ -372,6 +377,23 @@ QList<Endpoint> endpoints()
                                                          {{"content", "好"}, {"anonymousType", "0"}, {"articleId", "111001"},
                                                           {"userId", "U0001"}}, P)},
         {"NewsAreas", "news areas", cms("/areamanager/getAreasToInterface.action", {}, G)},
+        // The book shop and the picture cards.
+        {"StoreList", "store list", general(&ServerConfig::StoreBaseURL, "commodity/getCommodityListToInterface.action",
+                                {{"pageNumber", "1"}, {"pageSize", "10"}}, G)},
+        {"StoreDetail", "store detail", general(&ServerConfig::StoreBaseURL, "commodity/getCommodityInfoToInterface.action",
+                                  {{"commodityCode", "C001"}}, G)},
+        {"CardCatalogue", "card catalogue", general(&ServerConfig::CardBaseURL, "cardCategory/getCategoryAndCardListToInterface.action",
+                                    {}, G)},
+        {"CardList", "card list", general(&ServerConfig::CardBaseURL, "card/getCardListByCategoryToInterface.action",
+                              {{"pageSize", 300}, {"pageNumber", 1}, {"categoryCode", "fruit"}}, G)},
+        {"CardReaderCards", "card reader cards", general(&ServerConfig::CardBaseURL, "card/getShowCardListToInterface.action",
+                                        {{"createTime", "0"}, {"direction", "p"}, {"categoryCode", "fruit"}, {"pageSize", 200}}, G)},
+        {"CardNeedPoints", "card need points", general(&ServerConfig::CardBaseURL, "/card/getCardIsNeedIntegralToInterface.action",
+                                       {}, G)},
+        {"CardPaidState", "card paid state", general(&ServerConfig::CardBaseURL, "/card/getIsPayedAndTimeLimitToInterface.action",
+                                     {{"userCode", "U0004"}}, G)},
+        {"CardCharge", "card charge", general(&ServerConfig::CardBaseURL, "/integralDetail/insertIntegralDetailToInterface.action",
+                                 {{"integralDetailType", "2"}, {"userCode", "U0004"}}, P)},
         {"LiteracyWords", "literacy words", [](S::Block b) {
              return S::requestEducationWithURL("/getPhecmsLiteracyListToInterface",
                                                {{"pageSize", 100}, {"pageNumber", 1}, {"columnId", "C1"}}, "GET", b);
@@ -533,6 +555,19 @@ QList<Screen> screensThatRequestOnOpening()
              guidance->setIsGuide(true);
              return guidance;
          }},
+        {"BookShop", "book shop", [] { return new BookStoreViewController; }},
+        {"BookDetail", "book detail", [] {
+             auto *detail = new BookDetailViewController;
+             detail->setCodeString("C001");
+             return detail;
+         }},
+        {"CardCategories", "card categories", [] {
+             auto *categories = new PicReaderController;
+             categories->setCellType(1);
+             return categories;
+         }},
+        {"CardList", "card list", [] { return new CardCatagoryController("fruit"); }},
+        {"CardReader", "card reader", [] { return new MainCoverController("fruit"); }},
         {"LiteracyHub", "literacy hub", [] { return new LearneedsViewController; }},
         {"WordSearch", "word search", [] { return new WordSearchViewController("大"); }},
         {"WordMeanings", "word meanings", [] { return new WordDetailInfoViewController("LW01", "j"); }},

@@ -37,6 +37,8 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // The donation form hides the title bar and keeps its menu button over the form.
     {"", "platform::ScrollView", "QPushButton#menuButton", "the donation's menu button floats over its form"},
     {"", "platform::ScrollView#scrollView", "QPushButton#leftDrawerButton", "the contest page's drawer button over its banner"},
+    {"", "platform::ScrollView#scrollView", "QPushButton#leftButton", "the book page's own back button over its picture"},
+    {"", "platform::TurnImageView#imageView", "QWidget#labelContentView", "the card reader's text panel over its picture"},
     {"BottomMenuView", "QPushButton#previousArea", "platform::ImageButton#previousButton", "the word strip's arrow over its wider touch area"},
     {"BottomMenuView", "QPushButton#nextArea", "platform::ImageButton#nextButton", "the word strip's arrow over its wider touch area"},
     {"QWidget#wordsAndButtonView", "QWidget#practiceButtons", "*", "the practice buttons cover the learning tabs while practising"},

@@ -1,0 +1,218 @@
+#include "books/BookDetailViewController.h"
+#include "books/BookStoreViewController.h"
+#include "books/BookTableViewCell.h"
+#include "core/BaseNavigationController.h"
+#include "data/ServerConfig.h"
+#include "devserver/services/CardStoreEndpoints.h"
+#include "payment/BookOrderViewController.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TextMetrics.h"
+
+#include "support/AppServerFixture.h"
+#include "support/ScreenDriver.h"
+#include "support/Wait.h"
+
+#include <QPointer>
+
+namespace {
+
+using namespace devserver::CardStoreEndpoints;
+using testsupport::ScreenDriver;
+
+class BookStoreViewControllerTest : public testsupport::AppServerFixture {
+protected:
+    BookStoreViewController *open()
+    {
+        const qsizetype before = listRequests().size();
+        auto *shop = new BookStoreViewController;
+        ScreenDriver::show(new BaseNavigationController(shop));
+        EXPECT_TRUE(testsupport::waitFor([&] { return listRequests().size() > before && ScreenDriver::overlays().isEmpty(); }));
+        ScreenDriver::settle();
+        return shop;
+    }
+    QList<devserver::Request> listRequests() { return server().requests(kStoreRole, kCommodityList); }
+    QStringList pagesAsked()
+    {
+        QStringList pages;
+        for (const auto &r : listRequests())
+            pages << r.query.value("pageNumber").toString() + "/" + r.query.value("pageSize").toString();
+        return pages;
+    }
+    // A person pulls the list up past its end: the wheel turns notch by notch until the
+    // footer asks for a page (past the end it does); a short list is dragged up instead.
+    void pullUp(BookStoreViewController *shop)
+    {
+        auto *table = shop->tableView();
+        const int before = int(listRequests().size());
+        const QPoint middle(table->width() / 2, table->height() / 2);
+        for (int i = 0; i < 60 && listRequests().size() == before; ++i) {
+            ScreenDriver::wheelAt(table, middle, -120);
+            ScreenDriver::settle();
+        }
+        if (listRequests().size() == before)
+            ScreenDriver::swipe(table, QPoint(table->width() / 2, table->height() - 20), QPoint(table->width() / 2, 40));
+        testsupport::waitFor([&] { return listRequests().size() > before; });
+        testsupport::waitFor([&] { return ScreenDriver::overlays().isEmpty(); });
+        ScreenDriver::settle();
+    }
+};
+
+TEST_F(BookStoreViewControllerTest, PagesOfTenArriveOnPullUpAndRowsShowTheBook)
+{
+    auto *shop = open();
+    EXPECT_EQ(shop->title(), "好书推荐");
+    EXPECT_EQ(pagesAsked(), QStringList{"1/10"});
+    ASSERT_EQ(shop->bookList().size(), 10);
+    auto *cell = dynamic_cast<BookTableViewCell *>(shop->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    const auto &first = *shop->bookList().first();
+    EXPECT_EQ(cell->bookNameLabel()->text(), first.commodityNameString());
+    EXPECT_EQ(cell->authorNameLabel()->text(), first.authorString);
+    EXPECT_EQ(cell->publishNameLabel()->text(), first.publisherString);
+    EXPECT_EQ(cell->produceLable()->text(), "[简介]" + first.introductionString);
+    EXPECT_EQ(cell->bookImageView()->imageURL().toString(), ServerConfig::StoreBaseURL() + first.ImagethumbnailUrlString);
+    EXPECT_EQ(cell->height(), 120);
+
+    pullUp(shop);
+    EXPECT_EQ(shop->bookList().size(), 15);
+    // Past the end: "rows" is null, nothing is added, and the next pull asks the page after.
+    pullUp(shop);
+    pullUp(shop);
+    EXPECT_EQ(pagesAsked(), (QStringList{"1/10", "2/10", "3/10", "4/10"}));
+    EXPECT_EQ(shop->bookList().size(), 15);
+    EXPECT_EQ(shop->tableView()->refreshFooter()->state(), platform::RefreshControl::State::Idle);
+}
+
+TEST_F(BookStoreViewControllerTest, FailedAndWrongShapedPagesAddNothingAndAreNotAskedAgain)
+{
+    struct Case {
+        const char *name;
+        devserver::Reply reply;
+    };
+    const QList<Case> cases{
+        {"no reply", devserver::Reply::drop()},
+        {"an error status", devserver::Reply::json(QVariantMap{{"error", 1}}, 500)},
+        {"rows an object", devserver::Reply::json(QVariantMap{{"rows", QVariantMap{{"a", 1}}}})},
+        {"a bare list", devserver::Reply::json(QVariantList{1, 2})},
+        {"rows of wrong kinds", devserver::Reply::json(QVariantMap{{"rows", QVariantList{7, "x", QVariant::fromValue(nullptr)}}})},
+    };
+    for (const Case &c : cases) {
+        server().clearOverrides();
+        server().clearRequests();
+        server().setReply(kStoreRole, "GET", kCommodityList, c.reply);
+        auto *shop = open();
+        EXPECT_TRUE(ScreenDriver::overlays().isEmpty()) << c.name;
+        EXPECT_EQ(ScreenDriver::overlayTexts(), QStringList()) << c.name << ": no message";
+        const bool wrongKinds = QString(c.name) == "rows of wrong kinds";
+        EXPECT_EQ(shop->bookList().size(), wrongKinds ? 3 : 0) << c.name;
+        server().clearOverrides();
+        pullUp(shop);
+        // Qt's network layer sends a GET again once when its connection closed unanswered.
+        QStringList pages = pagesAsked();
+        pages.removeDuplicates();
+        EXPECT_EQ(pages, (QStringList{"1/10", "2/10"})) << c.name;
+        EXPECT_EQ(shop->bookList().size(), wrongKinds ? 8 : 5) << c.name;
+    }
+}
+
+TEST_F(BookStoreViewControllerTest, ARowOpensItsBookWithPricesAndTheDetailPageAndBuyHandsItToTheOrderForm)
+{
+    auto *shop = open();
+    const auto book = shop->bookList().first();
+    ScreenDriver::tapRow(shop->tableView(), {0, 0});
+    auto *detail = dynamic_cast<BookDetailViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->codeString(), book->commodityCodeString());
+    ASSERT_TRUE(testsupport::waitFor([&] { return detail->bookModel() != nullptr; }));
+    const auto asked = server().requests(kStoreRole, kCommodityInfo);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().query.value("commodityCode").toString(), book->commodityCodeString());
+    EXPECT_TRUE(detail->navigationController()->isNavigationBarHidden());
+    EXPECT_EQ(detail->bookNameLabel()->text(), book->commodityNameString());
+    EXPECT_EQ(detail->authorLabel()->text(), book->authorString);
+    EXPECT_EQ(detail->publisherLabel()->text(), book->publisherString);
+    EXPECT_EQ(detail->adverLabel()->text(), book->introductionString);
+    EXPECT_EQ(detail->presentPriceLabel()->text(), QString::asprintf("%.1f", double(book->presentPrice())));
+    EXPECT_EQ(detail->bookImageView()->imageURL().toString(), ServerConfig::StoreBaseURL() + detail->bookModel()->ImgUrl);
+    // The web view loads the store's base followed directly by the page's path.
+    EXPECT_TRUE(testsupport::waitFor([&] { return !server().requests(kStoreRole, "/" + book->mDetailUrlString).isEmpty(); }, 60000));
+    // The web page takes the height of its content, 5 below the introduction.
+    ASSERT_TRUE(testsupport::waitFor([&] { return detail->webContentHeight() > 400; }, 60000));
+    EXPECT_EQ(detail->webView()->height(), detail->webContentHeight());
+    EXPECT_EQ(detail->webView()->y(), detail->adverLabel()->geometry().bottom() + 1 + 5);
+    EXPECT_TRUE(ScreenDriver::overlays().isEmpty());
+    EXPECT_EQ(detail->buyButton()->geometry(), QRect(0, detail->view()->height() - 50, detail->view()->width(), 50));
+
+    ScreenDriver::tap(detail->buyButton());
+    auto *form = dynamic_cast<BookOrderViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->bookModel(), detail->bookModel());
+    EXPECT_EQ(form->bookModel()->commodityCodeString(), book->commodityCodeString());
+
+    // Back through the detail's own button: the shop shows its bar again.
+    form->navigationController()->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+    ScreenDriver::tap(detail->leftButton());
+    testsupport::waitFor([&] { return ScreenDriver::visibleScreen() == shop; });
+    EXPECT_FALSE(shop->navigationController()->isNavigationBarHidden());
+}
+
+TEST_F(BookStoreViewControllerTest, PricesShowOneDecimalAndTheIntroductionSetsTheLayout)
+{
+    struct Case {
+        const char *name;
+        QVariant present, original;
+        const char *presentText, *originalText;
+        QString introduction;
+    };
+    const QList<Case> cases{
+        {"whole numbers", 25, 32, "25.0", "32.0", "一行"},
+        {"halves", 12.5, 20.26, "12.5", "20.3", "第一行\n第二行\n第三行\n第四行"},
+        {"prices as text", "18.8", "x", "18.8", "0.0", QString(300, QChar(u'长'))},
+    };
+    for (const Case &c : cases) {
+        server().setReply(kStoreRole, "GET", kCommodityInfo,
+                          devserver::Reply::json(QVariantMap{{"commodity", QVariantMap{{"commodityCode", "X1"}, {"presentPrice", c.present},
+                                                                                      {"originalPrice", c.original},
+                                                                                      {"introduction", c.introduction},
+                                                                                      {"mDetailUrl", "commodity/detail/C001.html"}}}}));
+        auto *detail = new BookDetailViewController;
+        detail->setCodeString("X1");
+        ScreenDriver::show(new BaseNavigationController(detail));
+        ASSERT_TRUE(testsupport::waitFor([&] { return detail->bookModel() != nullptr; })) << c.name;
+        EXPECT_EQ(detail->presentPriceLabel()->text(), c.presentText) << c.name;
+        EXPECT_EQ(detail->originalPriceLabel()->text(), c.originalText) << c.name;
+        const int textHeight = platform::TextMetrics::size(c.introduction, detail->adverLabel()->font(),
+                                                           QSize(detail->adverLabel()->width(), QWIDGETSIZE_MAX), true).height();
+        EXPECT_EQ(detail->adverLabel()->height(), textHeight + 30) << c.name;
+        EXPECT_EQ(detail->contentView()->geometry().bottom(), detail->adverLabel()->geometry().bottom()) << c.name;
+    }
+}
+
+TEST_F(BookStoreViewControllerTest, BuyWaitsForTheBookAndAPageThatNeverFinishesOrFailsLeavesTheScreenUsable)
+{
+    server().setReply(kStoreRole, "GET", kCommodityInfo, devserver::Reply::never());
+    auto *detail = new BookDetailViewController;
+    detail->setCodeString("C001");
+    ScreenDriver::show(new BaseNavigationController(detail));
+    ScreenDriver::tap(detail->buyButton());
+    EXPECT_EQ(ScreenDriver::visibleScreen(), detail) << "nothing to buy before the book has arrived";
+    EXPECT_TRUE(detail->presentPriceLabel()->text().isEmpty());
+
+    server().setReply(kStoreRole, "GET", kCommodityInfo,
+                      devserver::Reply::json(QVariantMap{{"commodity", QVariantMap{{"commodityCode", "C9"}, {"mDetailUrl", "no/such/page.html"}}}}));
+    server().setReply(kStoreRole, "GET", "/no/such/page.html", devserver::Reply::drop());
+    auto *failing = new BookDetailViewController;
+    failing->setCodeString("C9");
+    ScreenDriver::show(new BaseNavigationController(failing));
+    ASSERT_TRUE(testsupport::waitFor([&] { return failing->bookModel() != nullptr; }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !failing->webView()->isLoading() && ScreenDriver::overlays().isEmpty(); }, 60000))
+        << "a page that fails takes its overlay with it";
+    ScreenDriver::tap(failing->buyButton());
+    EXPECT_NE(dynamic_cast<BookOrderViewController *>(ScreenDriver::visibleScreen()), nullptr);
+}
+
+} // namespace
