@@ -129,7 +129,7 @@ TEST_F(LookMoreTableViewControllerTest, EmptyGroupsAreEmptySectionsAndNeverReset
     EXPECT_EQ(more->endTime().toLongLong(), 1765000000000);
 
     // A page whose groups are all empty keeps the key of the last item shown.
-    server().setReply("oa", "GET", kMore, Reply::json(QVariantList{QVariantList{}}));
+    server().setReply("oa", "GET", kMore, Reply::json(QVariantList{QVariant(QVariantList{})}));
     pull();
     ASSERT_TRUE(waitFor([&] { return more->tableView()->numberOfSections() == 4; }));
     EXPECT_EQ(more->endTime().toLongLong(), 1765000000000);
@@ -157,7 +157,7 @@ TEST_F(LookMoreTableViewControllerTest, OnlyOnePageIsAskedForAtATime)
     ASSERT_TRUE(waitFor([&] { return more->tableView()->numberOfSections() == 3; }));
     server().clearRequests();
     server().setReply("oa", "GET", kMore,
-                      Reply::json(QVariantList{QVariantList{item("x", 1)}}).withDelay(300));
+                      Reply::json(QVariantList{QVariant(QVariantList{item("x", 1)})}).withDelay(300));
     pull();
     pull();
     pull();

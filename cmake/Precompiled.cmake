@@ -1,0 +1,25 @@
+# Precompiled headers: the Qt, standard and GoogleTest headers that most of our sources
+# include, parsed once per target instead of once per source. On two cores parsing them
+# again for every file is most of a build. The CI preset turns them on (clang's are small);
+# the other builds go without, which also checks that every file includes what it uses.
+option(ANLAN_PCH "Precompile the common Qt and standard headers" OFF)
+
+set(ANLAN_PCH_CORE
+  <functional> <memory> <optional> <utility> <vector>
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
+  <QJsonObject> <QList> <QMap> <QMutex> <QObject> <QPointer> <QRegularExpression> <QString>
+  <QStringList> <QTimer> <QUrl> <QVariant> <QVariantMap>)
+set(ANLAN_PCH_NETWORK ${ANLAN_PCH_CORE} <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest>)
+set(ANLAN_PCH_WIDGETS ${ANLAN_PCH_NETWORK}
+  <QColor> <QEvent> <QFont> <QImage> <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPixmap>
+  <QPushButton> <QWidget>)
+set(ANLAN_PCH_TESTS ${ANLAN_PCH_WIDGETS} <QSignalSpy> <QTest> <gtest/gtest.h>)
+
+# anlan_pch(target core|network|widgets|tests)
+function(anlan_pch target kind)
+  if(NOT ANLAN_PCH)
+    return()
+  endif()
+  string(TOUPPER "${kind}" kind)
+  target_precompile_headers(${target} PRIVATE ${ANLAN_PCH_${kind}})
+endfunction()

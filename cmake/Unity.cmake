@@ -1,0 +1,123 @@
+# Unity builds (the CI preset): a target's sources are compiled eight to a file, which
+# saves instantiating the same Qt templates and inline functions once per source. Sources
+# whose file-local names (in an unnamed namespace) clash with a neighbour's are compiled on
+# their own; a clash shows as a "redefinition" error in the CI build: add the file here.
+set(ANLAN_UNITY_ALONE
+  app/Tool/StringCheck.cpp
+  app/account/ProCityAndDisViewController.cpp
+  app/books/CardCatagoryController.cpp
+  app/broadcast/KuaiBoStore.cpp
+  app/core/AreaTags.cpp
+  app/learning/AnswerCell.cpp
+  app/learning/EventQATableViewCell.cpp
+  app/learning/LearningTourSteps.cpp
+  app/learning/QuestionCell.cpp
+  app/learning/QuestionTableView.cpp
+  app/model/BookReplies.cpp
+  app/news/NewsTableView.cpp
+  app/office/chat/ChatTourSteps.cpp
+  app/office/chat/ChatViewController.cpp
+  app/office/mail/AddContactViewController.cpp
+  app/office/mail/DidCollectMessageViewController.cpp
+  app/office/mail/MailFolderViewController.cpp
+  app/office/mail/MailTourSteps.cpp
+  app/office/mail/MessageDetailViewController.cpp
+  app/office/mail/MessageListCell.cpp
+  app/office/mail/OAMessageViewController.cpp
+  app/office/mail/OrganizationCell.cpp
+  app/office/mail/ReceiveFeedBackCell.cpp
+  app/office/mail/ReceiveFeedbackViewController.cpp
+  app/office/mail/SendMessageViewController.cpp
+  app/payment/BookOrderViewController.cpp
+  app/payment/BuyTipsAlertView.cpp
+  app/payment/CustomLabel.cpp
+  app/payment/DonateViewController.cpp
+  app/shell/AccountTourSteps.cpp
+  app/shell/AppDelegate.cpp
+  app/shell/CardTourSteps.cpp
+  app/shell/NewsTourSteps.cpp
+  app/shell/ScreenshotTour.cpp
+  app/teaching/ColumnListViewController.cpp
+  app/teaching/literacy/LearnViewController.cpp
+  app/teaching/literacy/LearneedsViewController.cpp
+  app/teaching/literacy/LiteracyTourSteps.cpp
+  app/teaching/literacy/WordDetailInfoCell.cpp
+  app/teaching/literacy/WordSearchViewController.cpp
+  devserver/services/AdviceService.cpp
+  devserver/services/CompositionService.cpp
+  devserver/services/DailyQuestionService.cpp
+  devserver/services/ExamService.cpp
+  devserver/services/KuaiboNewsService.cpp
+  devserver/services/LiteracyService.cpp
+  devserver/services/MailService.cpp
+  devserver/services/NewsService.cpp
+  devserver/services/PayService.cpp
+  devserver/services/ProfileService.cpp
+  devserver/services/PushGateway.cpp
+  devserver/services/TeachingService.cpp
+  platform/kits/LocationKit.cpp
+  platform/kits/PushKit.cpp
+  platform/kits/WXApi.cpp
+  platform/ui/AlertView.cpp
+  platform/ui/PopupMenu.cpp
+  platform/ui/ProgressHUD.cpp
+  platform/xmpp/StropheLibrary.cpp
+  platform/xmpp/XmppMessageArchiving.cpp
+  platform/xmpp/XmppRoom.cpp
+  tests/app/account/EditUserInfoViewControllerTest.cpp
+  tests/app/account/JoinAndAgreementTest.cpp
+  tests/app/account/LocationViewControllerTest.cpp
+  tests/app/account/LoginViewControllerTest.cpp
+  tests/app/account/OfficeGateTest.cpp
+  tests/app/account/PersonalCenterViewControllerTest.cpp
+  tests/app/account/ProCityAndDisViewControllerTest.cpp
+  tests/app/account/RegistrationTest.cpp
+  tests/app/account/RightMenuViewControllerTest.cpp
+  tests/app/books/CardCatagoryControllerTest.cpp
+  tests/app/books/MainCoverControllerTest.cpp
+  tests/app/books/PicReaderControllerTest.cpp
+  tests/app/broadcast/KuaiBoStoreTest.cpp
+  tests/app/broadcast/KuaiBoTableViewControllerTest.cpp
+  tests/app/learning/AnswerQuestionViewControllerTest.cpp
+  tests/app/learning/CompoGuideViewControllerTest.cpp
+  tests/app/learning/CompoMainViewControllerTest.cpp
+  tests/app/learning/DailyAnswerLoginChatTest.cpp
+  tests/app/learning/DailyAnswerViewControllerTest.cpp
+  tests/app/learning/EnterContestViewControllerTest.cpp
+  tests/app/learning/ExamPaperViewControllerTest.cpp
+  tests/app/learning/ExamPlayTest.cpp
+  tests/app/learning/LearningPathTest.cpp
+  tests/app/news/NewsTableViewTest.cpp
+  tests/app/office/chat/text/BubbleLinksTest.cpp
+  tests/app/payment/BookOrderViewControllerTest.cpp
+  tests/app/payment/DonateViewControllerTest.cpp
+  tests/app/payment/LevelListViewControllerTest.cpp
+  tests/app/payment/PayViewControllerTest.cpp
+  tests/app/payment/TransformDetailViewControllerTest.cpp
+  tests/app/payment/WeixinPayTest.cpp
+  tests/app/shell/LaunchTest.cpp
+  tests/app/teaching/EducationViewControllerTest.cpp
+  tests/app/teaching/ModuleListViewControllerTest.cpp
+  tests/app/teaching/OrdinaryEduViewControllerTest.cpp
+  tests/app/teaching/literacy/LearneedsViewControllerTest.cpp
+  tests/app/teaching/literacy/LiteracyViewsTest.cpp
+  tests/devserver/CompositionServiceTest.cpp
+  tests/devserver/DailyQuestionServiceTest.cpp
+  tests/devserver/ExamServiceTest.cpp
+  tests/devserver/MailServiceTest.cpp
+  tests/devserver/PayServiceTest.cpp
+  tests/devserver/TeachingServiceTest.cpp
+  tests/app/account/AdviceViewControllerTest.cpp
+  tests/platform/media/SpeexPlayerTest.cpp
+  tests/platform/ui/NavigationControllerTest.cpp
+  tests/platform/ui/TableViewTest.cpp
+)
+
+# anlan_unity_alone(): marks the files above that this directory's targets compile.
+function(anlan_unity_alone)
+  set(files)
+  foreach(f ${ANLAN_UNITY_ALONE})
+    list(APPEND files "${CMAKE_SOURCE_DIR}/${f}")
+  endforeach()
+  set_source_files_properties(${files} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
