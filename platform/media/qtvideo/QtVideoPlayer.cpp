@@ -1,0 +1,96 @@
+// The video library's movie player: Qt Multimedia's media player drawing into a video widget.
+#include "platform/media/VideoPlayer.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QVideoWidget>
+
+#include <memory>
+
+namespace {
+
+class QtVideoPlayer final : public platform::VideoPlayer {
+public:
+    explicit QtVideoPlayer(const QRect &frame) : m_view(new QVideoWidget)
+    {
+        m_view->setObjectName(QStringLiteral("moviePlayerView"));
+        m_view->setGeometry(frame);
+        m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_player.setVideoOutput(m_view.data());
+        if (!QMediaDevices::audioOutputs().isEmpty()) {
+            // Without a device the ffmpeg backend breaks when given an output: the picture
+            // then plays without sound.
+            m_player.setAudioOutput(new QAudioOutput(&m_player));
+        }
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                finish(FinishReason::PlaybackEnded);
+            else if (status == QMediaPlayer::InvalidMedia)
+                finish(FinishReason::PlaybackError);
+        });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player, [this](QMediaPlayer::Error error, const QString &) {
+            if (error != QMediaPlayer::NoError)
+                finish(FinishReason::PlaybackError);
+        });
+    }
+    ~QtVideoPlayer() override
+    {
+        m_finished = nullptr;
+        m_player.stop();
+        m_player.setVideoOutput(static_cast<QObject *>(nullptr));
+        delete m_view.data();
+    }
+
+    QWidget *view() const override { return m_view.data(); }
+    void setContentURL(const QUrl &url) override
+    {
+        m_player.stop();
+        m_player.setSource(url);
+    }
+    QUrl contentURL() const override { return m_player.source(); }
+    void play() override
+    {
+        if (m_player.source().isEmpty())
+            return;
+        m_reported = false;
+        m_player.play();
+    }
+    void stop() override { m_player.stop(); }
+    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    double currentPlaybackTime() const override { return double(m_player.position()) / 1000.0; }
+    double duration() const override { return double(m_player.duration()) / 1000.0; }
+    void setPlaybackDidFinish(std::function<void(FinishReason)> handler) override { m_finished = std::move(handler); }
+
+private:
+    // Once per play (a broken file reports both an error and invalid media), after the
+    // player's own signal has returned: the handler may well delete this player.
+    void finish(FinishReason reason)
+    {
+        if (m_reported)
+            return;
+        m_reported = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(m_alive), reason] {
+            if (!alive.lock() || !m_finished)
+                return;
+            const auto handler = m_finished; // kept while it runs, should it delete this player
+            handler(reason);
+        }, Qt::QueuedConnection);
+    }
+
+    QPointer<QVideoWidget> m_view;
+    QMediaPlayer m_player;
+    std::function<void(FinishReason)> m_finished;
+    bool m_reported = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT platform::VideoPlayer *anlan_make_video_player(const QRect &frame)
+{
+    return new QtVideoPlayer(frame);
+}
