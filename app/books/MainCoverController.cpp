@@ -266,7 +266,7 @@ void MainCoverController::playVideo()
     m_labelContentView->hide();
     if (!m_moviePlayer) {
         QString error;
-        m_moviePlayer = platform::VideoPlayer::make(m_imageView->rect(), &error);
+        m_moviePlayer = platform::VideoPlayer::make(m_imageView, m_imageView->rect(), &error);
         if (!m_moviePlayer) {
             qCWarning(lcCards).noquote() << "no movie player:" << error;
             return;
@@ -276,8 +276,6 @@ void MainCoverController::playVideo()
     if (!m_currentModel || JsonValue::text(m_currentModel->videoUrl()).isEmpty())
         return;
     if (QWidget *movie = m_moviePlayer->view()) {
-        movie->setParent(m_imageView);
-        movie->setGeometry(m_imageView->rect());
         movie->show();
         movie->raise();
     }
@@ -297,10 +295,8 @@ void MainCoverController::moviePlayerPreloadFinish(platform::VideoPlayer::Finish
 
 void MainCoverController::removeMovieView()
 {
-    if (QWidget *movie = m_moviePlayer ? m_moviePlayer->view() : nullptr) {
+    if (QWidget *movie = m_moviePlayer ? m_moviePlayer->view() : nullptr)
         movie->hide();
-        movie->setParent(nullptr);
-    }
 }
 
 void MainCoverController::viewWillDisappear(bool animated)

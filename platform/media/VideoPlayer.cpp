@@ -19,7 +19,7 @@ QString builtPath()
 
 } // namespace
 
-std::unique_ptr<VideoPlayer> VideoPlayer::make(const QRect &frame, QString *error)
+std::unique_ptr<VideoPlayer> VideoPlayer::make(QWidget *parent, const QRect &frame, QString *error)
 {
     const auto make = reinterpret_cast<MakeVideoPlayer>(LateLibrary::resolve(kLibraryName, builtPath(), kMakeVideoPlayerSymbol));
     if (!make) {
@@ -27,7 +27,7 @@ std::unique_ptr<VideoPlayer> VideoPlayer::make(const QRect &frame, QString *erro
             *error = QStringLiteral("the video library cannot be opened");
         return nullptr;
     }
-    return std::unique_ptr<VideoPlayer>(make(frame));
+    return std::unique_ptr<VideoPlayer>(make(parent, frame));
 }
 
 bool VideoPlayer::isLoaded() { return LateLibrary::isOpen(kLibraryName); }

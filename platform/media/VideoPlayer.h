@@ -15,10 +15,11 @@ namespace platform {
 // that is opened when the first movie player is made, so start-up loads none of it. Main
 // thread.
 //
-// The view belongs to the player: a screen puts it into its own views (setParent, show) and
-// takes it out again (hide, setParent(nullptr)); deleting the player deletes the view, and a
-// view deleted with the screen's views is simply gone for the player. Without an audio
-// device the picture still plays, silently.
+// The view belongs to the player. It is made inside the view given at creation, hidden: a
+// screen shows it (show, raise) to put it on top and hides it to take it away, without moving
+// it to other parents (the video surface does not follow). Deleting the player deletes the
+// view; a view deleted with its parent stops the player, which plays nothing more. Without an
+// audio device the picture still plays, silently.
 class VideoPlayer {
 public:
     enum class FinishReason {
@@ -43,14 +44,14 @@ public:
     // Told on the main thread each time the content ends or fails; not after stop().
     virtual void setPlaybackDidFinish(std::function<void(FinishReason)> handler) = 0;
 
-    // A new player whose view has the geometry `frame`; null with `error` set when the video
-    // library cannot be opened.
-    static std::unique_ptr<VideoPlayer> make(const QRect &frame, QString *error);
+    // A new player whose view is a hidden child of `parent` at `frame`; null with `error` set
+    // when the video library cannot be opened.
+    static std::unique_ptr<VideoPlayer> make(QWidget *parent, const QRect &frame, QString *error);
     // Whether the video library has been opened in this process.
     static bool isLoaded();
 };
 
-using MakeVideoPlayer = VideoPlayer *(*)(const QRect &frame);
+using MakeVideoPlayer = VideoPlayer *(*)(QWidget *parent, const QRect &frame);
 inline constexpr char kMakeVideoPlayerSymbol[] = "anlan_make_video_player";
 
 } // namespace platform

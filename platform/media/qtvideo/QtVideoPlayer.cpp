@@ -15,12 +15,19 @@ namespace {
 
 class QtVideoPlayer final : public platform::VideoPlayer {
 public:
-    explicit QtVideoPlayer(const QRect &frame) : m_view(new QVideoWidget)
+    QtVideoPlayer(QWidget *parent, const QRect &frame) : m_view(new QVideoWidget(parent))
     {
+        m_view->hide();
         m_view->setObjectName(QStringLiteral("moviePlayerView"));
         m_view->setGeometry(frame);
         m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_player.setVideoOutput(m_view.data());
+        // A view deleted with the views it was put in takes its video sink with it: nothing
+        // is shown from then on, so nothing plays.
+        QObject::connect(m_view.data(), &QObject::destroyed, &m_player, [this] {
+            m_player.stop();
+            m_player.setVideoOutput(static_cast<QObject *>(nullptr));
+        });
         if (!QMediaDevices::audioOutputs().isEmpty()) {
             // Without a device the ffmpeg backend breaks when given an output: the picture
             // then plays without sound.
@@ -30,11 +37,11 @@ public:
             if (status == QMediaPlayer::EndOfMedia)
                 finish(FinishReason::PlaybackEnded);
             else if (status == QMediaPlayer::InvalidMedia)
-                finish(FinishReason::PlaybackError);
+                fail();
         });
         QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player, [this](QMediaPlayer::Error error, const QString &) {
             if (error != QMediaPlayer::NoError)
-                finish(FinishReason::PlaybackError);
+                fail();
         });
     }
     ~QtVideoPlayer() override
@@ -49,14 +56,23 @@ public:
     void setContentURL(const QUrl &url) override
     {
         m_player.stop();
+        m_reported = false;
+        m_failed = false;
+        // The same address again is opened again: its file may have been fetched anew.
+        m_player.setSource(QUrl());
         m_player.setSource(url);
     }
     QUrl contentURL() const override { return m_player.source(); }
     void play() override
     {
-        if (m_player.source().isEmpty())
+        if (m_player.source().isEmpty() || !m_view)
             return;
-        m_reported = false;
+        if (m_failed) {
+            finish(FinishReason::PlaybackError); // told once for the content
+            return;
+        }
+        if (m_player.mediaStatus() == QMediaPlayer::EndOfMedia)
+            m_reported = false; // played again: its end is told again
         m_player.play();
     }
     void stop() override { m_player.stop(); }
@@ -66,6 +82,14 @@ public:
     void setPlaybackDidFinish(std::function<void(FinishReason)> handler) override { m_finished = std::move(handler); }
 
 private:
+    // The content cannot be played (found as it is opened, often before play()): it stays
+    // stopped until other content is set.
+    void fail()
+    {
+        m_failed = true;
+        m_player.stop();
+        finish(FinishReason::PlaybackError);
+    }
     // Once per play (a broken file reports both an error and invalid media), after the
     // player's own signal has returned: the handler may well delete this player.
     void finish(FinishReason reason)
@@ -85,12 +109,13 @@ private:
     QMediaPlayer m_player;
     std::function<void(FinishReason)> m_finished;
     bool m_reported = false;
+    bool m_failed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT platform::VideoPlayer *anlan_make_video_player(const QRect &frame)
+extern "C" Q_DECL_EXPORT platform::VideoPlayer *anlan_make_video_player(QWidget *parent, const QRect &frame)
 {
-    return new QtVideoPlayer(frame);
+    return new QtVideoPlayer(parent, frame);
 }

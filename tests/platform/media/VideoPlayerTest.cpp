@@ -20,15 +20,22 @@ protected:
     {
         return QUrl::fromLocalFile(QDir(devserver::MediaService::encodedMediaDir()).filePath(QStringLiteral("video/demo.mp4")));
     }
-    std::unique_ptr<VideoPlayer> make(const QRect &frame = QRect(0, 0, 280, 210))
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        screen.resize(320, 480);
+        screen.show();
+    }
+    std::unique_ptr<VideoPlayer> make(const QRect &frame = QRect(0, 0, 280, 210), QWidget *parent = nullptr)
     {
         QString error;
-        auto player = VideoPlayer::make(frame, &error);
+        auto player = VideoPlayer::make(parent ? parent : &screen, frame, &error);
         EXPECT_TRUE(player) << qPrintable(error);
         if (player)
             player->setPlaybackDidFinish([this](Reason r) { finished.append(r); });
         return player;
     }
+    QWidget screen;
     QList<Reason> finished;
 };
 
@@ -37,16 +44,13 @@ protected:
 TEST_F(VideoPlayerTest, TheFirstPlayerOpensTheLibraryAndTheVideoPlaysToItsEnd)
 {
     EXPECT_FALSE(VideoPlayer::isLoaded());
-    QWidget screen;
-    screen.resize(320, 480);
-    screen.show();
     auto player = make(QRect(20, 10, 280, 210));
     ASSERT_TRUE(player);
     EXPECT_TRUE(VideoPlayer::isLoaded());
     ASSERT_NE(player->view(), nullptr);
     EXPECT_EQ(player->view()->geometry(), QRect(20, 10, 280, 210));
-    EXPECT_EQ(player->view()->parentWidget(), nullptr);
-    player->view()->setParent(&screen);
+    EXPECT_EQ(player->view()->parentWidget(), &screen);
+    EXPECT_FALSE(player->view()->isVisible()) << "hidden until shown";
     player->view()->show();
 
     player->play();
@@ -103,25 +107,37 @@ TEST_F(VideoPlayerTest, ContentThatIsNoVideoReportsAnErrorOnce)
         ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 5000)) << c.name;
         testsupport::settle(200);
         EXPECT_EQ(finished, QList<Reason>{Reason::PlaybackError}) << c.name;
+        EXPECT_FALSE(player->isPlaying()) << c.name;
+        player->play();
+        testsupport::settle(100);
+        EXPECT_FALSE(player->isPlaying()) << c.name << ": stays stopped";
     }
 }
 
-// A view deleted with the views it was put in leaves the player usable and its deletion safe;
+// A view deleted with the views it was put in stops the player and leaves its deletion safe;
 // a player deleted from its own finished report is fine too.
 TEST_F(VideoPlayerTest, TheViewMayGoWithItsParentAndThePlayerWithItsReport)
 {
-    auto player = make();
+    auto parent = std::make_unique<QWidget>();
+    auto player = make(QRect(0, 0, 100, 75), parent.get());
     ASSERT_TRUE(player);
-    {
-        QWidget parent;
-        player->view()->setParent(&parent);
-    }
-    EXPECT_EQ(player->view(), nullptr);
     player->setContentURL(demoVideo());
     player->play();
     ASSERT_TRUE(testsupport::waitFor([&] { return player->currentPlaybackTime() > 0.2; }, 5000));
-    player->setPlaybackDidFinish([&](Reason) { player.reset(); });
-    ASSERT_TRUE(testsupport::waitFor([&] { return !player; }, 8000));
+    parent.reset();
+    EXPECT_EQ(player->view(), nullptr);
+    EXPECT_FALSE(player->isPlaying());
+    player->play();
+    EXPECT_FALSE(player->isPlaying());
+    player.reset();
+
+    auto second = make();
+    ASSERT_TRUE(second);
+    second->setContentURL(demoVideo());
+    second->play();
+    ASSERT_TRUE(testsupport::waitFor([&] { return second->currentPlaybackTime() > 0.2; }, 5000));
+    second->setPlaybackDidFinish([&](Reason) { second.reset(); });
+    ASSERT_TRUE(testsupport::waitFor([&] { return !second; }, 8000));
 }
 
 // With a sound device the video's sound goes to it, and the picture plays all the same.
