@@ -17,12 +17,16 @@
 #include "platform/ui/NavigationItem.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QUrl>
 #include <numbers>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCards, "anlan.ui.cards", QtInfoMsg)
 
 constexpr int kTurnMs = 500;
 constexpr int kStripHeight = 153;
@@ -223,6 +227,10 @@ void MainCoverController::didSelectItemAtIndexPath(platform::CollectionView *, p
     m_currentIndex = ip.row;
     m_collectionView->reloadData();
     setTitles(*card);
+    if (m_moviePlayer) {
+        m_moviePlayer->stop();
+        removeMovieView();
+    }
 }
 
 void MainCoverController::rotate()
@@ -238,7 +246,7 @@ void MainCoverController::rotate()
         self->m_labelContentView->raise();
         ++self->m_rotateTimes;
     });
-    fetchMedium(m_currentModel->imgSound());
+    fetchMedium(m_currentModel->imgSound(), &MainCoverController::playSound);
 }
 
 void MainCoverController::dismiss()
@@ -250,14 +258,74 @@ void MainCoverController::dismiss()
 void MainCoverController::startRead()
 {
     if (m_currentModel)
-        fetchMedium(m_currentModel->cnSound());
+        fetchMedium(m_currentModel->cnSound(), &MainCoverController::playSound);
 }
 
 void MainCoverController::playVideo()
 {
     m_labelContentView->hide();
-    if (m_currentModel)
-        fetchMedium(m_currentModel->videoUrl());
+    if (!m_moviePlayer) {
+        QString error;
+        m_moviePlayer = platform::VideoPlayer::make(m_imageView, m_imageView->rect(), &error);
+        if (!m_moviePlayer) {
+            qCWarning(lcCards).noquote() << "no movie player:" << error;
+            return;
+        }
+        m_moviePlayer->setPlaybackDidFinish([this](platform::VideoPlayer::FinishReason reason) { moviePlayerPreloadFinish(reason); });
+    }
+    if (!m_currentModel || JsonValue::text(m_currentModel->videoUrl()).isEmpty())
+        return;
+    if (QWidget *movie = m_moviePlayer->view()) {
+        movie->show();
+        movie->raise();
+    }
+    // A video that cannot be fetched leaves no empty player over the picture.
+    fetchMedium(m_currentModel->videoUrl(), &MainCoverController::playMovie, &MainCoverController::removeMovieView);
+}
+
+void MainCoverController::moviePlayerPreloadFinish(platform::VideoPlayer::FinishReason reason)
+{
+    removeMovieView();
+    if (reason == platform::VideoPlayer::FinishReason::PlaybackError && m_moviePlayer) {
+        const QString file = m_moviePlayer->contentURL().toLocalFile();
+        qCWarning(lcCards).noquote() << "the video" << file << "does not play; dropped from the cache";
+        QFile::remove(file);
+    }
+}
+
+void MainCoverController::removeMovieView()
+{
+    if (QWidget *movie = m_moviePlayer ? m_moviePlayer->view() : nullptr)
+        movie->hide();
+}
+
+void MainCoverController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    m_moviePlayer.reset();
+    m_player.reset();
+}
+
+void MainCoverController::playSound(const QString &file)
+{
+    QString error;
+    // The new player replaces the one before, which stops the sound playing now.
+    m_player = platform::AudioPlayer::make(file, &error);
+    if (!m_player) {
+        qCWarning(lcCards).noquote() << "the sound" << file << "does not play (" << error << "); dropped from the cache";
+        QFile::remove(file);
+        return;
+    }
+    m_player->play();
+}
+
+void MainCoverController::playMovie(const QString &file)
+{
+    // A video fetched after the reader let its player go is only kept in the cache.
+    if (!m_moviePlayer)
+        return;
+    m_moviePlayer->setContentURL(QUrl::fromLocalFile(file));
+    m_moviePlayer->play();
 }
 
 QString MainCoverController::cachePathFor(const QString &path)
@@ -266,7 +334,7 @@ QString MainCoverController::cachePathFor(const QString &path)
                                       QFileInfo(path).fileName());
 }
 
-void MainCoverController::fetchMedium(const QVariant &pathValue)
+void MainCoverController::fetchMedium(const QVariant &pathValue, PlayMedium play, void (MainCoverController::*failed)())
 {
     const QString path = JsonValue::text(pathValue);
     if (path.isEmpty())
@@ -274,13 +342,20 @@ void MainCoverController::fetchMedium(const QVariant &pathValue)
     const QString file = cachePathFor(path);
     if (ToolClass::isFileExistAtFilePath(file)) {
         emit mediumReady(file);
+        (this->*play)(file);
         return;
     }
+    // A failed download stores nothing and plays nothing: the next tap fetches again.
     QPointer<MainCoverController> self(this);
-    ToolClass::downLoadFileWithURLString(ServerConfig::CardBaseURL() + QStringLiteral("/") + path, file, [self, file] {
+    ToolClass::downLoadFileWithURLString(ServerConfig::CardBaseURL() + QStringLiteral("/") + path, file, [self, file, play] {
         ToolClass::addSkipBackupAttributeToItemAtURL(QUrl::fromLocalFile(file));
-        // A download that finishes after the reader was left is kept in the cache only.
-        if (self)
-            emit self->mediumReady(file);
+        // A download that finishes after the reader was closed is kept in the cache only.
+        if (!self)
+            return;
+        emit self->mediumReady(file);
+        (self.data()->*play)(file);
+    }, [self, failed] {
+        if (self && failed)
+            (self.data()->*failed)();
     });
 }

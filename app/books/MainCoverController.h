@@ -3,6 +3,8 @@
 #include "core/BaseViewController.h"
 #include "model/MainItemModel.h"
 
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/TurnImageView.h"
 
@@ -18,7 +20,11 @@
 // a strip of thumbnails with the current one bordered. A tap on the picture turns it a half
 // turn and shows the text panel 0.5 s later; a tap on the panel hides it and turns the picture
 // on. Sounds and videos are fetched on first use into Library/Caches/[DataCaches], excluded
-// from backup, under the last component of their path.
+// from backup, under the last component of their path. The picture's sound plays at the turn
+// and the Chinese name's at the voice button, one sound at a time; the video button plays the
+// card's video over the picture in a movie player kept while the reader is shown. Leaving the
+// reader stops both. A download that fails stores nothing, so the next tap fetches again; a
+// stored file that turns out not to play is dropped from the cache for the same reason.
 class MainCoverController : public BaseViewController,
                             public platform::CollectionViewDataSource,
                             public platform::CollectionViewDelegate {
@@ -43,6 +49,9 @@ public:
     QWidget *labelContentView() const { return m_labelContentView; }
     QPushButton *voiceButton() const { return m_voiceButton; }
     QPushButton *videoButton() const { return m_videoButton; }
+    // The sound playing now (the last one started), and the movie player once made.
+    platform::AudioPlayer *player() const { return m_player.get(); }
+    platform::VideoPlayer *moviePlayer() const { return m_moviePlayer.get(); }
     // The image name the video button shows: "视频" or "没有视频".
     QString videoButtonImage() const { return m_videoButtonImage; }
 
@@ -50,6 +59,8 @@ public:
     void dismiss();
     void startRead();
     void playVideo();
+    // The movie player's end: its view leaves the picture.
+    void moviePlayerPreloadFinish(platform::VideoPlayer::FinishReason reason);
     // The cache file of a medium's path: [DataCaches] joined with its last path component.
     static QString cachePathFor(const QString &path);
     // The content label's text for a card: "cnName  enName".
@@ -65,6 +76,7 @@ signals:
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -73,7 +85,13 @@ private:
     void setUpTryPageData();
     void paraseData(const QVariant &list);
     void setTitles(const MainItemModel &card);
-    void fetchMedium(const QVariant &path);
+    using PlayMedium = void (MainCoverController::*)(const QString &file);
+    // Plays the medium at `path` from the cache, or fetches it there first; `failed` (when
+    // set) runs when the fetch fails.
+    void fetchMedium(const QVariant &path, PlayMedium play, void (MainCoverController::*failed)() = nullptr);
+    void playSound(const QString &file);
+    void playMovie(const QString &file);
+    void removeMovieView();
 
     QString m_catagoryCode;
     bool m_isTry = false;
@@ -91,4 +109,6 @@ private:
     QPointer<QWidget> m_labelContentView;
     QPointer<QPushButton> m_voiceButton;
     QPointer<QPushButton> m_videoButton;
+    std::unique_ptr<platform::AudioPlayer> m_player;
+    std::unique_ptr<platform::VideoPlayer> m_moviePlayer;
 };

@@ -2,10 +2,15 @@
 
 #include "books/MainCoverCell.h"
 #include "books/MainCoverController.h"
+#include "devserver/services/DemoWav.h"
 
 #include "platform/app/ApplicationHome.h"
+#include "platform/ui/AlertView.h"
+
+#include "support/PulseAudioServer.h"
 
 #include <QFile>
+#include <QWidget>
 #include <numbers>
 
 namespace {
@@ -17,11 +22,13 @@ constexpr double kPi = std::numbers::pi;
 
 class MainCoverControllerTest : public CardScreenTest {
 protected:
+    // The reader pushed over a first screen, as the card list pushes it.
     MainCoverController *open(const QString &code, bool trial = false)
     {
         auto *reader = new MainCoverController(code);
         reader->setIsTry(trial);
-        showOnStack(reader);
+        showOnStack(new BaseViewController)->navigationController()->pushViewController(reader, false);
+        ScreenDriver::settle();
         if (!trial) {
             EXPECT_TRUE(waitForRequests(kShowCards, 1));
         }
@@ -33,8 +40,34 @@ protected:
     {
         return dynamic_cast<MainCoverCell *>(r->collectionView()->cellForItemAtIndexPath({0, i}));
     }
-    // Waits out a turn and the panel's half second.
-    static void afterTurn() { testsupport::settle(700); }
+    // Waits out a turn and the panel's half second (longer when the first sound opens the
+    // sound library meanwhile).
+    static void afterTurn(MainCoverController *r)
+    {
+        testsupport::settle(700);
+        EXPECT_TRUE(testsupport::waitFor([&] { return r->imageView()->angle() == r->imageView()->targetAngle(); }));
+    }
+    static void choose(MainCoverController *r, int i)
+    {
+        auto *strip = r->collectionView();
+        ScreenDriver::click(strip, strip->frameForItemAtIndexPath({0, i}).center() - strip->contentOffset());
+    }
+    static QString media(const QString &path) { return QStringLiteral("/velt_card//") + path; }
+    // The movie player's view lies over the picture and shows.
+    static bool movieShown(MainCoverController *r)
+    {
+        QWidget *movie = r->moviePlayer() ? r->moviePlayer()->view() : nullptr;
+        return movie && movie->parentWidget() == r->imageView() && movie->isVisible();
+    }
+    static bool playing(platform::VideoPlayer *p, double past)
+    {
+        return p && p->isPlaying() && p->currentPlaybackTime() > past;
+    }
+    static void leave(MainCoverController *r)
+    {
+        ScreenDriver::tap(ScreenDriver::findByName("backButton", r->navigationController()->view()),
+                          ScreenDriver::AfterTap::DoNotSettle);
+    }
 };
 
 TEST_F(MainCoverControllerTest, TheCardsArriveWithTheFirstOnShowAndBordered)
@@ -79,7 +112,7 @@ TEST_F(MainCoverControllerTest, APictureTapTurnsItShowsThePanelAndFetchesItsSoun
 
     ScreenDriver::click(reader->imageView());
     EXPECT_FALSE(reader->labelContentView()->isVisible()) << "the panel comes half a second later";
-    afterTurn();
+    afterTurn(reader);
     EXPECT_DOUBLE_EQ(reader->imageView()->angle(), kPi);
     EXPECT_TRUE(reader->labelContentView()->isVisible());
     EXPECT_EQ(reader->rotateTimes(), 2);
@@ -90,19 +123,19 @@ TEST_F(MainCoverControllerTest, APictureTapTurnsItShowsThePanelAndFetchesItsSoun
 
     // Panel tap: hidden, turned on to 2π; the next picture tap stays at 2π; the next panel tap 3π.
     ScreenDriver::click(reader->labelContentView());
-    afterTurn();
+    afterTurn(reader);
     EXPECT_FALSE(reader->labelContentView()->isVisible());
     EXPECT_DOUBLE_EQ(reader->imageView()->angle(), 2 * kPi);
     ScreenDriver::click(reader->imageView());
-    afterTurn();
+    afterTurn(reader);
     EXPECT_DOUBLE_EQ(reader->imageView()->angle(), 2 * kPi);
     EXPECT_EQ(reader->rotateTimes(), 3);
     ScreenDriver::click(reader->labelContentView());
-    afterTurn();
+    afterTurn(reader);
     EXPECT_DOUBLE_EQ(reader->imageView()->angle(), 3 * kPi);
     // A second tap takes the sound from the cache: no second download.
     ScreenDriver::click(reader->imageView());
-    afterTurn();
+    afterTurn(reader);
     EXPECT_EQ(server().requests("card", "/velt_card//upload/audio/card-01.mp3").size(), 1);
 }
 
@@ -134,11 +167,151 @@ TEST_F(MainCoverControllerTest, TheTrialReadsTheBundleAndOddRepliesShowNoCard)
         if (c.cards) {
             EXPECT_EQ(reader->videoButtonImage(), "没有视频") << c.name;
             ScreenDriver::click(reader->imageView());
-            afterTurn();
+            afterTurn(reader);
             EXPECT_TRUE(reader->labelContentView()->isVisible()) << c.name;
             ScreenDriver::tap(reader->videoButton());
             EXPECT_FALSE(reader->labelContentView()->isVisible()) << c.name << ": the video button hides the panel";
         }
+    }
+}
+
+// Sounds, with a sound device: the picture's at the turn, the name's at the voice button, one
+// at a time; choosing another card lets the sound play on; leaving the reader stops it.
+TEST_F(MainCoverControllerTest, TheTurnAndTheVoiceButtonPlayTheCardsSoundsOneAtATime)
+{
+    testsupport::PulseAudioServer pulse;
+    ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
+    QPointer<MainCoverController> reader = open("fruit");
+    EXPECT_EQ(reader->player(), nullptr);
+
+    ScreenDriver::click(reader->imageView());
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->player() && reader->player()->currentTime() > 0.2; }, 5000));
+    EXPECT_TRUE(reader->player()->isPlaying());
+    EXPECT_TRUE(reader->player()->audible());
+    EXPECT_NEAR(reader->player()->duration(), 2.0, 0.2) << "the picture's sound, card-01.mp3";
+
+    ScreenDriver::tap(reader->voiceButton());
+    ASSERT_TRUE(waitForRequests(qPrintable(media("upload/audio/fruit-01-cn.wav")), 1));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->player() && reader->player()->duration() < 1.8; }, 5000))
+        << "the name's sound replaces the picture's";
+    EXPECT_NEAR(reader->player()->duration(), 1.5, 0.1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->player()->currentTime() > 0.2; }, 5000));
+    EXPECT_TRUE(QFile::exists(MainCoverController::cachePathFor("upload/audio/fruit-01-cn.wav")));
+
+    choose(reader, 1);
+    EXPECT_EQ(reader->titleLabel()->text(), "香蕉");
+    ASSERT_NE(reader->player(), nullptr);
+    EXPECT_TRUE(reader->player()->isPlaying()) << "choosing a card lets the sound play on";
+
+    leave(reader);
+    ASSERT_FALSE(reader.isNull());
+    EXPECT_EQ(reader->player(), nullptr) << "leaving the reader stops the sound";
+    testsupport::settle(600);
+}
+
+// Two cards whose sounds share a file name (in different folders) play the one cached file.
+TEST_F(MainCoverControllerTest, SoundsOfTheSameFileNameShareOneCachedFile)
+{
+    const QVariantList cards{QVariantMap{{"cnName", "一"}, {"cnSound", "upload/audio/a/same.wav"}},
+                             QVariantMap{{"cnName", "二"}, {"cnSound", "upload/audio/b/same.wav"}}};
+    server().setReply("card", "GET", kShowCards, devserver::Reply::json(cards));
+    server().setReply("card", "GET", media("upload/audio/a/same.wav"), devserver::Reply::raw(devserver::DemoWav::tone("same", 1200), "audio/wav"));
+    auto *reader = open("x");
+    ScreenDriver::tap(reader->voiceButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->player() && reader->player()->isPlaying(); }));
+    choose(reader, 1);
+    ScreenDriver::tap(reader->voiceButton());
+    ASSERT_NE(reader->player(), nullptr);
+    EXPECT_TRUE(reader->player()->isPlaying()) << "played at once from the cache";
+    EXPECT_NEAR(reader->player()->duration(), 1.2, 0.1);
+    EXPECT_TRUE(server().requests("card", media("upload/audio/b/same.wav")).isEmpty());
+    EXPECT_EQ(server().requests("card", media("upload/audio/a/same.wav")).size(), 1);
+}
+
+// The video: over the picture (the panel hidden, the turn kept), played to its end, when its
+// view leaves the picture; the second time from the cache; choosing a card or leaving stops it.
+TEST_F(MainCoverControllerTest, TheVideoPlaysOverThePictureAndLeavesItAtItsEnd)
+{
+    QPointer<MainCoverController> reader = open("fruit");
+    const QString video = media("upload/video/fruit-01.mp4");
+    ScreenDriver::click(reader->imageView());
+    afterTurn(reader);
+    ASSERT_TRUE(reader->labelContentView()->isVisible());
+    EXPECT_EQ(reader->moviePlayer(), nullptr) << "made at the first video only";
+
+    ScreenDriver::tap(reader->videoButton());
+    EXPECT_FALSE(reader->labelContentView()->isVisible());
+    ASSERT_NE(reader->moviePlayer(), nullptr);
+    EXPECT_EQ(reader->moviePlayer()->view()->geometry(), reader->imageView()->rect());
+    EXPECT_TRUE(movieShown(reader));
+    ASSERT_TRUE(testsupport::waitFor([&] { return playing(reader->moviePlayer(), 0.5); }, 5000));
+    EXPECT_EQ(server().requests("card", video).size(), 1);
+    const QString cached = MainCoverController::cachePathFor("upload/video/fruit-01.mp4");
+    EXPECT_EQ(reader->moviePlayer()->contentURL(), QUrl::fromLocalFile(cached));
+    EXPECT_DOUBLE_EQ(reader->imageView()->angle(), kPi) << "the picture keeps its turn";
+    ASSERT_TRUE(testsupport::waitFor([&] { return !movieShown(reader); }, 8000)) << "the view leaves at the end";
+    EXPECT_FALSE(reader->moviePlayer()->isPlaying());
+
+    ScreenDriver::tap(reader->videoButton());
+    EXPECT_TRUE(movieShown(reader));
+    ASSERT_TRUE(testsupport::waitFor([&] { return playing(reader->moviePlayer(), 0.3); }, 5000));
+    EXPECT_EQ(server().requests("card", video).size(), 1) << "the second time from the cache";
+
+    choose(reader, 1);
+    EXPECT_FALSE(movieShown(reader));
+    EXPECT_FALSE(reader->moviePlayer()->isPlaying());
+    ScreenDriver::tap(reader->videoButton());
+    EXPECT_EQ(reader->videoButtonImage(), "没有视频");
+    EXPECT_FALSE(movieShown(reader)) << "a card without video plays nothing";
+
+    choose(reader, 0);
+    ScreenDriver::tap(reader->videoButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return playing(reader->moviePlayer(), 0.3); }, 5000));
+    leave(reader);
+    ASSERT_FALSE(reader.isNull());
+    EXPECT_EQ(reader->moviePlayer(), nullptr) << "leaving the reader stops the video";
+    testsupport::settle(600);
+}
+
+// Media that cannot be had play nothing and show nothing, leave nothing in the cache and
+// are fetched again at the next tap: a 404, and a body that is no medium (dropped from the
+// cache once it fails to play).
+TEST_F(MainCoverControllerTest, MediaThatCannotBeHadPlayNothingShowNothingAndAreFetchedAgain)
+{
+    struct Case {
+        const char *name;
+        const char *key;
+        const char *path;
+        devserver::Reply reply;
+        void (MainCoverController::*act)();
+    };
+    const devserver::Reply missing = devserver::Reply::raw("<html>404 Not Found</html>", "text/html", 404);
+    const devserver::Reply page = devserver::Reply::raw("<html>not a medium</html>", "text/html", 200);
+    const QList<Case> cases{
+        {"the picture's sound answers 404", "imgSound", "upload/audio/none-1.mp3", missing, &MainCoverController::rotate},
+        {"the name's sound answers 404", "cnSound", "upload/audio/none-2.wav", missing, &MainCoverController::startRead},
+        {"the video answers 404", "videoUrl", "upload/video/none-3.mp4", missing, &MainCoverController::playVideo},
+        {"the name's sound is a page", "cnSound", "upload/audio/page-4.wav", page, &MainCoverController::startRead},
+        {"the video is a page", "videoUrl", "upload/video/page-5.mp4", page, &MainCoverController::playVideo},
+    };
+    for (const Case &c : cases) {
+        const QString path = media(c.path);
+        server().setReply("card", "GET", kShowCards, devserver::Reply::json(QVariantList{QVariantMap{{"cnName", "梨"}, {c.key, c.path}}}));
+        server().setReply("card", "GET", path, c.reply);
+        QPointer<MainCoverController> reader = open("x");
+        for (int round = 1; round <= 2; ++round) {
+            (reader->*c.act)();
+            ASSERT_TRUE(waitForRequests(qPrintable(path), round)) << c.name << " round " << round;
+            // The answer is handled, and a stored file has had its chance to play.
+            testsupport::settle(800);
+            EXPECT_FALSE(QFile::exists(MainCoverController::cachePathFor(c.path))) << c.name;
+            EXPECT_TRUE(reader->player() == nullptr || !reader->player()->isPlaying()) << c.name;
+            EXPECT_FALSE(movieShown(reader)) << c.name;
+            EXPECT_FALSE(reader->moviePlayer() && reader->moviePlayer()->isPlaying()) << c.name;
+            EXPECT_TRUE(ScreenDriver::overlayTexts().isEmpty()) << c.name;
+            EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty()) << c.name;
+        }
+        EXPECT_EQ(requestsTo(qPrintable(path)).size(), 2) << c.name << ": fetched again at the next tap";
     }
 }
 

@@ -1,0 +1,35 @@
+#include "platform/media/VideoPlayer.h"
+
+#include "platform/app/LateLibrary.h"
+
+namespace platform {
+
+namespace {
+
+const QString kLibraryName = QStringLiteral("libanlan_video.so");
+
+QString builtPath()
+{
+#ifdef ANLAN_VIDEO_LIBRARY
+    return QStringLiteral(ANLAN_VIDEO_LIBRARY);
+#else
+    return {};
+#endif
+}
+
+} // namespace
+
+std::unique_ptr<VideoPlayer> VideoPlayer::make(QWidget *parent, const QRect &frame, QString *error)
+{
+    const auto make = reinterpret_cast<MakeVideoPlayer>(LateLibrary::resolve(kLibraryName, builtPath(), kMakeVideoPlayerSymbol));
+    if (!make) {
+        if (error)
+            *error = QStringLiteral("the video library cannot be opened");
+        return nullptr;
+    }
+    return std::unique_ptr<VideoPlayer>(make(parent, frame));
+}
+
+bool VideoPlayer::isLoaded() { return LateLibrary::isOpen(kLibraryName); }
+
+} // namespace platform

@@ -1,0 +1,121 @@
+// The video library's movie player: Qt Multimedia's media player drawing into a video widget.
+#include "platform/media/VideoPlayer.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QVideoWidget>
+
+#include <memory>
+
+namespace {
+
+class QtVideoPlayer final : public platform::VideoPlayer {
+public:
+    QtVideoPlayer(QWidget *parent, const QRect &frame) : m_view(new QVideoWidget(parent))
+    {
+        m_view->hide();
+        m_view->setObjectName(QStringLiteral("moviePlayerView"));
+        m_view->setGeometry(frame);
+        m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_player.setVideoOutput(m_view.data());
+        // A view deleted with the views it was put in takes its video sink with it: nothing
+        // is shown from then on, so nothing plays.
+        QObject::connect(m_view.data(), &QObject::destroyed, &m_player, [this] {
+            m_player.stop();
+            m_player.setVideoOutput(static_cast<QObject *>(nullptr));
+        });
+        if (!QMediaDevices::audioOutputs().isEmpty()) {
+            // Without a device the ffmpeg backend breaks when given an output: the picture
+            // then plays without sound.
+            m_player.setAudioOutput(new QAudioOutput(&m_player));
+        }
+        QObject::connect(&m_player, &QMediaPlayer::mediaStatusChanged, &m_player, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                finish(FinishReason::PlaybackEnded);
+            else if (status == QMediaPlayer::InvalidMedia)
+                fail();
+        });
+        QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player, [this](QMediaPlayer::Error error, const QString &) {
+            if (error != QMediaPlayer::NoError)
+                fail();
+        });
+    }
+    ~QtVideoPlayer() override
+    {
+        m_finished = nullptr;
+        m_player.stop();
+        m_player.setVideoOutput(static_cast<QObject *>(nullptr));
+        delete m_view.data();
+    }
+
+    QWidget *view() const override { return m_view.data(); }
+    void setContentURL(const QUrl &url) override
+    {
+        m_player.stop();
+        m_reported = false;
+        m_failed = false;
+        // The same address again is opened again: its file may have been fetched anew.
+        m_player.setSource(QUrl());
+        m_player.setSource(url);
+    }
+    QUrl contentURL() const override { return m_player.source(); }
+    void play() override
+    {
+        if (m_player.source().isEmpty() || !m_view)
+            return;
+        if (m_failed) {
+            finish(FinishReason::PlaybackError); // told once for the content
+            return;
+        }
+        if (m_player.mediaStatus() == QMediaPlayer::EndOfMedia)
+            m_reported = false; // played again: its end is told again
+        m_player.play();
+    }
+    void stop() override { m_player.stop(); }
+    bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    double currentPlaybackTime() const override { return double(m_player.position()) / 1000.0; }
+    double duration() const override { return double(m_player.duration()) / 1000.0; }
+    void setPlaybackDidFinish(std::function<void(FinishReason)> handler) override { m_finished = std::move(handler); }
+
+private:
+    // The content cannot be played (found as it is opened, often before play()): it stays
+    // stopped until other content is set.
+    void fail()
+    {
+        m_failed = true;
+        m_player.stop();
+        finish(FinishReason::PlaybackError);
+    }
+    // Once per play (a broken file reports both an error and invalid media), after the
+    // player's own signal has returned: the handler may well delete this player.
+    void finish(FinishReason reason)
+    {
+        if (m_reported)
+            return;
+        m_reported = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(m_alive), reason] {
+            if (!alive.lock() || !m_finished)
+                return;
+            const auto handler = m_finished; // kept while it runs, should it delete this player
+            handler(reason);
+        }, Qt::QueuedConnection);
+    }
+
+    QPointer<QVideoWidget> m_view;
+    QMediaPlayer m_player;
+    std::function<void(FinishReason)> m_finished;
+    bool m_reported = false;
+    bool m_failed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT platform::VideoPlayer *anlan_make_video_player(QWidget *parent, const QRect &frame)
+{
+    return new QtVideoPlayer(parent, frame);
+}
