@@ -250,7 +250,7 @@ void AudioViewController::requestItemText(const std::shared_ptr<ContentModel> &i
 
 void AudioViewController::playWithContentModel(const std::shared_ptr<ContentModel> &item)
 {
-    tearDownEngine();
+    dropEngine();
     m_musicPlayer = std::make_unique<StreamAudioEngine>(true);
     m_musicPlayer->setDelegate(this);
     m_startedModel = item;
@@ -270,6 +270,14 @@ void AudioViewController::tearDownEngine()
         return;
     m_musicPlayer->setDelegate(nullptr);
     m_musicPlayer->toDealloc();
+}
+
+void AudioViewController::dropEngine()
+{
+    tearDownEngine();
+    // Later: the engine may be the one whose report is being handled (an item's end moves on).
+    if (m_musicPlayer)
+        m_musicPlayer.release()->deleteLater();
 }
 
 // ---- controls ----
@@ -531,8 +539,7 @@ void AudioViewController::recordAction()
 
 void AudioViewController::backAction()
 {
-    tearDownEngine();
-    m_musicPlayer.reset();
+    dropEngine();
     // The shared reference goes; the navigation stack deletes the screen with the pop.
     m_released = true;
     if (holder().peek() == this)

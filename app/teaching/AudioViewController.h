@@ -120,6 +120,7 @@ private:
     void setPlayImage(const QString &name);
     void resetClock();
     void tearDownEngine();
+    void dropEngine();
     void notice(const QString &text);
 
     std::shared_ptr<ContentModel> m_model;
