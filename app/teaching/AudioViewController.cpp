@@ -432,9 +432,12 @@ void AudioViewController::enginePlayCurrentTime(StreamAudioEngine *, double seco
         m_duration->setText(clockText(length));
 }
 
-void AudioViewController::enginePlayProgress(StreamAudioEngine *, double share)
+void AudioViewController::enginePlayProgress(StreamAudioEngine *engine, double share)
 {
-    // The person's finger on the slider wins over the engine's report.
+    // The person's finger on the slider wins over the engine's report; an ended item's last
+    // report (its whole share) comes after the slider went back to the start.
+    if (engine->playState() == EnginePlayStateEnded)
+        return;
     if (m_progressSlider && !m_progressSlider->isSliderDown())
         m_progressSlider->setValue(qRound(qBound(0.0, share, 1.0) * kSliderSteps));
 }

@@ -115,7 +115,7 @@ TEST_F(AudioViewControllerTest, AnItemPlaysWithItsTextClockSliderAndPlayButton)
     EXPECT_TRUE(player->isPlay());
     EXPECT_EQ(buttonImage(player), "播放.png");
     clock->advance(5050);
-    EXPECT_EQ(player->currentTime()->text(), "00:05");
+    EXPECT_EQ(player->currentTime()->text(), "00:05") << player->musicPlayer()->player()->currentTime();
     EXPECT_EQ(player->duration()->text(), "00:45");
     EXPECT_NEAR(player->progressValue(), 5.0 / 45, 0.01);
 
@@ -363,12 +363,12 @@ TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderItsDecodedName)
     clock->advance(1000);
 
     // Percent escapes are resolved in the name.
-    const QString escapedPath = "/qovd_cms/upload/audio/lesson%2D02%20a.mp3";
+    const QString escapedPath = "/qovd_cms/upload/audio/%E8%AF%BE%20a.mp3";
     server().setReply(kCatalogueRole, "GET", escapedPath, Reply::raw(QByteArray(1234, 'x'), "audio/mpeg"));
     auto escaped = BaseModel::create<ContentModel>(QVariantMap{{"CONTENTCODE", "E1"}, {"CONTENTTITLE", "转义"},
-                                                               {"CONTENTAUDIO", server().url(kCatalogueRole, escapedPath.mid(1)).toString(QUrl::FullyEncoded)}});
+                                                               {"CONTENTAUDIO", ServerConfig::EducationBaseURL() + "upload/audio/%E8%AF%BE%20a.mp3"}});
     player->downloadWithContentModel(escaped);
-    const QString decoded = QDir(home()).filePath("Library/Caches/Download/lesson-02 a.mp3");
+    const QString decoded = QDir(home()).filePath("Library/Caches/Download/课 a.mp3");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(decoded).size() == 1234; }));
     EXPECT_EQ(ItemFiles::downloadPath(*escaped), decoded);
     clock->advance(2000);

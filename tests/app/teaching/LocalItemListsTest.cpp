@@ -72,6 +72,7 @@ protected:
         QPushButton *button = table->deleteConfirmationButton();
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), "删除");
+        EXPECT_TRUE(button->isVisible());
         ScreenDriver::tap(button);
     }
     static QString flag(const QString &code, const char *name)
