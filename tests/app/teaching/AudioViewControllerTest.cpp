@@ -114,10 +114,10 @@ TEST_F(AudioViewControllerTest, AnItemPlaysWithItsTextClockSliderAndPlayButton)
     ASSERT_TRUE(waitForSound(player));
     EXPECT_TRUE(player->isPlay());
     EXPECT_EQ(buttonImage(player), "播放.png");
-    clock->advance(5050);
+    clock->advance(5150);
     EXPECT_EQ(player->currentTime()->text(), "00:05") << player->musicPlayer()->player()->currentTime();
     EXPECT_EQ(player->duration()->text(), "00:45");
-    EXPECT_NEAR(player->progressValue(), 5.0 / 45, 0.01);
+    EXPECT_NEAR(player->progressValue(), 5.1 / 45, 0.01);
 
     // The slider's handle dragged to the middle seeks there.
     QSlider *slider = player->progressSlider();
@@ -188,7 +188,7 @@ TEST_F(AudioViewControllerTest, TheEndOfAnItemMovesOnAndTheEndOfTheListSaysSo)
     EXPECT_EQ(player->title(), "C0101-02 标题");
     EXPECT_EQ(player->contentTextView()->toPlainText(), "") << "a stored row has no text";
     ASSERT_TRUE(waitForSound(player));
-    clock->advance(5050);
+    clock->advance(5150);
     EXPECT_EQ(player->currentTime()->text(), "00:05");
 
     clock->advance(16000);
