@@ -187,7 +187,7 @@ void AudioViewController::buildControls()
             self->progressChangeValue(double(self->m_progressSlider->sliderPosition()) / kSliderSteps);
     };
     connect(m_progressSlider, &QSlider::sliderMoved, this, seek);
-    connect(m_progressSlider, &QSlider::actionTriggered, this, [this, seek](int action) {
+    connect(m_progressSlider, &QSlider::actionTriggered, this, [seek](int action) {
         if (action != QAbstractSlider::SliderMove)
             seek();
     });
