@@ -11,7 +11,6 @@
 #include "model/ContentModel.h"
 #include "teaching/DownLoadListViewController.h"
 
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -33,17 +32,9 @@ DownLoadListViewController *openList()
 {
     auto *screen = new DownLoadListViewController;
     screen->setColumnsCode("B");
-    platform::Window *w = platform::Application::sharedApplication().window();
-    w->setRootViewController(new BaseNavigationController(screen));
-    w->show();
+    officebench::showRoot(new BaseNavigationController(screen));
     screen->tableView()->repaint();
     return screen;
-}
-
-void closeList()
-{
-    platform::Application::sharedApplication().window()->setRootViewController(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_LocalListOpened(benchmark::State &state)
@@ -56,7 +47,7 @@ void BM_LocalListOpened(benchmark::State &state)
         if (screen->tableView()->numberOfRowsInSection(0) != n)
             state.SkipWithError("the list did not show its rows");
         state.PauseTiming();
-        closeList();
+        officebench::closeRoot();
         state.ResumeTiming();
     }
 }
@@ -76,7 +67,7 @@ void BM_LocalListScrollEndToEnd(benchmark::State &state)
     state.counters["rows"] = table->numberOfRowsInSection(0);
     state.counters["cells_created"] = table->cellsCreated();
     state.counters["live_cells"] = table->liveCells();
-    closeList();
+    officebench::closeRoot();
 }
 BENCHMARK(BM_LocalListScrollEndToEnd)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +83,7 @@ void BM_LocalListRowRemoved(benchmark::State &state)
         table->repaint();
     }
     state.counters["rows_left"] = table->numberOfRowsInSection(0);
-    closeList();
+    officebench::closeRoot();
 }
 BENCHMARK(BM_LocalListRowRemoved)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
