@@ -64,6 +64,21 @@ inline void serveMailFolder(int n, const QString &type = QStringLiteral("R"))
     });
 }
 
+// Makes the screen the window's root and shows it.
+inline void showRoot(platform::ViewController *root)
+{
+    platform::Window *w = platform::Application::sharedApplication().window();
+    w->setRootViewController(root);
+    w->show();
+}
+
+// Takes the window's root screen away, deleting it.
+inline void closeRoot()
+{
+    platform::Application::sharedApplication().window()->setRootViewController(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 inline bool waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
     QDeadlineTimer deadline(ms);

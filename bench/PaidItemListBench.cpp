@@ -56,19 +56,11 @@ EducationViewController *openList(int n)
     screen->setColumnsCode("B");
     screen->setColumnModel(BaseModel::create<ColumnModel>(QVariantMap{{"COLUMNSCODE", "B"}, {"COLUMNSNAME", "安全儿歌"}}));
     screen->setModuleModel(BaseModel::create<ModuleModel>(QVariantMap{{"MODULECODE", "M01"}, {"MODULETYPEID", "01"}}));
-    platform::Window *w = platform::Application::sharedApplication().window();
-    w->setRootViewController(new BaseNavigationController(screen));
-    w->show();
+    officebench::showRoot(new BaseNavigationController(screen));
     if (!waitUntil([&] { return screen->childTableView() && screen->childTableView()->numberOfRowsInSection(0) == n; }))
         return nullptr;
     screen->childTableView()->repaint();
     return screen;
-}
-
-void closeList()
-{
-    platform::Application::sharedApplication().window()->setRootViewController(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BM_PaidListOpened(benchmark::State &state)
@@ -80,7 +72,7 @@ void BM_PaidListOpened(benchmark::State &state)
         if (!openList(n))
             state.SkipWithError("the list did not show its items");
         state.PauseTiming();
-        closeList();
+        officebench::closeRoot();
         state.ResumeTiming();
     }
 }
@@ -106,7 +98,7 @@ void BM_PaidListScrollEndToEnd(benchmark::State &state)
     state.counters["cells_created"] = table->cellsCreated();
     state.counters["live_cells"] = table->liveCells();
     state.counters["rss_growth_MiB"] = growth;
-    closeList();
+    officebench::closeRoot();
 }
 BENCHMARK(BM_PaidListScrollEndToEnd)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -136,7 +128,7 @@ void BM_PaidListPagedAndScrolled(benchmark::State &state)
         cells = screen->childTableView()->cellsCreated();
         live = screen->childTableView()->liveCells();
         state.PauseTiming();
-        closeList();
+        officebench::closeRoot();
         state.ResumeTiming();
     }
     state.counters["rows"] = n;

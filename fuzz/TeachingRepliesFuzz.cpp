@@ -1,13 +1,15 @@
 // Outside input of the teaching catalogue: module types, modules, columns and an item page
 // as JSON (read into their records, icons and audio completed as on arrival), the main
-// site's column check (read into its state) and a per-item points answer. No input
-// crashes; a completed address is the base plus the old text or the old value itself, and
-// a points answer exists only for a number or whole-number text.
+// site's column check (read into its state), a per-item points answer and the names of an
+// item's local files. No input crashes; a completed address is the base plus the old text
+// or the old value itself, a points answer exists only for a number or whole-number text,
+// and a local file's name never leaves its folder.
 #include "model/ColumnModel.h"
 #include "model/ContentModel.h"
 #include "model/JsonValue.h"
 #include "model/ModuleModel.h"
 #include "model/TypeModel.h"
+#include "teaching/ItemFiles.h"
 #include "teaching/ItemPointsReply.h"
 #include "teaching/ReadArticleState.h"
 
@@ -38,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         item->completeAudio(base);
         (void)item->hasAudio();
         (void)JsonValue::intValue(item->INTEGRAL());
+        const QString name = ItemFiles::downloadName(*item);
+        if (!name.isEmpty() && !ItemFiles::isSafeName(name))
+            std::abort();
+        if (name.contains(QLatin1Char('/')) || name == QStringLiteral("..") || name == QStringLiteral("."))
+            std::abort(); // a copy's name that leaves the download folder
     }
     const auto state = BaseModel::create<ReadArticleState>(reply);
     (void)(JsonValue::text(state->isRead()) + QString::number(JsonValue::intValue(state->userIntegral())));

@@ -1,3 +1,37 @@
 #include "teaching/DownLoadListViewController.h"
 
-DownLoadListViewController::DownLoadListViewController(QObject *parent) : LocalItemListViewController(QStringLiteral("下载列表"), parent) {}
+#include "Tool/ToolClass.h"
+#include "data/DOVDataBase.h"
+#include "teaching/AudioViewController.h"
+#include "teaching/ItemFiles.h"
+#include "teaching/PlayerHandOff.h"
+
+#include <QFile>
+
+DownLoadListViewController::DownLoadListViewController(QObject *parent)
+    : LocalItemListViewController(QStringLiteral("下载列表"), QStringLiteral("DownloadCell"), parent)
+{
+}
+
+LocalItemListViewController::Items DownLoadListViewController::loadRows()
+{
+    return DOVDataBase::shareInstanceDB()->selectContentModelsByColumnsCodeIsdownload(columnsCode(), QStringLiteral("Y"));
+}
+
+void DownLoadListViewController::openItem(int row)
+{
+    AudioViewController *player = AudioViewController::shareAudioViewPlayer();
+    player->setModel(list().at(row));
+    player->setDataList(list());
+    player->setPlayIndex(row);
+    player->setIsDownloadList(true);
+    PlayerHandOff::push(navigationController());
+}
+
+void DownLoadListViewController::removeItem(const ContentModel &item)
+{
+    DOVDataBase::shareInstanceDB()->updateContentModelWithIsdownload(item, QStringLiteral("N"));
+    const QString copy = ItemFiles::downloadPath(item);
+    if (!copy.isEmpty() && ToolClass::isFileExistAtFilePath(copy))
+        QFile::remove(copy);
+}

@@ -3,8 +3,6 @@
 #include "account/LoginViewController.h"
 #include "account/OAAcountTool.h"
 #include "core/BaseNavigationController.h"
-#include "data/DOVDataService.h"
-#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
 #include "payment/PayViewController.h"
@@ -13,7 +11,7 @@
 #include "teaching/DownLoadListViewController.h"
 #include "teaching/ItemListBottomBar.h"
 #include "teaching/ItemPageRequest.h"
-#include "teaching/ItemPointsReply.h"
+#include "teaching/ItemPointsRequests.h"
 #include "teaching/PlayerHandOff.h"
 #include "teaching/RecordListViewController.h"
 #include "teaching/SleepTimer.h"
@@ -26,15 +24,6 @@
 #include "platform/ui/PopupMenu.h"
 
 
-namespace {
-
-QVariant userCodeParam()
-{
-    const QString code = OAAcountTool::getOAUserCode();
-    return code.isEmpty() ? QVariant() : QVariant(code);
-}
-
-} // namespace
 
 EducationViewController::EducationViewController(QObject *parent) : BaseViewController(parent) {}
 
@@ -169,59 +158,37 @@ void EducationViewController::playWithContentModel(const std::shared_ptr<Content
 
 void EducationViewController::checkItem(const std::shared_ptr<ContentModel> &item)
 {
-    const OrderedParams params{{QStringLiteral("userCode"), userCodeParam()},
-                               {QStringLiteral("moduleType"), m_moduleModel ? m_moduleModel->MODULETYPEID() : QVariant()},
-                               {QStringLiteral("columnCode"), m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant()},
-                               {QStringLiteral("articleCode"), item->CONTENTCODE()}};
     QPointer<EducationViewController> self(this);
-    DOVDataService::requestEducationWithURL(QStringLiteral("/integralManager/isReadArticleToInterface.action"), params,
-                                            QStringLiteral("GET"), [self, item](const QVariant &reply) {
-                                                if (!self)
-                                                    return;
-                                                const auto answer = ItemPointsReply::answer(reply);
-                                                // No answer never leads to a charge.
-                                                if (!answer) {
-                                                    self->showTextMessage(QStringLiteral("网络不给力"));
-                                                } else if (*answer == 1) {
-                                                    self->pushPlayer();
-                                                } else if (*answer == 0) {
-                                                    self->insertIntegral(item);
-                                                }
-                                            });
+    ItemPointsRequests::check(m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant(), m_moduleModel, item, this,
+                              [self, item](std::optional<qint64> answer) {
+                                  // No answer never leads to a charge.
+                                  if (!answer)
+                                      self->showTextMessage(QStringLiteral("网络不给力"));
+                                  else if (*answer == 1)
+                                      self->pushPlayer();
+                                  else if (*answer == 0)
+                                      self->insertIntegral(item);
+                              });
 }
 
 void EducationViewController::insertIntegral(const std::shared_ptr<ContentModel> &item)
 {
-    const OrderedParams params{{QStringLiteral("columnName"), m_columnModel ? m_columnModel->COLUMNSNAME() : QVariant()},
-                               {QStringLiteral("moduleName"), m_moduleModel ? m_moduleModel->MODULENAME() : QVariant()},
-                               {QStringLiteral("moduleType"), m_moduleModel ? m_moduleModel->MODULETYPEID() : QVariant()},
-                               {QStringLiteral("articleName"), item->CONTENTTITLE()},
-                               {QStringLiteral("articleCode"), item->CONTENTCODE()},
-                               {QStringLiteral("totalIntegral"), item->INTEGRAL()},
-                               {QStringLiteral("userCode"), userCodeParam()},
-                               {QStringLiteral("integralDetailType"), QStringLiteral("2")},
-                               {QStringLiteral("columnCode"), item->COLUMNSCODE()}};
     QPointer<EducationViewController> self(this);
-    DOVDataService::requestEducationWithURL(
-        QStringLiteral("/integralManager/insertIntegralDetail.action"), params, QStringLiteral("POST"),
-        [self, item](const QVariant &reply) {
-            if (!self)
-                return;
-            const auto answer = ItemPointsReply::answer(reply);
-            // No answer never offers the recharge: nothing is known to be short.
-            if (!answer) {
-                self->showTextMessage(QStringLiteral("网络不给力"));
-            } else if (*answer == 1) {
-                PlayerHandOff::give(item, self->dataList(), self->m_columnModel, self->m_moduleModel);
-                self->pushPlayer();
-            } else if (*answer == 0) {
-                (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("您的积分余额不足，是否充值"), self.data(),
-                                         QStringLiteral("取消"), {QStringLiteral("确定")}))
-                    ->show();
-            } else if (*answer == -1) {
-                self->showTextMessage(QStringLiteral("操作失败"));
-            }
-        });
+    ItemPointsRequests::charge(m_columnModel, m_moduleModel, item, this, [self, item](std::optional<qint64> answer) {
+        // No answer never offers the recharge: nothing is known to be short.
+        if (!answer) {
+            self->showTextMessage(QStringLiteral("网络不给力"));
+        } else if (*answer == 1) {
+            PlayerHandOff::give(item, self->dataList(), self->m_columnModel, self->m_moduleModel);
+            self->pushPlayer();
+        } else if (*answer == 0) {
+            (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("您的积分余额不足，是否充值"), self.data(),
+                                     QStringLiteral("取消"), {QStringLiteral("确定")}))
+                ->show();
+        } else if (*answer == -1) {
+            self->showTextMessage(QStringLiteral("操作失败"));
+        }
+    });
 }
 
 void EducationViewController::clickedButtonAtIndex(platform::AlertView *, int buttonIndex)

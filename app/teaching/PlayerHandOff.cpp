@@ -5,10 +5,14 @@
 #include "platform/ui/NavigationController.h"
 
 void PlayerHandOff::give(const std::shared_ptr<ContentModel> &item, const Items &list,
-                         const std::shared_ptr<ColumnModel> &, const std::shared_ptr<ModuleModel> &)
+                         const std::shared_ptr<ColumnModel> &column, const std::shared_ptr<ModuleModel> &module)
 {
-    // The player's least form keeps the list and the item's place in it.
-    AudioViewController::shareAudioViewPlayer()->setItems(list, int(list.indexOf(item)));
+    AudioViewController *player = AudioViewController::shareAudioViewPlayer();
+    player->setModel(item);
+    player->setDataList(list);
+    player->setColumnModel(column);
+    player->setModuleModel(module);
+    player->setIsDownloadList(false);
 }
 
 bool PlayerHandOff::push(platform::NavigationController *nav)

@@ -11,9 +11,7 @@ namespace platform {
 class NavigationController;
 }
 
-// The one place the item lists hand an item to the shared player and push it. The player's
-// whole screen (item text, controls, its own points check on next and previous) arrives with
-// the player feature; this is where its operations are called.
+// The one place the paid item list hands an item to the shared player and pushes it.
 class PlayerHandOff {
 public:
     using Items = QList<std::shared_ptr<ContentModel>>;

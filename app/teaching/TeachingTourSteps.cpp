@@ -2,10 +2,13 @@
 
 #include "core/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
+#include "teaching/AudioViewController.h"
 #include "teaching/ColumnListViewController.h"
 #include "teaching/EducationViewController.h"
+#include "teaching/LocalItemListViewController.h"
 #include "teaching/ModuleCollectionView.h"
 #include "teaching/ModuleListViewController.h"
+#include "teaching/RecordViewController.h"
 
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
@@ -75,5 +78,34 @@ QList<std::function<void()>> TeachingTourSteps::steps(const QString &prefix, std
         for (platform::PopupMenu *menu : platform::PopupMenu::visibleMenus())
             menu->dismiss();
     });
+    // The first item in the player, collected there, then the column's collected items and
+    // the recorder of the item.
+    steps.append([] {
+        if (auto *list = qobject_cast<EducationViewController *>(topScreen()))
+            if (!list->dataList().isEmpty())
+                list->playWithContentModel(list->dataList().first());
+    });
+    steps.append([] {}); // the item's text arrives
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("5-teaching-player")); });
+    steps.append([] {
+        if (auto *player = qobject_cast<AudioViewController *>(topScreen())) {
+            player->collectionAction();
+            player->backAction();
+        }
+    });
+    steps.append([] {
+        if (auto *list = qobject_cast<EducationViewController *>(topScreen()))
+            list->buttonAction(2000);
+    });
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("6-teaching-collected")); });
+    steps.append([] {
+        platform::NavigationController *nav = centre();
+        if (auto *list = qobject_cast<LocalItemListViewController *>(topScreen()); list && nav && !list->list().isEmpty()) {
+            auto *recorder = new RecordViewController;
+            recorder->setModel(list->list().first());
+            nav->pushViewController(recorder, false);
+        }
+    });
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("7-teaching-recorder")); });
     return steps;
 }

@@ -5,7 +5,8 @@
 #include <functional>
 
 // Screenshot-run steps for the teaching catalogue: the hub as the drawer's centre, a plain
-// module's columns and its item list, an audio module's paid list and its sleep-timer menu.
+// module's columns and its item list, an audio module's paid list and its sleep-timer menu,
+// the player, the collected items and the recorder.
 // Each step runs after the previous one has settled.
 class TeachingTourSteps {
 public:

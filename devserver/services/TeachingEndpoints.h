@@ -12,6 +12,7 @@ inline constexpr char kModuleTypes[] = "/qovd_cms//getModuleTypeListToInterface"
 inline constexpr char kModules[] = "/qovd_cms//getPhecmsModuleListToInterface";
 inline constexpr char kColumns[] = "/qovd_cms//getPhecmsColumnListToInterface";
 inline constexpr char kItems[] = "/qovd_cms//getPhecmsContentListToInterface";
+inline constexpr char kItemText[] = "/qovd_cms//getPhecmsContentInfoToInterface";
 
 // Per item, on the education server: bare integers.
 inline constexpr char kItemPointsRole[] = "education";

@@ -161,6 +161,9 @@ void TeachingService::install(DevServer &server, const ServiceData &data, std::s
         return Reply::json(state->catalogue.columns.value(ServiceData::field(r, "moduleCode")));
     });
     server.setBuiltin(kCatalogueRole, "GET", kItems, [state](const Request &r) { return items(*state, r); });
+    server.setBuiltin(kCatalogueRole, "GET", kItemText, [state](const Request &r) {
+        return Reply::json(state->catalogue.itemByCode.value(ServiceData::field(r, "contentCode")));
+    });
     server.setBuiltin(kItemPointsRole, "GET", kItemCheck, [state](const Request &r) { return itemCheck(*state, r); });
     server.setBuiltin(kItemPointsRole, "POST", kItemCharge, [state](const Request &r) { return itemCharge(*state, r); });
     server.setBuiltin(kColumnPointsRole, "GET", kColumnCheck, [state](const Request &r) { return columnCheck(*state, r); });

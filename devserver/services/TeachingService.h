@@ -17,6 +17,8 @@ class ServiceData;
 //   GET  columns   "moduleCode": a bare array of the module's columns
 //   GET  items     "pageSize", "pageNumber" (from 1), "contentTitle" (part of the title;
 //                  empty: all), "columnsCode": {"rows": [...], "total": N}
+//   GET  item text "columnsCode", "contentCode", ...: the item's record with its "CONTENT"
+//        text, {} for an unknown item
 //   GET  item check (education)   "userCode", "moduleType", "columnCode", "articleCode":
 //        the bare integer 1 when the user bought the item or it is free, else 0
 //   POST item charge (education)  ... "articleCode", "totalIntegral", "userCode" ...: the

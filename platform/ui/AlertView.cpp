@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/Scheduler.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Window.h"
 
@@ -101,6 +102,15 @@ void AlertView::show()
     shown().append(this);
     if (m_field)
         m_field->setFocus();
+}
+
+void AlertView::showClosingAfter(int ms)
+{
+    show();
+    Scheduler::instance().after(ms, this, [this] {
+        if (shown().contains(QPointer<AlertView>(this)))
+            dismissWithClickedButtonIndex(-1, true);
+    });
 }
 
 void AlertView::dismissWithClickedButtonIndex(int, bool)

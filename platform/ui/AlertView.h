@@ -43,6 +43,9 @@ public:
     int cancelButtonIndex() const { return m_cancelIndex; }
 
     void show();
+    // Shows the alert, which closes itself after ms without telling the delegate: the short
+    // confirmations that need no answer (normally without buttons).
+    void showClosingAfter(int ms);
     // Presses a button as a person would: the alert goes, then the delegate hears of it.
     void pressButton(int index);
     void dismissWithClickedButtonIndex(int index, bool animated);

@@ -303,6 +303,8 @@ void TableView::tapRowAtIndexPath(IndexPath ip)
 
 void TableView::tapped(QPoint contentPoint)
 {
+    if (m_swiping)
+        return;
     if (m_deleteButton) {
         hideDeleteConfirmation();
         return;
@@ -364,7 +366,10 @@ void TableView::mouseReleaseEvent(QMouseEvent *event)
     const QPoint d = event->globalPosition().toPoint() - m_swipeStart;
     if (d.x() < -40 && qAbs(d.y()) < 20) {
         const IndexPath ip = indexPathForRowAtPoint(contentView()->mapFromGlobal(m_swipeStart));
+        // A sideways swipe on a list that only scrolls up and down is no tap on its row.
+        m_swiping = true;
         ScrollView::mouseReleaseEvent(event);
+        m_swiping = false;
         if (ip.section >= 0)
             showDeleteConfirmation(ip);
         return;

@@ -171,6 +171,7 @@ private:
     QPushButton *m_deleteButton = nullptr;
     IndexPath m_deleteRow{-1, -1};
     QPoint m_swipeStart;
+    bool m_swiping = false;
     bool m_inLayout = false;
     int m_cellsCreated = 0;
     int m_undequeued = 0;

@@ -10,10 +10,10 @@
 
 namespace {
 
-QAudioFormat voiceFormat()
+QAudioFormat voiceFormat(int sampleRate = platform::PcmDevices::kSampleRate)
 {
     QAudioFormat format;
-    format.setSampleRate(platform::PcmDevices::kSampleRate);
+    format.setSampleRate(sampleRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     return format;
@@ -21,8 +21,8 @@ QAudioFormat voiceFormat()
 
 class Capture final : public platform::PcmStream {
 public:
-    Capture(const QAudioDevice &device, std::function<void(const QByteArray &)> onSamples)
-        : m_source(device, voiceFormat())
+    Capture(const QAudioDevice &device, int sampleRate, std::function<void(const QByteArray &)> onSamples)
+        : m_source(device, voiceFormat(sampleRate))
     {
         QIODevice *io = m_source.start();
         if (io)
@@ -77,12 +77,12 @@ public:
     bool hasInput() const override { return !QMediaDevices::audioInputs().isEmpty(); }
     bool hasOutput() const override { return !QMediaDevices::audioOutputs().isEmpty(); }
 
-    std::unique_ptr<platform::PcmStream> record(std::function<void(const QByteArray &)> onSamples) override
+    std::unique_ptr<platform::PcmStream> record(int sampleRate, std::function<void(const QByteArray &)> onSamples) override
     {
         const QAudioDevice device = QMediaDevices::defaultAudioInput();
         if (device.isNull())
             return nullptr;
-        auto capture = std::make_unique<Capture>(device, std::move(onSamples));
+        auto capture = std::make_unique<Capture>(device, sampleRate, std::move(onSamples));
         if (!capture->started())
             return nullptr;
         return capture;

@@ -410,6 +410,8 @@ QList<Endpoint> endpoints()
                               {{"moduleCode", "M02"}, {"moduleTypeId", "02"}}, G)},
         {"Items", "items", general(&ServerConfig::EducationBaseURL, "/getPhecmsContentListToInterface",
                           {{"pageSize", 30}, {"pageNumber", 1}, {"contentTitle", ""}, {"columnsCode", "C0101"}}, G)},
+        {"ItemText", "item text", general(&ServerConfig::EducationBaseURL, "/getPhecmsContentInfoToInterface",
+                                 {{"columnsCode", "C0101"}, {"contentCode", "C0101-01"}}, G)},
         {"ItemPointsCheck", "item points check", general(&ServerConfig::EducationBaseURL, "/integralManager/isReadArticleToInterface.action",
                                             {{"userCode", "U0004"}, {"articleCode", "C0101-04"}}, G)},
         {"ItemPointsCharge", "item points charge", general(&ServerConfig::EducationBaseURL, "/integralManager/insertIntegralDetail.action",

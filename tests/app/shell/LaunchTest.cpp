@@ -317,7 +317,12 @@ TEST_F(LaunchTest, RemoteControlsReachTheSharedPlayerAndTheToggleToggles)
     app().remoteControlReceivedWithEvent(AppDelegate::EventTypeRemoteControl, AppDelegate::RemoteControlPlay);
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();
     EXPECT_FALSE(player->isPlaying()) << "nothing to play yet";
-    player->setItems({std::make_shared<ContentModel>(), std::make_shared<ContentModel>()}, 0);
+    // Shown once with the first of two free items (without audio), so that it has an engine.
+    const QList<std::shared_ptr<ContentModel>> items{std::make_shared<ContentModel>(), std::make_shared<ContentModel>()};
+    player->setModel(items.first());
+    player->setDataList(items);
+    player->view();
+    player->pause();
     struct Step {
         int type;
         int subtype;

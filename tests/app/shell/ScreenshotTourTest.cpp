@@ -150,6 +150,9 @@ const QMap<QString, QString> kProofs = {
     {"82-teaching-items", "第1课 过马路"},
     {"83-teaching-paid-list", "我的收藏"},
     {"84-sleep-timer", "定时10分钟"},
+    {"85-teaching-player", "上一首"},
+    {"86-teaching-collected", "第1课 过马路"},
+    {"87-teaching-recorder", "开始录音"},
 };
 
 // The tour against a chat server of its own with the local run's chat accounts: one per demo

@@ -130,19 +130,19 @@ TEST_F(EducationViewControllerTest, FreeItemsPlayAtOnceAndAnItemWithoutAudioSays
     tapItem(0);
     ASSERT_TRUE(waitFor([&] { return playerPushed(); }));
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();
-    EXPECT_EQ(player->currentItem(), item(0));
-    EXPECT_EQ(player->items().size(), 30);
+    EXPECT_EQ(player->model(), item(0));
+    EXPECT_EQ(player->dataList().size(), 30);
     EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
     nav->popViewControllerAnimated(false);
     testsupport::settle(50);
     EXPECT_EQ(AudioViewController::shareAudioViewPlayer(), player) << "the shared player outlives its pop";
-    EXPECT_EQ(player->currentItem(), item(0));
+    EXPECT_EQ(player->model(), item(0));
 
     tapItem(2);
     ASSERT_TRUE(waitFor([&] { return alertWithMessage("没有音频数据") != nullptr; }));
     EXPECT_EQ(alertWithMessage("没有音频数据")->title(), "提示");
     EXPECT_EQ(top(), list.data());
-    EXPECT_EQ(player->currentItem(), item(2)) << "the player got the item before the check";
+    EXPECT_EQ(player->model(), item(2)) << "the player got the item before the check";
 }
 
 TEST_F(EducationViewControllerTest, APaidItemWhileLoggedOutAsksForTheLogin)
@@ -153,7 +153,7 @@ TEST_F(EducationViewControllerTest, APaidItemWhileLoggedOutAsksForTheLogin)
     ASSERT_TRUE(waitFor([&] { return presentedRoot<LoginViewController>() != nullptr; }));
     testsupport::settle(100);
     EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
-    EXPECT_EQ(AudioViewController::shareAudioViewPlayer()->currentItem(), item(4));
+    EXPECT_EQ(AudioViewController::shareAudioViewPlayer()->model(), item(4));
 }
 
 TEST_F(EducationViewControllerTest, APaidItemIsCheckedChargedOnceAndPlayed)
@@ -294,11 +294,18 @@ protected:
         ScreenDriver::tap(menu->entryButton(index));
         EXPECT_TRUE(platform::PopupMenu::visibleMenus().isEmpty());
     }
-    // The shared player, playing an item of the list.
+    // The shared player, playing the list's first item: opened by a tap and left with the
+    // swipe-back, which keeps it. Its audio never arrives, so it never ends by itself.
     AudioViewController *playing()
     {
         AudioViewController *player = AudioViewController::shareAudioViewPlayer();
-        player->setItems(list->dataList(), 0);
+        if (!player->musicPlayer()) {
+            server().setReply("education", "GET", "/qovd_cms/upload/audio/lesson-01.mp3", Reply::never());
+            ScreenDriver::tapRow(list->childTableView(), {0, 0});
+            EXPECT_TRUE(waitFor([&] { return top() == player && player->musicPlayer(); }));
+            nav->popViewControllerAnimated(false);
+            testsupport::settle(50);
+        }
         player->play();
         return player;
     }

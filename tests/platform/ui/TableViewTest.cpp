@@ -98,6 +98,8 @@ TEST_F(TableViewTest, SwipeToDeleteOnlyOnEditableRows)
     ScreenDriver::drag(table, QPoint(300, 66), QPoint(200, 66));
     QPushButton *button = table->deleteConfirmationButton();
     ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(rows.selected.isEmpty()) << "the swipe is no tap on the row";
     EXPECT_EQ(button->text(), "删除");
     ScreenDriver::tap(button);
     ASSERT_EQ(rows.deleted.size(), 1);
