@@ -368,14 +368,17 @@ TEST_F(ConversationTest, TheEditorBarSitsRightAboveWhatOccupiesTheBottomAndATapO
     const int bottom = screen.height() - 64;
     struct Case {
         const char *name;
+        bool onScreenKeyboard;
         int whileTyping;       // what occupies the bottom while the input has the focus
         bool facePanelTyping;  // the face panel stays open while typing
         const char *sendWith;  // the face panel's send button, or the return key
     } cases[] = {
-        {"the keyboard up", platform::Keyboard::kHeight, false, nullptr},
+        {"desktop: no on-screen keyboard", false, 210, true, "faceSendButton"},
+        {"device with an on-screen keyboard", true, platform::Keyboard::kHeight, false, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        platform::Keyboard::setOnScreen(c.onScreenKeyboard);
         ChatViewController *chat = withUser01();
         QWidget *bar = chat->editorBar();
         const auto button = [&](const char *name) { return chat->view()->findChild<QPushButton *>(QLatin1String(name)); };
