@@ -78,6 +78,21 @@ void glyphIcon(const QString &name, const QColor &color, const QString &glyph, i
     save(img, name);
 }
 
+// A title bar button of words, drawn at twice its size in points (w x h) so that a screen
+// shows it at half its pixels: the words at 14 points on the button, in a rounded outline.
+void barWords(const QString &name, const QColor &color, const QString &words, int w, int h)
+{
+    QImage img = canvas(2 * w, 2 * h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1, 1, 2 * w - 2, 2 * h - 2), 8, 8);
+    p.setFont(cjk(2 * 14, false));
+    p.drawText(QRect(0, 0, 2 * w, 2 * h), Qt::AlignCenter, words);
+    save(img, name);
+}
+
 void homeIcon(const QString &name, const QColor &color)
 {
     QImage img = canvas(88, 88);
@@ -331,13 +346,7 @@ void adviceHeader()
 // The organisation join's title-bar button.
 void joinButton()
 {
-    drawn(QStringLiteral("申请入组.png"), 100, 40, [](QPainter &p) {
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1, 1, 98, 38), 8, 8);
-        p.setFont(cjk(22, false));
-        p.drawText(QRect(0, 0, 100, 40), Qt::AlignCenter, QStringLiteral("申请"));
-    });
+    barWords(QStringLiteral("申请入组.png"), Qt::white, QStringLiteral("申请"), 50, 20);
 }
 
 // The quick-broadcast pages: a picture's placeholder, a block's card, the praise hearts and
@@ -490,7 +499,7 @@ void mailImages()
         save(img, down ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png"));
     }
     // The compose screen: the send button and the category drop-down button (closed, open).
-    glyphIcon(QStringLiteral("sendMessage_normal.png"), Qt::white, QStringLiteral("发送"), 80);
+    barWords(QStringLiteral("sendMessage_normal.png"), Qt::white, QStringLiteral("发送"), 40, 20);
     for (const bool open : {false, true}) {
         QImage img = canvas(240, 60);
         QPainter p(&img);
@@ -504,8 +513,8 @@ void mailImages()
                            : QPolygonF({QPointF(204, 24), QPointF(224, 24), QPointF(214, 36)}));
         save(img, open ? QStringLiteral("类型副本.png") : QStringLiteral("类型副本2.png"));
     }
-    glyphIcon(QStringLiteral("adduser_normal.png"), Qt::white, QStringLiteral("确定"), 80);
-    glyphIcon(QStringLiteral("adduser_pressed.png"), QColor(255, 220, 200), QStringLiteral("确定"), 80);
+    barWords(QStringLiteral("adduser_normal.png"), Qt::white, QStringLiteral("确定"), 40, 20);
+    barWords(QStringLiteral("adduser_pressed.png"), QColor(255, 220, 200), QStringLiteral("确定"), 40, 20);
     glyphIcon(QStringLiteral("收藏.png"), QColor(243, 146, 45), QStringLiteral("★"), 44);
 }
 // ---- faces: 108 animated pictures and the face table ----

@@ -135,7 +135,7 @@ bool AnswerRegisterViewController::textFieldShouldBeginEditing(QLineEdit *field)
 
 double AnswerRegisterViewController::keyboardHeight() const
 {
-    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::height();
 }
 
 void AnswerRegisterViewController::textFieldDidBeginEditing(QLineEdit *field)

@@ -55,7 +55,7 @@ void ChangePassWordViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("修改密码"));
-    m_keyboardHeight = 216;
+    m_keyboardHeight = platform::Keyboard::height(); // none on a device without an on-screen keyboard
     buildForm();
     m_userCode = OAAcountTool::getOAUserCode();
 }

@@ -54,5 +54,5 @@ private:
     QPointer<QPushButton> m_confirmButton;
     QString m_userCode;
     QString m_sentPassword;
-    double m_keyboardHeight = 216;
+    double m_keyboardHeight = 0;
 };

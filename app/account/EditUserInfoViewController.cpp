@@ -36,7 +36,7 @@ EditUserInfoViewController::~EditUserInfoViewController() = default;
 
 double EditUserInfoViewController::keyboardHeight() const
 {
-    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::height();
 }
 
 QString EditUserInfoViewController::validationMessage(const QStringList &fields)

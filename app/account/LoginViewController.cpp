@@ -188,7 +188,7 @@ bool LoginViewController::textFieldShouldReturn(QLineEdit *)
 
 double LoginViewController::keyboardHeight() const
 {
-    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::height();
 }
 
 void LoginViewController::textFieldDidBeginEditing(QLineEdit *field)

@@ -54,9 +54,18 @@ QString AnswerCell::letter(int position)
     return QString(QChar(u'A' + position));
 }
 
-int AnswerCell::rowHeight(const AnswerModel &model)
+int AnswerCell::textWidth(int rowWidth)
 {
-    const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16), QSize(kTextWidth, kUnbounded), true);
+    // The background runs from kTextX - 8 to 40 points short of the right side; the label
+    // starts 8 points into it.
+    const int background = rowWidth - kTextX - 40;
+    return qMax(1, qMin(kTextWidth, background - 8));
+}
+
+int AnswerCell::rowHeight(const AnswerModel &model, int rowWidth)
+{
+    const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16),
+                                                   QSize(textWidth(rowWidth), kUnbounded), true);
     return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : 126);
 }
 
@@ -97,10 +106,11 @@ void AnswerCell::layoutSubviews()
     if (!m_model)
         return;
     const QString text = m_model->text();
-    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(kTextWidth, kUnbounded), true).height();
+    const int labelWidth = textWidth(width());
+    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(labelWidth, kUnbounded), true).height();
     // The text stands on its background, inside it.
     m_backIV->setGeometry(kTextX - 8, kTextTop - 7, width() - kTextX - 40, textHeight + 15);
-    m_contentLabel->setGeometry(8, 7, qMin(kTextWidth, m_backIV->width() - 8), textHeight);
+    m_contentLabel->setGeometry(8, 7, labelWidth, textHeight);
     m_contentLabel->setText(text);
     m_typeIV->setGeometry(10, kTextTop - 2, 26, 26);
     m_letterLabel->setGeometry(m_typeIV->rect()); // the letter on its marker

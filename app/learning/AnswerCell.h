@@ -22,8 +22,11 @@ public:
 
     // The letter of the option at a position: "A" to "Z", nothing after that.
     static QString letter(int position);
-    // The row's height: the text at width 250 in the system font of 16, + 30, + 126 with a picture.
-    static int rowHeight(const AnswerModel &model);
+    // The row's height in a row of this width: the text at the width its label has there
+    // (250 at most) in the system font of 16, + 30, + 126 with a picture.
+    static int rowHeight(const AnswerModel &model, int rowWidth);
+    // The width of the text's label in a row of this width.
+    static int textWidth(int rowWidth);
 
     // A free option cell of the table (a new one when none waits), showing option `position`.
     static AnswerCell *dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model);

@@ -1,11 +1,25 @@
 #include "learning/AnswerOptionCell.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
+#include <climits>
 
 namespace {
 constexpr int kCheckWidth = 24;
+constexpr int kTextX = 15;
+constexpr int kMinRowHeight = 44;
+constexpr int kTextPadding = 8; // above and below wrapped text
+QFont textFont() { return platform::Fonts::system(14); }
+int textWidth(int rowWidth) { return qMax(1, rowWidth - kTextX - kCheckWidth); }
+} // namespace
+
+int AnswerOptionCell::rowHeight(const QString &text, int rowWidth)
+{
+    const int h =
+        platform::TextMetrics::size(text, textFont(), QSize(textWidth(rowWidth), INT_MAX / 4), true).height();
+    return qMax(kMinRowHeight, h + 2 * kTextPadding);
 }
 
 AnswerOptionCell::AnswerOptionCell(QWidget *parent) : platform::TableViewCell(identifier(), parent)
@@ -14,7 +28,7 @@ AnswerOptionCell::AnswerOptionCell(QWidget *parent) : platform::TableViewCell(id
     setSelectionStyle(SelectionStyle::None);
     m_text = new QLabel(contentView());
     m_text->setObjectName(QStringLiteral("optionText"));
-    m_text->setFont(platform::Fonts::system(14));
+    m_text->setFont(textFont());
     m_text->setWordWrap(true);
     m_check = new QLabel(QStringLiteral("✓"), contentView());
     m_check->setObjectName(QStringLiteral("checkmark"));
@@ -38,6 +52,6 @@ void AnswerOptionCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
     const QRect r = contentView()->rect();
-    m_text->setGeometry(15, 0, r.width() - 15 - kCheckWidth, r.height());
+    m_text->setGeometry(kTextX, 0, textWidth(r.width()), r.height());
     m_check->setGeometry(r.width() - kCheckWidth, 0, kCheckWidth, r.height());
 }

@@ -14,6 +14,10 @@ public:
     static QString identifier() { return QStringLiteral("answerID"); }
     explicit AnswerOptionCell(QWidget *parent = nullptr);
 
+    // The height a row needs to show the whole text at a row width: one line keeps the
+    // ordinary row height, more lines grow it.
+    static int rowHeight(const QString &text, int rowWidth);
+
     void setOption(const QString &text, bool ticked);
     QString optionText() const;
     bool isTicked() const;

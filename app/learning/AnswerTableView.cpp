@@ -60,7 +60,7 @@ int AnswerTableView::heightForRowAtIndexPath(platform::TableView *, platform::In
     if (ip.row == 0)
         return qMax(questionRowHeight(m_topicNum, *m_model), QuestionCell::rowHeight(m_topicNum, *m_model));
     const auto &answer = *m_model->examAnswers().at(ip.row - 1);
-    return qMax(optionRowHeight(AnswerCell::letter(ip.row - 1), answer), AnswerCell::rowHeight(answer));
+    return qMax(optionRowHeight(AnswerCell::letter(ip.row - 1), answer), AnswerCell::rowHeight(answer, width()));
 }
 
 void AnswerTableView::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)

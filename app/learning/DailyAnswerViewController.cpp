@@ -124,7 +124,11 @@ void DailyAnswerViewController::initBgScrollView()
         label2->setText(content);
     }
     platform::TableView *table = page->selectionTableview();
-    table->setGeometry(10, label2->geometry().bottom() + 1 + 3, label2->width(), 160);
+    // The options' table is as tall as its rows, so every option shows whole in the box.
+    int tableHeight = 0;
+    for (int row = 0; m_model && row < m_model->options().size(); ++row)
+        tableHeight += AnswerOptionCell::rowHeight(optionText(row), label2->width());
+    table->setGeometry(10, label2->geometry().bottom() + 1 + 3, label2->width(), tableHeight);
     table->setDataSource(this);
     table->setDelegate(this);
     m_selectedAry.clear();
@@ -185,11 +189,20 @@ platform::TableViewCell *DailyAnswerViewController::cellForRowAtIndexPath(platfo
     auto *cell = static_cast<AnswerOptionCell *>(table->dequeueReusableCellWithIdentifier(AnswerOptionCell::identifier()));
     if (!cell)
         cell = new AnswerOptionCell;
-    const QVariantMap option = m_model->options().value(ip.row).toMap();
-    cell->setOption(QStringLiteral("%1、 %2").arg(JsonValue::text(option.value(QStringLiteral("optionNum"))),
-                                                JsonValue::text(option.value(QStringLiteral("optionContent")))),
-                    m_selectedAry.contains(ip.row));
+    cell->setOption(optionText(ip.row), m_selectedAry.contains(ip.row));
     return cell;
+}
+
+QString DailyAnswerViewController::optionText(int row) const
+{
+    const QVariantMap option = m_model ? m_model->options().value(row).toMap() : QVariantMap();
+    return QStringLiteral("%1、 %2").arg(JsonValue::text(option.value(QStringLiteral("optionNum"))),
+                                       JsonValue::text(option.value(QStringLiteral("optionContent"))));
+}
+
+int DailyAnswerViewController::heightForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
+{
+    return AnswerOptionCell::rowHeight(optionText(ip.row), table->width());
 }
 
 void DailyAnswerViewController::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)

@@ -45,11 +45,14 @@ public:
     int numberOfRowsInSection(platform::TableView *table, int section) override;
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
     void didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
+    int heightForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
 
 protected:
     void viewDidLoad() override;
 
 private:
+    // "A、 text" of an option row.
+    QString optionText(int row) const;
     void loadViews();
     void initNavButton();
     void start();

@@ -31,7 +31,7 @@ int TitleTableView::heightForRowAtIndexPath(platform::TableView *, platform::Ind
         return 0;
     if (ip.row == 0)
         return QuestionCell::rowHeight(m_topicNum, *m_model);
-    return AnswerCell::rowHeight(*m_model->examAnswers().at(ip.row - 1));
+    return AnswerCell::rowHeight(*m_model->examAnswers().at(ip.row - 1), width());
 }
 
 void TitleTableView::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)

@@ -73,16 +73,6 @@ Reply updateExamRole(State &state, const Request &r)
     return Reply::json(QVariantMap{{"result", 1}});
 }
 
-Reply regionList(const QVariantList &regions, const Request &r)
-{
-    const QString pid = field(r, "pid");
-    QVariantList out;
-    for (const QVariant &region : regions)
-        if (region.toMap().value("parentId").toString() == (pid.isEmpty() ? QStringLiteral("0") : pid))
-            out.append(region);
-    return Reply::json(out);
-}
-
 // Schools of a district; a city's code in the district's place gives the city's schools;
 // no codes give every school.
 Reply schoolList(const State &state, const Request &r)
@@ -112,14 +102,6 @@ Reply classList(const State &state, const Request &r)
 }
 
 } // namespace
-
-Handler ProfileService::regionListHandler() { return regionListHandler(ServiceData(DevServer::defaultDataDir())); }
-
-Handler ProfileService::regionListHandler(const ServiceData &data)
-{
-    const QVariantList regions = data.load("oa/regions.json").toList();
-    return [regions](const Request &r) { return regionList(regions, r); };
-}
 
 std::function<QVariantMap(const QString &userCode)> ProfileService::install(DevServer &server, const ServiceData &data)
 {

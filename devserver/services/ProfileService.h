@@ -26,12 +26,6 @@ public:
     // Answers a lookup of the profile kept for a user code (empty when unknown), safe to
     // call from the server thread while requests are served.
     static std::function<QVariantMap(const QString &userCode)> install(DevServer &server, const ServiceData &data);
-    // The region tree of data/oa/regions.json by "pid" (none: the provinces), as bare
-    // arrays, for GET /velt_cms4m/city/list.action. Not installed by default: that path
-    // keeps its file-backed demo route, which the devserver's own tests use as their
-    // sample; tests and runs that need the whole cascade set this handler there.
-    static Handler regionListHandler(const ServiceData &data);
-    static Handler regionListHandler(); // from the source tree's data
 };
 
 } // namespace devserver

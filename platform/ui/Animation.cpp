@@ -11,6 +11,7 @@ namespace platform {
 
 namespace {
 int inFlight = 0; // main thread only, like every widget
+const char kGroupName[] = "platform.Animation";
 } // namespace
 
 int Animation::running() { return inFlight; }
@@ -35,6 +36,7 @@ void Animation::run(const QList<Step> &steps, int ms, QObject *context, std::fun
     // The group belongs to the first target, so it goes when the animated views go.
     QObject *owner = context ? context : (steps.isEmpty() ? nullptr : steps.first().target);
     auto *group = new QParallelAnimationGroup(owner);
+    group->setObjectName(QLatin1String(kGroupName));
     for (const Step &step : steps) {
         if (!step.target)
             continue;
@@ -49,6 +51,16 @@ void Animation::run(const QList<Step> &steps, int ms, QObject *context, std::fun
     ++inFlight;
     QObject::connect(group, &QObject::destroyed, [] { --inFlight; });
     group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Animation::stop(QObject *context)
+{
+    if (!context)
+        return;
+    const auto groups = context->findChildren<QParallelAnimationGroup *>(QLatin1String(kGroupName),
+                                                                         Qt::FindDirectChildrenOnly);
+    for (QParallelAnimationGroup *group : groups)
+        group->stop(); // deleted when stopped; "finished" is not sent
 }
 
 void Animation::move(QWidget *widget, QPoint to, int ms, std::function<void()> done)

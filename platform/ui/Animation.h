@@ -29,6 +29,10 @@ public:
     // Runs the steps together for ms (as the scheduler scales it; 0 or less: at once).
     static void run(const QList<Step> &steps, int ms, QObject *context = nullptr,
                     std::function<void()> done = {});
+    // Stops, where they are, the animations run with this context that are still moving:
+    // a layout that changes its mind mid-way starts again from there instead of letting
+    // two animations fight over the same property (their completions do not run).
+    static void stop(QObject *context);
     // How many animations are moving now (for waiting until a screen is still, as a
     // screenshot must).
     static int running();

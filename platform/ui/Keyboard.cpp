@@ -12,9 +12,11 @@
 namespace platform {
 
 namespace {
-// Whether the keyboard is up; made at the first show, gone with the shared instances.
+// Whether the keyboard is up, and whether the device has one on its screen; made at the
+// first show (or the first answer set), gone with the shared instances.
 struct Visibility {
     bool visible = false;
+    bool onScreen = false; // the desktop's answer
 };
 SharedInstance<Visibility> &visibility()
 {
@@ -39,8 +41,8 @@ bool isTextInput(const QWidget *w)
 QVariantMap info(bool showing)
 {
     const QSize screen = g_screen;
-    const QRect frame(0, showing ? screen.height() - Keyboard::kHeight : screen.height(),
-                      screen.width(), Keyboard::kHeight);
+    const int height = Keyboard::height();
+    const QRect frame(0, showing ? screen.height() - height : screen.height(), screen.width(), height);
     return {{Keyboard::frameEndKey(), frame}, {Keyboard::durationKey(), 0.25}};
 }
 } // namespace
@@ -60,6 +62,16 @@ void Keyboard::install(QSize screenSize)
             postHide();
     });
 }
+
+bool Keyboard::isOnScreen()
+{
+    const Visibility *v = visibility().peek();
+    return v && v->onScreen;
+}
+
+void Keyboard::setOnScreen(bool onScreen) { visibility().get().onScreen = onScreen; }
+
+int Keyboard::height() { return isOnScreen() ? kHeight : 0; }
 
 bool Keyboard::isVisible()
 {

@@ -9,7 +9,7 @@
 namespace platform {
 
 KeyboardAvoidance::KeyboardAvoidance(ScrollView *form, Layout layout, QObject *owner)
-    : QObject(owner), m_form(form), m_layout(layout), m_keyboardHeight(Keyboard::kHeight)
+    : QObject(owner), m_form(form), m_layout(layout), m_keyboardHeight(Keyboard::height())
 {
     auto &center = NotificationCenter::defaultCenter();
     center.addObserver(this, Keyboard::willShowNotification(),

@@ -9,7 +9,7 @@ namespace platform {
 class ScrollView;
 
 // Keeps a form's field above the keyboard. It follows the keyboard's notifications while it
-// lives (a child of the screen), remembers the keyboard's height (Keyboard::kHeight until a
+// lives (a child of the screen), remembers the keyboard's height (Keyboard::height() until a
 // "will show" carries a frame) and, when a field begins editing, scrolls the form so that the
 // field's line clears the keyboard:
 //

@@ -101,9 +101,9 @@ TEST_F(DevServerFileReplyTest, HeadAnswersTheLengthWithoutABody)
     EXPECT_TRUE(RawClient::body(ranged).isEmpty());
 
     // A JSON route of the demo data, given for GET only, answers HEAD with GET's length.
-    const HttpResult get = client.get(server().url("cms", "/city/list.action"));
-    const QByteArray head = RawClient::exchange(server().port("cms"),
-                                                "HEAD /velt_cms4m/city/list.action HTTP/1.1\r\nHost: x\r\n\r\n");
+    const HttpResult get = client.get(server().url("cms", "/areamanager/getAreasToInterface.action"));
+    const QByteArray head = RawClient::exchange(
+        server().port("cms"), "HEAD /velt_cms4m/areamanager/getAreasToInterface.action HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_EQ(get.status, 200);
     EXPECT_EQ(RawClient::status(head), 200);
     EXPECT_TRUE(head.contains("Content-Length: " + QByteArray::number(get.body.size()) + "\r\n"));

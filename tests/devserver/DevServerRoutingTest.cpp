@@ -29,7 +29,7 @@ TEST_F(DevServerRoutingTest, EveryRoleListensAtItsOwnBaseAddressAndAnswersItsDem
         const char *bodyContains;
     };
     const Case cases[] = {
-        {"cms", "/velt_cms4m", "GET", "/city/list.action", "application/json;charset=UTF-8", "\"locationName\": \"北京市\""},
+        {"cms", "/velt_cms4m", "GET", "/city/list.action", "application/json;charset=UTF-8", "\"locationName\":\"北京市\""},
         {"oa", "/velt_oa/", "POST", "/userManager/insertMobileEquipToInterface.action", "application/json;charset=UTF-8", "\"result\":1"},
         {"education", "/qovd_cms/", "POST", "addTerminalOpenTotalToInterface", "application/json;charset=UTF-8", "\"result\":1"},
         {"card", "/velt_card/", "GET", "card/getShowCardListToInterface.action", "application/json;charset=UTF-8", "\"rows\":[]"},
@@ -62,14 +62,37 @@ TEST_F(DevServerRoutingTest, EveryRoleListensAtItsOwnBaseAddressAndAnswersItsDem
     EXPECT_EQ(server().requests().at(6).role, "store");
 }
 
-TEST_F(DevServerRoutingTest, FileBackedRouteServesTheFileAsJson)
+TEST_F(DevServerRoutingTest, TheUserServersRegionListAnswersOneLevelPerParent)
 {
-    const HttpResult result = client.get(server().url("cms", "/city/list.action?pid=0"));
-    ASSERT_EQ(result.status, 200);
-    const QJsonArray rows = jsonObject(result.body).value("rows").toArray();
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows.at(0).toObject().value("locationId").toString(), "110000");
-    EXPECT_EQ(rows.at(2).toObject().value("locationName").toString(), "新疆维吾尔自治区");
+    const auto names = [&](const QString &query) {
+        const HttpResult result = client.get(server().url("cms", "/city/list.action" + query));
+        EXPECT_EQ(result.status, 200);
+        QStringList out;
+        for (const QJsonValue &row : jsonObject(result.body).value("rows").toArray())
+            out << row.toObject().value("locationName").toString();
+        return out;
+    };
+    struct Case {
+        const char *name;
+        QString query;
+        QStringList regions;
+    } cases[] = {
+        {"no parent: the provinces", "", {"北京市", "上海市", "新疆维吾尔自治区", "浙江省"}},
+        {"the provinces by their parent", "?pid=0", {"北京市", "上海市", "新疆维吾尔自治区", "浙江省"}},
+        {"a province's cities", "?pid=330000", {"杭州市", "宁波市"}},
+        {"another province's cities", "?pid=110000", {"北京市"}},
+        {"a city's districts", "?pid=330100", {"西湖区", "上城区"}},
+        {"a district has nothing below", "?pid=330106", {}},
+        {"an unknown parent", "?pid=999999", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(names(c.query), c.regions);
+    }
+    // The form's pid counts as the query's does.
+    const HttpResult posted = client.post(server().url("cms", "/city/list.action"), "pid=650000");
+    EXPECT_EQ(jsonObject(posted.body).value("rows").toArray().first().toObject().value("locationName").toString(),
+              "乌鲁木齐市");
 }
 
 TEST_F(DevServerRoutingTest, DoubleSlashPathIsRoutedLiterallyAndUnknownRoutesGet404Json)
@@ -122,7 +145,7 @@ TEST_F(DevServerRoutingTest, ExactMethodWinsOverAnyMethodAndClearingRestoresTheD
 
     server().clearOverrides();
     const HttpResult restored = client.get(server().url("cms", "/city/list.action"));
-    EXPECT_EQ(jsonObject(restored.body).value("rows").toArray().size(), 3);
+    EXPECT_EQ(jsonObject(restored.body).value("rows").toArray().size(), 4) << "the provinces";
 }
 
 } // namespace

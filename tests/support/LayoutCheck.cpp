@@ -1,6 +1,8 @@
 #include "support/LayoutCheck.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScrollView.h"
 
@@ -10,6 +12,8 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
@@ -223,6 +227,46 @@ QStringList LayoutCheck::overlaps(QWidget *root, const QList<AllowedOverlap> &al
                 faults.append(QStringLiteral("%1 and %2 overlap in %3 (%4x%5 at %6,%7)")
                                   .arg(nameOf(children[i]), nameOf(children[j]), pathOf(parent))
                                   .arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList LayoutCheck::scaledBarPictures(QWidget *root)
+{
+    QStringList faults;
+    const auto check = [&faults](const QWidget *button, const QString &what, QSize picture, QSize drawn) {
+        if (picture.isEmpty() || drawn.isEmpty())
+            return;
+        const double sx = double(picture.width()) / drawn.width();
+        const double sy = double(picture.height()) / drawn.height();
+        if (qMax(sx, sy) > 2.0 || qMin(sx, sy) < 0.5)
+            faults << QStringLiteral("%1: %2 of %3 x %4 pixels drawn at %5 x %6")
+                          .arg(pathOf(button), what)
+                          .arg(picture.width()).arg(picture.height())
+                          .arg(drawn.width()).arg(drawn.height());
+    };
+    static const QRegularExpression borderImage(QStringLiteral("border-image\\s*:\\s*url\\(([^)]+)\\)"));
+    for (auto *bar : root->findChildren<platform::NavigationBar *>()) {
+        if (!shown(bar, root))
+            continue;
+        for (auto *button : bar->findChildren<QAbstractButton *>()) {
+            if (!shown(button, root))
+                continue;
+            const QIcon icon = button->icon();
+            if (!icon.isNull() && !icon.availableSizes().isEmpty()) {
+                // An icon keeps its shape and is never drawn larger than it is.
+                const QSize picture = icon.availableSizes().first();
+                check(button, QStringLiteral("icon"), picture, icon.actualSize(button->iconSize()));
+            }
+            const auto match = borderImage.match(button->styleSheet());
+            if (match.hasMatch()) {
+                // A border image fills the button, stretched either way.
+                QString path = match.captured(1).trimmed();
+                if (path.size() > 1 && (path.startsWith(QLatin1Char('"')) || path.startsWith(QLatin1Char('\''))))
+                    path = path.mid(1, path.size() - 2);
+                check(button, QStringLiteral("border image"), QImageReader(path).size(), button->size());
             }
         }
     }

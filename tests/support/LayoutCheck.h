@@ -43,6 +43,10 @@ public:
     // label's area, as the window paints it, needs light strokes on the dark box (a
     // screen's style sheet painting the label white, or its words dark, fails).
     static QStringList unreadableOverlays(QWidget *root);
+    // Title bar buttons whose picture (an icon, or a border image of the button's style
+    // sheet) is shown at more than twice or less than half its pixels in either direction:
+    // a picture of words shrunk that far cannot be read, and one stretched that far blurs.
+    static QStringList scaledBarPictures(QWidget *root);
     // The shares (0 to 1) of light and dark pixels in the widget's area as its window
     // paints it: a white picture or white words need light strokes on a dark enough ground.
     struct Shades {

@@ -136,6 +136,13 @@ void ChatViewController::initViews()
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();
+    // A tap on the conversation puts the panels and the keyboard away, as a tap anywhere
+    // does while typing.
+    new platform::TapGestureRecognizer(m_table, [this](QWidget *) {
+        if (m_input && m_input->hasFocus())
+            m_input->clearFocus();
+        hidePanels();
+    });
     initEditorBar();
     initPanels();
 
@@ -235,12 +242,14 @@ void ChatViewController::initPanels()
     auto *send = new QPushButton(bar);
     send->setObjectName(QStringLiteral("faceSendButton"));
     send->setGeometry(W - 70, 2, 60, 36);
+    send->setFocusPolicy(Qt::NoFocus); // sending goes on typing: the input keeps the focus
     send->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}")
                             .arg(platform::Images::resourcePath(QStringLiteral("sendFace.png"))));
     connect(send, &QPushButton::clicked, this, [this] { sendMessage(); });
     auto *classic = new QPushButton(bar);
     classic->setObjectName(QStringLiteral("classicFaceButton"));
     classic->setGeometry(10, 2, 60, 36);
+    classic->setFocusPolicy(Qt::NoFocus);
     classic->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}")
                                .arg(platform::Images::resourcePath(QStringLiteral("jingdianFace.png"))));
     m_facePanel->hide();
@@ -585,13 +594,26 @@ void ChatViewController::didSelecteFace(const QString &faceCode, bool isSelecteD
 
 void ChatViewController::seeImage(QLabel *imageView) { ShowFullImage::showImage(imageView); }
 
-void ChatViewController::layoutForBottom(int occupied, int ms)
+int ChatViewController::occupiedBottom() const
 {
+    if (m_keyboardHeight > 0)
+        return m_keyboardHeight;
+    const bool panel = (m_facePanel && !m_facePanel->isHidden()) || (m_morePanel && !m_morePanel->isHidden());
+    return panel ? kPanelHeight : 0;
+}
+
+void ChatViewController::layoutForBottom(int ms)
+{
+    if (!m_editorBar)
+        return;
     const int H = screenHeight();
     const int W = screenWidth();
+    const int occupied = occupiedBottom();
     QList<platform::Animation::Step> steps{
         {m_editorBar, "geometry", QRect(0, H - 64 - occupied - kBarHeight, W, kBarHeight)},
         {m_table, "geometry", QRect(0, 0, W, H - 64 - occupied - kBarHeight)}};
+    // The bar follows the latest change of the bottom, from wherever it is now.
+    platform::Animation::stop(this);
     QPointer<ChatViewController> self(this);
     platform::Animation::run(steps, ms, this, [self] {
         if (self)
@@ -606,7 +628,7 @@ void ChatViewController::faceButtonAction()
     m_facePanel->show();
     m_facePanel->raise();
     m_morePanel->hide();
-    layoutForBottom(kPanelHeight, 0);
+    layoutForBottom(0);
 }
 
 void ChatViewController::moreButtonAction()
@@ -616,7 +638,7 @@ void ChatViewController::moreButtonAction()
     m_morePanel->show();
     m_morePanel->raise();
     m_facePanel->hide();
-    layoutForBottom(kPanelHeight, 0);
+    layoutForBottom(0);
 }
 
 void ChatViewController::voiceButtonAction()
@@ -634,27 +656,29 @@ void ChatViewController::hidePanels()
         m_facePanel->hide();
     if (m_morePanel)
         m_morePanel->hide();
-    if (m_editorBar)
-        layoutForBottom(0, 0);
+    layoutForBottom(0);
 }
 
 void ChatViewController::keyboardWillChangeFrame(const QVariantMap &info)
 {
-    if (!m_editorBar)
-        return;
+    // The part of the keyboard's frame inside the screen: none once it has gone down.
     const QRect frame = info.value(platform::Keyboard::frameEndKey()).toRect();
-    layoutForBottom(frame.height(), 350);
+    m_keyboardHeight = qBound(0, screenHeight() - frame.top(), frame.height());
+    if (m_keyboardHeight > 0) {
+        // The keyboard takes the bottom: a panel left open would come back under the bar
+        // when it goes.
+        if (m_facePanel)
+            m_facePanel->hide();
+        if (m_morePanel)
+            m_morePanel->hide();
+    }
+    layoutForBottom(350);
 }
 
 void ChatViewController::keyboardWillHide()
 {
-    if (!m_editorBar)
-        return;
-    const int H = screenHeight();
-    const int W = screenWidth();
-    platform::Animation::run({{m_editorBar, "geometry", QRect(0, H - 64 - kBarHeight, W, kBarHeight)},
-                              {m_table, "geometry", QRect(0, 0, W, H - 64 - kBarHeight)}},
-                             200, this);
+    m_keyboardHeight = 0;
+    layoutForBottom(200);
 }
 
 bool ChatViewController::eventFilter(QObject *watched, QEvent *event)

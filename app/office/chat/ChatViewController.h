@@ -120,7 +120,10 @@ private:
     // What a body's row shows, decided once per body.
     ChatRowLayout::Kind kindOf(const QString &body);
     void scrollToLastRow();
-    void layoutForBottom(int occupied, int ms);
+    // What occupies the bottom under the editor bar: the keyboard, else an open panel.
+    int occupiedBottom() const;
+    // Puts the editor bar right above that, the table down to the bar.
+    void layoutForBottom(int ms);
     void keyboardWillChangeFrame(const QVariantMap &info);
     void keyboardWillHide();
     void sendBody(const QString &to, const QString &type, const QString &body);
@@ -154,4 +157,5 @@ private:
     QPointer<QWidget> m_facePanel;
     QPointer<QWidget> m_morePanel;
     QPointer<QLabel> m_recordTip;
+    int m_keyboardHeight = 0;
 };

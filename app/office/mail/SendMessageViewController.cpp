@@ -44,7 +44,7 @@ int SendMessageViewController::bodyScrollExtra()
 
 double SendMessageViewController::keyboardHeight() const
 {
-    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::kHeight;
+    return m_keyboard ? m_keyboard->keyboardHeight() : platform::Keyboard::height();
 }
 
 void SendMessageViewController::viewDidLoad()

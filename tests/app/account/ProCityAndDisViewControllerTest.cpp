@@ -2,7 +2,7 @@
 
 #include "account/PersonalCenterViewController.h"
 #include "account/ProCityAndDisViewController.h"
-#include "devserver/services/ProfileService.h"
+#include "devserver/services/RegionListEndpoints.h"
 
 #include <QPointer>
 
@@ -16,7 +16,7 @@ namespace {
 
 namespace ProfileEndpoints = devserver::ProfileEndpoints;
 
-const QString kRegions = "/velt_cms4m/city/list.action";
+const QString kRegions = devserver::RegionListEndpoints::kUserServerList;
 const QString kSchools = ProfileEndpoints::kSchoolList;
 const QString kClasses = ProfileEndpoints::kClassList;
 const QString kUpdate = ProfileEndpoints::kExamRole;
@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         ProfileScreenTest::SetUp();
-        server().setHandler("cms", "GET", kRegions, devserver::ProfileService::regionListHandler());
         storeLogin();
         below = showInNavigation(new BaseViewController);
         screen = new ProCityAndDisViewController;
@@ -175,7 +174,7 @@ TEST_F(ExamRoleTest, ListAndUpdateFailuresKeepTheChoices)
     testsupport::settle();
     press(screen->proButton());
     ASSERT_TRUE(waitFor([&] { return toasts().contains("网络有问题，请稍候再试"); }));
-    server().setHandler("cms", "GET", kRegions, devserver::ProfileService::regionListHandler());
+    server().clearOverrides(); // the user server answers again
 
     chooseUpToSchool();
     choose(screen->idenButton(), screen->idenTableView(), "教师");
@@ -194,12 +193,43 @@ TEST_F(ExamRoleTest, ListAndUpdateFailuresKeepTheChoices)
     ASSERT_TRUE(waitFor([&] { return screen.isNull(); })) << "the user can submit again";
 }
 
-// The host's demo route answers the provinces as {"rows": [...]}: read as the same list.
-TEST_F(ExamRoleTest, ProvincesWrappedInRowsAreReadToo)
+// The stand-in's user server answers each level as {"rows": [...]}, read as the same list:
+// every province offers its own cities, every city its own districts.
+TEST_F(ExamRoleTest, EachProvinceOffersItsOwnCitiesAndEachCityItsOwnDistricts)
 {
-    server().clearOverrides();
-    press(screen->proButton());
-    ASSERT_TRUE(waitFor([&] { return screen->proTV()->isVisible(); }));
-    ASSERT_EQ(screen->proTV()->dalist().size(), 3);
-    EXPECT_EQ(OrganizaTableView::titleOf(screen->proTV()->dalist().first().get()), "北京市");
+    const auto titles = [](OrganizaTableView *list) {
+        QStringList out;
+        for (const auto &row : list->dalist())
+            out << OrganizaTableView::titleOf(row.get());
+        return out;
+    };
+    struct Case {
+        const char *province;
+        QStringList cities;
+        const char *city;
+        QStringList districts;
+    } cases[] = {
+        {"北京市", {"北京市"}, "北京市", {"东城区", "西城区"}},
+        {"浙江省", {"杭州市", "宁波市"}, "宁波市", {"海曙区"}},
+        {"新疆维吾尔自治区", {"乌鲁木齐市"}, "乌鲁木齐市", {"天山区"}},
+    };
+    // Opens a list with its button and reads what it offers once it shows.
+    const auto offered = [&](QPushButton *button, OrganizaTableView *list) {
+        press(button);
+        EXPECT_TRUE(waitFor([&] { return list->isVisible(); }));
+        return titles(list);
+    };
+    const auto tapRowShowing = [&](OrganizaTableView *list, const QString &name) {
+        const int row = int(titles(list).indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        ScreenDriver::tapRow(list, {0, row});
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.province);
+        choose(screen->proButton(), screen->proTV(), c.province);
+        EXPECT_EQ(offered(screen->cityButton(), screen->cityTV()), c.cities);
+        tapRowShowing(screen->cityTV(), c.city);
+        EXPECT_EQ(offered(screen->disButton(), screen->disTV()), c.districts);
+        tapRowShowing(screen->disTV(), c.districts.first());
+    }
 }

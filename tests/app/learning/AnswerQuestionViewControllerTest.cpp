@@ -208,8 +208,17 @@ TEST(QuestionRowsTest, LongerTextsMakeTallerRowsAndTheirLabelsShowThemWhole)
     const auto longOne = topic(QString(200, QChar(u'长')));
     EXPECT_GT(QuestionCell::rowHeight(1, *shortOne), 55) << "one line of text over the fixed part";
     EXPECT_GT(QuestionCell::rowHeight(1, *longOne), QuestionCell::rowHeight(1, *shortOne) + 40);
-    EXPECT_GT(AnswerCell::rowHeight(*longOne->examAnswers().first()),
-              AnswerCell::rowHeight(*shortOne->examAnswers().first()) + 40);
+    EXPECT_GT(AnswerCell::rowHeight(*longOne->examAnswers().first(), 300),
+              AnswerCell::rowHeight(*shortOne->examAnswers().first(), 300) + 40);
+    // An option's label shows its text whole in the row measured for it, at any row width.
+    for (const int width : {300, 320, 400}) {
+        SCOPED_TRACE(width);
+        AnswerCell option;
+        option.resize(width, AnswerCell::rowHeight(*longOne->examAnswers().first(), width));
+        option.setAnswer("D", longOne->examAnswers().first());
+        EXPECT_LE(option.contentLabel()->heightForWidth(option.contentLabel()->width()), option.contentLabel()->height());
+        EXPECT_LE(option.contentLabel()->width(), AnswerCell::textWidth(width));
+    }
     QuestionCell cell;
     cell.resize(300, QuestionCell::rowHeight(1, *longOne));
     cell.setTopic(1, longOne);

@@ -1,4 +1,5 @@
 #include "LearningScreenTest.h"
+#include "support/LayoutCheck.h"
 
 #include "account/AccountSession.h"
 #include "account/AnswerRegisterViewController.h"
@@ -106,6 +107,34 @@ TEST_F(DailyAnswerViewControllerTest, TheQuestionIsShownAndTicksGoOutAnonymously
     EXPECT_FALSE(page()->lookAnswerButton()->isHidden());
 }
 
+// The box holds every option whole at the real fonts: the options' table is as tall as its
+// rows, each row as tall as its text, so nothing waits below to be scrolled to.
+TEST_F(DailyAnswerViewControllerTest, TheBoxShowsEveryOptionWholeWithoutScrolling)
+{
+    open();
+    ASSERT_NE(page(), nullptr);
+    platform::TableView *table = page()->selectionTableview();
+    const int rows = table->numberOfRowsInSection(0);
+    ASSERT_EQ(rows, 4);
+    for (int r = 0; r < rows; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_NE(row(r), nullptr) << "on show without scrolling";
+        const QRect inTable(row(r)->mapTo(table, QPoint(0, 0)), row(r)->size());
+        EXPECT_TRUE(table->rect().contains(inTable)) << "the row lies inside the table";
+        auto *text = row(r)->findChild<QLabel *>(QStringLiteral("optionText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(text->heightForWidth(text->width()), text->height()) << qPrintable(text->text());
+    }
+    EXPECT_LE(table->geometry().bottom(), page()->questionView()->height()) << "the table inside the box";
+    EXPECT_EQ(testsupport::LayoutCheck::clippedTexts(page()), QStringList());
+
+    // A wheel over the options finds nothing more to show; the last option takes a tap.
+    ScreenDriver::wheelAt(table, QPoint(table->width() / 2, table->height() / 2), -240);
+    EXPECT_EQ(table->contentOffset(), QPoint(0, 0));
+    ScreenDriver::click(row(rows - 1));
+    EXPECT_TRUE(row(rows - 1)->isTicked());
+}
+
 TEST_F(DailyAnswerViewControllerTest, AnAnswerWithoutAReplySaysTheServerFailedAndRevealsNothing)
 {
     server().setReply(kAnswerRole, "POST", kAnswer, devserver::Reply::drop());
@@ -183,8 +212,8 @@ TEST_F(DailyAnswerViewControllerTest, OddQuestionsStillMakeAPage)
         EXPECT_EQ(page()->label1()->text(), c.heading);
         EXPECT_EQ(page()->selectionTableview()->numberOfRowsInSection(0), c.rows);
         const int tableBottom = page()->selectionTableview()->geometry().bottom() + 1;
-        // The table always ends below 210, so the panel always ends 40 below it.
-        EXPECT_EQ(page()->questionView()->height(), tableBottom + 40);
+        // The table is as tall as its rows; the panel holds it with room to spare below.
+        EXPECT_GE(page()->questionView()->height(), tableBottom + 25);
         EXPECT_EQ(page()->questionView()->height() > 400, c.panelGrows);
         EXPECT_GE(page()->buttonsView()->y(), page()->questionView()->geometry().bottom());
         if (c.rows == 2) {

@@ -42,6 +42,32 @@ protected:
         ScreenDriver::tapRow(page, {0, option + 1});
         ScreenDriver::settle();
     }
+    // Every option of a page of questions shows its text whole in its row: checked as the
+    // page first shows, then turned with the wheel down to its last option.
+    static void expectOptionsWhole(platform::TableView *page)
+    {
+        ASSERT_NE(page, nullptr);
+        const int last = page->numberOfRowsInSection(0) - 1;
+        const auto check = [&](const char *when) {
+            SCOPED_TRACE(when);
+            for (int r = 1; r <= last; ++r) {
+                auto *cell = qobject_cast<AnswerCell *>(page->cellForRowAtIndexPath({0, r}));
+                if (!cell || !cell->isVisible())
+                    continue;
+                QLabel *text = cell->contentLabel();
+                EXPECT_LE(text->heightForWidth(text->width()), text->height()) << qPrintable(text->text());
+                EXPECT_TRUE(cell->rect().contains(QRect(text->mapTo(cell, QPoint(0, 0)), text->size())))
+                    << qPrintable(text->text());
+            }
+            EXPECT_EQ(testsupport::LayoutCheck::clippedTexts(page), QStringList());
+        };
+        check("as the page shows");
+        for (int turn = 0; turn < 10 && !page->cellForRowAtIndexPath({0, last}); ++turn)
+            ScreenDriver::wheelAt(page, QPoint(page->width() / 2, page->height() / 2), -120);
+        ScreenDriver::settle();
+        ASSERT_NE(page->cellForRowAtIndexPath({0, last}), nullptr) << "the wheel brings the last option";
+        check("turned to the last option");
+    }
     // Submits and confirms; answers the upload's form once it arrived.
     devserver::Request submit(AnswerQuestionViewController *s)
     {
@@ -134,6 +160,7 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
     EXPECT_EQ(play->title(), "第二关 出行安全");
     EXPECT_EQ(play->questionNumLabel()->text(), "1/1");
     EXPECT_TRUE(play->ticked().value(0).isEmpty()) << "a new level starts without ticks";
+    expectOptionsWhole(play->tableView()->pageTable(play->tableView()->currentPage()));
     tick(play, 2);
     tick(play, 0);
     upload = submit(play);
@@ -235,6 +262,10 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
     EXPECT_EQ(review->questionNumLabel()->text(), "1/3");
     press("nextItem");
     EXPECT_EQ(review->questionNumLabel()->text(), "2/3");
+    {
+        auto *cell = review->tableView()->cellForRowAtIndexPath({0, 1});
+        expectOptionsWhole(cell ? cell->findChild<AnswerTableView *>() : nullptr);
+    }
     EXPECT_EQ(marked(1), QList<int>({0, 2}));
     press("nextItem");
     EXPECT_EQ(review->questionNumLabel()->text(), "3/3");

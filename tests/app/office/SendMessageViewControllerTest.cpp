@@ -1,4 +1,5 @@
 #include "MailTest.h"
+#include "support/LayoutCheck.h"
 
 #include "office/mail/AddContactViewController.h"
 #include "office/mail/OrganizationCell.h"
@@ -9,12 +10,18 @@
 #include "platform/app/Application.h"
 #include "platform/app/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Images.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Keyboard.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 
 using devserver::Reply;
 using testsupport::ScreenDriver;
@@ -326,6 +333,26 @@ TEST_F(ComposeTest, LongAndEmptyBodiesAreSentWhole)
         ASSERT_TRUE(waitFor([&] { return toasts().contains("发送成功"); }));
         passToasts();
     }
+}
+
+// The bar's buttons of words, send on compose and confirm on the recipient tree, show their
+// pictures at half their pixels: the words stand at their point size, neither shrunk nor
+// squashed.
+TEST_F(ComposeTest, TheBarButtonsOfWordsShowTheirPicturesAtAReadableScale)
+{
+    openCompose();
+    QPushButton *send = compose->navigationItem()->rightBarButtonItem()->button();
+    EXPECT_EQ(send->icon().availableSizes().value(0), send->size() * 2);
+    EXPECT_EQ(testsupport::LayoutCheck::scaledBarPictures(ScreenDriver::window()), QStringList());
+
+    ScreenDriver::tap(compose->addContactsButton());
+    ScreenDriver::settle();
+    platform::ViewController *picker = topScreen();
+    ASSERT_NE(picker, compose);
+    QPushButton *confirm = picker->navigationItem()->rightBarButtonItem()->button();
+    ASSERT_EQ(confirm->objectName(), "addcontactsButton");
+    EXPECT_EQ(QImage(platform::Images::resourcePath(QStringLiteral("adduser_normal.png"))).size(), confirm->size() * 2);
+    EXPECT_EQ(testsupport::LayoutCheck::scaledBarPictures(ScreenDriver::window()), QStringList());
 }
 
 TEST_F(ComposeTest, TheBodyScrollsAboveTheKeyboardAndBackWhenItHides)

@@ -181,7 +181,8 @@ protected:
 };
 
 // Every screen of the tour, read as a person sees it: no text cut off, no widget over another
-// unless the layout puts it there, and every picture the screens ask for in the bundle.
+// unless the layout puts it there, no title bar picture shrunk or stretched past reading,
+// and every picture the screens ask for in the bundle.
 TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
 {
     platform::Images::forgetMissingNames();
@@ -192,7 +193,7 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     QTemporaryDir pictures;
     ScreenshotTour tour(pictures.path());
     tour.setQuitsAtEnd(false);
-    QStringList clipped, covered, unproven;
+    QStringList clipped, covered, unproven, scaled;
     QMap<QString, QString> proofs = kProofs;
     tour.setOnShot([&](const QString &name) {
         QWidget *screen = screenOnTop();
@@ -204,6 +205,8 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
             covered.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::unreadableOverlays(screen))
             clipped.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::scaledBarPictures(screen))
+            scaled.append(name + ": " + fault);
         if (proofs.contains(name) && !ScreenDriver::isShowing(proofs.take(name)))
             unproven.append(name);
     });
@@ -217,6 +220,8 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
         << "not on show: " << qPrintable(unproven.join(", ")) << " never shot: " << qPrintable(proofs.keys().join(", "));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.size() << " cut-off texts:\n" << qPrintable(clipped.join("\n"));
     EXPECT_TRUE(covered.isEmpty()) << covered.size() << " overlaps:\n" << qPrintable(covered.join("\n"));
+    EXPECT_TRUE(scaled.isEmpty()) << scaled.size() << " bar pictures scaled past reading:\n"
+                                  << qPrintable(scaled.join("\n"));
     const QStringList missing = platform::Images::missingNames().values();
     EXPECT_TRUE(missing.isEmpty()) << "pictures not in the bundle: " << qPrintable(missing.join(", "));
 }

@@ -20,6 +20,7 @@ protected:
     {
         HomeTest::SetUp();
         useManualScheduler(); // the form's scrolling is instant
+        Keyboard::setOnScreen(true); // the layouts of a device that types on its screen
         form = new ScrollView(&screen);
         form->setGeometry(0, 0, 320, 504);
         form->setContentSize(QSize(320, 1200));
@@ -67,6 +68,15 @@ TEST_F(KeyboardAvoidanceTest, AFieldThatTheKeyboardWouldCoverScrollsByItsOversho
         EXPECT_EQ(form->contentOffset(), QPoint(0, c.expectedOffset));
         delete avoidance;
     }
+
+    // Without an on-screen keyboard (the desktop) nothing needs to clear it: the field stays.
+    Keyboard::setOnScreen(false);
+    form->setContentOffset(QPoint(0, 0));
+    auto *avoidance = new KeyboardAvoidance(form, {504, 30, 80}, &screen);
+    EXPECT_EQ(avoidance->keyboardHeight(), 0);
+    field->setGeometry(10, 460, 300, 36);
+    avoidance->fieldDidBeginEditing(field);
+    EXPECT_EQ(form->contentOffset(), QPoint(0, 0));
 }
 
 TEST_F(KeyboardAvoidanceTest, AShowWithoutAFrameKeepsTheHeightAndAHideReturnsTheFormToItsTop)

@@ -80,22 +80,42 @@ TEST_F(OverlayTest, FocusOnATextFieldRaisesTheKeyboardAndLeavingItLowersIt)
     button->move(0, 100);
     ScreenDriver::show(screen);
     ScreenDriver::window()->activateWindow();
-    QStringList seen;
-    QObject owner;
-    auto &nc = platform::NotificationCenter::defaultCenter();
-    for (const QString &name : {platform::Keyboard::willShowNotification(), platform::Keyboard::willHideNotification()})
-        nc.addObserver(&owner, name, [&seen](const platform::Notification &n) {
-            seen << n.name;
-            EXPECT_EQ(n.userInfo.value(platform::Keyboard::frameEndKey()).toRect().height(), 216);
-        });
-    // Showing the window may have focused the field already; start from the button.
-    button->setFocus();
-    ScreenDriver::settle();
-    seen.clear();
-    field->setFocus();
-    ScreenDriver::settle();
-    button->setFocus();
-    ScreenDriver::settle();
-    EXPECT_EQ(seen, (QStringList{platform::Keyboard::willShowNotification(),
-                                 platform::Keyboard::willHideNotification()}));
+    // Editing begins and ends alike everywhere; only a device with a keyboard on its screen
+    // gives it room at the bottom.
+    struct Case {
+        const char *name;
+        bool onScreen;
+        int height;
+    } cases[] = {
+        {"desktop: no on-screen keyboard", false, 0},
+        {"device with an on-screen keyboard", true, platform::Keyboard::kHeight},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Keyboard::setOnScreen(c.onScreen);
+        EXPECT_EQ(platform::Keyboard::height(), c.height);
+        QStringList seen;
+        QObject owner;
+        auto &nc = platform::NotificationCenter::defaultCenter();
+        for (const QString &name : {platform::Keyboard::willShowNotification(), platform::Keyboard::willHideNotification()})
+            nc.addObserver(&owner, name, [&seen, &c](const platform::Notification &n) {
+                seen << n.name;
+                const QRect frame = n.userInfo.value(platform::Keyboard::frameEndKey()).toRect();
+                EXPECT_EQ(frame.height(), c.height);
+                const int screenHeight = 568;
+                EXPECT_EQ(frame.top(), n.name == platform::Keyboard::willShowNotification() ? screenHeight - c.height
+                                                                                           : screenHeight);
+            });
+        // Showing the window may have focused the field already; start from the button.
+        button->setFocus();
+        ScreenDriver::settle();
+        seen.clear();
+        field->setFocus();
+        ScreenDriver::settle();
+        button->setFocus();
+        ScreenDriver::settle();
+        EXPECT_EQ(seen, (QStringList{platform::Keyboard::willShowNotification(),
+                                     platform::Keyboard::willHideNotification()}));
+        nc.removeObserver(&owner);
+    }
 }

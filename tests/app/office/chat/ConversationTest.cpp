@@ -7,6 +7,7 @@
 #include "office/chat/text/BubbleTextView.h"
 #include "office/chat/text/ZBFaceView.h"
 
+#include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
 #include "platform/media/OggSpeexWriter.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 #include <QBuffer>
@@ -354,6 +356,83 @@ TEST_F(ConversationTest, TheFacePanelTypesFaceCodesAndAFaceInABodyIsDrawnAsAPict
     EXPECT_TRUE(chat->emojiDic().contains(code));
     page->faceClick(page->buttons().last()); // the delete key takes the whole face
     EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+}
+
+TEST_F(ConversationTest, TheEditorBarSitsRightAboveWhatOccupiesTheBottomAndATapOnTheListPutsThePanelsAway)
+{
+    qint64 t = at("2026-03-02T10:00:00");
+    for (int i = 0; i < 12; ++i)
+        archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("第%1条").arg(i), t += 1000, i % 2);
+    const QSize screen = platform::Application::sharedApplication().screenSize();
+    const int W = screen.width();
+    const int bottom = screen.height() - 64;
+    struct Case {
+        const char *name;
+        bool onScreenKeyboard;
+        int whileTyping;       // what occupies the bottom while the input has the focus
+        bool facePanelTyping;  // the face panel stays open while typing
+        const char *sendWith;  // the face panel's send button, or the return key
+    } cases[] = {
+        {"desktop: no on-screen keyboard", false, 210, true, "faceSendButton"},
+        {"device with an on-screen keyboard", true, platform::Keyboard::kHeight, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Keyboard::setOnScreen(c.onScreenKeyboard);
+        ChatViewController *chat = withUser01();
+        QWidget *bar = chat->editorBar();
+        const auto button = [&](const char *name) { return chat->view()->findChild<QPushButton *>(QLatin1String(name)); };
+        // After each step: the bar lies right above the keyboard, else the open panel, else
+        // the bottom; the list reaches down to it; no panel lies over it.
+        const auto expectBarAbove = [&](int occupied, const char *step) {
+            SCOPED_TRACE(step);
+            ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+            ScreenDriver::settle();
+            EXPECT_EQ(bar->geometry(), QRect(0, bottom - occupied - 40, W, 40));
+            EXPECT_EQ(chat->tableView()->geometry(), QRect(0, 0, W, bottom - occupied - 40));
+            for (QWidget *panel : {chat->facePanel(), chat->morePanel()}) {
+                if (panel->isVisible()) {
+                    EXPECT_GE(panel->geometry().top(), bar->geometry().bottom() + 1) << qPrintable(panel->objectName());
+                }
+            }
+        };
+        const auto tapList = [&] { ScreenDriver::click(chat->tableView(), QPoint(W / 2, 30)); };
+
+        ScreenDriver::click(button("faceButton"));
+        EXPECT_TRUE(chat->facePanel()->isVisible());
+        expectBarAbove(210, "face panel open");
+
+        ScreenDriver::click(chat->inputTextView());
+        ASSERT_TRUE(chat->inputTextView()->hasFocus());
+        expectBarAbove(c.whileTyping, "typing");
+        EXPECT_EQ(chat->facePanel()->isVisible(), c.facePanelTyping);
+        ScreenDriver::typeKeys(QStringLiteral("你好"));
+        if (c.sendWith)
+            ScreenDriver::click(button(c.sendWith));
+        else
+            ScreenDriver::pressKey(Qt::Key_Return);
+        EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "sent";
+        EXPECT_TRUE(chat->inputTextView()->hasFocus()) << "typing goes on";
+        expectBarAbove(c.whileTyping, "sent, still typing");
+
+        tapList();
+        EXPECT_FALSE(chat->inputTextView()->hasFocus());
+        EXPECT_FALSE(chat->facePanel()->isVisible());
+        expectBarAbove(0, "a tap on the list while typing");
+
+        ScreenDriver::click(button("faceButton"));
+        expectBarAbove(210, "face panel open again");
+        tapList();
+        EXPECT_FALSE(chat->facePanel()->isVisible());
+        expectBarAbove(0, "a tap on the list with the face panel open");
+
+        ScreenDriver::click(button("moreButton"));
+        EXPECT_TRUE(chat->morePanel()->isVisible());
+        expectBarAbove(210, "more panel open");
+        tapList();
+        EXPECT_FALSE(chat->morePanel()->isVisible());
+        expectBarAbove(0, "a tap on the list with the more panel open");
+    }
 }
 
 TEST_F(ConversationTest, AnEmptyConversationHasNoRowsAndANewMessageScrollsToTheEnd)
