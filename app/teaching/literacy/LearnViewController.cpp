@@ -33,13 +33,6 @@ namespace {
 constexpr char kListPath[] = "/getPhecmsLiteracyListToInterface";
 constexpr char kDetailPath[] = "/getPhecmsLiteracyByWordCodeToInterface";
 
-QPixmap plainColour(const QColor &colour)
-{
-    QPixmap pixel(1, 1);
-    pixel.fill(colour);
-    return pixel;
-}
-
 QLabel *label(QWidget *parent, const char *name, int size)
 {
     auto *l = new QLabel(parent);
@@ -152,7 +145,7 @@ void LearnViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     if (navigationController())
-        navigationController()->navigationBar()->setBackgroundImage(plainColour(QColor(46, 204, 113)));
+        navigationController()->navigationBar()->setBackgroundImage(platform::Images::plain(QColor(46, 204, 113)));
 }
 
 void LearnViewController::backAction()
@@ -187,9 +180,9 @@ void LearnViewController::loadWordList()
     OrderedParams params{
         {QStringLiteral("pageSize"), 100},
         {QStringLiteral("pageNumber"), 1},
-        {QStringLiteral("columnId"), m_columnModel ? m_columnModel->property("COLUMNSCODE") : QVariant()},
-        {QStringLiteral("moduleCode"), m_moduleModel ? m_moduleModel->property("MODULECODE") : QVariant()},
-        {QStringLiteral("moduleTypeCode"), m_moduleModel ? m_moduleModel->property("MODULETYPEID") : QVariant()},
+        {QStringLiteral("columnId"), m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant()},
+        {QStringLiteral("moduleCode"), m_moduleModel ? m_moduleModel->MODULECODE() : QVariant()},
+        {QStringLiteral("moduleTypeCode"), m_moduleModel ? m_moduleModel->MODULETYPEID() : QVariant()},
         {QStringLiteral("terminalOs"), QStringLiteral("iOS")},
         {QStringLiteral("operationUserCode"), userCode.isNull() ? QStringLiteral("") : userCode},
     };

@@ -61,9 +61,7 @@ protected:
     {
         auto column = std::make_shared<ColumnModel>();
         column->setProperty("COLUMNSCODE", "COL1");
-        auto module = std::make_shared<BaseModel>();
-        module->setProperty("MODULECODE", "M02");
-        module->setProperty("MODULETYPEID", "02");
+        auto module = BaseModel::create<ModuleModel>(QVariantMap{{"MODULECODE", "M02"}, {"MODULETYPEID", "02"}});
         auto *learn = new LearnViewController;
         learn->setColumnModel(column);
         learn->setModuleModel(module);
