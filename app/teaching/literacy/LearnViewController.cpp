@@ -20,6 +20,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewTag.h"
 
 #include <QFile>
@@ -57,6 +58,12 @@ void LearnViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     buildLayout();
     m_wordDetailModelArray.clear();
+    // The screen is taller than a 320 × 480 point display (640 × 960 pixels): only there
+    // does it scroll.
+    if (QSize(screenWidth(), screenHeight()) == QSize(320, 480))
+        m_scrollRoot->setContentSize(QSize(320, 500));
+    else
+        m_scrollRoot->setScrollEnabled(false);
     m_lastSelectIndex = 0;
     m_offset = 0;
     setTouchesOnPicture(false);
@@ -72,9 +79,10 @@ void LearnViewController::buildLayout()
     QWidget *v = view();
     v->setStyleSheet(QStringLiteral("background:white;"));
     const int w = screenWidth();
-    m_rootView = new QWidget(v);
-    m_rootView->setObjectName(QStringLiteral("learnRoot"));
-    m_rootView->setGeometry(0, 0, w, screenHeight() - 64);
+    m_scrollRoot = new platform::ScrollView(v);
+    m_scrollRoot->setObjectName(QStringLiteral("learnRoot"));
+    m_scrollRoot->setGeometry(0, 0, w, screenHeight() - 64);
+    m_rootView = m_scrollRoot->contentView();
 
     m_pronunciationLabel = label(m_rootView, "pronunciationLabel", 20);
     m_pronunciationLabel->setGeometry(10, 2, 150, 30);

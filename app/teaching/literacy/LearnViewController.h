@@ -21,6 +21,7 @@ class BottomMenuView;
 class QLabel;
 namespace platform {
 class ImageButton;
+class ScrollView;
 }
 
 // The character learning screen: the selected character's pinyin, meaning, example words
@@ -83,6 +84,8 @@ public:
     QWidget *buttonView() const { return m_buttonView; }
     LittleTipsView *tipsView() const { return m_tipsView; }
     platform::ClipPlayer *player() const { return m_player; }
+    // The root view, which scrolls only on a display too short for the screen.
+    platform::ScrollView *rootView() const { return m_scrollRoot; }
     QLabel *pronunciationLabel() const { return m_pronunciationLabel; }
     QLabel *interpretationLabel() const { return m_interpretationLabel; }
     QLabel *wordGroupLabel() const { return m_wordGroupLabel; }
@@ -145,6 +148,7 @@ private:
     QPointer<LittleTipsView> m_tipsView;
     QPointer<platform::AnimatedImageView> m_animation;
 
+    platform::ScrollView *m_scrollRoot = nullptr;
     QWidget *m_rootView = nullptr;
     QLabel *m_pronunciationLabel = nullptr;
     QLabel *m_wordImageView = nullptr;

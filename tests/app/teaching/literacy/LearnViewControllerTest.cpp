@@ -9,7 +9,9 @@
 #include "teaching/literacy/WordDetailInfoViewController.h"
 
 #include "Tool/ToolClass.h"
+#include "platform/app/Application.h"
 #include "platform/media/ClipPlayer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/ImageButton.h"
 #include "platform/ui/Images.h"
@@ -194,6 +196,29 @@ TEST_F(LearnViewControllerTest, GivenWordsAreShownInOrderWithoutAnyWordRequest)
     openWords(demoWords().mid(0, 1));
     ASSERT_TRUE(waitFor([&] { return pictureShown(); }));
     EXPECT_EQ(mediaRequests("word-01-300x300.png"), fetched);
+}
+
+TEST_F(LearnViewControllerTest, OnlyADisplayTooShortForTheScreenScrollsIt)
+{
+    auto &app = platform::Application::sharedApplication();
+    const QSize usual = app.screenSize();
+    struct Case { const char *name; QSize screen; bool scrolls; };
+    const Case cases[] = {{"320 × 480: scrolls over 500 points", {320, 480}, true},
+                          {"the usual screen: fixed", usual, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.setScreenSize(c.screen);
+        openWords(demoWords().mid(0, 1));
+        app.setScreenSize(usual);
+        platform::ScrollView *root = screen->rootView();
+        EXPECT_EQ(root->isScrollEnabled(), c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(root->contentSize(), QSize(320, 500));
+        }
+        // A person's upward drag over the example line.
+        ScreenDriver::swipe(root, {160, 380}, {160, 300});
+        EXPECT_EQ(root->contentOffset().y() > 0, c.scrolls);
+    }
 }
 
 TEST_F(LearnViewControllerTest, TheTrialListOfTheBundleOpensCharacterByCharacter)
