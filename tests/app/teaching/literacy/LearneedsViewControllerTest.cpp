@@ -227,6 +227,31 @@ TEST_F(WordSearchViewControllerTest, OneCharacterListsItsResultsAndAnyRowOpensTh
     EXPECT_EQ(failed->tableView()->numberOfRowsInSection(0), 0);
 }
 
+TEST_F(WordSearchViewControllerTest, TheThirdResultOpensTheLearningScreenOverEveryResult)
+{
+    QVariantList found;
+    for (const QVariant &w : demoWords().mid(0, 3)) {
+        QVariantMap result = w.toMap();
+        result.insert("moduleName", "识字一年级");
+        found.append(result);
+    }
+    server().setReply(kRole, "GET", kSearch, devserver::Reply::json(found));
+    openHub();
+    search("大");
+    auto *results = hub->searchController();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(waitFor([&] { return results->tableView()->numberOfRowsInSection(0) == 3; }));
+    ScreenDriver::tapRow(results->tableView(), {0, 2});
+    auto *learn = qobject_cast<LearnViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(learn, nullptr);
+    EXPECT_EQ(learn->otherPageArray(), found);
+    clock->advance(100);
+    ASSERT_TRUE(waitFor([&] { return learn->wordDetailModelArray().size() == 3; }));
+    EXPECT_EQ(learn->wordDetailModelArray().first()->word(), found.first().toMap().value("word"))
+        << "the first result is shown, whichever row was tapped";
+    EXPECT_EQ(learn->lastSelectIndex(), 0);
+}
+
 TEST_F(WordDetailInfoViewControllerTest, OneCardPerMeaningWithItsPronunciation)
 {
     const struct { const char *name; QVariant reply; QStringList cards; } cases[] = {
