@@ -18,6 +18,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Images.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -52,11 +53,8 @@ void ColumnListViewController::viewDidLoad()
 void ColumnListViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (platform::NavigationController *nav = navigationController()) {
-        QPixmap green(1, 1);
-        green.fill(QColor(46, 204, 113));
-        nav->navigationBar()->setBackgroundImage(green);
-    }
+    if (platform::NavigationController *nav = navigationController())
+        nav->navigationBar()->setBackgroundImage(platform::Images::plain(QColor(46, 204, 113)));
 }
 
 void ColumnListViewController::_initTableView()

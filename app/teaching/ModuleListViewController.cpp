@@ -11,12 +11,18 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Images.h"
 
-ModuleListViewController::ModuleListViewController(QObject *parent) : BaseViewController(parent) {}
+ModuleListViewController::ModuleListViewController(QObject *parent) : ModuleListViewController(1, parent) {}
+
+ModuleListViewController::ModuleListViewController(int jumpType, QObject *parent)
+    : BaseViewController(parent), m_jumpType(jumpType)
+{
+}
 
 void ModuleListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setTitle(QStringLiteral("所有分类"));
+    if (const QString title = hubTitle(); !title.isEmpty())
+        setTitle(title);
     DrawerButtons::addLeft(this, QStringLiteral("home.png"));
     DrawerButtons::addRight(this, QStringLiteral("person.png"));
     m_typeModelArray.clear();
@@ -51,7 +57,7 @@ void ModuleListViewController::loadViews()
     const QSize screen(screenWidth(), screenHeight());
     m_sliderSwitchView = new DOVSliderSwitchView(QRect(QPoint(0, 0), screen), view());
     m_sliderSwitchView->setObjectName(QStringLiteral("sliderSwitchView"));
-    m_sliderSwitchView->setJumpType(1);
+    m_sliderSwitchView->setJumpType(m_jumpType);
     m_sliderSwitchView->setSlideSwitchViewDelegate(this);
     m_sliderSwitchView->setTabItemNormalColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("868686")));
     m_sliderSwitchView->setTabItemSelectedColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("ffffff")));
@@ -71,10 +77,12 @@ void ModuleListViewController::loadViews()
             self->loadData(index);
     });
     m_sliderSwitchView->buildUI();
-    // The pager dropped the last title from the list it shares with the hub.
+    // In the single-page mode the pager dropped the last title from the list it shares with
+    // the hub.
     m_sectionName = m_sliderSwitchView->titles();
     m_sliderSwitchView->show();
     loadData(0);
+    didLoadViews();
 }
 
 QList<ModuleCollectionView *> ModuleListViewController::views() const
@@ -95,7 +103,7 @@ void ModuleListViewController::loadData(int index)
 {
     if (index < 0 || index >= m_typeModelArray.size())
         return;
-    const OrderedParams params{{QStringLiteral("moduleType"), m_typeModelArray.at(index)->MODULETYPECODE()}};
+    const OrderedParams params{{QStringLiteral("moduleType"), moduleTypeOfPage(index)}};
     QPointer<ModuleListViewController> self(this);
     DOVDataService::requestEducationWithURL(QStringLiteral("/getPhecmsModuleListToInterface"), params,
                                             QStringLiteral("GET"), [self, index](const QVariant &reply) {
@@ -110,6 +118,11 @@ void ModuleListViewController::loadData(int index)
                                             });
 }
 
+QVariant ModuleListViewController::moduleTypeOfPage(int index) const
+{
+    return m_typeModelArray.at(index)->MODULETYPECODE();
+}
+
 void ModuleListViewController::afterLoadData(const QVariant &reply, int index)
 {
     ModuleCollectionView::Modules modules = BaseModel::createList<ModuleModel>(reply);
@@ -118,7 +131,7 @@ void ModuleListViewController::afterLoadData(const QVariant &reply, int index)
     if (index < 0 || index >= m_views.size() || !m_views.at(index))
         return;
     ModuleCollectionView *grid = m_views.at(index);
-    grid->setJumpType(1);
+    grid->setJumpType(m_jumpType);
     grid->setDataList(modules);
     grid->reloadData();
 }

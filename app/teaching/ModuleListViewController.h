@@ -18,10 +18,17 @@
 // its single-page mode: it drops the last type's title and builds only the first type's
 // grid, so the first type's modules are the hub's page. Each grid is loaded when its tab is
 // first chosen and again while it stays empty.
+//
+// The literacy-card hub is the same screen with the pager's other mode (jump type 2): a
+// page per type, changed by swiping; it says through the hooks below what differs.
 class ModuleListViewController : public BaseViewController, public DOVSlideSwitchViewDelegate {
     Q_OBJECT
 public:
     explicit ModuleListViewController(QObject *parent = nullptr);
+
+    // Which hub this is: 1 the teaching hub, 2 the literacy-card hub; the pager's mode, and
+    // handed on to the grids and from them to the column list.
+    int jumpType() const { return m_jumpType; }
 
     QList<std::shared_ptr<TypeModel>> typeModelArray() const { return m_typeModelArray; }
     QStringList sectionName() const { return m_sectionName; }
@@ -38,7 +45,14 @@ public:
     void panRightEdge(DOVSliderSwitchView *, platform::ScrollView::PanState state) override;
 
 protected:
+    ModuleListViewController(int jumpType, QObject *parent);
     void viewDidLoad() override;
+    // The hub's title; empty: the hub sets none.
+    virtual QString hubTitle() const { return QStringLiteral("所有分类"); }
+    // What the module request of a page sends as "moduleType".
+    virtual QVariant moduleTypeOfPage(int index) const;
+    // Runs once the pager and its pages are built and the first page was asked for.
+    virtual void didLoadViews() {}
 
 private:
     void afterLoadTypes(const QVariant &reply);
@@ -47,4 +61,5 @@ private:
     QStringList m_sectionName;
     QList<QPointer<ModuleCollectionView>> m_views;
     QPointer<DOVSliderSwitchView> m_sliderSwitchView;
+    int m_jumpType = 1;
 };

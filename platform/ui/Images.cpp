@@ -129,6 +129,13 @@ QPixmap Images::named(const QString &name, const QSize &size)
     return pm;
 }
 
+QPixmap Images::plain(const QColor &colour)
+{
+    QPixmap pixel(1, 1);
+    pixel.fill(colour);
+    return pixel;
+}
+
 QPixmap Images::named(const QString &name)
 {
     if (name.isEmpty()) {

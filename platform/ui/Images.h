@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QSet>
 #include <QString>
@@ -18,6 +19,8 @@ public:
     // itself at its first paint is shared out over a pool of threads that the paint then
     // waits for, which on a busy machine holds the frame back longer than the work takes.
     static QPixmap named(const QString &name, const QSize &size);
+    // A picture of one pixel in one colour: a plain background for a bar that stretches it.
+    static QPixmap plain(const QColor &colour);
     // Names asked of named() since the start (or the last forget) that found no image.
     static QSet<QString> missingNames();
     static void forgetMissingNames();

@@ -20,6 +20,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewTag.h"
 
 #include <QFile>
@@ -32,13 +33,6 @@ namespace {
 
 constexpr char kListPath[] = "/getPhecmsLiteracyListToInterface";
 constexpr char kDetailPath[] = "/getPhecmsLiteracyByWordCodeToInterface";
-
-QPixmap plainColour(const QColor &colour)
-{
-    QPixmap pixel(1, 1);
-    pixel.fill(colour);
-    return pixel;
-}
 
 QLabel *label(QWidget *parent, const char *name, int size)
 {
@@ -64,6 +58,12 @@ void LearnViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     buildLayout();
     m_wordDetailModelArray.clear();
+    // The screen is taller than a 320 × 480 point display (640 × 960 pixels): only there
+    // does it scroll.
+    if (QSize(screenWidth(), screenHeight()) == QSize(320, 480))
+        m_scrollRoot->setContentSize(QSize(320, 500));
+    else
+        m_scrollRoot->setScrollEnabled(false);
     m_lastSelectIndex = 0;
     m_offset = 0;
     setTouchesOnPicture(false);
@@ -79,9 +79,10 @@ void LearnViewController::buildLayout()
     QWidget *v = view();
     v->setStyleSheet(QStringLiteral("background:white;"));
     const int w = screenWidth();
-    m_rootView = new QWidget(v);
-    m_rootView->setObjectName(QStringLiteral("learnRoot"));
-    m_rootView->setGeometry(0, 0, w, screenHeight() - 64);
+    m_scrollRoot = new platform::ScrollView(v);
+    m_scrollRoot->setObjectName(QStringLiteral("learnRoot"));
+    m_scrollRoot->setGeometry(0, 0, w, screenHeight() - 64);
+    m_rootView = m_scrollRoot->contentView();
 
     m_pronunciationLabel = label(m_rootView, "pronunciationLabel", 20);
     m_pronunciationLabel->setGeometry(10, 2, 150, 30);
@@ -152,7 +153,7 @@ void LearnViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     if (navigationController())
-        navigationController()->navigationBar()->setBackgroundImage(plainColour(QColor(46, 204, 113)));
+        navigationController()->navigationBar()->setBackgroundImage(platform::Images::plain(QColor(46, 204, 113)));
 }
 
 void LearnViewController::backAction()
@@ -187,9 +188,9 @@ void LearnViewController::loadWordList()
     OrderedParams params{
         {QStringLiteral("pageSize"), 100},
         {QStringLiteral("pageNumber"), 1},
-        {QStringLiteral("columnId"), m_columnModel ? m_columnModel->property("COLUMNSCODE") : QVariant()},
-        {QStringLiteral("moduleCode"), m_moduleModel ? m_moduleModel->property("MODULECODE") : QVariant()},
-        {QStringLiteral("moduleTypeCode"), m_moduleModel ? m_moduleModel->property("MODULETYPEID") : QVariant()},
+        {QStringLiteral("columnId"), m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant()},
+        {QStringLiteral("moduleCode"), m_moduleModel ? m_moduleModel->MODULECODE() : QVariant()},
+        {QStringLiteral("moduleTypeCode"), m_moduleModel ? m_moduleModel->MODULETYPEID() : QVariant()},
         {QStringLiteral("terminalOs"), QStringLiteral("iOS")},
         {QStringLiteral("operationUserCode"), userCode.isNull() ? QStringLiteral("") : userCode},
     };

@@ -2,6 +2,7 @@
 
 #include "core/BaseViewController.h"
 #include "model/ColumnModel.h"
+#include "model/ModuleModel.h"
 #include "model/WordDetailModel.h"
 #include "model/WordModel.h"
 #include "teaching/literacy/BottomMenuDelegate.h"
@@ -20,6 +21,7 @@ class BottomMenuView;
 class QLabel;
 namespace platform {
 class ImageButton;
+class ScrollView;
 }
 
 // The character learning screen: the selected character's pinyin, meaning, example words
@@ -35,12 +37,14 @@ public:
     explicit LearnViewController(QObject *parent = nullptr);
     ~LearnViewController() override;
 
-    // The opener's: a column and its module (any record with MODULECODE and MODULETYPEID),
+    // The opener's: a literacy column and its module, the records the column list shows,
     // or the characters themselves.
     void setColumnModel(const std::shared_ptr<ColumnModel> &column) { m_columnModel = column; }
-    void setModuleModel(const std::shared_ptr<BaseModel> &module) { m_moduleModel = module; }
+    void setModuleModel(const std::shared_ptr<ModuleModel> &module) { m_moduleModel = module; }
     void setOtherPageArray(const QVariantList &words) { m_otherPageArray = words; m_hasOtherPageArray = true; }
     std::shared_ptr<ColumnModel> columnModel() const { return m_columnModel; }
+    std::shared_ptr<ModuleModel> moduleModel() const { return m_moduleModel; }
+    const QVariantList &otherPageArray() const { return m_otherPageArray; }
 
     // The word-detail conversion of one reply; the character is appended and shown.
     void afterLoadLiteracyByWordCode(const QVariant &reply);
@@ -80,6 +84,8 @@ public:
     QWidget *buttonView() const { return m_buttonView; }
     LittleTipsView *tipsView() const { return m_tipsView; }
     platform::ClipPlayer *player() const { return m_player; }
+    // The root view, which scrolls only on a display too short for the screen.
+    platform::ScrollView *rootView() const { return m_scrollRoot; }
     QLabel *pronunciationLabel() const { return m_pronunciationLabel; }
     QLabel *interpretationLabel() const { return m_interpretationLabel; }
     QLabel *wordGroupLabel() const { return m_wordGroupLabel; }
@@ -122,7 +128,7 @@ private:
     platform::ImageButton *stripButton(int index) const;
 
     std::shared_ptr<ColumnModel> m_columnModel;
-    std::shared_ptr<BaseModel> m_moduleModel;
+    std::shared_ptr<ModuleModel> m_moduleModel;
     QVariantList m_otherPageArray;
     bool m_hasOtherPageArray = false;
 
@@ -142,6 +148,7 @@ private:
     QPointer<LittleTipsView> m_tipsView;
     QPointer<platform::AnimatedImageView> m_animation;
 
+    platform::ScrollView *m_scrollRoot = nullptr;
     QWidget *m_rootView = nullptr;
     QLabel *m_pronunciationLabel = nullptr;
     QLabel *m_wordImageView = nullptr;

@@ -1,11 +1,6 @@
 #include "teaching/literacy/LearneedsViewController.h"
 
 #include "core/DOVSliderSwitchView.h"
-#include "core/DrawerButtons.h"
-#include "data/DOVDataService.h"
-#include "data/ServerConfig.h"
-#include "model/JsonValue.h"
-#include "model/MediaPath.h"
 #include "teaching/literacy/WordSearchViewController.h"
 
 #include "platform/ui/AlertView.h"
@@ -13,20 +8,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-
-QPixmap plainColour(const QColor &colour)
-{
-    QPixmap pixel(1, 1);
-    pixel.fill(colour);
-    return pixel;
-}
 
 void refuse(const QString &message)
 {
@@ -35,139 +20,33 @@ void refuse(const QString &message)
 
 } // namespace
 
-LearneedsViewController::LearneedsViewController(QObject *parent) : BaseViewController(parent) {}
-
-void LearneedsViewController::viewDidLoad()
-{
-    BaseViewController::viewDidLoad();
-    DrawerButtons::addLeft(this, QStringLiteral("home.png"));
-    DrawerButtons::addRight(this, QStringLiteral("person.png"));
-    loadTypes();
-}
+LearneedsViewController::LearneedsViewController(QObject *parent) : ModuleListViewController(2, parent) {}
 
 void LearneedsViewController::greenBar()
 {
     if (navigationController())
-        navigationController()->navigationBar()->setBackgroundImage(plainColour(QColor(46, 204, 113)));
+        navigationController()->navigationBar()->setBackgroundImage(platform::Images::plain(QColor(46, 204, 113)));
 }
 
 void LearneedsViewController::viewWillAppear(bool animated)
 {
-    BaseViewController::viewWillAppear(animated);
+    ModuleListViewController::viewWillAppear(animated);
     greenBar();
 }
 
 void LearneedsViewController::viewWillDisappear(bool animated)
 {
-    BaseViewController::viewWillDisappear(animated);
+    ModuleListViewController::viewWillDisappear(animated);
     greenBar();
 }
 
-void LearneedsViewController::loadTypes()
+void LearneedsViewController::didLoadViews()
 {
-    m_typeModelArray.clear();
-    m_sectionName.clear();
-    showHUD(QStringLiteral("正在加载"));
-    QPointer<LearneedsViewController> self(this);
-    DOVDataService::requestEducationWithURL(QStringLiteral("/getModuleTypeListToInterface"), QVariantMap(),
-                                            QStringLiteral("GET"), [self](const QVariant &reply) {
-                                                if (!self)
-                                                    return;
-                                                self->hideHUD();
-                                                if (!reply.isValid()) {
-                                                    self->showTextMessage(QStringLiteral("网络请求超时"));
-                                                    return;
-                                                }
-                                                for (const QVariant &type : reply.toList()) {
-                                                    self->m_typeModelArray.append(type);
-                                                    self->m_sectionName.append(
-                                                        JsonValue::text(type.toMap().value(QStringLiteral("MODULETYPENAME"))));
-                                                }
-                                                self->loadViews();
-                                            });
-}
-
-void LearneedsViewController::loadViews()
-{
-    m_sliderSwitchView = new DOVSliderSwitchView(QRect(0, 0, screenWidth(), screenHeight()), view());
-    m_sliderSwitchView->setJumpType(2);
-    m_sliderSwitchView->setSlideSwitchViewDelegate(this);
-    m_sliderSwitchView->setTabItemNormalColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("868686")));
-    m_sliderSwitchView->setTabItemSelectedColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("ffffff")));
-    m_sliderSwitchView->setShadowImage(platform::Images::named(QStringLiteral("tabselect.png")));
-    m_sliderSwitchView->setTitles(m_sectionName);
-    m_sliderSwitchView->show();
-    for (int i = 0; i < m_sectionName.size(); ++i) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("modulePage%1").arg(i));
-        new QVBoxLayout(page);
-        m_views.append(page);
-        m_loaded.append(false);
-    }
-    m_sliderSwitchView->buildUI();
-    loadData(0);
-    QPointer<LearneedsViewController> self(this);
-    m_sliderSwitchView->setPageChangeBlock([self](int index) {
-        if (self && index >= 0 && index < self->m_loaded.size() && !self->m_loaded.at(index))
-            self->loadData(index);
-    });
     QWidget *bar = containerView();
-    bar->setParent(m_sliderSwitchView);
+    bar->setParent(sliderSwitchView());
     bar->move(0, 0);
     bar->show();
     bar->raise();
-}
-
-void LearneedsViewController::loadData(int index)
-{
-    showHUD(QStringLiteral("正在加载"));
-    QPointer<LearneedsViewController> self(this);
-    // Every page asks for the literacy modules, whatever its own module type.
-    DOVDataService::requestEducationWithURL(QStringLiteral("/getPhecmsModuleListToInterface"),
-                                            QVariantMap{{QStringLiteral("moduleType"), QStringLiteral("02")}},
-                                            QStringLiteral("GET"), [self, index](const QVariant &reply) {
-                                                if (!self)
-                                                    return;
-                                                self->hideHUD();
-                                                if (!reply.isValid()) {
-                                                    self->showTextMessage(QStringLiteral("网络不给力"));
-                                                    return;
-                                                }
-                                                self->afterLoadData(reply, index);
-                                            });
-}
-
-void LearneedsViewController::afterLoadData(const QVariant &reply, int index)
-{
-    if (index < 0 || index >= m_views.size())
-        return;
-    QVariantList modules;
-    for (const QVariant &element : reply.toList()) {
-        QVariantMap module = element.toMap();
-        module.insert(QStringLiteral("ICON"), MediaPath::ifRelative(ServerConfig::EducationBaseURL(),
-                                                                    module.value(QStringLiteral("ICON"))));
-        modules.append(module);
-    }
-    m_loaded[index] = true;
-    QWidget *page = m_views.at(index);
-    page->setProperty("modules", modules);
-    for (const QVariant &module : std::as_const(modules)) {
-        auto *tile = new QLabel(JsonValue::text(module.toMap().value(QStringLiteral("MODULENAME"))), page);
-        tile->setAlignment(Qt::AlignCenter);
-        page->layout()->addWidget(tile);
-    }
-}
-
-QVariantList LearneedsViewController::modulesOfPage(int index) const
-{
-    return index >= 0 && index < m_views.size() ? m_views.at(index)->property("modules").toList() : QVariantList();
-}
-
-uint LearneedsViewController::numberOfTab(DOVSliderSwitchView *) { return uint(m_views.size()); }
-
-QWidget *LearneedsViewController::slideSwitchView(DOVSliderSwitchView *, uint index)
-{
-    return m_views.value(int(index));
 }
 
 QWidget *LearneedsViewController::containerView()

@@ -9,7 +9,9 @@
 #include "teaching/literacy/WordDetailInfoViewController.h"
 
 #include "Tool/ToolClass.h"
+#include "platform/app/Application.h"
 #include "platform/media/ClipPlayer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/ImageButton.h"
 #include "platform/ui/Images.h"
@@ -61,9 +63,7 @@ protected:
     {
         auto column = std::make_shared<ColumnModel>();
         column->setProperty("COLUMNSCODE", "COL1");
-        auto module = std::make_shared<BaseModel>();
-        module->setProperty("MODULECODE", "M02");
-        module->setProperty("MODULETYPEID", "02");
+        auto module = BaseModel::create<ModuleModel>(QVariantMap{{"MODULECODE", "M02"}, {"MODULETYPEID", "02"}});
         auto *learn = new LearnViewController;
         learn->setColumnModel(column);
         learn->setModuleModel(module);
@@ -196,6 +196,29 @@ TEST_F(LearnViewControllerTest, GivenWordsAreShownInOrderWithoutAnyWordRequest)
     openWords(demoWords().mid(0, 1));
     ASSERT_TRUE(waitFor([&] { return pictureShown(); }));
     EXPECT_EQ(mediaRequests("word-01-300x300.png"), fetched);
+}
+
+TEST_F(LearnViewControllerTest, OnlyADisplayTooShortForTheScreenScrollsIt)
+{
+    auto &app = platform::Application::sharedApplication();
+    const QSize usual = app.screenSize();
+    struct Case { const char *name; QSize screen; bool scrolls; };
+    const Case cases[] = {{"320 × 480: scrolls over 500 points", {320, 480}, true},
+                          {"the usual screen: fixed", usual, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.setScreenSize(c.screen);
+        openWords(demoWords().mid(0, 1));
+        app.setScreenSize(usual);
+        platform::ScrollView *root = screen->rootView();
+        EXPECT_EQ(root->isScrollEnabled(), c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(root->contentSize(), QSize(320, 500));
+        }
+        // A person's upward drag over the example line.
+        ScreenDriver::swipe(root, {160, 380}, {160, 300});
+        EXPECT_EQ(root->contentOffset().y() > 0, c.scrolls);
+    }
 }
 
 TEST_F(LearnViewControllerTest, TheTrialListOfTheBundleOpensCharacterByCharacter)

@@ -1,6 +1,11 @@
 #include "LiteracyFixture.h"
 
 #include "core/DOVSliderSwitchView.h"
+#include "devserver/services/TeachingEndpoints.h"
+#include "payment/BuyTipsAlertView.h"
+#include "teaching/ColumnListViewController.h"
+#include "teaching/ModuleCell.h"
+#include "teaching/ModuleCollectionView.h"
 #include "teaching/literacy/LearnViewController.h"
 #include "teaching/literacy/LearneedsViewController.h"
 #include "teaching/literacy/WordDetailInfoCell.h"
@@ -18,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrlQuery>
 
 namespace {
 
@@ -42,8 +48,12 @@ protected:
     LearneedsViewController *openHub()
     {
         hub = presentScreen(new LearneedsViewController);
-        EXPECT_TRUE(waitFor([&] { return hub->sliderSwitchView() && !hub->modulesOfPage(0).isEmpty(); }));
+        EXPECT_TRUE(waitFor([&] { return tilesOfPage(0) > 0; }));
         return hub;
+    }
+    int tilesOfPage(int page) const
+    {
+        return hub && page < hub->views().size() && hub->views().at(page) ? int(hub->views().at(page)->dataList().size()) : 0;
     }
     // Types into the search field as a person does and taps the magnifier.
     void search(const QString &text)
@@ -81,7 +91,8 @@ TEST_F(LearneedsViewControllerTest, EveryPageShowsTheLiteracyModulesWithTheStrip
     EXPECT_EQ(hub->sliderSwitchView()->jumpType(), 2);
     EXPECT_FALSE(hub->sliderSwitchView()->topScrollView()->isVisible());
     EXPECT_EQ(hub->views().size(), 2);
-    EXPECT_EQ(hub->modulesOfPage(0).first().toMap().value("ICON"), ServerConfig::EducationBaseURL() + "upload/images/i.png");
+    EXPECT_EQ(hub->views().at(0)->dataList().first()->ICON(), ServerConfig::EducationBaseURL() + "upload/images/i.png");
+    EXPECT_EQ(hub->views().at(0)->jumpType(), 2);
     EXPECT_TRUE(hub->containerView()->isVisible());
     EXPECT_EQ(hub->textField()->placeholderText(), "请输入要查询的汉字");
     EXPECT_TRUE(hub->title().isEmpty());
@@ -89,9 +100,72 @@ TEST_F(LearneedsViewControllerTest, EveryPageShowsTheLiteracyModulesWithTheStrip
     // A swipe to the second page loads it, with module type "02" again.
     auto *pages = hub->sliderSwitchView()->rootScrollView();
     ScreenDriver::swipe(pages, {280, 200}, {20, 200});
-    ASSERT_TRUE(waitFor([&] { return !hub->modulesOfPage(1).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return tilesOfPage(1) == 1; }));
     EXPECT_EQ(requestsTo(kRole, kModules).size(), 2);
     EXPECT_EQ(requestsTo(kRole, kModules).last().rawQuery, "moduleType=02");
+}
+
+TEST_F(LearneedsViewControllerTest, APageTileAndColumnLeadToTheLearningScreenAfterThePointsCheck)
+{
+    using namespace devserver::TeachingEndpoints;
+    // The demo catalogue: four module types, and the literacy module 识字启蒙 with a free
+    // column and two priced ones.
+    server().clearOverrides();
+    logIn("U0004");
+    hub = presentScreen(new LearneedsViewController);
+    ASSERT_TRUE(waitFor([&] { return tilesOfPage(0) == 1; }));
+    ASSERT_EQ(hub->views().size(), 4);
+
+    // A swipe to the second page, then a tap on its tile.
+    ScreenDriver::swipe(hub->sliderSwitchView()->rootScrollView(), {280, 200}, {20, 200});
+    ASSERT_TRUE(waitFor([&] { return tilesOfPage(1) == 1; }));
+    ModuleCollectionView *grid = hub->views().at(1);
+    auto *tile = qobject_cast<ModuleCell *>(grid->cellForItemAtIndexPath({0, 0}));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->nameLabel()->text(), "识字启蒙");
+    ScreenDriver::tap(tile);
+    auto *columns = qobject_cast<ColumnListViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(columns, nullptr) << "the tile of the page on screen opens its column list";
+    EXPECT_EQ(columns->jumpType(), 2);
+    EXPECT_EQ(columns->moduleModel(), grid->dataList().first()) << "the tile's own record";
+    ASSERT_TRUE(waitFor([&] { return columns->tableView()->numberOfRowsInSection(0) == 3; }));
+
+    // A free column: the learning screen at once, with the column's and the module's records,
+    // which give the word list request its codes.
+    ScreenDriver::tapRow(columns->tableView(), {0, 0});
+    auto *learn = qobject_cast<LearnViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(learn, nullptr);
+    EXPECT_EQ(learn->columnModel(), columns->columnmodelArr().at(0));
+    EXPECT_EQ(learn->moduleModel(), columns->moduleModel());
+    EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCheck).isEmpty()) << "a free column is not checked";
+    clock->advance(100);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(kRole, kList).isEmpty(); }));
+    const QUrlQuery list(requestsTo(kRole, kList).first().rawQuery);
+    EXPECT_EQ(list.queryItemValue("columnId"), "C0201");
+    EXPECT_EQ(list.queryItemValue("moduleCode"), "M02");
+    EXPECT_EQ(list.queryItemValue("moduleTypeCode"), "02");
+    EXPECT_EQ(list.queryItemValue("operationUserCode"), "U0004");
+    ASSERT_TRUE(waitFor([&] { return !learn->wordDetailModelArray().isEmpty(); }));
+
+    // Back by the bar's back button; a priced column is checked, bought with points from
+    // the prompt, and then opens.
+    QWidget *back = ScreenDriver::findByName("backButton", learn->navigationController()->view());
+    ASSERT_NE(back, nullptr);
+    ScreenDriver::tap(back);
+    ASSERT_TRUE(waitFor([&] { return ScreenDriver::visibleScreen() == columns; }));
+    server().clearRequests();
+    ScreenDriver::tapRow(columns->tableView(), {0, 1});
+    ASSERT_TRUE(waitFor([&] { return columns->prompt() != nullptr; }));
+    ASSERT_EQ(requestsTo(kColumnPointsRole, kColumnCheck).size(), 1);
+    EXPECT_EQ(columns->prompt()->buyItemName()->text(), "识字启蒙");
+    ScreenDriver::tap(ScreenDriver::findByName("buyButton", columns->prompt()));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<LearnViewController *>(ScreenDriver::visibleScreen()) != nullptr; }));
+    EXPECT_EQ(requestsTo(kColumnPointsRole, kColumnCharge).size(), 1);
+    auto *bought = qobject_cast<LearnViewController *>(ScreenDriver::visibleScreen());
+    EXPECT_EQ(bought->columnModel(), columns->columnmodelArr().at(1));
+    clock->advance(100);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(kRole, kList).isEmpty(); }));
+    EXPECT_EQ(QUrlQuery(requestsTo(kRole, kList).first().rawQuery).queryItemValue("columnId"), "C0202");
 }
 
 TEST_F(LearneedsViewControllerTest, TheInputCheckAllowsOneCharacterOfThreeBytes)
@@ -140,6 +214,7 @@ TEST_F(WordSearchViewControllerTest, OneCharacterListsItsResultsAndAnyRowOpensTh
     ASSERT_NE(learn, nullptr);
     clock->advance(100);
     ASSERT_TRUE(waitFor([&] { return learn->wordDetailModelArray().size() == 1; }));
+    EXPECT_EQ(learn->otherPageArray(), results->wordDetailArray()) << "every result, whichever row";
     EXPECT_TRUE(requestsTo(kRole, kList).isEmpty());
     EXPECT_TRUE(requestsTo(kRole, kDetail).isEmpty());
 
@@ -150,6 +225,31 @@ TEST_F(WordSearchViewControllerTest, OneCharacterListsItsResultsAndAnyRowOpensTh
     auto *failed = presentScreen(new WordSearchViewController("小"));
     ASSERT_TRUE(waitForToast("网络不给力"));
     EXPECT_EQ(failed->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(WordSearchViewControllerTest, TheThirdResultOpensTheLearningScreenOverEveryResult)
+{
+    QVariantList found;
+    for (const QVariant &w : demoWords().mid(0, 3)) {
+        QVariantMap result = w.toMap();
+        result.insert("moduleName", "识字一年级");
+        found.append(result);
+    }
+    server().setReply(kRole, "GET", kSearch, devserver::Reply::json(found));
+    openHub();
+    search("大");
+    auto *results = hub->searchController();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(waitFor([&] { return results->tableView()->numberOfRowsInSection(0) == 3; }));
+    ScreenDriver::tapRow(results->tableView(), {0, 2});
+    auto *learn = qobject_cast<LearnViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(learn, nullptr);
+    EXPECT_EQ(learn->otherPageArray(), found);
+    clock->advance(100);
+    ASSERT_TRUE(waitFor([&] { return learn->wordDetailModelArray().size() == 3; }));
+    EXPECT_EQ(learn->wordDetailModelArray().first()->word(), found.first().toMap().value("word"))
+        << "the first result is shown, whichever row was tapped";
+    EXPECT_EQ(learn->lastSelectIndex(), 0);
 }
 
 TEST_F(WordDetailInfoViewControllerTest, OneCardPerMeaningWithItsPronunciation)
