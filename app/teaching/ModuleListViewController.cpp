@@ -11,6 +11,8 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Images.h"
 
+#include <utility>
+
 ModuleListViewController::ModuleListViewController(QObject *parent) : ModuleListViewController(1, parent) {}
 
 ModuleListViewController::ModuleListViewController(int jumpType, QObject *parent)
@@ -77,6 +79,12 @@ void ModuleListViewController::loadViews()
             self->loadData(index);
     });
     m_sliderSwitchView->buildUI();
+    // A grid the pager took no page for (the last type in the single-page mode) has no parent
+    // to delete it.
+    for (const auto &grid : std::as_const(m_views)) {
+        if (grid && !grid->parentWidget())
+            delete grid.data();
+    }
     // In the single-page mode the pager dropped the last title from the list it shares with
     // the hub.
     m_sectionName = m_sliderSwitchView->titles();
