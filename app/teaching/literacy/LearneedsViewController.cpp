@@ -111,11 +111,13 @@ void LearneedsViewController::loadViews()
         if (self && index >= 0 && index < self->m_loaded.size() && !self->m_loaded.at(index))
             self->loadData(index);
     });
+    // The search bar is 4 points taller than the strip it replaces: the pages begin under it.
     QWidget *bar = containerView();
     bar->setParent(m_sliderSwitchView);
     bar->move(0, 0);
     bar->show();
     bar->raise();
+    m_sliderSwitchView->setPagesTop(bar->height());
 }
 
 void LearneedsViewController::loadData(int index)

@@ -83,6 +83,9 @@ TEST_F(LearneedsViewControllerTest, EveryPageShowsTheLiteracyModulesWithTheStrip
     EXPECT_EQ(hub->views().size(), 2);
     EXPECT_EQ(hub->modulesOfPage(0).first().toMap().value("ICON"), ServerConfig::EducationBaseURL() + "upload/images/i.png");
     EXPECT_TRUE(hub->containerView()->isVisible());
+    // The bar, taller than the strip it replaces, lies on the pages' top edge, not over them.
+    EXPECT_EQ(hub->containerView()->geometry(), QRect(0, 0, hub->view()->width(), 44));
+    EXPECT_EQ(hub->sliderSwitchView()->rootScrollView()->y(), 44);
     EXPECT_EQ(hub->textField()->placeholderText(), "请输入要查询的汉字");
     EXPECT_TRUE(hub->title().isEmpty());
 
