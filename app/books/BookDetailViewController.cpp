@@ -43,7 +43,7 @@ void BookDetailViewController::viewDidLoad()
     m_bookImageView->setObjectName(QStringLiteral("bookImageView"));
     m_bookImageView->setScaledContents(true);
     m_bookImageView->setGeometry(15, 50, 120, 160);
-    const auto label = [this](const char *name, QWidget *parent, const QFont &font, const char *color) {
+    const auto label = [](const char *name, QWidget *parent, const QFont &font, const char *color) {
         auto *l = new platform::Label(parent);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(font);
