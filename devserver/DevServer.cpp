@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace devserver {
 
 QString DevServer::defaultDataDir() { return QStringLiteral(ANLAN_DEVSERVER_DATA); }
@@ -24,7 +26,11 @@ DevServer::DevServer(Options options)
     installServices(*this, ServiceData(m_options.dataDir));
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer()
+{
+    stop();
+    ServerThread::closeAll(m_options.listeners);
+}
 
 bool DevServer::start(QString *error)
 {
@@ -51,8 +57,9 @@ bool DevServer::start(QString *error)
     QMap<QString, quint16> ports;
     for (const QString &role : Roles::names())
         ports.insert(role, m_options.ports.value(role, 0));
+    // The thread owns the sockets handed over from here on; a later start binds the ports.
     auto thread = std::make_unique<ServerThread>(
-        ports, Connection::Limits{m_options.idleTimeoutMs, m_options.maxBodyBytes}, m_router, m_log);
+        ports, std::exchange(m_options.listeners, {}), Connection::Limits{m_options.idleTimeoutMs, m_options.maxBodyBytes}, m_router, m_log);
     thread->setObjectName(QStringLiteral("devserver"));
     thread->start();
     if (!thread->waitUntilListening(&why)) {
@@ -65,15 +72,23 @@ bool DevServer::start(QString *error)
     return true;
 }
 
-void DevServer::stop()
+void DevServer::stop() { stopThread(false); }
+
+QMap<QString, qintptr> DevServer::stopKeepingListeners() { return stopThread(true); }
+
+QMap<QString, qintptr> DevServer::stopThread(bool keepListeners)
 {
     if (!m_thread)
-        return;
+        return {};
+    if (keepListeners)
+        m_thread->keepListenersOnExit();
     m_thread->quit();
     m_thread->wait();
+    QMap<QString, qintptr> kept = m_thread->takeKeptListeners();
     m_thread.reset();
     m_ports.clear();
     m_log.closeFile();
+    return kept;
 }
 
 bool DevServer::isRunning() const { return m_thread != nullptr; }

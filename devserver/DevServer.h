@@ -52,6 +52,10 @@ public:
         QString logFile;
         int idleTimeoutMs = 30'000;
         qsizetype maxBodyBytes = RequestParser::kMaxBodyBytes;
+        // role -> a socket already listening (from stopKeepingListeners()), taken over in
+        // place of binding that role's port. The server owns them once constructed: it
+        // closes them when it stops, or when it is destroyed without having started.
+        QMap<QString, qintptr> listeners;
     };
 
     // The source tree's devserver/data.
@@ -72,6 +76,11 @@ public:
     // Closes every port and connection (replies never sent are dropped) and ends the thread.
     // Overrides and logged requests stay. Safe to call when not running.
     void stop();
+    // Stops as stop() does, but keeps every role's listening socket open and hands them back
+    // (role -> descriptor), for a new server to take over in Options::listeners: it goes on
+    // on the same ports with no moment in which another program could take one, as a
+    // restarted process that inherits its sockets does. Empty when not running.
+    QMap<QString, qintptr> stopKeepingListeners();
     bool isRunning() const;
 
     // The port a role listens on (0 when not running or unknown role).
@@ -110,6 +119,8 @@ public:
     bool waitForRequests(int count, int timeoutMs = 5000) const;
 
 private:
+    QMap<QString, qintptr> stopThread(bool keepListeners);
+
     Options m_options;
     Router m_router;
     RequestLog m_log;

@@ -6,17 +6,35 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace devserver {
 
-ServerThread::ServerThread(const QMap<QString, quint16> &ports, const Connection::Limits &limits,
-                           const Router &router, RequestLog &log)
+void ServerThread::closeAll(QMap<QString, qintptr> &descriptors)
+{
+    for (const qintptr fd : std::as_const(descriptors))
+        ::close(int(fd));
+    descriptors.clear();
+}
+
+ServerThread::ServerThread(const QMap<QString, quint16> &ports, const QMap<QString, qintptr> &listeners,
+                           const Connection::Limits &limits, const Router &router, RequestLog &log)
     : m_ports(ports)
+    , m_listeners(listeners)
     , m_limits(limits)
     , m_router(router)
     , m_log(log)
 {
+}
+
+ServerThread::~ServerThread()
+{
+    closeAll(m_listeners);
+    closeAll(m_kept);
 }
 
 bool ServerThread::waitUntilListening(QString *error)
@@ -33,6 +51,18 @@ QMap<QString, quint16> ServerThread::boundPorts() const
 {
     QMutexLocker lock(&m_mutex);
     return m_bound;
+}
+
+void ServerThread::keepListenersOnExit()
+{
+    QMutexLocker lock(&m_mutex);
+    m_keepListeners = true;
+}
+
+QMap<QString, qintptr> ServerThread::takeKeptListeners()
+{
+    QMutexLocker lock(&m_mutex);
+    return std::exchange(m_kept, {});
 }
 
 void ServerThread::report(bool ok, const QString &error)
@@ -54,7 +84,14 @@ void ServerThread::run()
     for (auto it = m_ports.begin(); it != m_ports.end(); ++it) {
         const QString role = it.key();
         auto server = std::make_unique<QTcpServer>();
-        if (!server->listen(QHostAddress::LocalHost, it.value())) {
+        if (m_listeners.contains(role)) {
+            const qintptr fd = m_listeners.take(role);
+            if (!server->setSocketDescriptor(fd)) {
+                ::close(int(fd));
+                report(false, QStringLiteral("%1: cannot take over the listening socket: %2").arg(role, server->errorString()));
+                return;
+            }
+        } else if (!server->listen(QHostAddress::LocalHost, it.value())) {
             report(false, QStringLiteral("%1: cannot listen on 127.0.0.1:%2: %3")
                               .arg(role)
                               .arg(it.value())
@@ -75,6 +112,19 @@ void ServerThread::run()
     }
     report(true, QString());
     exec();
+    {
+        // A second descriptor keeps each socket listening after its server closes its own, so
+        // the next server takes the port over without a moment in which it is free.
+        QMutexLocker lock(&m_mutex);
+        if (m_keepListeners) {
+            for (const auto &server : servers) {
+                const QString role = bound.key(server->serverPort());
+                const int fd = ::fcntl(int(server->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+                if (fd >= 0)
+                    m_kept.insert(role, fd);
+            }
+        }
+    }
     servers.clear();
 }
 

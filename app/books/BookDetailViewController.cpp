@@ -106,7 +106,14 @@ void BookDetailViewController::setUpLeftButton()
     m_leftButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_leftButton->raise();
     connect(m_leftButton, &QPushButton::clicked, this, [this] {
-        if (auto *nav = navigationController())
+        auto *nav = navigationController();
+        if (!nav)
+            return;
+        // Shown first in a stack of its own (opened by name), there is nothing to go back
+        // to: the button closes that stack.
+        if (nav->viewControllers().value(0) == this)
+            dismissViewControllerAnimated(true);
+        else
             nav->popViewControllerAnimated(true);
     });
 }

@@ -36,7 +36,8 @@ void CollectionHeader::resizeEvent(QResizeEvent *event)
 {
     platform::CollectionViewCell::resizeEvent(event);
     const int w = width(), h = height();
-    m_title->setGeometry(10, 0, w / 2, h);
+    // The title ends where the count begins, at the middle.
+    m_title->setGeometry(10, 0, w / 2 - 10, h);
     m_count->setGeometry(w / 2, 0, w / 2 - 80, h);
     m_button->setGeometry(w - 74, (h - 30) / 2, 64, 30);
 }

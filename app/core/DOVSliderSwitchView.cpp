@@ -28,7 +28,7 @@ void DOVSliderSwitchView::initViews()
 
     m_rootScrollView = new platform::ScrollView(this);
     m_rootScrollView->setObjectName(QStringLiteral("rootScrollView"));
-    m_rootScrollView->setGeometry(0, 40, width(), height() - 40 - 64);
+    m_rootScrollView->setGeometry(0, m_pagesTop, width(), height() - m_pagesTop - 64);
     m_rootScrollView->setPagingEnabled(true);
     m_rootScrollView->setBounces(false);
     connect(m_rootScrollView, &platform::ScrollView::didEndDecelerating, this, &DOVSliderSwitchView::pagesSettled);
@@ -79,6 +79,13 @@ QColor DOVSliderSwitchView::colorFromHexRGB(const QString &text)
         value = value * 16 + quint32(digit);
     }
     return QColor::fromRgbF(((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, 1.0);
+}
+
+void DOVSliderSwitchView::setPagesTop(int top)
+{
+    m_pagesTop = top;
+    m_rootScrollView->setGeometry(0, m_pagesTop, width(), height() - m_pagesTop - 64);
+    layoutSubviews();
 }
 
 void DOVSliderSwitchView::buildUI()
@@ -195,7 +202,7 @@ void DOVSliderSwitchView::resizeEvent(QResizeEvent *)
         m_topScrollView->setGeometry(0, 0, width() - m_rigthSideButton->width(), 40);
     else
         m_topScrollView->setGeometry(0, 0, width(), 40);
-    m_rootScrollView->setGeometry(0, 40, width(), height() - 40 - 64);
+    m_rootScrollView->setGeometry(0, m_pagesTop, width(), height() - m_pagesTop - 64);
     layoutSubviews();
 }
 

@@ -42,6 +42,10 @@ public:
     int jumpType() const { return m_jumpType; }
     void setJumpType(int type) { m_jumpType = type; }
     void setPageChangeBlock(std::function<void(int)> block) { m_pageChangeBlock = std::move(block); }
+    // Where the pages begin: under the tab strip (40), or under a taller bar an owner puts
+    // in the hidden strip's place (the pages then give up that height at their top).
+    int pagesTop() const { return m_pagesTop; }
+    void setPagesTop(int top);
 
     void buildUI();
     void createNameButtons();
@@ -81,6 +85,7 @@ private:
     bool m_isRootScroll = false;
     bool m_isBuildUI = false;
     int m_jumpType = 0;
+    int m_pagesTop = 40;
     std::function<void(int)> m_pageChangeBlock;
     double m_topScrollViewContentWidth = 0;
     double m_xOffset = 0;

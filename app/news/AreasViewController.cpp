@@ -83,7 +83,8 @@ void AreasViewController::initView()
         return l;
     };
     const int n = int(m_areaModelArr1.size());
-    m_titleLabel1 = label(QStringLiteral("已选地区"), QRect(20, 10, 100, 40), 16, true);
+    // The heading ends where the hint beside it begins.
+    m_titleLabel1 = label(QStringLiteral("已选地区"), QRect(20, 10, 80, 40), 16, true);
     label(QStringLiteral("单击增删地区"), QRect(100, 22, 180, 20), 10, false);
     m_titleLabel2 = label(QStringLiteral("待选地区"), QRect(20, TileGrid::secondHeadingY(n), 100, 20), 16, true);
     m_titleLabel2->setObjectName(QStringLiteral("moreAreasLabel"));

@@ -7,6 +7,7 @@
 #include "model/NewsTitle.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Images.h"
 
 #include <QDateTime>
@@ -20,7 +21,7 @@ ArticleNewsCell::ArticleNewsCell(QWidget *parent) : platform::TableViewCell(QStr
     m_newsImageView->setGeometry(10, 8, 72, 65);
     m_newsImageView->setScaledContents(true);
     auto label = [content](const char *name, int px) {
-        auto *l = new QLabel(content);
+        auto *l = new platform::Label(content); // one line each, ended with an ellipsis when long
         l->setObjectName(QString::fromLatin1(name));
         QFont f;
         f.setPixelSize(px);

@@ -51,7 +51,8 @@ void ChannelEditViewController::viewDidLoad()
         l->show();
         return l;
     };
-    m_titleLabel = label(QStringLiteral("我的频道"), QRect(20, 10, 100, 40), 16, true);
+    // The heading ends where the hint beside it begins.
+    m_titleLabel = label(QStringLiteral("我的频道"), QRect(20, 10, 80, 40), 16, true);
     label(QStringLiteral("单击增删频道，长按拖拽排序"), QRect(100, 22, 180, 20), 10, false);
     const int n = int(m_modelArr1.size());
     m_titleLabel2 = label(QStringLiteral("更多频道"), QRect(20, TileGrid::secondHeadingY(n), 100, 20), 16, true);

@@ -4,6 +4,7 @@
 #include "model/JsonValue.h"
 #include "news/ButtomView.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <QDateTime>
@@ -24,8 +25,9 @@ QFont systemFont(int size)
 CommentCell::CommentCell(QWidget *parent) : platform::TableViewCell(reuseId(), parent)
 {
     QWidget *content = contentView();
+    // One-line texts end with an ellipsis when long; the review wraps in the height it needs.
     auto label = [content](const char *name, int size) {
-        auto *l = new QLabel(content);
+        QLabel *l = qstrcmp(name, "reviewLabel") == 0 ? new QLabel(content) : new platform::Label(content);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(systemFont(size));
         return l;
@@ -87,7 +89,7 @@ void CommentCell::layoutSubviews()
     m_reviewLabel->setText(content);
     m_reviewLabel->setGeometry(10, m_nameLabel->geometry().bottom() + 1 + 5, 300, reviewHeight(content));
     const int base = m_reviewLabel->geometry().bottom() + 1;
-    m_zanBtn->move(20, base - 2);
+    m_zanBtn->move(20, base); // under the review, not over its last points
     m_zanLabel->setGeometry(45, base + 5, 40, 15);
     m_stepBtn->move(110, base + 5);
     m_stepLabel->setGeometry(135, base + 5, 40, 15);

@@ -6,6 +6,7 @@
 #include "news/ArticleNewsCell.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/ViewTag.h"
 
@@ -15,7 +16,7 @@ ImageNewsCell::ImageNewsCell(QWidget *parent) : platform::TableViewCell(QStringL
 {
     QWidget *content = contentView();
     auto label = [content](const char *name, int px) {
-        auto *l = new QLabel(content);
+        auto *l = new platform::Label(content); // one line each, ended with an ellipsis when long
         l->setObjectName(QString::fromLatin1(name));
         QFont f;
         f.setPixelSize(px);

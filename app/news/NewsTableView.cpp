@@ -13,6 +13,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewTag.h"
 
@@ -62,7 +63,7 @@ void NewsTableView::_initTableHeaderView()
     m_captionStrip->setGeometry(0, 170, w, 30);
     m_captionStrip->setAttribute(Qt::WA_StyledBackground, true);
     m_captionStrip->setStyleSheet(QStringLiteral("QWidget#captionStrip { background: rgba(255, 255, 255, 0.5); }"));
-    m_captionLabel = new QLabel(m_captionStrip);
+    m_captionLabel = new platform::Label(m_captionStrip); // one line, ended with an ellipsis when long
     m_captionLabel->setObjectName(QStringLiteral("captionLabel"));
     m_captionLabel->setGeometry(0, 0, 200, 30);
     m_captionLabel->setTextFormat(Qt::PlainText);

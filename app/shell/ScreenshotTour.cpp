@@ -19,6 +19,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/DrawerController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
@@ -128,12 +129,36 @@ void ScreenshotTour::step()
     }
     // A slow machine (a sanitizer build) may still be moving a drawer or a screen: a
     // picture is taken of a still screen only.
-    if (platform::Animation::running() > 0) {
+    if (platform::Animation::running() > 0 || stillLoading()) {
         QTimer::singleShot(50, this, &ScreenshotTour::step);
         return;
     }
     m_steps[m_next++]();
     QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step);
+}
+
+bool ScreenshotTour::stillLoading()
+{
+    // A toast lets touches through and goes by itself; a busy overlay takes them.
+    platform::ProgressHUD *busy = nullptr;
+    for (platform::ProgressHUD *hud : AppDelegate::shared().window()->findChildren<platform::ProgressHUD *>()) {
+        if (hud->isVisible() && !hud->passesTouches() && hud != m_givenUp) {
+            busy = hud;
+            break;
+        }
+    }
+    if (!busy) {
+        m_loading.invalidate();
+        return false;
+    }
+    if (!m_loading.isValid())
+        m_loading.start();
+    if (m_loading.elapsed() < kLoadWaitMs)
+        return true;
+    std::fprintf(stderr, "screenshots: still loading after %d ms, going on\n", kLoadWaitMs);
+    m_givenUp = busy;
+    m_loading.invalidate();
+    return false;
 }
 
 void ScreenshotTour::shoot(const QString &name)

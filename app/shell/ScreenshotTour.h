@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
+namespace platform {
+class ProgressHUD;
+}
+
 // Walks through the menus the way a person would and writes a PNG of each screen it opens
 // into a folder, then quits the application. For looking at the screens without a display.
+// Like a person, it waits for what moves to come to rest and for a screen's busy overlay
+// (a page loading) to go before it goes on, up to kLoadWaitMs for each overlay.
 class ScreenshotTour : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +32,11 @@ signals:
     void finished();
 
 private:
+    static constexpr int kLoadWaitMs = 10000;
+
     void step();
+    // Whether the window still shows a busy overlay worth waiting for.
+    bool stillLoading();
     void shoot(const QString &name);
     QString m_folder;
     QList<std::function<void()>> m_steps;
@@ -33,4 +45,6 @@ private:
     QStringList m_shots;
     bool m_quitsAtEnd = true;
     std::function<void(const QString &)> m_onShot;
+    QElapsedTimer m_loading;                   // since the overlay waited for came up
+    QPointer<platform::ProgressHUD> m_givenUp; // an overlay that outlasted the wait
 };

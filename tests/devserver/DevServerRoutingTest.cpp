@@ -32,7 +32,8 @@ TEST_F(DevServerRoutingTest, EveryRoleListensAtItsOwnBaseAddressAndAnswersItsDem
         {"cms", "/velt_cms4m", "GET", "/city/list.action", "application/json;charset=UTF-8", "\"locationName\":\"北京市\""},
         {"oa", "/velt_oa/", "POST", "/userManager/insertMobileEquipToInterface.action", "application/json;charset=UTF-8", "\"result\":1"},
         {"education", "/qovd_cms/", "POST", "addTerminalOpenTotalToInterface", "application/json;charset=UTF-8", "\"result\":1"},
-        {"card", "/velt_card/", "GET", "card/getShowCardListToInterface.action", "application/json;charset=UTF-8", "\"rows\":[]"},
+        // The card store answers a list without a category with an empty list.
+        {"card", "/velt_card/", "GET", "card/getShowCardListToInterface.action", "application/json;charset=UTF-8", "[]"},
         {"book", "/velt_book/", "GET", "book/getBookListToInterface.action", "application/json;charset=UTF-8", "\"rows\":[]"},
         {"mainsite", "/", "GET", "", "text/html;charset=UTF-8", "mainsite"},
         {"store", "/", "GET", "", "text/html;charset=UTF-8", "store"},

@@ -1,9 +1,11 @@
 #include "HttpClient.h"
+#include "RawClient.h"
 
 #include "support/HomeTest.h"
 #include "support/Wait.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/Roles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 using devserver::DevServer;
@@ -152,6 +156,49 @@ TEST_F(DevServerStartTest, APortInUseFailsTheStartAndTheServerCanStartAgain)
     HttpClient client;
     EXPECT_EQ(client.get(first.url("cms", "/city/list.action")).status, 200);
     EXPECT_NE(first.port("cms"), 0);
+}
+
+// A restart that hands its listening sockets over: between the two servers every port stays
+// taken (nothing else can bind it, and a connection made meanwhile waits for the new server),
+// the new server answers on the same ports, and sockets handed to a server that never starts
+// are closed with it.
+TEST_F(DevServerStartTest, HandedOverListenersKeepEveryPortTakenAcrossARestart)
+{
+    DevServer first;
+    ASSERT_TRUE(first.start());
+    const quint16 cms = first.port("cms");
+    const quint16 book = first.port("book");
+    const QByteArray cities = first.url("cms", "/city/list.action").path(QUrl::FullyEncoded).toUtf8();
+    DevServer::Options options;
+    options.listeners = first.stopKeepingListeners();
+    EXPECT_FALSE(first.isRunning());
+    QStringList roles = devserver::Roles::names();
+    roles.sort();
+    EXPECT_EQ(options.listeners.keys(), roles) << "one listener a role";
+    EXPECT_TRUE(first.stopKeepingListeners().isEmpty()) << "nothing to hand over when stopped";
+
+    QTcpServer intruder;
+    EXPECT_FALSE(intruder.listen(QHostAddress::LocalHost, cms)) << "the port stays taken between the servers";
+    RawClient early;
+    ASSERT_TRUE(early.connectTo(cms)) << "the old socket still takes connections";
+    early.send("GET " + cities + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+
+    DevServer second(options);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.port("cms"), cms);
+    EXPECT_EQ(second.port("book"), book);
+    ASSERT_TRUE(early.waitForClose());
+    EXPECT_EQ(RawClient::status(early.received()), 200) << "the new server answers what came meanwhile";
+    HttpClient client;
+    EXPECT_EQ(client.get(second.url("cms", "/city/list.action")).status, 200);
+
+    // Handed to a server destroyed without starting: closed with it, so nothing listens.
+    options.listeners = second.stopKeepingListeners();
+    { DevServer unused(options); }
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, cms);
+    ASSERT_TRUE(testsupport::waitFor([&] { return late.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(late.error(), QAbstractSocket::ConnectionRefusedError);
 }
 
 // The program of the local run: reads its ports from --config and options, prints the base

@@ -52,8 +52,9 @@ void DevServerFixture::startServer(const devserver::DevServer::Options &options)
 {
     if (m_server)
         m_server->stop();
+    m_server = std::make_unique<devserver::DevServer>(options);
     m_options = options;
-    m_server = std::make_unique<devserver::DevServer>(m_options);
+    m_options.listeners.clear(); // the server owns them now
     QString error;
     ASSERT_TRUE(m_server->start(&error)) << error.toStdString();
 }
@@ -61,11 +62,11 @@ void DevServerFixture::startServer(const devserver::DevServer::Options &options)
 void DevServerFixture::restartServer(bool freshData)
 {
     devserver::DevServer::Options options = m_options;
-    for (const QString &role : devserver::Roles::names())
-        options.ports.insert(role, m_server->port(role));
     if (freshData)
         options.dataDir = copyDemoData();
-    m_server->stop();
+    // The new server takes the old one's listening sockets over: closing and binding the
+    // ports again left a moment in which another program's connection could take one.
+    options.listeners = m_server->stopKeepingListeners();
     m_server.reset();
     startServer(options);
 }

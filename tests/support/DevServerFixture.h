@@ -34,10 +34,10 @@ protected:
 
     // The options the server was started with (its data folder among them).
     const devserver::DevServer::Options &serverOptions() const { return m_options; }
-    // Stops the server and starts a new one on the same ports, as a restarted process
-    // would: what it kept in its data folder stays, everything in memory is gone. With
-    // freshData the new one gets a new copy of the demo data instead. Fails the test when
-    // a port was taken meanwhile.
+    // Stops the server and starts a new one on the same ports, as a restarted process that
+    // inherits its listening sockets would: what it kept in its data folder stays,
+    // everything in memory (connections among it) is gone. With freshData the new one gets
+    // a new copy of the demo data instead.
     void restartServer(bool freshData = false);
     // Starts the server with changed options (idle time-out, body limit ...) on new ports.
     void startServer(const devserver::DevServer::Options &options);

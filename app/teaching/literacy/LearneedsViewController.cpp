@@ -42,11 +42,13 @@ void LearneedsViewController::viewWillDisappear(bool animated)
 
 void LearneedsViewController::didLoadViews()
 {
+    // The search bar is 4 points taller than the strip it replaces: the pages begin under it.
     QWidget *bar = containerView();
     bar->setParent(sliderSwitchView());
     bar->move(0, 0);
     bar->show();
     bar->raise();
+    sliderSwitchView()->setPagesTop(bar->height());
 }
 
 QWidget *LearneedsViewController::containerView()

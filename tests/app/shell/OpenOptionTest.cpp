@@ -33,12 +33,13 @@ protected:
         testsupport::waitFor([] { return dynamic_cast<T *>(ScreenDriver::visibleScreen()) != nullptr; });
         return dynamic_cast<T *>(ScreenDriver::visibleScreen());
     }
-    // The back button of a screen opened in its own stack closes the stack.
-    static void closeWithBackButton(platform::ViewController *screen)
+    // The back button of a screen opened in its own stack (the bar's, unless the screen
+    // draws its own) closes the stack.
+    static void closeWithBackButton(platform::ViewController *screen, QWidget *ownButton = nullptr)
     {
         QPointer<platform::ViewController> stack(screen->navigationController());
         QPointer<platform::ViewController> guarded(screen);
-        ScreenDriver::tap(screen->navigationItem()->leftBarButtonItem()->button());
+        ScreenDriver::tap(ownButton ? ownButton : screen->navigationItem()->leftBarButtonItem()->button());
         ScreenDriver::settle();
         EXPECT_TRUE(testsupport::waitFor([&] { return stack.isNull() && guarded.isNull(); }));
     }
@@ -86,7 +87,7 @@ TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStac
     auto *detail = waitForScreen<BookDetailViewController>();
     ASSERT_NE(detail, nullptr);
     EXPECT_FALSE(detail->bookModel()->commodityCodeString().isEmpty());
-    EXPECT_TRUE(ScreenDriver::isShowing("折扣价：￥29.9"));
+    EXPECT_EQ(detail->presentPriceLabel()->text(), "29.9");
     ScreenDriver::tap(detail->buyButton());
     ScreenDriver::settle();
     auto *order = waitForScreen<BookOrderViewController>();
@@ -95,7 +96,7 @@ TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStac
     EXPECT_EQ(order->priceText(), "29.9");
     order->navigationController()->popViewControllerAnimated(false);
     ScreenDriver::settle();
-    closeWithBackButton(detail);
+    closeWithBackButton(detail, detail->leftButton()); // the detail hides the bar and draws its own
 
     // The prompt over its demo caller: buy brings the recharge over it and leaves the prompt;
     // cancel removes the prompt and closes.

@@ -81,9 +81,17 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     // The tab pager's selection marker lies behind the selected title; a popup menu lies
     // over the whole window; the paid item list's table starts 5 points down at its full
     // height, so its last 5 points lie under the bottom bar.
-    {"DOVSliderSwitchView#sliderSwitchView", "QLabel#shadowImageView", "*", "the selection marker behind the selected tab"},
+    {"DOVSliderSwitchView", "QLabel#shadowImageView", "*", "the selection marker behind the selected tab"},
     {"", "platform::PopupMenu#popupMenu", "*", "a popup menu over the window"},
     {"", "ChildTableView#childTableView", "QWidget#bottomView", "the paid list's last 5 points under its bottom bar"},
+    // The area news: the banner's caption strip lies over the foot of its picture; the
+    // comment count is a badge on the comments button's corner; a picture set's caption
+    // (its shaded band, text and page number) lies over the foot of the pictures.
+    {"NewsTableView", "platform::ScrollView#bannerPager", "QWidget#captionStrip", "the banner's caption over its picture"},
+    {"ButtomView", "QPushButton#moreReviewBtn", "QLabel#moreLabel", "the comment count's badge on its button"},
+    {"", "QLabel#captionBand", "*", "the picture set's shaded band behind its caption, over the pictures"},
+    {"", "platform::ScrollView#imageScrollview", "QTextEdit#textViewContent", "the picture set's caption over the pictures"},
+    {"", "platform::ScrollView#imageScrollview", "QLabel#labelPage", "the picture set's page number over the pictures"},
 };
 
 // Controls the layout places partly past their parent's side on purpose.

@@ -94,6 +94,9 @@ TEST_F(LearneedsViewControllerTest, EveryPageShowsTheLiteracyModulesWithTheStrip
     EXPECT_EQ(hub->views().at(0)->dataList().first()->ICON(), ServerConfig::EducationBaseURL() + "upload/images/i.png");
     EXPECT_EQ(hub->views().at(0)->jumpType(), 2);
     EXPECT_TRUE(hub->containerView()->isVisible());
+    // The bar, taller than the strip it replaces, lies on the pages' top edge, not over them.
+    EXPECT_EQ(hub->containerView()->geometry(), QRect(0, 0, hub->view()->width(), 44));
+    EXPECT_EQ(hub->sliderSwitchView()->rootScrollView()->y(), 44);
     EXPECT_EQ(hub->textField()->placeholderText(), "请输入要查询的汉字");
     EXPECT_TRUE(hub->title().isEmpty());
 
