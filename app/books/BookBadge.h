@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QLabel;
+#include <QLabel>
 
 // The finished-or-serialising badge of audio books. The flag reads one way on the detail
 // header and the collected rows of "我的" (0 finished) and the other way on the category

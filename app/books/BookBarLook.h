@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class QPushButton;
+#include <QPushButton>
 namespace platform {
 class ViewController;
 }

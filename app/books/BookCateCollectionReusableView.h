@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class QLabel;
+#include <QLabel>
 
 // A section header of the category grid (reuse identifier "bookCateHeader"): the
 // top-level category's name beside a green bar.

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class QLabel;
+#include <QLabel>
 
 // A subcategory of the category grid (reuse identifier "bookCate"): its name, centred.
 class BookCateCollectionViewCell : public platform::CollectionViewCell {

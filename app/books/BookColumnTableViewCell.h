@@ -8,11 +8,9 @@
 #include <QPointer>
 #include <memory>
 
-class QLabel;
-class QPushButton;
-namespace platform {
-class ImageView;
-}
+#include <QLabel>
+#include <QPushButton>
+#include "platform/ui/ImageView.h"
 
 class BookColumnTableViewCellDelegate {
 public:

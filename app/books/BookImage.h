@@ -2,8 +2,8 @@
 
 #include <QString>
 
-class QAbstractButton;
-class QLabel;
+#include <QAbstractButton>
+#include <QLabel>
 class QWidget;
 
 // Bundle pictures on the audio-book screens' labels and buttons. The name shown stays

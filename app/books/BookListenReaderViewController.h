@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <memory>
 
-class QTextEdit;
+#include <QTextEdit>
 class StreamAudioEngine;
 
 // The reader of one audio book: plays one chapter at a time through its own streaming

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <memory>
 
-class DOVSegment;
+#include "core/DOVSegment.h"
 
 // "我的", third tab of the audio-book tab bar: the collected books, the downloaded books and
 // the reading history, read from the application database only, each time the segment

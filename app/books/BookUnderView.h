@@ -3,10 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-class QLabel;
-class QPushButton;
-class QSlider;
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 
 class BookUnderViewDelegate {
 public:

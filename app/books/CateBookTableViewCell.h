@@ -6,10 +6,8 @@
 
 #include <QPointer>
 
-class QLabel;
-namespace platform {
-class ImageView;
-}
+#include <QLabel>
+#include "platform/ui/ImageView.h"
 
 // A row of a book list (reuse identifier "cateBook"): cover, name, author, publisher,
 // introduction and the finished badge, which this list reads with 1 as finished.

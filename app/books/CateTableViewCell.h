@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class QLabel;
+#include <QLabel>
 
 // A chapter of the reader's catalogue (reuse identifier "catecell").
 class CateTableViewCell : public platform::TableViewCell {

@@ -5,11 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-namespace platform {
-class ImageView;
-}
+#include <QLabel>
+#include <QPushButton>
+#include "platform/ui/ImageView.h"
 
 class ChapterHeaderViewDelegate {
 public:

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
-class QLabel;
-class QPushButton;
+#include <QLabel>
+#include <QPushButton>
 
 class ChapterTableViewCellDelegate {
 public:

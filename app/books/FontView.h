@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-class QLabel;
-class QPushButton;
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 
 // What the font chooser's owner answers: 标准, 大, 中大 and 超大.
 class FontViewDelegate {

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-class QLabel;
-class QPushButton;
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 
 class IntroduceViewDelegate {
 public:

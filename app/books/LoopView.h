@@ -9,10 +9,8 @@
 #include <QWidget>
 #include <memory>
 
-namespace platform {
-class ImageView;
-class PageControl;
-}
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PageControl.h"
 
 class LoopViewDelegate {
 public:

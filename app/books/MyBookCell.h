@@ -7,11 +7,9 @@
 
 #include <QPointer>
 
-class QLabel;
-class QPushButton;
-namespace platform {
-class ImageView;
-}
+#include <QLabel>
+#include <QPushButton>
+#include "platform/ui/ImageView.h"
 
 // What the three rows of "我的" share: cover, title, one line of detail and the select
 // button of edit mode, which flips its own mark and then tells the row's delegate.

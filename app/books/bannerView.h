@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAbstractButton;
-class QPushButton;
+#include <QAbstractButton>
+#include <QPushButton>
 
 class bannerViewDelegate {
 public:
