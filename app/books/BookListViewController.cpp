@@ -60,12 +60,16 @@ void BookListViewController::requestData()
                                               return;
                                           self->hideHUD();
                                           self->m_tableView->show();
-                                          const auto books = BookReplies::pagedList(reply);
-                                          if (books.isEmpty())
-                                              return;
-                                          self->m_booksArray.append(books);
-                                          self->m_tableView->reloadData();
+                                          self->appendBooks(BookReplies::pagedList(reply));
                                       });
+}
+
+void BookListViewController::appendBooks(const QList<std::shared_ptr<BookListenModel>> &books)
+{
+    if (books.isEmpty())
+        return;
+    m_booksArray.append(books);
+    m_tableView->reloadData();
 }
 
 void BookListViewController::refreshViewBeginRefreshing()

@@ -34,6 +34,8 @@ public:
 
     void requestData();
     void refreshViewBeginRefreshing();
+    // A page's books appended in arrival order; the table shows them.
+    void appendBooks(const QList<std::shared_ptr<BookListenModel>> &books);
 
     int numberOfRowsInSection(platform::TableView *, int) override { return int(m_booksArray.size()); }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;

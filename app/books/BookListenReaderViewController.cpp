@@ -104,7 +104,8 @@ void BookListenReaderViewController::viewDidLoad()
 void BookListenReaderViewController::layoutPage()
 {
     const int w = view()->width(), h = view()->height();
-    m_textView->setGeometry(0, 0, w, h);
+    // The text between the two bars; the choosers and the catalogue open over it.
+    m_textView->setGeometry(0, BookNavigationView::kHeight, w, qMax(0, h - BookNavigationView::kHeight - BookUnderView::kHeight));
     m_bookNaviView->setGeometry(0, 0, w, BookNavigationView::kHeight);
     m_bookUnderView->setGeometry(0, h - BookUnderView::kHeight, w, BookUnderView::kHeight);
     m_fontView->setGeometry(0, h - BookUnderView::kHeight - FontView::kHeight, w, FontView::kHeight);

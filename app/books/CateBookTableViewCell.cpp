@@ -49,10 +49,11 @@ void CateBookTableViewCell::layoutSubviews()
     platform::TableViewCell::layoutSubviews();
     const int w = width();
     m_bookImageView->setGeometry(10, 10, 75, 100);
-    m_isEndImageView->setGeometry(10, 10, 40, 40);
-    const int x = 95, tw = w - x - 10;
-    m_bookName->setGeometry(x, 10, tw, 20);
-    m_authorLabel->setGeometry(x, 34, tw, 16);
-    m_publisherLabel->setGeometry(x, 52, tw, 16);
+    // The badge at the row's right, beside the name, author and publisher.
+    m_isEndImageView->setGeometry(w - 46, 10, 36, 36);
+    const int x = 95, tw = w - x - 10, beside = w - x - 50;
+    m_bookName->setGeometry(x, 10, beside, 20);
+    m_authorLabel->setGeometry(x, 34, beside, 16);
+    m_publisherLabel->setGeometry(x, 52, beside, 16);
     m_introduceLabel->setGeometry(x, 72, tw, 38);
 }

@@ -73,11 +73,11 @@ void ChapterHeaderView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int w = width();
     m_bookImageView->setGeometry(10, 10, 68, 90);
-    m_isEndImageView->setGeometry(10, 10, 36, 36);
     const int x = 88, tw = w - x - 90;
     m_bookTitleLabel->setGeometry(x, 12, tw, 22);
     m_chapterCountLabel->setGeometry(x, 40, tw, 18);
     m_authorLabel->setGeometry(x, 62, tw, 18);
+    m_isEndImageView->setGeometry(w - 80, 4, 32, 32);
     m_collectButton->setGeometry(w - 80, 40, 30, 30);
     m_downloadButton->setGeometry(w - 40, 40, 30, 30);
 }

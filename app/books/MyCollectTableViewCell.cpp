@@ -27,5 +27,5 @@ void MyCollectTableViewCell::sendClick()
 void MyCollectTableViewCell::layoutSubviews()
 {
     MyBookCell::layoutSubviews();
-    m_isEndIV->setGeometry(10, 10, 32, 32);
+    m_isEndIV->setGeometry(80, 74, 22, 22);
 }

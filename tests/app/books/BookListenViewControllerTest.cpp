@@ -73,7 +73,8 @@ TEST_F(BookListenViewControllerTest, OpeningAsksTheThreeListsOnceAndFillsTheBann
     ASSERT_TRUE(best && fresh);
     EXPECT_EQ(best->height(), 170);
     EXPECT_EQ(best->titleLabel()->text(), "畅销排行");
-    EXPECT_EQ(best->titleLabel()->palette().color(QPalette::WindowText), QColor(71, 188, 99));
+    EXPECT_TRUE(best->titleLabel()->styleSheet().contains(QColor(71, 188, 99).name()));
+    EXPECT_TRUE(best->rectImageView()->styleSheet().contains(QColor(71, 188, 99).name()));
     EXPECT_EQ(fresh->titleLabel()->text(), "新书上架");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(best->iv(i)->imageURL().toString(), BookReplies::coverAddress(ServerConfig::BookBaseURL(), *home->bestSellerModelArray()[i]));

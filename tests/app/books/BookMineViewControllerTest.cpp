@@ -76,8 +76,8 @@ protected:
     // The segment as a person taps it.
     void chooseSegment(BookMineViewController *mine, int i)
     {
-        const auto labels = mine->segment()->labels();
-        ScreenDriver::click(mine->segment(), labels[i]->geometry().center());
+        const auto parts = mine->segment()->imageViews();
+        ScreenDriver::click(mine->segment(), parts[i]->geometry().center());
         ScreenDriver::settle();
     }
     MyBookCell *row(BookMineViewController *mine, int i)
