@@ -14,6 +14,7 @@
 
 namespace {
 const QColor kGreen(71, 188, 99);
+const QColor kLayoutColour(255, 153, 0);
 } // namespace
 
 BookColumnTableViewCell::BookColumnTableViewCell(QWidget *parent) : platform::TableViewCell(reuseIdentifier(), parent)
@@ -22,12 +23,12 @@ BookColumnTableViewCell::BookColumnTableViewCell(QWidget *parent) : platform::Ta
     m_rectImageView = new QLabel(contentView());
     m_rectImageView->setObjectName(QStringLiteral("rectImageView"));
     m_rectImageView->setAutoFillBackground(true);
-    m_rectImageView->setStyleSheet(QStringLiteral("background-color: rgb(255, 153, 0);"));
+    m_rectImageView->setStyleSheet(QStringLiteral("background-color: %1;").arg(kLayoutColour.name()));
     m_titleLabel = new platform::Label(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(platform::Fonts::bold(15));
-    m_titleLabel->setText(QStringLiteral("新书上架"));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: rgb(255, 153, 0);"));
+    m_titleLabel->setText(layoutTitle());
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kLayoutColour.name()));
     for (int i = 0; i < 3; ++i) {
         auto *iv = new platform::ImageView(contentView());
         iv->setObjectName(QStringLiteral("iv%1").arg(i + 1));
@@ -49,8 +50,13 @@ BookColumnTableViewCell::BookColumnTableViewCell(QWidget *parent) : platform::Ta
 void BookColumnTableViewCell::setTitleText(const QString &text)
 {
     m_titleText = text;
-    if (text != bestSellerTitle())
+    if (text != bestSellerTitle()) {
+        // A reused cell shows the layout's title and colours again, not the row it showed.
+        m_titleLabel->setText(layoutTitle());
+        m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kLayoutColour.name()));
+        m_rectImageView->setStyleSheet(QStringLiteral("background-color: %1;").arg(kLayoutColour.name()));
         return;
+    }
     m_titleLabel->setText(text);
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreen.name()));
     m_rectImageView->setStyleSheet(QStringLiteral("background-color: %1;").arg(kGreen.name()));

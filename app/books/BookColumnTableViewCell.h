@@ -22,12 +22,14 @@ public:
 
 // A row of the audio-book home (reuse identifier "column"): a title with a coloured bar,
 // the covers of the first three books of its list and a more button. The best-seller row
-// is the one titled "畅销排行"; any other row keeps the layout's title ("新书上架").
+// is the one titled "畅销排行"; any other title shows the layout's ("新书上架"), so a cell
+// reused from the best-seller row does not keep that row's title and colours.
 class BookColumnTableViewCell : public platform::TableViewCell {
     Q_OBJECT
 public:
     static QString reuseIdentifier() { return QStringLiteral("column"); }
     static QString bestSellerTitle() { return QStringLiteral("畅销排行"); }
+    static QString layoutTitle() { return QStringLiteral("新书上架"); }
 
     explicit BookColumnTableViewCell(QWidget *parent = nullptr);
 

@@ -107,6 +107,7 @@ platform::TableViewCell *BookListenViewController::cellForRowAtIndexPath(platfor
         cell->setTitleText(BookColumnTableViewCell::bestSellerTitle());
         cell->setModelArray(m_bestSellerModelArray);
     } else {
+        cell->setTitleText(QString());
         cell->setModelArray(m_publisherModelArray);
     }
     cell->setDelegate(this);

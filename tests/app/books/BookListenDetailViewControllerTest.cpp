@@ -228,8 +228,9 @@ TEST_F(BookListenDetailViewControllerTest, BadDetailRepliesShowTheMessageAndLeav
         EXPECT_EQ(toasts(), c.message ? QStringList{"网络有问题请稍候再试"} : QStringList()) << c.name;
         EXPECT_EQ(detail->headerView()->isVisible(), !c.message) << c.name;
         EXPECT_EQ(detail->tableView()->isVisible(), !c.message) << c.name;
-        if (!c.message)
+        if (!c.message) {
             EXPECT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 0) << c.name;
+        }
     }
 }
 

@@ -269,8 +269,9 @@ TEST_F(BookListenReaderViewControllerTest, SeekingReachesOnlyIntoTheDownloadedSh
     const double before = reader->musicPlayer()->player() ? reader->musicPlayer()->player()->currentTime() : 0;
     ScreenDriver::drag(slider, QPoint(2, slider->height() / 2), QPoint(int(slider->width() * 0.8), slider->height() / 2));
     EXPECT_GT(BookUnderView::share(slider), 0.3);
-    if (auto *player = reader->musicPlayer()->player())
+    if (auto *player = reader->musicPlayer()->player()) {
         EXPECT_DOUBLE_EQ(player->currentTime(), before);
+    }
 }
 
 TEST_F(BookListenReaderViewControllerTest, AChapterStoredAsDownloadedPlaysItsFileAtOnceWithoutAFetch)

@@ -97,13 +97,14 @@ TEST_F(BookListenViewControllerTest, CoversTheBannerAndMoreButtonsOpenTheirScree
     nav->popViewControllerAnimated(false);
     ScreenDriver::settle();
 
-    // The banner turned to its third page by a person's swipe, then tapped.
+    // The banner turned to its third page by two drags, then tapped.
     LoopView *banner = home->loopSV();
     const int w = banner->width();
     for (int page = 1; page <= 2; ++page) {
-        ScreenDriver::swipe(banner->scrollView(), QPoint(w - 20, 80), QPoint(20, 80));
+        banner->scrollView()->simulateDrag(QPoint(-(w - 40), 0));
         testsupport::waitFor([&] { return banner->currentPage() == page && !banner->scrollView()->isDragging(); });
     }
+    EXPECT_EQ(banner->scrollView()->contentOffset().x(), 2 * w) << "paging rests on a page";
     ASSERT_EQ(banner->currentPage(), 2);
     EXPECT_EQ(banner->pageControl()->currentPage(), 2);
     ScreenDriver::settle();

@@ -160,7 +160,7 @@ TEST_F(BookMineViewControllerTest, DeletingTheSecondAndThirdDownloadsResetsExact
         ScreenDriver::tap(mine->editBar()->deleteButton());
         EXPECT_EQ(codes(mine->downloadBooksArray()), QStringList{"D1"});
         // The next round starts from clean tables.
-        for (const QString &code : {"D1", "D2", "D3"}) {
+        for (const QString code : {"D1", "D2", "D3"}) {
             db().deleteBookModelByBookCode(code);
             for (int i = 0; i < 2; ++i)
                 db().deleteChapterModelByChapterCode(chapterOf(code, i).chapterCode());
