@@ -86,7 +86,7 @@ TEST_F(BookListenReaderViewControllerTest, OpeningRecordsTheHistoryFetchesTheTex
     EXPECT_EQ(stored.first()->readCount(), 3);
     EXPECT_EQ(reader->bookNaviView()->title()->text(), "第3章");
     EXPECT_TRUE(reader->textView()->toPlainText().contains("第3章 小刺猬")) << "the server's text of the chapter";
-    EXPECT_EQ(reader->textView()->font().pointSize() > 0 ? reader->textView()->property("fontSize").toInt() : 0, 18);
+    EXPECT_EQ(reader->textView()->property("fontSize").toInt(), 18);
     EXPECT_EQ(reader->chapterModel()->chapterContent(), reader->textView()->toPlainText());
     EXPECT_FALSE(reader->isDownloadList());
     EXPECT_TRUE(reader->isPlay());
@@ -192,8 +192,12 @@ TEST_F(BookListenReaderViewControllerTest, TheSleepTimerNeedsADurationAndStopsPl
     ScreenDriver::tap(reader->timeView()->startButton());
     EXPECT_EQ(toasts(), QStringList{"定时成功"});
     EXPECT_EQ(reader->timeView()->selectedButton(), reader->timeView()->fifteenButton()) << "the choice stays";
+    // Paused, so that the short demo chapter does not end first; the engine keeps its player.
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer()->downloadState() == EngineDownloadStateDone; }));
+    ASSERT_NE(reader->musicPlayer()->player(), nullptr);
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
     clock.advance(899 * 1000);
-    EXPECT_TRUE(reader->isPlay());
+    EXPECT_NE(reader->musicPlayer()->player(), nullptr);
     clock.advance(1000);
     EXPECT_FALSE(reader->isPlay());
     EXPECT_EQ(reader->musicPlayer()->player(), nullptr) << "the engine was torn down";
@@ -220,8 +224,8 @@ TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFo
         EXPECT_EQ(reader->textView()->font().family(), QFont(QStringLiteral("Helvetica")).family());
     }
     ScreenDriver::tap(reader->fontView()->zdButton());
-    ScreenDriver::settle();
-    EXPECT_EQ(reader->fontView()->greenIV()->x(), reader->fontView()->zdButton()->x());
+    EXPECT_TRUE(testsupport::waitFor([&] { return reader->fontView()->greenIV()->x() == reader->fontView()->zdButton()->x(); }))
+        << "the bar slides under the chosen size";
     // A layout pass puts the bar back under the first button.
     reader->fontView()->resize(reader->fontView()->width() - 10, reader->fontView()->height());
     EXPECT_EQ(reader->fontView()->greenIV()->x(), reader->fontView()->bzButton()->x());
@@ -254,6 +258,8 @@ TEST_F(BookListenReaderViewControllerTest, CollectStoresTheChapterAndTheBookOnce
     EXPECT_EQ(chapter->isDownload(), "N");
     EXPECT_EQ(chapter->chapterContent(), reader->chapterModel()->chapterContent()) << "the text the reader fetched";
     EXPECT_EQ(storedBook("B004")->isCollect(), "Y");
+    // The confirmation closes itself before the next tap can reach the bar.
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
     ScreenDriver::tap(reader->bookUnderView()->collectButton());
     EXPECT_TRUE(alertTitles().contains("已收藏"));
 }
@@ -262,16 +268,24 @@ TEST_F(BookListenReaderViewControllerTest, SeekingReachesOnlyIntoTheDownloadedSh
 {
     auto *reader = open(bookOf("B001", 2), 0);
     QSlider *slider = reader->bookUnderView()->progressSlider();
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer()->player() != nullptr; }));
+    platform::AudioPlayer *player = reader->musicPlayer()->player();
+    // Paused, so that only a seek moves the time.
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
     reader->engineDownloadProgress(reader->musicPlayer(), 0.3);
     EXPECT_DOUBLE_EQ(reader->downloadProgress(), 0.3);
     EXPECT_EQ(reader->bookUnderView()->downloadSlider()->value(), 300);
     // A drag of the person's to 80 %: beyond what arrived, playback does not move.
-    const double before = reader->musicPlayer()->player() ? reader->musicPlayer()->player()->currentTime() : 0;
-    ScreenDriver::drag(slider, QPoint(2, slider->height() / 2), QPoint(int(slider->width() * 0.8), slider->height() / 2));
+    const double before = player->currentTime();
+    const int y = slider->height() / 2;
+    ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));
     EXPECT_GT(BookUnderView::share(slider), 0.3);
-    if (auto *player = reader->musicPlayer()->player()) {
-        EXPECT_DOUBLE_EQ(player->currentTime(), before);
-    }
+    EXPECT_DOUBLE_EQ(player->currentTime(), before);
+    // With all of it arrived, the same drag seeks.
+    reader->engineDownloadProgress(reader->musicPlayer(), 1.0);
+    ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));
+    EXPECT_NEAR(player->currentTime(), BookUnderView::share(slider) * player->duration(), 0.01);
+    EXPECT_GT(player->currentTime(), before);
 }
 
 TEST_F(BookListenReaderViewControllerTest, AChapterStoredAsDownloadedPlaysItsFileAtOnceWithoutAFetch)

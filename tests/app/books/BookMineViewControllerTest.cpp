@@ -216,9 +216,13 @@ TEST_F(BookMineViewControllerTest, RowsOpenTheDetailPageAndALaterCollectionShows
     ScreenDriver::tap(detail->headerView()->collectButton());
     ScreenDriver::tap(ScreenDriver::findByName("leftButton"));
     ASSERT_EQ(ScreenDriver::visibleScreen(), mine);
-    chooseSegment(mine, 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !mine->navigationController()->isAnimating(); }));
+    EXPECT_EQ(storedBook("B001")->isCollect(), "Y");
+    chooseSegment(mine, 2);
+    EXPECT_EQ(mine->tvcNumber(), 2) << mine->segment()->selectedIndex();
     EXPECT_TRUE(mine->collectBooksArray().isEmpty()) << "not read again until its segment is chosen";
     chooseSegment(mine, 0);
+    EXPECT_EQ(mine->tvcNumber(), 0) << mine->segment()->selectedIndex();
     EXPECT_EQ(codes(mine->collectBooksArray()), QStringList{"B001"});
     ScreenDriver::tapRow(mine->tableView(), {0, 0});
     detail = dynamic_cast<BookListenDetailViewController *>(ScreenDriver::visibleScreen());
