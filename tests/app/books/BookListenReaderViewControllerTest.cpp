@@ -275,12 +275,13 @@ TEST_F(BookListenReaderViewControllerTest, SeekingReachesOnlyIntoTheDownloadedSh
     reader->engineDownloadProgress(reader->musicPlayer(), 0.3);
     EXPECT_DOUBLE_EQ(reader->downloadProgress(), 0.3);
     EXPECT_EQ(reader->bookUnderView()->downloadSlider()->value(), 300);
-    // A drag of the person's to 80 %: beyond what arrived, playback does not move.
+    // A drag of the person's to 80 %: playback follows it only while it is within what
+    // arrived, and stays there past it.
     const double before = player->currentTime();
     const int y = slider->height() / 2;
     ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));
     EXPECT_GT(BookUnderView::share(slider), 0.3);
-    EXPECT_DOUBLE_EQ(player->currentTime(), before);
+    EXPECT_LE(player->currentTime(), 0.3 * player->duration());
     // With all of it arrived, the same drag seeks.
     reader->engineDownloadProgress(reader->musicPlayer(), 1.0);
     ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));

@@ -102,7 +102,8 @@ TEST_F(BookListenViewControllerTest, CoversTheBannerAndMoreButtonsOpenTheirScree
     const int w = banner->width();
     for (int page = 1; page <= 2; ++page) {
         banner->scrollView()->simulateDrag(QPoint(-(w - 40), 0));
-        testsupport::waitFor([&] { return banner->currentPage() == page && !banner->scrollView()->isDragging(); });
+        // Paging settles on the page before the next drag or the tap.
+        testsupport::waitFor([&] { return banner->currentPage() == page && banner->scrollView()->contentOffset().x() == page * w; });
     }
     EXPECT_EQ(banner->scrollView()->contentOffset().x(), 2 * w) << "paging rests on a page";
     ASSERT_EQ(banner->currentPage(), 2);
