@@ -64,8 +64,11 @@ void BM_BookListPageArrives(benchmark::State &state)
 {
     Home home;
     const int n = int(state.range(0));
+    // A category the server holds no books of: only the benchmark's books are listed.
+    auto empty = std::make_shared<BookCategory>();
+    empty->setCategoryCode(QStringLiteral("none"));
     auto *list = new BookListViewController;
-    list->setBestSellerPage(true);
+    list->setBookCate(empty);
     show(list);
     officebench::waitUntil([&] { return list->tableView() && list->tableView()->isVisible(); });
     list->appendBooks(makeBooks(n));
