@@ -13,7 +13,11 @@
 #include "data/DOVDataBase.h"
 #include "data/ServerConfig.h"
 
+#include "platform/app/ApplicationHome.h"
 #include "platform/ui/Window.h"
+
+#include <QDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -87,9 +91,28 @@ void BM_MyHistoryChosen(benchmark::State &state)
 {
     Home home;
     const int n = int(state.range(0));
-    DOVDataBase *db = DOVDataBase::shareInstanceDB();
-    for (const auto &book : makeBooks(n))
-        db->insertBookModel(*book, QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("Y"), 3);
+    // The table made by the database layer, filled in one transaction (a row a commit
+    // would take minutes at 10,000).
+    DOVDataBase::shareInstanceDB()->selectBookModelsRead();
+    sqlite3 *raw = nullptr;
+    sqlite3_open(QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("VELT.db")).toUtf8().constData(), &raw);
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO tsct_book(bookCode, bookName, author, introduction, imgUrl, chapterCount, isEnd, "
+                       "isCollect, isDownload, isRead, readCount) VALUES (?, ?, 'a', 'i', 'upload/images/n-300x400.png', '5', '0', "
+                       "'N', 'N', 'Y', '3')",
+                       -1, &insert, nullptr);
+    for (const auto &book : makeBooks(n)) {
+        const QByteArray code = book->bookCode().toUtf8(), name = book->bookName().toUtf8();
+        sqlite3_bind_text(insert, 1, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
     auto *mine = show(new BookMineViewController);
     for (auto _ : state) {
         mine->changeView(BookMineViewController::History);
