@@ -11,6 +11,7 @@
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
 #include "shell/NewsTourSteps.h"
+#include "shell/AudioBookTourSteps.h"
 #include "shell/CardTourSteps.h"
 #include "shell/PaymentTourSteps.h"
 #include "teaching/TeachingTourSteps.h"
@@ -113,6 +114,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject
     m_steps.append(NewsTourSteps::steps(QStringLiteral("80"), [this](const QString &n) { shoot(n); }));
     // The book shop's detail, a picture-card list and the card reader, turned with its panel.
     m_steps.append(CardTourSteps::steps(QStringLiteral("9"), [this](const QString &n) { shoot(n); }));
+    // The audio books: home, categories, a list, a book, its reader and "我的".
+    m_steps.append(AudioBookTourSteps::steps(QStringLiteral("92"), [this](const QString &n) { shoot(n); }));
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

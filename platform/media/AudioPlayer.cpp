@@ -66,9 +66,12 @@ private:
     }
     void tick()
     {
-        if (!m_playing)
+        // A player stopped while the shared instances go (its screen torn down at the end of
+        // a run) counts no more time rather than making the clock again.
+        Scheduler *clock = Scheduler::instanceIfMade();
+        if (!m_playing || !clock)
             return;
-        const qint64 now = Scheduler::instance().nowMs();
+        const qint64 now = clock->nowMs();
         const double limit = playable();
         m_position = std::min(limit, m_position + double(now - m_lastTick) / 1000.0);
         m_lastTick = now;

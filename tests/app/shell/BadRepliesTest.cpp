@@ -8,7 +8,12 @@
 #include "account/AdviceViewController.h"
 #include "account/PersonalCenterViewController.h"
 #include "account/SignAgreementViewController.h"
+#include "books/BookCategoryViewController.h"
 #include "books/BookDetailViewController.h"
+#include "books/BookListViewController.h"
+#include "books/BookListenDetailViewController.h"
+#include "books/BookListenReaderViewController.h"
+#include "books/BookListenViewController.h"
 #include "books/BookStoreViewController.h"
 #include "books/CardCatagoryController.h"
 #include "books/MainCoverController.h"
@@ -562,6 +567,30 @@ QList<Screen> screensThatRequestOnOpening()
              auto *detail = new BookDetailViewController;
              detail->setCodeString("C001");
              return detail;
+         }},
+        {"AudioBookHome", "audio-book home", [] { return new BookListenViewController; }},
+        {"AudioBookCategories", "audio-book categories", [] { return new BookCategoryViewController; }},
+        {"AudioBookList", "audio-book list", [] {
+             auto *list = new BookListViewController;
+             list->setBestSellerPage(true);
+             return list;
+         }},
+        {"AudioBookDetail", "audio-book detail", [] {
+             auto *detail = new BookListenDetailViewController;
+             detail->setBookCode("B001");
+             return detail;
+         }},
+        {"AudioBookReader", "audio-book reader", [] {
+             auto book = std::make_shared<BookListenModel>();
+             book->setBookCode("B001");
+             auto chapter = std::make_shared<ChapterModel>();
+             chapter->setChapterCode("B001-C01");
+             chapter->setAudioUrl("upload/audio/chapter-01.mp3");
+             book->chaptersArray().append(chapter);
+             auto *reader = new BookListenReaderViewController;
+             reader->setBookModel(book);
+             reader->setChapterModel(chapter);
+             return reader;
          }},
         {"CardCategories", "card categories", [] {
              auto *categories = new PicReaderController;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/BookTableWrites.h"
+#include "model/BookListenModel.h"
+#include "model/ChapterModel.h"
+
+#include <QString>
+#include <memory>
+
+// Downloads of audio-book chapters into the Caches folder "Download", each file named by
+// the last path component of the chapter's audio address; the detail page and the reader
+// both start them. A download outlives the screen that started it: its completion holds
+// the book and the chapter, marks both downloaded and says "<chapter>下载完成". A failed
+// download changes nothing and says nothing.
+class ChapterDownload {
+public:
+    ChapterDownload() = delete;
+    // <Caches>/Download, made when missing.
+    static QString folder();
+    // Where the chapter's file lies once downloaded.
+    static QString filePath(const ChapterModel &chapter);
+    // "已下载" when the file is there already (nothing for an address without a file
+    // name); otherwise "已添加至下载列表" and the download.
+    // `event` with `index` is what its completion writes (detail page or reader).
+    static void start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
+                      BookTableWrites::Event event, qint64 index);
+    // Removes the chapter's file if it is there; a failure is ignored.
+    static void deleteFileWithChapterModel(const ChapterModel &chapter);
+};

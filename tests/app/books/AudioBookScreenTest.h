@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/BaseNavigationController.h"
+#include "data/DOVDataBase.h"
+#include "data/ServerConfig.h"
+#include "model/BookListenModel.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+
+#include "support/AppServerFixture.h"
+#include "support/ScreenDriver.h"
+#include "support/Wait.h"
+
+#include <QTest>
+#include <memory>
+
+// An audio-book screen as the root of a navigation stack inside a tab bar, as the shell
+// builds it, against the in-process devserver's audio-book server.
+class AudioBookScreenTest : public testsupport::AppServerFixture {
+protected:
+    static constexpr const char *kRoot = "/velt_book/";
+
+    template <class T>
+    T *showInTabs(T *screen)
+    {
+        auto *nav = new BaseNavigationController(screen);
+        m_tabs = new platform::TabBarController;
+        m_tabs->setViewControllers({nav});
+        testsupport::ScreenDriver::show(m_tabs);
+        testsupport::ScreenDriver::settle();
+        return screen;
+    }
+    platform::TabBarController *tabs() const { return m_tabs; }
+    static QString path(const char *endpoint) { return QString::fromLatin1(kRoot) + QString::fromLatin1(endpoint); }
+    QList<devserver::Request> requestsTo(const char *endpoint) { return server().requests("book", path(endpoint)); }
+    bool waitForRequestsTo(const char *endpoint, qsizetype count)
+    {
+        return testsupport::waitFor([&] { return requestsTo(endpoint).size() >= count; });
+    }
+    // No progress overlay left (toasts may still show).
+    static bool settled()
+    {
+        return testsupport::waitFor([] {
+            for (auto *o : testsupport::ScreenDriver::overlays())
+                if (o->objectName() != QLatin1String("textToast"))
+                    return false;
+            return true;
+        });
+    }
+    static QStringList toasts()
+    {
+        QStringList texts;
+        for (auto *o : testsupport::ScreenDriver::overlays())
+            if (o->objectName() == QLatin1String("textToast"))
+                texts << o->labelText();
+        return texts;
+    }
+    void reply(const char *endpoint, const devserver::Reply &r) { server().setReply("book", "GET", path(endpoint), r); }
+    // The titles of the self-closing confirmations on screen.
+    static QStringList alertTitles()
+    {
+        QStringList titles;
+        for (auto *a : platform::AlertView::visibleAlerts())
+            titles << a->title();
+        return titles;
+    }
+    static bool waitForAlert(const QString &title, int ms = 10000)
+    {
+        return testsupport::waitFor([&] { return alertTitles().contains(title); }, ms);
+    }
+    static DOVDataBase &db() { return *DOVDataBase::shareInstanceDB(); }
+    static std::shared_ptr<BookListenModel> storedBook(const QString &code) { return db().selectBookModelByBookCode(code); }
+
+    static constexpr const char *kList = "book/getBookListToInterface.action";
+    static constexpr const char *kTree = "category/getBookCategoryListToInterface.action";
+    static constexpr const char *kDetail = "book/getBookAndChapterToInterface.action";
+    static constexpr const char *kChapter = "book/getChapterContentToInterface.action";
+
+private:
+    platform::TabBarController *m_tabs = nullptr;
+};

@@ -1,0 +1,258 @@
+#include "AudioBookScreenTest.h"
+
+#include "books/BookBadge.h"
+#include "books/BookImage.h"
+#include "books/BookListenDetailViewController.h"
+#include "books/BookListenReaderViewController.h"
+#include "books/ChapterDownload.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextMetrics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using testsupport::ScreenDriver;
+
+class BookListenDetailViewControllerTest : public AudioBookScreenTest {
+protected:
+    BookListenDetailViewController *open(const QString &code)
+    {
+        const qsizetype before = requestsTo(kDetail).size();
+        auto *detail = new BookListenDetailViewController;
+        detail->setBookCode(code);
+        showInTabs(detail);
+        EXPECT_TRUE(waitForRequestsTo(kDetail, before + 1));
+        EXPECT_TRUE(settled());
+        ScreenDriver::settle();
+        return detail;
+    }
+    ChapterTableViewCell *row(BookListenDetailViewController *detail, int i)
+    {
+        detail->tableView()->scrollToRowAtIndexPath({0, i});
+        ScreenDriver::settle();
+        return dynamic_cast<ChapterTableViewCell *>(detail->tableView()->cellForRowAtIndexPath({0, i}));
+    }
+    // Backs out of whatever was pushed over the page.
+    void backTo(BookListenDetailViewController *detail)
+    {
+        detail->navigationController()->popToViewController(detail, false);
+        ScreenDriver::settle();
+    }
+};
+
+TEST_F(BookListenDetailViewControllerTest, TheFetchedBookShowsItsHeaderIntroductionAndChapters)
+{
+    auto *detail = open("B001");
+    EXPECT_EQ(detail->title(), "简介");
+    EXPECT_EQ(requestsTo(kDetail).first().query.value("bookCode").toString(), "B001");
+    ASSERT_NE(detail->model(), nullptr);
+    const auto &book = *detail->model();
+    ChapterHeaderView *header = detail->headerView();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->bookTitleLabel()->text(), "小松鼠找朋友");
+    EXPECT_EQ(header->chapterCountLabel()->text(), "10");
+    EXPECT_EQ(header->authorLabel()->text(), book.author());
+    EXPECT_EQ(BookImage::name(header->isEndImageView()), BookBadge::finished()) << "0 is finished on this page";
+    EXPECT_EQ(header->bookImageView()->imageURL().toString(), ServerConfig::BookBaseURL() + book.imgUrl());
+    EXPECT_EQ(BookImage::name(header->collectButton()), "收藏wd.png");
+    EXPECT_EQ(detail->introView()->contentLabel()->text(), "【简介】" + book.introduction());
+    ASSERT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 10);
+    EXPECT_EQ(row(detail, 9)->titleLabel()->text(), "好朋友");
+
+    const int w = detail->view()->width(), h = detail->view()->height();
+    EXPECT_EQ(header->geometry(), QRect(0, 0, w, 110));
+    EXPECT_EQ(detail->introView()->geometry(), QRect(0, 110, w, 100));
+    EXPECT_EQ(detail->tableView()->geometry(), QRect(0, 210, w, h - 210));
+
+    // The serialising book B002 (flag 1).
+    auto *other = open("B002");
+    EXPECT_EQ(BookImage::name(other->headerView()->isEndImageView()), BookBadge::serialising());
+}
+
+TEST_F(BookListenDetailViewControllerTest, TheIntroductionOpensAndClosesWithItsButton)
+{
+    auto *detail = open("B001");
+    IntroduceView *intro = detail->introView();
+    QPushButton *button = intro->openButton();
+    EXPECT_EQ(button->text(), "【展开】");
+    EXPECT_EQ(intro->contentLabel()->height(), 64);
+    const int text = platform::TextMetrics::size(intro->contentLabel()->text(), intro->contentLabel()->font(),
+                                                 QSize(intro->contentLabel()->width(), QWIDGETSIZE_MAX), true)
+                         .height();
+    ScreenDriver::tap(button);
+    EXPECT_EQ(button->text(), "【收起】");
+    EXPECT_DOUBLE_EQ(detail->introHeight(), text + 120);
+    EXPECT_EQ(intro->height(), text + 120);
+    EXPECT_EQ(intro->contentLabel()->height(), text + 80);
+    EXPECT_EQ(detail->tableView()->y(), 110 + text + 120);
+    ScreenDriver::tap(button);
+    EXPECT_EQ(button->text(), "【展开】");
+    EXPECT_DOUBLE_EQ(detail->introHeight(), 100);
+    EXPECT_EQ(intro->contentLabel()->height(), 64);
+    EXPECT_EQ(detail->tableView()->y(), 210);
+}
+
+TEST_F(BookListenDetailViewControllerTest, CollectFlipsTheStoredFlagAndTheReopenedPageShowsIt)
+{
+    auto *detail = open("B002");
+    ScreenDriver::tap(detail->headerView()->collectButton());
+    ASSERT_NE(storedBook("B002"), nullptr);
+    EXPECT_EQ(storedBook("B002")->isCollect(), "Y");
+    EXPECT_EQ(BookImage::name(detail->headerView()->collectButton()), "收藏—点击.png");
+    EXPECT_TRUE(alertTitles().isEmpty()) << "no message";
+
+    auto *again = open("B002");
+    EXPECT_EQ(BookImage::name(again->headerView()->collectButton()), "收藏—点击.png");
+    ScreenDriver::tap(again->headerView()->collectButton());
+    EXPECT_EQ(storedBook("B002")->isCollect(), "N");
+    EXPECT_EQ(BookImage::name(again->headerView()->collectButton()), "收藏wd.png");
+    ScreenDriver::tap(again->headerView()->collectButton());
+    EXPECT_EQ(storedBook("B002")->isCollect(), "Y");
+}
+
+TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpensItAndAFileOnDiskIsNotFetchedAgain)
+{
+    auto *detail = open("B004");
+    const auto chapter = detail->model()->chaptersArray()[1];
+    const QString file = ChapterDownload::filePath(*chapter);
+    EXPECT_TRUE(file.startsWith(QDir(home()).filePath("Library/Caches/Download/")));
+    EXPECT_TRUE(file.endsWith("/" + chapter->audioUrl().section('/', -1)));
+
+    ScreenDriver::tap(row(detail, 1)->downloadButton());
+    EXPECT_TRUE(alertTitles().contains("已添加至下载列表"));
+    ASSERT_TRUE(waitForAlert(chapter->chapterName() + "下载完成"));
+    EXPECT_TRUE(QFile::exists(file));
+    const auto stored = db().selectChapterModelByChapterCode(chapter->chapterCode());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->isDownload(), "Y");
+    EXPECT_EQ(stored->isCollect(), "N");
+    EXPECT_TRUE(stored->chapterContent().isEmpty()) << "the page's list holds no text";
+    ASSERT_NE(storedBook("B004"), nullptr);
+    EXPECT_EQ(db().selectBookModelsDownload().size(), 1);
+    EXPECT_TRUE(db().selectBookModelsRead().isEmpty());
+    // The confirmations close themselves.
+    EXPECT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+
+    // Stored as downloaded: the row shows the play picture once configured again, and its
+    // button opens the reader at that chapter.
+    detail->tableView()->reloadData();
+    ScreenDriver::settle();
+    EXPECT_EQ(BookImage::name(row(detail, 1)->downloadButton()), "播放fl.png");
+    EXPECT_EQ(BookImage::name(row(detail, 0)->downloadButton()), "下载—点击.png");
+    ScreenDriver::tap(row(detail, 1)->downloadButton());
+    auto *reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->index(), 1);
+    EXPECT_EQ(reader->chapterModel(), chapter);
+    backTo(detail);
+
+    // A file already there but not stored: "已下载" and nothing is fetched.
+    const auto first = detail->model()->chaptersArray()[0];
+    QFile already(ChapterDownload::filePath(*first));
+    ASSERT_TRUE(already.open(QIODevice::WriteOnly));
+    already.write("kept");
+    already.close();
+    server().clearRequests();
+    ScreenDriver::tap(row(detail, 0)->downloadButton());
+    EXPECT_TRUE(alertTitles().contains("已下载"));
+    QTest::qWait(300);
+    EXPECT_TRUE(server().requests("book", path("upload/audio/") + first->audioUrl().section('/', -1)).isEmpty());
+    EXPECT_EQ(db().selectChapterModelByChapterCode(first->chapterCode()), nullptr);
+}
+
+TEST_F(BookListenDetailViewControllerTest, AFailedDownloadChangesNothing)
+{
+    auto *detail = open("B005");
+    const auto chapter = detail->model()->chaptersArray()[0];
+    server().setReply("book", "GET", path(("upload/audio/" + chapter->audioUrl().section('/', -1)).toUtf8().constData()),
+                      devserver::Reply::json(QVariantMap{{"error", 1}}, 404));
+    ScreenDriver::tap(row(detail, 0)->downloadButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !server().requests("book", path("upload/audio/") + chapter->audioUrl().section('/', -1)).isEmpty(); }));
+    QTest::qWait(500);
+    EXPECT_FALSE(QFile::exists(ChapterDownload::filePath(*chapter)));
+    EXPECT_EQ(db().selectChapterModelByChapterCode(chapter->chapterCode()), nullptr);
+    EXPECT_EQ(storedBook("B005"), nullptr);
+    EXPECT_FALSE(alertTitles().contains(chapter->chapterName() + "下载完成"));
+}
+
+TEST_F(BookListenDetailViewControllerTest, RowsAndTheListenButtonOpenTheReaderAndABookWithoutChaptersOpensNothing)
+{
+    auto *detail = open("B001");
+    ScreenDriver::tapRow(detail->tableView(), {0, 2});
+    auto *reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->index(), 2);
+    EXPECT_EQ(reader->bookModel(), detail->model());
+    EXPECT_EQ(reader->chapterModel()->bookCode(), "B001");
+    ASSERT_TRUE(settled());
+    backTo(detail);
+    ScreenDriver::tap(detail->headerView()->downloadButton());
+    reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->index(), 0);
+    ASSERT_TRUE(settled());
+    backTo(detail);
+
+    auto *empty = open("B003");
+    EXPECT_TRUE(empty->headerView()->isVisible());
+    EXPECT_TRUE(empty->introView()->isVisible());
+    EXPECT_EQ(empty->numberOfRowsInSection(empty->tableView(), 0), 0);
+    ScreenDriver::tap(empty->headerView()->downloadButton());
+    EXPECT_EQ(ScreenDriver::visibleScreen(), empty);
+}
+
+TEST_F(BookListenDetailViewControllerTest, BadDetailRepliesShowTheMessageAndLeaveThePageHidden)
+{
+    struct Case {
+        const char *name;
+        devserver::Reply reply;
+        bool message;
+    };
+    const QList<Case> cases{
+        {"no reply", devserver::Reply::drop(), true},
+        {"an error status", devserver::Reply::json(QVariantMap{{"error", 1}}, 500), true},
+        {"not JSON", devserver::Reply::raw("<html>", "text/html"), true},
+        {"a bare list", devserver::Reply::json(QVariantList{1}), true},
+        {"chapters of wrong kinds", devserver::Reply::json(QVariantMap{{"bookCode", "X"}, {"chapters", QVariantList{1, "a"}}}), false},
+        {"chapters an object", devserver::Reply::json(QVariantMap{{"bookCode", "X"}, {"chapters", QVariantMap{{"a", 1}}}}), false},
+    };
+    for (const Case &c : cases) {
+        reply(kDetail, c.reply);
+        auto *detail = open("B001");
+        EXPECT_EQ(toasts(), c.message ? QStringList{"网络有问题请稍候再试"} : QStringList()) << c.name;
+        EXPECT_EQ(detail->headerView()->isVisible(), !c.message) << c.name;
+        EXPECT_EQ(detail->tableView()->isVisible(), !c.message) << c.name;
+        if (!c.message) {
+            EXPECT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 0) << c.name;
+        }
+    }
+}
+
+TEST_F(BookListenDetailViewControllerTest, AGivenDownloadedBookIsShownWithoutARequest)
+{
+    auto book = std::make_shared<BookListenModel>();
+    book->setBookCode("B001");
+    book->setBookName("小松鼠找朋友");
+    book->setIntroduction("简介");
+    auto chapter = std::make_shared<ChapterModel>();
+    chapter->setChapterCode("B001-C03");
+    chapter->setChapterName("小刺猬");
+    book->setChaptersArray({chapter});
+    auto *detail = new BookListenDetailViewController;
+    detail->setIsDownload(true);
+    detail->setModel(book);
+    showInTabs(detail);
+    QTest::qWait(200);
+    EXPECT_TRUE(requestsTo(kDetail).isEmpty());
+    EXPECT_TRUE(detail->headerView()->isVisible());
+    EXPECT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 1);
+    EXPECT_EQ(row(detail, 0)->titleLabel()->text(), "小刺猬");
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+#include "AudioBookScreenTest.h"
+
+#include "Tool/StreamAudioEngine.h"
+#include "books/BookImage.h"
+#include "books/BookListenReaderViewController.h"
+#include "books/ChapterDownload.h"
+#include "books/CateTableViewCell.h"
+#include "model/BookReplies.h"
+
+#include "platform/app/Scheduler.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTextEdit>
+
+namespace {
+
+using testsupport::ScreenDriver;
+
+// A book of n chapters as the detail page hands it over, without texts.
+std::shared_ptr<BookListenModel> bookOf(const QString &code, int n)
+{
+    auto book = std::make_shared<BookListenModel>();
+    book->setBookCode(code);
+    book->setBookName(QStringLiteral("书") + code);
+    for (int i = 1; i <= n; ++i) {
+        auto chapter = std::make_shared<ChapterModel>();
+        chapter->setChapterCode(QStringLiteral("%1-C%2").arg(code).arg(i, 2, 10, QLatin1Char('0')));
+        chapter->setChapterName(QStringLiteral("第%1章").arg(i));
+        chapter->setBookCode(code);
+        chapter->setAudioUrl(QStringLiteral("upload/audio/chapter-%1.mp3").arg(i, 2, 10, QLatin1Char('0')));
+        book->chaptersArray().append(chapter);
+    }
+    return book;
+}
+
+class BookListenReaderViewControllerTest : public AudioBookScreenTest {
+protected:
+    BookListenReaderViewController *open(const std::shared_ptr<BookListenModel> &book, int index, bool waitForChapter = true)
+    {
+        // The reader is pushed over a page of the tab's stack, as the detail page does.
+        auto *page = showInTabs(new BaseViewController);
+        auto *reader = new BookListenReaderViewController;
+        reader->setBookModel(book);
+        reader->setChapterModel(book->chaptersArray().value(index));
+        reader->setIndex(index);
+        page->navigationController()->pushViewController(reader, false);
+        ScreenDriver::settle();
+        if (waitForChapter) {
+            EXPECT_TRUE(waitForRequestsTo(kChapter, 1));
+            EXPECT_TRUE(settled());
+            EXPECT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer() != nullptr; }));
+        }
+        ScreenDriver::settle();
+        return reader;
+    }
+    QStringList chaptersAsked()
+    {
+        QStringList codes;
+        for (const auto &r : requestsTo(kChapter))
+            codes << r.query.value("chapterCode").toString();
+        return codes;
+    }
+    // The chapter fetched after a move, and its engine made.
+    bool waitForChapter(BookListenReaderViewController *reader, qsizetype asked)
+    {
+        return waitForRequestsTo(kChapter, asked) && settled() &&
+               testsupport::waitFor([&] { return reader->bookNaviView()->title()->text() == reader->chapterModel()->chapterName(); });
+    }
+};
+
+TEST_F(BookListenReaderViewControllerTest, OpeningRecordsTheHistoryFetchesTheTextAndStreamsTheChapter)
+{
+    auto book = bookOf("B001", 4);
+    auto *reader = open(book, 2);
+    EXPECT_EQ(chaptersAsked(), QStringList{"B001-C03"});
+    auto *nav = reader->navigationController();
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    EXPECT_FALSE(nav->interactivePopGestureEnabled());
+    EXPECT_FALSE(tabs()->tabBar()->isVisible());
+    const auto stored = db().selectBookModelsRead();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->readCount(), 3);
+    EXPECT_EQ(reader->bookNaviView()->title()->text(), "第3章");
+    EXPECT_TRUE(reader->textView()->toPlainText().contains("第3章 小刺猬")) << "the server's text of the chapter";
+    EXPECT_EQ(reader->textView()->property("fontSize").toInt(), 18);
+    EXPECT_EQ(reader->chapterModel()->chapterContent(), reader->textView()->toPlainText());
+    EXPECT_FALSE(reader->isDownloadList());
+    EXPECT_TRUE(reader->isPlay());
+    EXPECT_EQ(BookImage::name(reader->bookUnderView()->playButton()), "暂停bf.png");
+    // The stream of the chapter's address goes to the server.
+    const QString audio = path("upload/audio/chapter-03.mp3");
+    EXPECT_TRUE(testsupport::waitFor([&] { return !server().requests("book", audio).isEmpty(); }));
+
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
+    EXPECT_FALSE(reader->isPlay());
+    EXPECT_EQ(BookImage::name(reader->bookUnderView()->playButton()), "播放bf.png");
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
+    EXPECT_TRUE(reader->isPlay());
+
+    // Leaving stops everything and gives the bars back.
+    ScreenDriver::tap(reader->bookNaviView()->backButton());
+    EXPECT_NE(ScreenDriver::visibleScreen(), reader);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(tabs()->tabBar()->isVisible());
+}
+
+TEST_F(BookListenReaderViewControllerTest, PreviousNextAndTheCatalogueMoveBetweenChaptersUpToTheEnds)
+{
+    auto book = bookOf("B001", 4);
+    auto *reader = open(book, 0);
+    BookUnderView *bar = reader->bookUnderView();
+    ScreenDriver::tap(bar->lastButton());
+    EXPECT_EQ(toasts(), QStringList{"已经是第一曲"});
+    EXPECT_EQ(reader->index(), 0);
+
+    // The catalogue lists every chapter; picking the third, then next, plays the fourth.
+    ScreenDriver::tap(reader->bookNaviView()->catelogueButton());
+    ASSERT_TRUE(reader->cateTableView()->isVisible());
+    EXPECT_EQ(reader->cateTableView()->tableView()->numberOfRowsInSection(0), 4);
+    auto *cell = dynamic_cast<CateTableViewCell *>(reader->cateTableView()->tableView()->cellForRowAtIndexPath({0, 2}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->title()->text(), "第3章");
+    ScreenDriver::tapRow(reader->cateTableView()->tableView(), {0, 2});
+    ASSERT_TRUE(waitForChapter(reader, 2));
+    EXPECT_EQ(reader->index(), 2);
+    ScreenDriver::tap(bar->nextButton());
+    ASSERT_TRUE(waitForChapter(reader, 3));
+    EXPECT_EQ(reader->index(), 3);
+    EXPECT_EQ(chaptersAsked(), (QStringList{"B001-C01", "B001-C03", "B001-C04"}));
+    ScreenDriver::tap(bar->nextButton());
+    EXPECT_TRUE(toasts().contains("没有下一曲了"));
+    EXPECT_EQ(reader->index(), 3);
+    ScreenDriver::tap(bar->lastButton());
+    ASSERT_TRUE(waitForChapter(reader, 4));
+    EXPECT_EQ(reader->index(), 2);
+    // Only the first opening is history.
+    EXPECT_EQ(db().selectBookModelsRead().first()->readCount(), 1);
+}
+
+TEST_F(BookListenReaderViewControllerTest, AnEndedChapterMovesOnAndTheLastOneStops)
+{
+    auto book = bookOf("B002", 2);
+    auto *reader = open(book, 0);
+    StreamAudioEngine *engine = reader->musicPlayer();
+    reader->engineDidChangePlayState(engine, EnginePlayStateEnded);
+    ASSERT_TRUE(waitForChapter(reader, 2));
+    EXPECT_EQ(reader->index(), 1);
+    reader->engineDidChangePlayState(reader->musicPlayer(), EnginePlayStateError);
+    EXPECT_TRUE(toasts().isEmpty() || !toasts().contains("没有下一曲了")) << "an error shows nothing";
+    reader->engineDidChangePlayState(reader->musicPlayer(), EnginePlayStateEnded);
+    EXPECT_TRUE(toasts().contains("没有下一曲了"));
+    EXPECT_FALSE(reader->isPlay());
+    EXPECT_EQ(requestsTo(kChapter).size(), 2);
+}
+
+TEST_F(BookListenReaderViewControllerTest, TimesShowMinutesWithinTheHourAndSeconds)
+{
+    struct Case {
+        const char *name;
+        double seconds;
+        const char *text;
+    } cases[] = {
+        {"start", 0, "00:00"}, {"a fraction", 59.9, "00:59"}, {"a minute", 61, "01:01"},
+        {"65 minutes", 65 * 60, "05:00"}, {"just under an hour", 3599, "59:59"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BookListenReaderViewController::formateTime(c.seconds), c.text) << c.name;
+    struct Tag {
+        int tag, seconds;
+    } tags[] = {{0, 900}, {1, 1800}, {2, 2700}, {3, 3600}, {9, 3600}};
+    for (const Tag &t : tags)
+        EXPECT_EQ(BookListenReaderViewController::sleepSecondsForTag(t.tag), t.seconds) << t.tag;
+}
+
+TEST_F(BookListenReaderViewControllerTest, TheSleepTimerNeedsADurationAndStopsPlaybackWhenItFires)
+{
+    auto &clock = useManualScheduler();
+    auto *reader = open(bookOf("B001", 3), 0);
+    ScreenDriver::tap(reader->bookNaviView()->timeButton());
+    ASSERT_TRUE(reader->timeView()->isVisible());
+    EXPECT_FALSE(reader->fontView()->isVisible());
+    ScreenDriver::tap(reader->timeView()->startButton());
+    EXPECT_EQ(toasts(), QStringList{"请选择时间"});
+    clock.advance(2000);
+    ScreenDriver::settle();
+
+    ScreenDriver::tap(reader->timeView()->fifteenButton());
+    ScreenDriver::tap(reader->timeView()->startButton());
+    EXPECT_EQ(toasts(), QStringList{"定时成功"});
+    EXPECT_EQ(reader->timeView()->selectedButton(), reader->timeView()->fifteenButton()) << "the choice stays";
+    // Paused, so that the short demo chapter does not end first; the engine keeps its player.
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer()->downloadState() == EngineDownloadStateDone; }));
+    ASSERT_NE(reader->musicPlayer()->player(), nullptr);
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
+    clock.advance(899 * 1000);
+    EXPECT_NE(reader->musicPlayer()->player(), nullptr);
+    clock.advance(1000);
+    EXPECT_FALSE(reader->isPlay());
+    EXPECT_EQ(reader->musicPlayer()->player(), nullptr) << "the engine was torn down";
+    EXPECT_EQ(reader->musicPlayer()->operation(), nullptr);
+}
+
+TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFontChangesTheText)
+{
+    auto *reader = open(bookOf("B001", 2), 0);
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    ASSERT_TRUE(reader->fontView()->isVisible());
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    EXPECT_FALSE(reader->fontView()->isVisible()) << "the same button again closes it";
+    EXPECT_EQ(reader->bookNaviView()->selectedButton(), reader->bookNaviView()->fontButton());
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    struct Size {
+        QPushButton *button;
+        int points;
+    } sizes[] = {{reader->fontView()->cdButton(), 24}, {reader->fontView()->dButton(), 20},
+                 {reader->fontView()->zdButton(), 22}, {reader->fontView()->bzButton(), 18}};
+    for (const Size &s : sizes) {
+        ScreenDriver::tap(s.button);
+        EXPECT_EQ(reader->textView()->property("fontSize").toInt(), s.points);
+        EXPECT_EQ(reader->textView()->font().family(), QFont(QStringLiteral("Helvetica")).family());
+    }
+    ScreenDriver::tap(reader->fontView()->zdButton());
+    EXPECT_TRUE(testsupport::waitFor([&] { return reader->fontView()->greenIV()->x() == reader->fontView()->zdButton()->x(); }))
+        << "the bar slides under the chosen size";
+    // A layout pass puts the bar back under the first button.
+    reader->fontView()->resize(reader->fontView()->width() - 10, reader->fontView()->height());
+    EXPECT_EQ(reader->fontView()->greenIV()->x(), reader->fontView()->bzButton()->x());
+    const double w = reader->fontView()->width();
+    EXPECT_EQ(reader->fontView()->cdButton()->x(), int(FontView::buttonX(w, 46, 3)));
+
+    ScreenDriver::tap(reader->bookNaviView()->catelogueButton());
+    EXPECT_TRUE(reader->cateTableView()->isVisible());
+    EXPECT_FALSE(reader->fontView()->isVisible());
+    // A tap on the text hides everything; another brings the two bars back.
+    ScreenDriver::click(reader->textView()->viewport(), QPoint(40, reader->textView()->height() / 2));
+    EXPECT_FALSE(reader->bookNaviView()->isVisible());
+    EXPECT_FALSE(reader->bookUnderView()->isVisible());
+    EXPECT_FALSE(reader->cateTableView()->isVisible());
+    ScreenDriver::click(reader->textView()->viewport(), QPoint(40, reader->textView()->height() / 2));
+    EXPECT_TRUE(reader->bookNaviView()->isVisible());
+    EXPECT_TRUE(reader->bookUnderView()->isVisible());
+    EXPECT_FALSE(reader->cateTableView()->isVisible());
+}
+
+TEST_F(BookListenReaderViewControllerTest, CollectStoresTheChapterAndTheBookOnceAndSaysSoAgain)
+{
+    auto *reader = open(bookOf("B004", 2), 1);
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    EXPECT_TRUE(alertTitles().contains("收藏成功"));
+    EXPECT_EQ(BookImage::name(reader->bookUnderView()->collectButton()), "收藏-点击.png");
+    const auto chapter = db().selectChapterModelByChapterCode("B004-C02");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->isCollect(), "Y");
+    EXPECT_EQ(chapter->isDownload(), "N");
+    EXPECT_EQ(chapter->chapterContent(), reader->chapterModel()->chapterContent()) << "the text the reader fetched";
+    EXPECT_EQ(storedBook("B004")->isCollect(), "Y");
+    // The confirmation closes itself before the next tap can reach the bar.
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    EXPECT_TRUE(alertTitles().contains("已收藏"));
+}
+
+TEST_F(BookListenReaderViewControllerTest, SeekingReachesOnlyIntoTheDownloadedShare)
+{
+    auto *reader = open(bookOf("B001", 2), 0);
+    QSlider *slider = reader->bookUnderView()->progressSlider();
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer()->player() != nullptr; }));
+    platform::AudioPlayer *player = reader->musicPlayer()->player();
+    // Paused, so that only a seek moves the time.
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
+    reader->engineDownloadProgress(reader->musicPlayer(), 0.3);
+    EXPECT_DOUBLE_EQ(reader->downloadProgress(), 0.3);
+    EXPECT_EQ(reader->bookUnderView()->downloadSlider()->value(), 300);
+    // A drag of the person's to 80 %: playback follows it only while it is within what
+    // arrived, and stays there past it.
+    const double before = player->currentTime();
+    const int y = slider->height() / 2;
+    ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));
+    EXPECT_GT(BookUnderView::share(slider), 0.3);
+    EXPECT_LE(player->currentTime(), 0.3 * player->duration());
+    // With all of it arrived, the same drag seeks.
+    reader->engineDownloadProgress(reader->musicPlayer(), 1.0);
+    ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));
+    EXPECT_NEAR(player->currentTime(), BookUnderView::share(slider) * player->duration(), 0.01);
+    EXPECT_GT(player->currentTime(), before);
+}
+
+TEST_F(BookListenReaderViewControllerTest, AChapterStoredAsDownloadedPlaysItsFileAtOnceWithoutAFetch)
+{
+    auto book = bookOf("B006", 2);
+    auto chapter = book->chaptersArray()[0];
+    chapter->setChapterContent(QStringLiteral("存下的正文"));
+    db().insertChapterModel(*chapter, "N", "Y");
+    QFile file(ChapterDownload::filePath(*chapter));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, '\0'));
+    file.close();
+    auto *reader = open(book, 0, false);
+    EXPECT_TRUE(reader->isDownloadList());
+    QTest::qWait(200);
+    EXPECT_TRUE(requestsTo(kChapter).isEmpty());
+    EXPECT_EQ(reader->textView()->toPlainText(), "存下的正文");
+    EXPECT_EQ(BookImage::name(reader->bookUnderView()->downloadButton()), "下载—点击.png");
+    ASSERT_NE(reader->musicPlayer(), nullptr);
+    EXPECT_TRUE(server().requests("book", path("upload/audio/chapter-01.mp3")).isEmpty()) << "the file, not the stream";
+}
+
+TEST_F(BookListenReaderViewControllerTest, ABadChapterReplyShowsTheMessageAndPlaysNothing)
+{
+    struct Case {
+        const char *name;
+        devserver::Reply reply;
+    };
+    const QList<Case> cases{
+        {"no reply", devserver::Reply::drop()},
+        {"an error status", devserver::Reply::json(QVariantMap{{"error", 1}}, 500)},
+        {"a bare list", devserver::Reply::json(QVariantList{1})},
+        {"not JSON", devserver::Reply::raw("<html>", "text/html")},
+    };
+    for (const Case &c : cases) {
+        server().clearRequests();
+        reply(kChapter, c.reply);
+        auto *reader = open(bookOf("B001", 2), 0, false);
+        ASSERT_TRUE(waitForRequestsTo(kChapter, 1)) << c.name;
+        ASSERT_TRUE(settled()) << c.name;
+        EXPECT_TRUE(testsupport::waitFor([] { return toasts().contains("网络有问题，请稍候再试。"); })) << c.name;
+        EXPECT_EQ(reader->musicPlayer(), nullptr) << c.name;
+        EXPECT_FALSE(reader->isPlay()) << c.name;
+    }
+}
+
+TEST_F(BookListenReaderViewControllerTest, ADownloadFromTheReaderMarksTheChapterAndTheBook)
+{
+    auto *reader = open(bookOf("B005", 2), 1);
+    ScreenDriver::tap(reader->bookUnderView()->downloadButton());
+    EXPECT_TRUE(alertTitles().contains("已添加至下载列表"));
+    ASSERT_TRUE(waitForAlert("第2章下载完成"));
+    const auto chapter = db().selectChapterModelByChapterCode("B005-C02");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->isDownload(), "Y");
+    EXPECT_EQ(db().selectBookModelsDownload().size(), 1);
+    EXPECT_EQ(db().selectBookModelsRead().first()->readCount(), 2);
+    EXPECT_TRUE(BookImage::name(reader->bookUnderView()->downloadButton()).isEmpty()) << "no picture changes";
+}
+
+} // namespace
