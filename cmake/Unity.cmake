@@ -6,9 +6,11 @@ set(ANLAN_UNITY_ALONE
   app/Tool/StringCheck.cpp
   app/account/ProCityAndDisViewController.cpp
   app/books/CardCatagoryController.cpp
+  app/books/TimeView.cpp
   app/broadcast/KuaiBoStore.cpp
   app/core/AreaTags.cpp
   app/learning/AnswerCell.cpp
+  app/learning/CompoMainViewController.cpp
   app/learning/EventQATableViewCell.cpp
   app/learning/LearningTourSteps.cpp
   app/learning/QuestionCell.cpp
@@ -34,10 +36,12 @@ set(ANLAN_UNITY_ALONE
   app/payment/DonateViewController.cpp
   app/shell/AccountTourSteps.cpp
   app/shell/AppDelegate.cpp
+  app/shell/AudioBookTourSteps.cpp
   app/shell/CardTourSteps.cpp
   app/shell/NewsTourSteps.cpp
   app/shell/ScreenshotTour.cpp
   app/teaching/ColumnListViewController.cpp
+  app/teaching/ItemPointsRequests.cpp
   app/teaching/literacy/LearnViewController.cpp
   app/teaching/literacy/LearneedsViewController.cpp
   app/teaching/literacy/LiteracyTourSteps.cpp
@@ -61,9 +65,11 @@ set(ANLAN_UNITY_ALONE
   platform/ui/AlertView.cpp
   platform/ui/PopupMenu.cpp
   platform/ui/ProgressHUD.cpp
+  platform/ui/WebPageBackendLoader.cpp
   platform/xmpp/StropheLibrary.cpp
   platform/xmpp/XmppMessageArchiving.cpp
   platform/xmpp/XmppRoom.cpp
+  tests/app/account/AdviceViewControllerTest.cpp
   tests/app/account/EditUserInfoViewControllerTest.cpp
   tests/app/account/JoinAndAgreementTest.cpp
   tests/app/account/LocationViewControllerTest.cpp
@@ -73,6 +79,11 @@ set(ANLAN_UNITY_ALONE
   tests/app/account/ProCityAndDisViewControllerTest.cpp
   tests/app/account/RegistrationTest.cpp
   tests/app/account/RightMenuViewControllerTest.cpp
+  tests/app/books/BookListenDetailViewControllerTest.cpp
+  tests/app/books/BookListenReaderViewControllerTest.cpp
+  tests/app/books/BookListenViewControllerTest.cpp
+  tests/app/books/BookMineViewControllerTest.cpp
+  tests/app/books/BookStoreViewControllerTest.cpp
   tests/app/books/CardCatagoryControllerTest.cpp
   tests/app/books/MainCoverControllerTest.cpp
   tests/app/books/PicReaderControllerTest.cpp
@@ -96,9 +107,12 @@ set(ANLAN_UNITY_ALONE
   tests/app/payment/TransformDetailViewControllerTest.cpp
   tests/app/payment/WeixinPayTest.cpp
   tests/app/shell/LaunchTest.cpp
+  tests/app/teaching/ColumnListViewControllerTest.cpp
   tests/app/teaching/EducationViewControllerTest.cpp
+  tests/app/teaching/LocalItemListsTest.cpp
   tests/app/teaching/ModuleListViewControllerTest.cpp
   tests/app/teaching/OrdinaryEduViewControllerTest.cpp
+  tests/app/teaching/RecordViewControllerTest.cpp
   tests/app/teaching/literacy/LearneedsViewControllerTest.cpp
   tests/app/teaching/literacy/LiteracyViewsTest.cpp
   tests/devserver/CompositionServiceTest.cpp
@@ -107,7 +121,6 @@ set(ANLAN_UNITY_ALONE
   tests/devserver/MailServiceTest.cpp
   tests/devserver/PayServiceTest.cpp
   tests/devserver/TeachingServiceTest.cpp
-  tests/app/account/AdviceViewControllerTest.cpp
   tests/platform/media/SpeexPlayerTest.cpp
   tests/platform/ui/NavigationControllerTest.cpp
   tests/platform/ui/TableViewTest.cpp

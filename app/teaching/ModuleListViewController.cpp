@@ -11,8 +11,6 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Images.h"
 
-#include <utility>
-
 ModuleListViewController::ModuleListViewController(QObject *parent) : ModuleListViewController(1, parent) {}
 
 ModuleListViewController::ModuleListViewController(int jumpType, QObject *parent)
@@ -66,7 +64,10 @@ void ModuleListViewController::loadViews()
     m_sliderSwitchView->setShadowImage(platform::Images::named(QStringLiteral("tabselect.png")));
     m_sliderSwitchView->setTitles(m_sectionName);
     for (int i = 0; i < m_sectionName.size(); ++i) {
-        auto *grid = new ModuleCollectionView;
+        // Owned by the screen until the pager takes it as a page: in the single-page mode
+        // the other types' grids hold their modules but are never shown.
+        auto *grid = new ModuleCollectionView(view());
+        grid->hide();
         grid->setObjectName(QStringLiteral("moduleGrid%1").arg(i));
         m_views.append(grid);
     }
@@ -79,12 +80,6 @@ void ModuleListViewController::loadViews()
             self->loadData(index);
     });
     m_sliderSwitchView->buildUI();
-    // A grid the pager took no page for (the last type in the single-page mode) has no parent
-    // to delete it.
-    for (const auto &grid : std::as_const(m_views)) {
-        if (grid && !grid->parentWidget())
-            delete grid.data();
-    }
     // In the single-page mode the pager dropped the last title from the list it shares with
     // the hub.
     m_sectionName = m_sliderSwitchView->titles();
