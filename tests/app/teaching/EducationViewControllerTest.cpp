@@ -217,6 +217,14 @@ TEST_F(EducationViewControllerTest, EachPointsReplyHasItsOutcome)
         server().setReply(kItemPointsRole, "POST", kItemCharge, c.charge);
         tapItem(5);
         ASSERT_TRUE(waitFor([&] { return !requestsTo(kItemPointsRole, kItemCheck).isEmpty(); }));
+        // A charge the case expects is waited for (a busy machine sends it late); then a
+        // moment more shows that nothing else goes out.
+        if (c.charges > 0) {
+            EXPECT_TRUE(waitFor([&] { return requestsTo(kItemPointsRole, kItemCharge).size() >= c.charges; }));
+        }
+        if (c.player) {
+            EXPECT_TRUE(waitFor([&] { return playerPushed(); }));
+        }
         testsupport::settle(300);
         EXPECT_EQ(requestsTo(kItemPointsRole, kItemCharge).size(), c.charges);
         EXPECT_EQ(playerPushed(), c.player);

@@ -54,9 +54,14 @@ protected:
         if (book->liaoTianDic().isEmpty())
             tapAndSettle(header(0)->selectHeader());
         tapAndSettle(book->navigationItem()->rightBarButtonItem()->button());
-        platform::AlertView *prompt = lastAlert();
-        EXPECT_NE(prompt, nullptr);
-        if (!prompt)
+        // The room-name prompt is the alert with a text field (a busy machine may still show
+        // another alert over it for a moment).
+        platform::AlertView *prompt = nullptr;
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            prompt = lastAlert();
+            return prompt && prompt->textFieldAtIndex(0);
+        }));
+        if (!prompt || !prompt->textFieldAtIndex(0))
             return nullptr;
         prompt->textFieldAtIndex(0)->setText(typed);
         prompt->pressButton(0);
