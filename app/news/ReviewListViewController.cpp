@@ -21,6 +21,7 @@ void ReviewListViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("评论列表"));
     m_reviewArray.clear();
+    m_rowHeights.clear();
     m_page = 1;
     _initTableView();
     loadReviewData();
@@ -69,8 +70,10 @@ void ReviewListViewController::request(int page, bool more)
                                    [self, more](const QVariant &reply) {
                                        if (!self)
                                            return;
-                                       if (!more)
+                                       if (!more) {
                                            self->m_reviewArray.clear();
+                                           self->m_rowHeights.clear();
+                                       }
                                        const QVariant rows = reply.typeId() == QMetaType::QVariantMap
                                                                  ? reply.toMap().value(QStringLiteral("rows"))
                                                                  : QVariant();
@@ -105,7 +108,14 @@ int ReviewListViewController::heightForRowAtIndexPath(platform::TableView *, pla
 {
     if (ip.row < 0 || ip.row >= m_reviewArray.size())
         return 60;
-    return rowHeight(JsonValue::text(m_reviewArray[ip.row]->CONTENT()), view()->width());
+    const int width = view()->width();
+    if (width != m_rowHeightsWidth) {
+        m_rowHeights.clear();
+        m_rowHeightsWidth = width;
+    }
+    while (m_rowHeights.size() <= ip.row)
+        m_rowHeights.append(rowHeight(JsonValue::text(m_reviewArray[m_rowHeights.size()]->CONTENT()), width));
+    return m_rowHeights[ip.row];
 }
 
 QWidget *ReviewListViewController::viewForHeaderInSection(platform::TableView *, int)

@@ -57,5 +57,9 @@ private:
     QPointer<platform::TableView> m_tableView;
     QPointer<platform::RefreshControl> m_refreshFooter;
     QList<std::shared_ptr<ReviewModel>> m_reviewArray;
+    // The rows' heights measured so far, for the view's width then: comments are only
+    // appended or all replaced, so a page pulled up measures its own rows alone.
+    QList<int> m_rowHeights;
+    int m_rowHeightsWidth = -1;
     int m_page = 1;
 };

@@ -2,6 +2,7 @@
 // report.
 #include "NewsScreenFixture.h"
 
+#include "model/JsonValue.h"
 #include "news/CommentCell.h"
 #include "news/ReviewListViewController.h"
 
@@ -171,6 +172,30 @@ TEST_F(ReviewListViewControllerTest, EmptyAndFailedPagesStillAdvanceThePage)
     EXPECT_EQ(pages[1].query.value("page"), "2");
     EXPECT_EQ(pages[2].query.value("page"), "3");
     EXPECT_EQ(list->reviewArray().size(), 10);
+}
+
+TEST_F(ReviewListViewControllerTest, APulledUpPageMeasuresItsOwnRowsAlone)
+{
+    // Rows are measured on one line of unbounded width; the cells measure within 300 wide.
+    int rowMeasures = 0;
+    platform::TextMetrics::setMeasure([&rowMeasures](const QString &text, const QFont &, QSize constraint) {
+        if (constraint.width() > 1000)
+            ++rowMeasures;
+        return QSize(int(text.size()) * 12, 14);
+    });
+    ReviewListViewController *list = openList(); // the demo article holds 25 comments
+    ASSERT_EQ(list->reviewArray().size(), 10);
+    EXPECT_EQ(rowMeasures, 10);
+    rowMeasures = 0;
+    pullUp(list);
+    ASSERT_TRUE(waitFor([&] { return list->reviewArray().size() == 20 && !list->refreshFooter()->isRefreshing(); }));
+    EXPECT_EQ(rowMeasures, 10);
+    for (int row = 0; row < 20; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({0, row}).height(),
+                  ReviewListViewController::rowHeight(JsonValue::text(list->reviewArray()[row]->CONTENT()),
+                                                      list->view()->width()));
+    }
 }
 
 TEST_F(ReviewListViewControllerTest, LongAndMarkedUpCommentsShowAsPlainText)
