@@ -229,6 +229,9 @@ TEST_F(StreamAudioEngineTest, AStreamPlaysOnceMoreThanAHundredThousandBytesAreOn
     // Playback that caught up with the download waited and went on to the true end.
     ASSERT_TRUE(testsupport::waitFor([&] { return seen.has("play 3"); }, 10000));
     EXPECT_GT(seen.times.isEmpty() ? 0 : *std::max_element(seen.times.begin(), seen.times.end()), 3.5);
+    // The sound server stops at the end of the scope, and stopping it may still finish the
+    // player: the engine goes first, while the reports it sends to are alive.
+    engine.reset();
 }
 
 // A chapter of the devserver's demo media (20 s of MP3), streamed at 40000 bytes a second:
