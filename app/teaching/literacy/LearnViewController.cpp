@@ -256,9 +256,10 @@ void LearnViewController::setUpUIWithModel(const std::shared_ptr<WordDetailModel
     m_interpretationLabel->setText(QStringLiteral("释义: %1").arg(JsonValue::text(model->interpretation())));
     m_wordGroupLabel->setText(model->exampleLine());
     QPointer<LearnViewController> self(this);
+    const int request = ++m_pictureRequest;
     for (const auto &image : model->imagesOfType(QStringLiteral("3")))
-        withCachedPicture(image->IMAGEURL(), [self](const QString &path) {
-            if (self)
+        withCachedPicture(image->IMAGEURL(), [self, request](const QString &path) {
+            if (self && self->m_pictureRequest == request)
                 self->showPicture(path);
         });
 }
@@ -465,11 +466,14 @@ void LearnViewController::buttonAction(QWidget *tabWidget)
             m_drawView->lineArray().clear();
             m_drawView->update();
         }
-        for (const auto &image : model->imagesOfType(QStringLiteral("2")))
-            withCachedPicture(image->IMAGEURL(), [self](const QString &path) {
-                if (self)
-                    self->showAnimation(path);
-            });
+        {
+            const int request = ++m_pictureRequest;
+            for (const auto &image : model->imagesOfType(QStringLiteral("2")))
+                withCachedPicture(image->IMAGEURL(), [self, request](const QString &path) {
+                    if (self && self->m_pictureRequest == request)
+                        self->showAnimation(path);
+                });
+        }
         break;
     case 2016:
         loadPracticeImageWithModel(model);
@@ -489,10 +493,11 @@ void LearnViewController::buttonAction(QWidget *tabWidget)
 void LearnViewController::loadPracticeImageWithModel(const std::shared_ptr<WordDetailModel> &model)
 {
     QPointer<LearnViewController> self(this);
+    const int request = ++m_pictureRequest;
     for (const auto &image : model->imagesOfType(QStringLiteral("1"))) {
         m_filePath = LiteracyMediaCache::picturePath(image->IMAGEURL());
-        withCachedPicture(image->IMAGEURL(), [self, model](const QString &path) {
-            if (!self)
+        withCachedPicture(image->IMAGEURL(), [self, model, request](const QString &path) {
+            if (!self || self->m_pictureRequest != request)
                 return;
             self->showPicture(path);
             self->creatDrawViewWith(model);

@@ -138,6 +138,9 @@ private:
     double m_offset = 0;
     int m_lastIndex = 0;
     int m_modelIndex = 0;
+    // Counts what the picture area was last asked to show, so a download that answers late
+    // cannot replace what the person chose after it (a stroke animation by the plain picture).
+    int m_pictureRequest = 0;
     std::shared_ptr<WordDetailModel> m_nowSingleModel;
     QString m_filePath;
 

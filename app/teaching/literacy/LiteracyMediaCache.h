@@ -17,7 +17,8 @@ public:
     // n: 1 or 2.
     static QString pronunciationPath(int n, const QVariant &address);
     // Downloads the address into the path (only a 2xx body is written), marks the file
-    // excluded from backup and runs `done`; a failed download calls nothing.
+    // excluded from backup and runs `done`; a failed download calls nothing. A second call for
+    // a path already on its way waits for that download instead of fetching the file again.
     static void download(const QVariant &address, const QString &path, QObject *context, std::function<void()> done);
 
 private:

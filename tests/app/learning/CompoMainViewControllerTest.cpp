@@ -169,6 +169,8 @@ TEST_F(CompoMainViewControllerTest, EveryMenuRowOpensItsScreenAndComesBackToTheC
     // From the guide area to its guidance order, and back in one step.
     ScreenDriver::tapRow(page->tableView(), {0, 3});
     ASSERT_TRUE(waitFor([&] { return qobject_cast<CompoGuideViewController *>(top()) != nullptr; }));
+    // The guide's loading overlay takes touches until its question list has answered.
+    ASSERT_TRUE(waitFor([&] { return !toasts().contains("加载中..."); }));
     ScreenDriver::settle();
     ScreenDriver::tap(qobject_cast<CompoGuideViewController *>(top())->upComButton());
     ASSERT_TRUE(waitFor([&] { return qobject_cast<EnterContestViewController *>(top()) != nullptr; }));

@@ -383,6 +383,26 @@ TEST_F(LearnViewControllerTest, TheStrokeOrderTabAnimatesTheCharactersGif)
     EXPECT_TRUE(QFileInfo::exists(cache("DataCaches", "LW02.gif")));
 }
 
+TEST_F(LearnViewControllerTest, APictureThatAnswersLateNeitherReplacesTheStrokeAnimationNorIsFetchedTwice)
+{
+    // The second character's picture answers only after the person has chosen its strokes.
+    server().setHandler(kRole, "GET", "/qovd_cms/upload/images/word-02-300x300.png", [](const devserver::Request &) {
+        return devserver::Reply::raw(devserver::DemoPng::gradient(300, 300, {46, 204, 113}, {255, 255, 255}), "image/png")
+            .withDelay(1500);
+    });
+    openWords(demoWords().mid(0, 2));
+    ASSERT_TRUE(waitForWords(2));
+    ScreenDriver::tap(stripButton(1));
+    ScreenDriver::tap(stripButton(1)); // asks for the same picture while it is on its way
+    ScreenDriver::tap(screen->biHuaButton());
+    ASSERT_TRUE(waitFor([&] { return screen->strokeAnimation() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(cache("DataCaches", "word-02-300x300.png")); }));
+    ScreenDriver::settle();
+    EXPECT_NE(screen->strokeAnimation(), nullptr);
+    EXPECT_FALSE(pictureShown());
+    EXPECT_EQ(mediaRequests("word-02-300x300.png"), 1);
+}
+
 TEST_F(LearnViewControllerTest, BadMediaAndCoordinatesShowWhatTheyCan)
 {
     QVariantMap odd = demoWords().first().toMap();
