@@ -3,11 +3,19 @@
 #include "platform/app/LateLibrary.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace platform {
 
+void SoundLibrary::chooseMediaBackend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
 void *SoundLibrary::resolve(const char *symbol)
 {
+    chooseMediaBackend();
 #ifdef ANLAN_SOUND_LIBRARY
     const QString builtPath = QStringLiteral(ANLAN_SOUND_LIBRARY);
 #else

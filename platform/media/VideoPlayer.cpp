@@ -1,6 +1,7 @@
 #include "platform/media/VideoPlayer.h"
 
 #include "platform/app/LateLibrary.h"
+#include "platform/media/SoundLibrary.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ QString builtPath()
 
 std::unique_ptr<VideoPlayer> VideoPlayer::make(QWidget *parent, const QRect &frame, QString *error)
 {
+    SoundLibrary::chooseMediaBackend();
     const auto make = reinterpret_cast<MakeVideoPlayer>(LateLibrary::resolve(kLibraryName, builtPath(), kMakeVideoPlayerSymbol));
     if (!make) {
         if (error)

@@ -3,6 +3,7 @@
 #include "platform/ui/WebPageBackend.h"
 #include "platform/ui/webengine/DragScroller.h"
 #include "platform/ui/webengine/EnginePage.h"
+#include "platform/ui/webengine/PdfPages.h"
 
 #include <QPointer>
 #include <QQuickWindow>
@@ -34,13 +35,16 @@ void prepareEngine()
             if (!flags.contains(flag))
                 flags = (flags + ' ' + flag).trimmed();
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        platform::PdfPages::registerScheme();
         QtWebEngineQuick::initialize();
         QWebEngineSettings *settings = QWebEngineProfile::defaultProfile()->settings();
         // A phone's page scrolls under the finger and shows no desktop scroll bar.
         settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-        // Documents (a PDF attachment) are shown by the engine's own viewer.
+        // A local PDF document (an attachment) is drawn by PdfPages; the engine's own viewer
+        // shows a remote one.
         settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
         settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+        platform::PdfPages::install(QWebEngineProfile::defaultProfile());
         // Text is not selected, as on a phone's page that has no long press: a drag scrolls
         // (DragScroller) and a double tap is two taps. Fields keep their own text selectable.
         QWebEngineScript unselectable;
@@ -111,7 +115,7 @@ public:
     }
 
     QWidget *widget() const override { return m_view; }
-    void load(const QUrl &url) override { m_view->load(url); }
+    void load(const QUrl &url) override { m_view->load(platform::PdfPages::addressFor(url)); }
     void setHtml(const QString &html, const QUrl &baseUrl) override { m_view->setHtml(html, baseUrl); }
     void stop() override { m_view->stop(); }
     QUrl url() const override { return m_view->url(); }

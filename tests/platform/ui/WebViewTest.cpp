@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
@@ -550,4 +551,101 @@ TEST_F(WebViewTest, ATextFileShowsItsChinese)
     web->loadRequest(QUrl(server().baseAddress("mainsite") + "files/notice.txt"));
     ASSERT_TRUE(runUntil([&] { return delegate.finished > 0; }, testsupport::waitLimitMs()));
     EXPECT_EQ(answer(web.get(), QStringLiteral("document.body.innerText.trim()")), "放学路上注意交通安全");
+}
+
+// A PDF attachment, loaded from its local copy as the attachment screen does, shows its
+// pages at once: each page's fill reaches the view, the first within a second and a half of
+// the load (the engine's own viewer took seven seconds and more with the Chinese fonts
+// installed), and the second when the page scrolls to it.
+TEST_F(WebViewTest, APdfShowsItsPagesAtOnce)
+{
+    const QString path = QDir(home()).filePath("notice.pdf");
+    {
+        QPdfWriter pdf(path);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&pdf);
+        const QRect whole(QPoint(0, 0), QSize(pdf.width(), pdf.height()));
+        painter.fillRect(whole, QColor(255, 0, 0));
+        pdf.newPage();
+        painter.fillRect(whole, QColor(0, 0, 255));
+    }
+    PhoneWindow window;
+    Recorder delegate;
+    const auto web = pageIn(window, delegate);
+    web->loadRequest(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(delegate.failed, 0);
+    const auto samples = [&](QColor colour) {
+        const QImage shot = web->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); y += 8)
+            for (int x = 0; x < shot.width(); x += 8) {
+                const QColor c = shot.pixelColor(x, y);
+                n += qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
+                    && qAbs(c.blue() - colour.blue()) < 40;
+            }
+        return n;
+    };
+    QElapsedTimer shown;
+    shown.start();
+    ASSERT_TRUE(runUntil([&] { return samples(QColor(255, 0, 0)) > 100; }, testsupport::waitLimitMs()))
+        << "red samples: " << samples(QColor(255, 0, 0));
+    EXPECT_LT(shown.elapsed(), 1500 * testsupport::waitLimitMs() / 10000);
+    web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"), nullptr);
+    EXPECT_TRUE(runUntil([&] { return samples(QColor(0, 0, 255)) > 100; }, testsupport::waitLimitMs()))
+        << "blue samples: " << samples(QColor(0, 0, 255));
+}
+
+// Only the documents the application asked to show are served as pictures: a page cannot
+// read another PDF of the disk through the documents' addresses.
+TEST_F(WebViewTest, AnotherPdfOfTheDiskIsNotServed)
+{
+    const QString shown = QDir(home()).filePath("shown.pdf");
+    const QString other = QDir(home()).filePath("other.pdf");
+    for (const QString &path : {shown, other}) {
+        QPdfWriter pdf(path);
+        QPainter painter(&pdf);
+        painter.fillRect(QRect(0, 0, pdf.width(), pdf.height()), QColor(0, 128, 0));
+    }
+    PhoneWindow window;
+    Recorder delegate;
+    const auto web = pageIn(window, delegate);
+    web->loadRequest(QUrl::fromLocalFile(shown));
+    ASSERT_TRUE(runUntil([&] { return delegate.finished > 0; }, testsupport::waitLimitMs()));
+    const QString probe = QStringLiteral(
+        "new Promise(function (done) { var i = new Image(); i.onload = function () { done('loaded'); };"
+        " i.onerror = function () { done('refused'); }; i.src = '%1?page=0'; })");
+    const auto load = [&](const QString &path) {
+        auto result = std::make_shared<std::optional<QString>>();
+        web->evaluateJavaScript(QStringLiteral("(async function () { document.title = await %1; })()")
+                                    .arg(probe.arg(QStringLiteral("anlan-pdf:") + path)),
+                                nullptr);
+        runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) != QFileInfo(shown).fileName(); },
+                 testsupport::waitLimitMs());
+        const QString title = answer(web.get(), QStringLiteral("document.title"));
+        web->evaluateJavaScript(QStringLiteral("document.title = '%1'").arg(QFileInfo(shown).fileName()), nullptr);
+        runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) == QFileInfo(shown).fileName(); },
+                 testsupport::waitLimitMs());
+        return title;
+    };
+    EXPECT_EQ(load(shown), "loaded");
+    EXPECT_EQ(load(other), "refused");
+}
+
+// A file named as a PDF that is none fails its load, as a page that cannot be read does.
+TEST_F(WebViewTest, AFileThatIsNoPdfFailsItsLoad)
+{
+    const QString path = QDir(home()).filePath("damaged.pdf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is no document");
+    }
+    PhoneWindow window;
+    Recorder delegate;
+    const auto web = pageIn(window, delegate);
+    web->loadRequest(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(delegate.failed, 1);
+    EXPECT_EQ(delegate.finished, 0);
 }
