@@ -161,6 +161,10 @@ bool Reachability::isNotifying() const
 
 void Reachability::attachSystemInformation()
 {
+    // A status set by ANLAN_REACHABILITY wins over the system's, whose backend (NetworkManager
+    // over D-Bus, with a thread of its own) is then not loaded at all.
+    if (m_configured)
+        return;
     QNetworkInformation *info = loadSystemInformation();
     if (!info) {
         qCInfo(lcReachability) << "no network information backend; taking the network as Wi-Fi";

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,8 +106,13 @@ protected:
     QJsonObject orderAndTakeBody(BookOrderViewController *form)
     {
         const int before = requestsTo(kBookOrderRole, kBookOrder).size();
+        // The overlay is up from the tap until the order's answer, which may come while the
+        // tap's events are still being handled: it is looked for at every turn of the loop.
+        overlayAtTap = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { overlayAtTap = overlayAtTap || toasts().contains("正在调起微信支付"); });
+        watch.start(0);
         tapOrder(form);
-        overlayAtTap = toasts().contains("正在调起微信支付");
         if (!testsupport::waitFor([&] { return requestsTo(kBookOrderRole, kBookOrder).size() > before; }))
             return {};
         const QString bodys = requestsTo(kBookOrderRole, kBookOrder).last().form.value("bodys").toString();

@@ -433,6 +433,23 @@ bool mapped(const char *part)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(part);
 }
 
+// For the life of the object the network status is not set from outside (the tests' main sets
+// ANLAN_REACHABILITY), so a launch reads the system's, as on a person's machine.
+class SystemNetworkStatus {
+public:
+    SystemNetworkStatus() : m_configured(qgetenv("ANLAN_REACHABILITY")) { qunsetenv("ANLAN_REACHABILITY"); }
+    ~SystemNetworkStatus()
+    {
+        if (!m_configured.isNull())
+            qputenv("ANLAN_REACHABILITY", m_configured);
+    }
+    SystemNetworkStatus(const SystemNetworkStatus &) = delete;
+    SystemNetworkStatus &operator=(const SystemNetworkStatus &) = delete;
+
+private:
+    QByteArray m_configured;
+};
+
 // Records, at a widget's first paint, which of the libraries the first frame does not need are
 // mapped by then.
 class PaintProbe : public QObject {
@@ -478,6 +495,7 @@ QByteArray storedToken()
 
 TEST_F(LaunchTest, TheFirstFrameLoadsNeitherSoundNorChatNorTheSystemsNetworkInformation)
 {
+    const SystemNetworkStatus asOnAPhone;
     launch();
     auto *homeMenu = app().window()->findChild<QWidget *>(QStringLiteral("homeMenu"));
     ASSERT_NE(homeMenu, nullptr);
@@ -507,6 +525,7 @@ TEST_F(LaunchTest, TheFirstFrameLoadsNeitherSoundNorChatNorTheSystemsNetworkInfo
 TEST_F(LaunchTest, WhatWaitsForTheFirstFrameStillRunsWhenALaunchNotificationReplacesTheHomeMenu)
 {
     // An office notification swaps the centre during the launch: the home menu never paints.
+    const SystemNetworkStatus asOnAPhone;
     launch({{AppDelegate::launchOptionsRemoteNotificationKey(), QVariantMap{{"title", "办公通知"}}}});
     ASSERT_TRUE(waitFor([&] { return qobject_cast<MainTabBarController *>(drawer()->centerViewController()); }));
     ASSERT_TRUE(waitFor([&] { return QFile::exists(PaintProbe::tokenPath()); }));
