@@ -45,6 +45,7 @@ FileDownload::FileDownload(const QUrl &url, const QString &filePath, std::functi
     : QObject(QCoreApplication::instance()), m_filePath(filePath), m_done(std::move(done)), m_failed(std::move(failed)),
       m_manager(new QNetworkAccessManager(this))
 {
+    ++s_live;
     if (isLoopback(url))
         m_manager->setProxy(QNetworkProxy::NoProxy);
     m_reply = m_manager->get(QNetworkRequest(url));
@@ -52,7 +53,10 @@ FileDownload::FileDownload(const QUrl &url, const QString &filePath, std::functi
     connect(m_reply, &QNetworkReply::finished, this, &FileDownload::onFinished);
 }
 
-FileDownload::~FileDownload() = default;
+FileDownload::~FileDownload()
+{
+    --s_live;
+}
 
 // HTTP answers count only with a 2xx status; other schemes have no status and count when
 // the transfer itself succeeded.

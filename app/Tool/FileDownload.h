@@ -20,6 +20,8 @@ class FileDownload : public QObject {
 public:
     static void start(const QUrl &url, const QString &filePath, std::function<void()> done,
                       std::function<void()> failed = {});
+    // Downloads made and not yet gone (each goes on the main loop's turn after it ended).
+    static int liveCount() { return s_live; }
 
 private:
     FileDownload(const QUrl &url, const QString &filePath, std::function<void()> done, std::function<void()> failed);
@@ -36,4 +38,5 @@ private:
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;
     bool m_refused = false;
+    static inline int s_live = 0; // main thread only
 };

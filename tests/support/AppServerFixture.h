@@ -9,6 +9,7 @@ namespace testsupport {
 class AppServerFixture : public DevServerFixture {
 protected:
     void SetUp() override;
+    void TearDown() override;
 };
 
 } // namespace testsupport

@@ -29,6 +29,7 @@ protected:
     void TearDown() override;
 
     devserver::DevServer &server();
+    bool hasServer() const { return m_server != nullptr; }
     // server().waitForRequests(count) with the test-wide waiting limit (waitLimitMs()).
     bool waitForRequests(int count);
 
