@@ -1,5 +1,6 @@
 // The one main of every test program: an offscreen QApplication, then GoogleTest.
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <ctime>
 
@@ -19,5 +20,12 @@ int main(int argc, char **argv)
     tzset();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Threads the test left (a network layer's, a pool's) finish and free their thread data
+    // before the leak check that runs at exit, which otherwise now and then caught one
+    // halfway through ending on a loaded machine.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone(2000);
+    QCoreApplication::processEvents();
+    return result;
 }
