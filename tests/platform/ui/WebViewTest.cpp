@@ -612,21 +612,16 @@ TEST_F(WebViewTest, AnotherPdfOfTheDiskIsNotServed)
     const auto web = pageIn(window, delegate);
     web->loadRequest(QUrl::fromLocalFile(shown));
     ASSERT_TRUE(runUntil([&] { return delegate.finished > 0; }, testsupport::waitLimitMs()));
-    const QString probe = QStringLiteral(
-        "new Promise(function (done) { var i = new Image(); i.onload = function () { done('loaded'); };"
-        " i.onerror = function () { done('refused'); }; i.src = '%1?page=0'; })");
+    // Loads the document's first page picture from the page and answers how it went.
     const auto load = [&](const QString &path) {
-        auto result = std::make_shared<std::optional<QString>>();
-        web->evaluateJavaScript(QStringLiteral("(async function () { document.title = await %1; })()")
-                                    .arg(probe.arg(QStringLiteral("anlan-pdf:") + path)),
-                                nullptr);
-        runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) != QFileInfo(shown).fileName(); },
-                 testsupport::waitLimitMs());
-        const QString title = answer(web.get(), QStringLiteral("document.title"));
-        web->evaluateJavaScript(QStringLiteral("document.title = '%1'").arg(QFileInfo(shown).fileName()), nullptr);
-        runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) == QFileInfo(shown).fileName(); },
-                 testsupport::waitLimitMs());
-        return title;
+        web->evaluateJavaScript(QStringLiteral("window.probe = ''; var i = new Image();"
+                                               " i.onload = function () { window.probe = 'loaded'; };"
+                                               " i.onerror = function () { window.probe = 'refused'; };"
+                                               " i.src = 'anlan-pdf:%1?page=0';")
+                                    .arg(path));
+        const auto outcome = [&] { return answer(web.get(), QStringLiteral("String(window.probe)")); };
+        runUntil([&] { return !outcome().isEmpty(); }, testsupport::waitLimitMs());
+        return outcome();
     };
     EXPECT_EQ(load(shown), "loaded");
     EXPECT_EQ(load(other), "refused");
