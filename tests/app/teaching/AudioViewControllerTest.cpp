@@ -51,11 +51,15 @@ protected:
         EXPECT_TRUE(waitFor([&] { return top() == AudioViewController::shareAudioViewPlayer(); }));
         return AudioViewController::shareAudioViewPlayer();
     }
-    // Waits until the current engine has a player that plays.
+    // Waits until the current engine has a player that plays the whole file. The manual clock
+    // moves only when a test moves it: a move made while the file still arrives would be held
+    // where the file ended then, and the end of the item would never come.
     static bool waitForSound(AudioViewController *player)
     {
         return waitFor([&] {
-            return player->musicPlayer() && player->musicPlayer()->player() && player->musicPlayer()->player()->isPlaying();
+            const StreamAudioEngine *engine = player->musicPlayer();
+            return engine && engine->player() && engine->player()->isPlaying() &&
+                   engine->downloadState() != EngineDownloadStateDownloading;
         });
     }
     static QString buttonImage(AudioViewController *player) { return player->playButton()->backgroundImageName(); }
