@@ -136,6 +136,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     auto finish = [this, from = QPointer<ViewController>(from), to = QPointer<ViewController>(to),
                    r, done] {
         m_animating = false;
+        m_finishTransition = nullptr;
         if (to && to->isViewLoaded())
             to->view()->setGeometry(r);
         if (from && from->isViewLoaded() && from != to)
@@ -148,6 +149,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         return;
     }
     m_animating = true;
+    m_finishTransition = finish;
     // The new screen slides over the old one, which gives way by a third of the width.
     QList<Animation::Step> steps{
         {toView, "pos", QPoint(0, 0), QPoint(forward ? r.width() : -r.width() / 3, 0)}};
@@ -158,13 +160,26 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     else if (from && from->isViewLoaded())
         from->view()->raise();
     toView->resize(r.size());
-    Animation::run(steps, 300, this, finish);
+    Animation::run(steps, 300, this, [this] { completeTransition(); });
+}
+
+// A transition left to finish on its own after a newer one would hide the screen that is
+// on top by then and move it off the window.
+void NavigationController::completeTransition()
+{
+    if (!m_finishTransition)
+        return;
+    Animation::stop(this);
+    const auto finish = std::move(m_finishTransition);
+    m_finishTransition = nullptr;
+    finish();
 }
 
 void NavigationController::pushViewController(ViewController *vc, bool animated)
 {
     if (!vc)
         return;
+    completeTransition();
     ViewController *from = topViewController();
     vc->setParent(this);
     vc->setParentViewController(this);
@@ -188,6 +203,7 @@ ViewController *NavigationController::popViewControllerAnimated(bool animated)
 {
     if (viewControllers().size() < 2)
         return nullptr;
+    completeTransition();
     ViewController *top = topViewController();
     m_stack.removeAll(QPointer<ViewController>(top));
     ViewController *to = topViewController();
@@ -216,6 +232,7 @@ void NavigationController::popToViewController(ViewController *target, bool anim
     const int index = stack.indexOf(target);
     if (index < 0 || index == stack.size() - 1)
         return;
+    completeTransition();
     // Screens between the target and the top go at once; the top leaves animated.
     for (int i = index + 1; i < stack.size() - 1; ++i) {
         m_stack.removeAll(QPointer<ViewController>(stack[i]));

@@ -33,7 +33,8 @@ public:
 
     bool interactivePopGestureEnabled() const { return m_swipeBack; }
     void setInteractivePopGestureEnabled(bool enabled);
-    // True while a transition runs; pushes and pops wait for nothing, they replace it.
+    // True while a transition runs. A push or pop made meanwhile first ends it where it
+    // was going (its screens placed, its appearance calls made), then starts its own.
     bool isAnimating() const { return m_animating; }
 
     void viewWillAppear(bool animated) override;
@@ -48,6 +49,7 @@ private:
     void layoutContent();
     void transition(ViewController *from, ViewController *to, bool forward, bool animated,
                     std::function<void()> done);
+    void completeTransition();
     void updateBar();
     void updateSwipe();
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +61,7 @@ private:
     bool m_barHidden = false;
     bool m_swipeBack = true;
     bool m_animating = false;
+    std::function<void()> m_finishTransition; // of the transition still moving
 };
 
 } // namespace platform

@@ -104,6 +104,9 @@ TEST_F(NewsImagesViewControllerTest, RepliesOfOtherShapesLeaveTheGalleryEmptyOrB
         }
         scheduler->advance(100);
         ScreenDriver::settle();
+        if (c.pictures > 0) { // the reply may still be on its way
+            ASSERT_TRUE(waitFor([&] { return g->imageModelArray().size() == c.pictures; }));
+        }
         EXPECT_EQ(g->imageModelArray().size(), c.pictures);
         if (c.pictures == 0) {
             EXPECT_TRUE(g->labelPage()->text().isEmpty());

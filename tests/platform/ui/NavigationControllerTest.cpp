@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include <QPointer>
+#include <QTest>
 
 using platform::NavigationController;
 using platform::ViewController;
@@ -36,6 +37,9 @@ protected:
     Probe *root = nullptr;
     NavigationController *nav = nullptr;
 };
+
+// On the real scheduler, whose animations take their time.
+class NavigationTransitionTest : public testsupport::HomeTest {};
 } // namespace
 
 TEST_F(NavigationControllerTest, PushShowsTheNewTopWithItsTitleAndPopReleasesIt)
@@ -104,4 +108,47 @@ TEST_F(NavigationControllerTest, HiddenBarGivesTheWholeHeightToTheScreen)
     nav->setNavigationBarHidden(true);
     EXPECT_EQ(root->view()->height(), full);
     EXPECT_FALSE(nav->navigationBar()->isVisible());
+}
+
+// With real 300 ms slides: a push or pop made while the last push still slides ends that one
+// where it was going, so the screen left on top is shown, in place, and each screen hears
+// its appearance calls in order. (Left alone, the old slide hid the screen on top when it
+// arrived.)
+TEST_F(NavigationTransitionTest, AMoveDuringASlideLeavesTheNewTopShownInPlace)
+{
+    struct Case {
+        const char *name;
+        bool popBack; // else a second push
+    };
+    for (const Case c : {Case{"pop back at once", true}, Case{"push again at once", false}}) {
+        SCOPED_TRACE(c.name);
+        auto *root = new Probe("root");
+        auto *nav = new NavigationController(root);
+        ScreenDriver::show(nav);
+        QPointer<Probe> second = new Probe("second");
+        nav->pushViewController(second, true);
+        ASSERT_TRUE(nav->isAnimating());
+        QPointer<Probe> top = root;
+        if (c.popBack) {
+            nav->popToViewController(root, false);
+        } else {
+            top = new Probe("third");
+            nav->pushViewController(top, true);
+        }
+        QTest::qWait(700); // both slides' lengths and more
+        ASSERT_FALSE(top.isNull());
+        EXPECT_FALSE(nav->isAnimating());
+        EXPECT_EQ(nav->topViewController(), top.data());
+        EXPECT_TRUE(top->view()->isVisible());
+        EXPECT_EQ(top->view()->pos(), QPoint(0, 0));
+        EXPECT_EQ(top->calls.mid(top->calls.size() - 2), (QStringList{"willAppear", "didAppear"}));
+        if (c.popBack) {
+            EXPECT_TRUE(second.isNull()) << "the popped screen is released";
+        } else {
+            ASSERT_FALSE(second.isNull());
+            EXPECT_FALSE(second->view()->isVisible());
+            EXPECT_EQ(second->calls, (QStringList{"willAppear", "didAppear", "willDisappear", "didDisappear"}));
+        }
+        delete nav;
+    }
 }
