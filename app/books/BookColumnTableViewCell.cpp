@@ -65,12 +65,15 @@ void BookColumnTableViewCell::setTitleText(const QString &text)
 void BookColumnTableViewCell::setModelArray(const QList<std::shared_ptr<BookListenModel>> &books)
 {
     m_modelArray = books;
-    if (books.isEmpty())
-        return;
+    // A reused cell shows the layout's picture where its list has no book, not the covers of
+    // the row it showed before.
+    const QPixmap placeholder = platform::Images::named(QStringLiteral("主图大1.png"));
+    for (int i = int(books.size()); i < m_ivs.size(); ++i)
+        m_ivs[i]->setImage(placeholder);
+    m_tappable = !books.isEmpty();
     for (int i = 0; i < m_ivs.size() && i < books.size(); ++i)
         m_ivs[i]->setImageWithURL(platform::RequestAddress::fromText(BookReplies::coverAddress(ServerConfig::BookBaseURL(), *books[i])),
-                                  platform::Images::named(QStringLiteral("主图大1.png")));
-    m_tappable = true;
+                                  placeholder);
 }
 
 void BookColumnTableViewCell::clickIV(int i)

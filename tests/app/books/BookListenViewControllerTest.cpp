@@ -204,3 +204,50 @@ TEST(LoopViewPageTest, ThePageIsTheOffsetOverTheWidthRoundedHalfAwayFromZero)
 }
 
 } // namespace
+
+namespace {
+// A row cell reused for a shorter or empty list: the places without a book show the
+// layout's picture and take no tap, whatever the cell showed before.
+class CoverTaps : public BookColumnTableViewCellDelegate {
+public:
+    QStringList tapped;
+    void clickIVWithBookCode(const QString &code) override { tapped << code; }
+    void clickMoreButtonWithBookCate(const QString &) override {}
+};
+
+TEST_F(BookListenViewControllerTest, AReusedRowShowsOnlyTheCoversOfItsOwnList)
+{
+    const auto books = [](int n) {
+        QList<std::shared_ptr<BookListenModel>> list;
+        for (int i = 1; i <= n; ++i) {
+            auto book = std::make_shared<BookListenModel>();
+            book->setBookCode(QStringLiteral("R%1").arg(i));
+            book->setImgUrl(QStringLiteral("upload/images/r%1-300x400.png").arg(i));
+            list << book;
+        }
+        return list;
+    };
+    struct Case {
+        const char *name;
+        int books;
+    };
+    for (const Case c : {Case{"empty list", 0}, Case{"one book", 1}}) {
+        SCOPED_TRACE(c.name);
+        auto *cell = new BookColumnTableViewCell;
+        CoverTaps taps;
+        cell->setDelegate(&taps);
+        cell->resize(320, 160);
+        cell->setModelArray(books(3));
+        ASSERT_FALSE(cell->iv(2)->imageURL().isEmpty());
+        cell->setModelArray(books(c.books));
+        cell->show();
+        ScreenDriver::settle();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(cell->iv(i)->imageURL().isEmpty(), i >= c.books) << "cover " << i;
+            ScreenDriver::tap(cell->iv(i));
+        }
+        EXPECT_EQ(taps.tapped, c.books ? QStringList{"R1"} : QStringList()) << "only a cover with a book opens it";
+        delete cell;
+    }
+}
+} // namespace
