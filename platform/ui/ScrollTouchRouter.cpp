@@ -39,7 +39,8 @@ bool ScrollTouchRouter::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove:
         if (m_taker) {
-            m_taker->dragTo(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            auto *me = static_cast<QMouseEvent *>(event);
+            m_taker->dragTo(me->globalPosition().toPoint(), qint64(me->timestamp()));
             return true;
         }
         return m_tracking && !m_claimed ? moved(static_cast<QMouseEvent *>(event)) : false;
@@ -70,6 +71,7 @@ void ScrollTouchRouter::pressed(QWidget *target, QMouseEvent *event)
     m_claimed = false;
     m_target = target;
     m_pressGlobal = event->globalPosition().toPoint();
+    m_pressMs = qint64(event->timestamp());
 }
 
 ScrollView *ScrollTouchRouter::claimant(QPoint delta) const
@@ -103,7 +105,7 @@ bool ScrollTouchRouter::moved(QMouseEvent *event)
     // following the touch; the moves still go where the press went down (a rich-text label
     // keeps them), so from now on they go to the scroll view.
     if (taker->isTracking()) {
-        taker->dragTo(global);
+        taker->dragTo(global, qint64(event->timestamp()));
         return true;
     }
     for (const QPointer<ScrollView> &sv : std::as_const(m_chain))
@@ -118,7 +120,7 @@ bool ScrollTouchRouter::moved(QMouseEvent *event)
         QApplication::sendEvent(m_target, &cancel);
         m_cancelling = false;
     }
-    taker->takeTouch(m_pressGlobal, global);
+    taker->takeTouch(m_pressGlobal, m_pressMs, global, qint64(event->timestamp()));
     return true;
 }
 

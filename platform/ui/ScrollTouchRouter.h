@@ -36,6 +36,7 @@ private:
     QPointer<QWidget> m_target;
     QList<QPointer<ScrollView>> m_chain; // innermost first
     QPoint m_pressGlobal;
+    qint64 m_pressMs = 0;
     QPointer<ScrollView> m_taker;
     bool m_tracking = false;
     bool m_claimed = false;

@@ -68,7 +68,7 @@ void ScrollView::place()
 
 void ScrollView::resizeEvent(QResizeEvent *) { place(); }
 
-void ScrollView::beginDrag(QPoint globalPos)
+void ScrollView::beginDrag(QPoint globalPos, qint64 timeMs)
 {
     m_pressed = true;
     m_dragging = false;
@@ -76,10 +76,10 @@ void ScrollView::beginDrag(QPoint globalPos)
     m_lastPos = globalPos;
     m_pressOffset = m_offset;
     m_velocity = {};
-    m_lastMove.start();
+    m_lastMoveMs = timeMs;
 }
 
-void ScrollView::dragTo(QPoint globalPos)
+void ScrollView::dragTo(QPoint globalPos, qint64 timeMs)
 {
     if (!m_pressed || !m_scrollEnabled)
         return;
@@ -92,7 +92,8 @@ void ScrollView::dragTo(QPoint globalPos)
         m_dragging = true;
         emit panned(PanState::Began);
     }
-    const qint64 dt = qMax<qint64>(1, m_lastMove.restart());
+    const qint64 dt = qMax<qint64>(1, timeMs - m_lastMoveMs);
+    m_lastMoveMs = timeMs;
     const QPoint step = globalPos - m_lastPos;
     m_velocity = QPointF(-step.x() / double(dt), -step.y() / double(dt));
     m_lastPos = globalPos;
@@ -107,10 +108,10 @@ void ScrollView::dragTo(QPoint globalPos)
     emit panned(PanState::Changed);
 }
 
-void ScrollView::takeTouch(QPoint pressGlobal, QPoint nowGlobal)
+void ScrollView::takeTouch(QPoint pressGlobal, qint64 pressMs, QPoint nowGlobal, qint64 nowMs)
 {
-    beginDrag(pressGlobal);
-    dragTo(nowGlobal);
+    beginDrag(pressGlobal, pressMs);
+    dragTo(nowGlobal, nowMs);
 }
 
 void ScrollView::cancelTouch()
@@ -161,23 +162,25 @@ void ScrollView::endDrag(QPoint globalPos)
 void ScrollView::simulateDrag(QPoint delta)
 {
     const QPoint start = mapToGlobal(rect().center());
-    beginDrag(start);
+    // At once, as a quick finger.
+    const qint64 now = m_lastMoveMs;
+    beginDrag(start, now);
     const QPoint unit(delta.x() > 0 ? kDragThreshold : delta.x() < 0 ? -kDragThreshold : 0,
                       delta.y() > 0 ? kDragThreshold : delta.y() < 0 ? -kDragThreshold : 0);
-    dragTo(start + unit);
-    dragTo(start + delta);
+    dragTo(start + unit, now);
+    dragTo(start + delta, now);
     endDrag(start + delta);
 }
 
 void ScrollView::mousePressEvent(QMouseEvent *event)
 {
-    beginDrag(event->globalPosition().toPoint());
+    beginDrag(event->globalPosition().toPoint(), qint64(event->timestamp()));
     event->accept();
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
 {
-    dragTo(event->globalPosition().toPoint());
+    dragTo(event->globalPosition().toPoint(), qint64(event->timestamp()));
     event->accept();
 }
 

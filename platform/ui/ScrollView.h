@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMargins>
 #include <QPoint>
 #include <QPointF>
@@ -69,8 +68,9 @@ public:
     // Whether a press on the view itself is being followed (tap or drag).
     bool isTracking() const { return m_pressed; }
     // A touch that went down on something inside and now drags this view: starts the drag
-    // from where it went down; the rest of the touch arrives through dragTo and endDrag.
-    void takeTouch(QPoint pressGlobal, QPoint nowGlobal);
+    // from where and when it went down; the rest of the touch arrives through dragTo and
+    // endDrag. Times are the events' own, in milliseconds.
+    void takeTouch(QPoint pressGlobal, qint64 pressMs, QPoint nowGlobal, qint64 nowMs);
     // Forgets a press that another scroll view took over: no tap, no drag.
     void cancelTouch();
 
@@ -94,8 +94,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
-    void beginDrag(QPoint globalPos);
-    void dragTo(QPoint globalPos);
+    // The speed of a drag comes from the events' times, not from when they are handled: a
+    // busy moment that delays the handling does not turn a flick into a slow drag.
+    void beginDrag(QPoint globalPos, qint64 timeMs);
+    void dragTo(QPoint globalPos, qint64 timeMs);
     void endDrag(QPoint globalPos);
     friend class ScrollTouchRouter;
 
@@ -117,7 +119,7 @@ private:
     QPoint m_pressPos;
     QPoint m_pressOffset;
     QPoint m_lastPos;
-    QElapsedTimer m_lastMove;
+    qint64 m_lastMoveMs = 0;
     QPointF m_velocity;
 };
 

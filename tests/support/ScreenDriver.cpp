@@ -16,7 +16,30 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace testsupport {
+
+namespace {
+// Sets the time the next test event carries (QTest adds one millisecond to the last one; it
+// adds the double-click interval after a release, so that two taps never make a double
+// click). By default the time the event is sent, kept after every time given before;
+// msAfterLast >= 0 stamps it that long after the last event.
+void stampNextEvent(int msAfterLast = -1)
+{
+    static QElapsedTimer clock;
+    static qint64 offset = 0;
+    if (!clock.isValid())
+        clock.start();
+    const qint64 now = clock.elapsed();
+    const qint64 last = QTest::lastMouseTimestamp;
+    const qint64 at = msAfterLast >= 0 ? last + std::max(1, msAfterLast) : std::max(last + 1, now + offset);
+    offset = at - now;
+    QTest::lastMouseTimestamp = int(at - 1);
+}
+} // namespace
 
 platform::Window *ScreenDriver::window() { return platform::Application::sharedApplication().window(); }
 
@@ -105,6 +128,7 @@ void ScreenDriver::tap(QWidget *widget, AfterTap after)
     QWidget *target = top->childAt(inTop);
     if (!target)
         target = widget;
+    stampNextEvent();
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(top, inTop));
     if (after == AfterTap::Settle)
         settle();
@@ -128,6 +152,7 @@ void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip, Af
     QWidget *target = table->childAt(inTable);
     if (!target)
         target = table;
+    stampNextEvent();
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table, inTable));
     if (after == AfterTap::Settle)
         settle();
@@ -135,13 +160,17 @@ void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip, Af
 
 void ScreenDriver::drag(QWidget *widget, QPoint from, QPoint to)
 {
+    stampNextEvent();
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
     const int steps = 6;
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (to - from) * i / steps;
         QMouseEvent move(QEvent::MouseMove, p, widget->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+        stampNextEvent();
+        move.setTimestamp(quint64(++QTest::lastMouseTimestamp));
         QApplication::sendEvent(widget, &move);
     }
+    stampNextEvent();
     QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
     settle();
 }
@@ -176,18 +205,28 @@ void ScreenDriver::activateWindow()
 
 void ScreenDriver::pressAt(QWidget *widget, QPoint pos)
 {
+    stampNextEvent();
     QTest::mousePress(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
     settle();
 }
 
 void ScreenDriver::moveTo(QWidget *widget, QPoint pos)
 {
+    stampNextEvent();
+    QTest::mouseMove(handleOf(widget), inWindow(widget, pos));
+    settle();
+}
+
+void ScreenDriver::moveTo(QWidget *widget, QPoint pos, int msAfterLastEvent)
+{
+    stampNextEvent(msAfterLastEvent);
     QTest::mouseMove(handleOf(widget), inWindow(widget, pos));
     settle();
 }
 
 void ScreenDriver::releaseAt(QWidget *widget, QPoint pos)
 {
+    stampNextEvent();
     QTest::mouseRelease(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
     settle();
 }
@@ -199,8 +238,10 @@ void ScreenDriver::click(QWidget *widget, QPoint pos)
     // Mapped once: the press may move the widget (a keyboard going away), as under a finger.
     QWindow *handle = handleOf(widget);
     const QPoint at = inWindow(widget, pos);
+    stampNextEvent();
     QTest::mousePress(handle, Qt::LeftButton, {}, at);
     settle();
+    stampNextEvent();
     QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
     settle();
 }
@@ -210,10 +251,14 @@ void ScreenDriver::swipe(QWidget *widget, QPoint from, QPoint to)
     QWindow *handle = handleOf(widget);
     const QPoint a = inWindow(widget, from);
     const QPoint b = inWindow(widget, to);
+    stampNextEvent();
     QTest::mousePress(handle, Qt::LeftButton, {}, a);
     const int steps = 8;
-    for (int i = 1; i <= steps; ++i)
+    for (int i = 1; i <= steps; ++i) {
+        stampNextEvent();
         QTest::mouseMove(handle, a + (b - a) * i / steps);
+    }
+    stampNextEvent();
     QTest::mouseRelease(handle, Qt::LeftButton, {}, b);
     settle();
 }

@@ -55,9 +55,13 @@ public:
     // each event to the widget under the pointer (or holding the grab, or the focus), so
     // focus changes, event routing and scrolling run as they do for a person. Positions are
     // in the widget's coordinates; a null position means the widget's centre.
+    // Each event carries the time it is sent at, as a person's would (a pause between two
+    // moves makes a slow drag); moveTo with msAfterLastEvent stamps the move that long after
+    // the event before instead, whatever the machine's load: a flick stays a flick.
     static void activateWindow();
     static void pressAt(QWidget *widget, QPoint pos = {});
     static void moveTo(QWidget *widget, QPoint pos);
+    static void moveTo(QWidget *widget, QPoint pos, int msAfterLastEvent);
     static void releaseAt(QWidget *widget, QPoint pos = {});
     static void click(QWidget *widget, QPoint pos = {});
     // Press at from, move in steps to to, release there.

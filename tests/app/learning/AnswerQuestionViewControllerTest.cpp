@@ -269,11 +269,11 @@ TEST_F(AnswerQuestionViewControllerTest, RealDragsPageByDistanceOrByASwiftReleas
         ScreenDriver::releaseAt(pager, start + QPoint(dx, 0));
         ScreenDriver::settle();
     };
-    // A flick: the last move covers 40 points at once.
+    // A flick: the last move covers 40 points in 10 ms.
     const auto flick = [&](int dx) {
         ScreenDriver::pressAt(pager, start);
         ScreenDriver::moveTo(pager, start + QPoint(dx > 0 ? 10 : -10, 0));
-        ScreenDriver::moveTo(pager, start + QPoint(dx, 0));
+        ScreenDriver::moveTo(pager, start + QPoint(dx, 0), 10);
         ScreenDriver::releaseAt(pager, start + QPoint(dx, 0));
         ScreenDriver::settle();
     };

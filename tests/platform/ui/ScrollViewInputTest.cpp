@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using platform::IndexPath;
 using platform::ScrollView;
@@ -123,4 +124,51 @@ TEST_F(ScrollViewInputTest, TapsStillReachRowsAndButtonsAndTheWheelScrollsOverCh
     EXPECT_EQ(table->contentOffset(), QPoint(0, 60)) << "the wheel over a row's button scrolls the table";
     ScreenDriver::wheelAt(label, {5, 5}, -480);
     EXPECT_EQ(pager->contentOffset().x(), 320) << "the wheel over the page's label turns the page";
+}
+
+namespace {
+class VelocityProbe : public platform::ScrollViewDelegate {
+public:
+    QList<QPointF> velocities;
+    void scrollViewWillEndDragging(ScrollView *, QPointF velocity, QPoint *) override { velocities << velocity; }
+};
+} // namespace
+
+// The speed of a drag is the distance of its last move over the time between the two events'
+// own stamps: a move handled 150 ms late (a busy machine) that a finger made 10 ms after the
+// one before is still quick, and a move made 150 ms after is slow; both where the press went
+// down on the pager itself and on the table inside it that hands the sideways drag over.
+TEST_F(ScrollViewInputTest, ADragsSpeedComesFromItsEventsTimesNotFromWhenTheyAreHandled)
+{
+    VelocityProbe probe;
+    pager->setScrollDelegate(&probe);
+    struct Case {
+        const char *name;
+        QWidget *pressedOn;
+        QPoint at;
+        int msBetweenLastMoves;
+        double speed; // points per ms, of the 40-point last move
+    };
+    const Case cases[] = {
+        {"quick, on the pager", label, QPoint(60, 30), 10, 4.0},
+        {"slow, on the pager", label, QPoint(60, 30), 150, 40.0 / 150},
+        {"quick, on the table", table, QPoint(100, 100), 10, 4.0},
+        {"slow, on the table", table, QPoint(100, 100), 150, 40.0 / 150},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pager->setContentOffset(QPoint(0, 0));
+        probe.velocities.clear();
+        // Points of the screen, which stays (the pressed widget moves with the content).
+        const QPoint at = c.pressedOn->mapTo(screen->view(), c.at);
+        QWidget *still = screen->view();
+        ScreenDriver::pressAt(still, at);
+        ScreenDriver::moveTo(still, at - QPoint(20, 0));
+        QTest::qWait(150); // handled late, or made late
+        ScreenDriver::moveTo(still, at - QPoint(60, 0), c.msBetweenLastMoves);
+        ScreenDriver::releaseAt(still, at - QPoint(60, 0));
+        ASSERT_EQ(probe.velocities.size(), 1);
+        EXPECT_NEAR(probe.velocities.first().x(), c.speed, 0.01);
+    }
+    pager->setScrollDelegate(nullptr);
 }
