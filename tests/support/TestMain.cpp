@@ -2,10 +2,61 @@
 #include <QApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+std::string commOf(const std::string &path)
+{
+    std::ifstream in(path);
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// Whether every thread of the process still carries the program's own name: a QThread
+// takes its object's or its class's name, so a named one is a Qt thread not yet gone.
+bool onlyUnnamedThreadsLeft()
+{
+    const std::string own = commOf("/proc/self/comm");
+    DIR *tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return true;
+    bool only = true;
+    while (const dirent *e = readdir(tasks)) {
+        if (e->d_name[0] == '.')
+            continue;
+        if (commOf(std::string("/proc/self/task/") + e->d_name + "/comm") != own) {
+            only = false;
+            break;
+        }
+    }
+    closedir(tasks);
+    return only;
+}
+
+// A QThread counts as finished before its system thread has run its thread-local clean-up,
+// which frees Qt's data of that thread; the leak check that runs at exit, after this, now
+// and then found that data on its way out on a loaded machine. Registered first, this runs
+// after the application and Qt's globals are gone: it waits (at most 300 ms) for the Qt
+// threads to be gone too.
+void awaitQtThreadsGone()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!onlyUnnamedThreadsLeft() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
+    std::atexit(awaitQtThreadsGone);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
