@@ -4,16 +4,20 @@
 # "LeakSanitizer has encountered a fatal error"), after every test of the run has passed: a
 # fault of the sanitizer, not a leak report, and not the program's. Only that run is made
 # once more; a failed test, a leak report or any other crash stands as it is.
-out=$(mktemp)
-err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
-"$@" > >(tee "$out") 2> >(tee "$err" >&2)
+case " $* " in
+  *" --gtest_list_tests "*) exec "$@" ;; # ctest asking for the list of tests
+esac
+# The output goes to a file, not through a pipe: a process the test started and left (a
+# server it launched) may hold the output open long after the test has ended.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$@" >"$log" 2>&1
 rc=$?
-wait # for both copies to be written
-if [ "$rc" -ne 0 ] && grep -q '^Tracer caught signal' "$err" &&
-   grep -q 'LeakSanitizer has encountered a fatal error' "$err" &&
-   ! grep -q '^\[  FAILED  \]' "$out"; then
-  echo "== LeakSanitizer's tracer crashed at exit (exit code $rc); the run is made once more" >&2
+cat "$log"
+if [ "$rc" -ne 0 ] && grep -q '^Tracer caught signal' "$log" &&
+   grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
+   ! grep -q '^\[  FAILED  \]' "$log"; then
+  echo "== LeakSanitizer's tracer crashed at exit (exit code $rc); the run is made once more"
   "$@"
   rc=$?
 fi

@@ -49,8 +49,9 @@ protected:
         picker->setAddcontactDelegate(&recorder);
         inboxNav()->pushViewController(picker, false);
         ScreenDriver::settle();
-        const int asked = int(mailRequests(ep::kTree).size());
-        waitFor([&] { return !ScreenDriver::overlayTexts().contains("正在加载") && asked >= 1; });
+        // The request counted at every turn (counted once before the wait, a request not yet
+        // made kept every opening waiting out the whole limit).
+        waitFor([&] { return !ScreenDriver::overlayTexts().contains("正在加载") && !mailRequests(ep::kTree).isEmpty(); });
         ScreenDriver::settle();
         return picker;
     }
