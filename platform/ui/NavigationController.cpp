@@ -7,6 +7,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 namespace platform {
 
 NavigationController::NavigationController(ViewController *root, QObject *parent)
@@ -102,7 +104,7 @@ void NavigationController::layoutContent()
     m_bar->setGeometry(0, 0, v->width(), NavigationBar::kHeight);
     m_content->setGeometry(0, barH, v->width(), v->height() - barH);
     for (const auto &vc : m_stack) {
-        if (vc && vc->isViewLoaded() && vc->view()->parentWidget() == m_content && !m_animating)
+        if (vc && vc->isViewLoaded() && vc->view()->parentWidget() == m_content && !isAnimating())
             vc->view()->setGeometry(m_content->rect());
     }
     updateSwipe();
@@ -135,7 +137,6 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     updateBar();
     auto finish = [this, from = QPointer<ViewController>(from), to = QPointer<ViewController>(to),
                    r, done] {
-        m_animating = false;
         m_finishTransition = nullptr;
         if (to && to->isViewLoaded())
             to->view()->setGeometry(r);
@@ -148,7 +149,6 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         finish();
         return;
     }
-    m_animating = true;
     m_finishTransition = finish;
     // The new screen slides over the old one, which gives way by a third of the width.
     QList<Animation::Step> steps{
@@ -170,9 +170,7 @@ void NavigationController::completeTransition()
     if (!m_finishTransition)
         return;
     Animation::stop(this);
-    const auto finish = std::move(m_finishTransition);
-    m_finishTransition = nullptr;
-    finish();
+    std::exchange(m_finishTransition, nullptr)();
 }
 
 void NavigationController::pushViewController(ViewController *vc, bool animated)

@@ -35,7 +35,7 @@ public:
     void setInteractivePopGestureEnabled(bool enabled);
     // True while a transition runs. A push or pop made meanwhile first ends it where it
     // was going (its screens placed, its appearance calls made), then starts its own.
-    bool isAnimating() const { return m_animating; }
+    bool isAnimating() const { return bool(m_finishTransition); }
 
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
@@ -60,8 +60,7 @@ private:
     EdgeSwipeArea *m_swipe = nullptr;
     bool m_barHidden = false;
     bool m_swipeBack = true;
-    bool m_animating = false;
-    std::function<void()> m_finishTransition; // of the transition still moving
+    std::function<void()> m_finishTransition; // of the transition still moving, else empty
 };
 
 } // namespace platform
