@@ -411,7 +411,20 @@ TEST_F(WebViewTest, ASelectOpensUnderThePointerAndATappedChoiceChangesIt)
     ASSERT_TRUE(runUntil([] { return QApplication::activePopupWidget() != nullptr; }, testsupport::waitLimitMs()))
         << "the list did not open";
     QWidget *popup = QApplication::activePopupWidget();
-    runUntil([&] { return popup->isVisible() && popup->height() > 30; }, testsupport::waitLimitMs());
+    // A person taps a choice once the list shows it: wait until the rows are drawn. A tap
+    // before the list's first frame was lost on a loaded machine (1 run in 16, 2 cores).
+    const auto rowsDrawn = [&] {
+        if (!popup->isVisible() || popup->height() <= 30)
+            return false;
+        const QImage shot = popup->grab().toImage();
+        const int y = shot.height() * 5 / 6;
+        for (int x = 1; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != shot.pixel(0, y))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(runUntil(rowsDrawn, testsupport::waitLimitMs())) << "the list shows no rows";
     const QRect list = popup->geometry();
     const QRect select(page->mapToGlobal(QPoint(20, 200)), QSize(200, 30));
     EXPECT_LE(std::abs(list.left() - select.left()), 4) << "list at x " << list.left();
