@@ -11,17 +11,10 @@ BookTableViewCell::BookTableViewCell(QWidget *parent) : platform::TableViewCell(
     m_bookImageView = new platform::ImageView(contentView());
     m_bookImageView->setObjectName(QStringLiteral("bookImageView"));
     m_bookImageView->setScaledContents(true);
-    const auto label = [this](const char *name, const QFont &font, const char *color) {
-        auto *l = new platform::Label(contentView());
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(font);
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-        return l;
-    };
-    m_bookNameLabel = label("bookNameLabel", platform::Fonts::bold(15), "#222222");
-    m_authorNameLabel = label("authorNameLabel", platform::Fonts::system(12), "#666666");
-    m_publishNameLabel = label("publishNameLabel", platform::Fonts::system(12), "#666666");
-    m_produceLable = label("produceLable", platform::Fonts::system(12), "#888888");
+    m_bookNameLabel = platform::Label::make(contentView(), "bookNameLabel", platform::Fonts::bold(15), "#222222");
+    m_authorNameLabel = platform::Label::make(contentView(), "authorNameLabel", platform::Fonts::system(12), "#666666");
+    m_publishNameLabel = platform::Label::make(contentView(), "publishNameLabel", platform::Fonts::system(12), "#666666");
+    m_produceLable = platform::Label::make(contentView(), "produceLable", platform::Fonts::system(12), "#888888");
     m_produceLable->setWordWrap(true);
     m_produceLable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -16,17 +16,10 @@ CateBookTableViewCell::CateBookTableViewCell(QWidget *parent) : platform::TableV
     m_bookImageView = new platform::ImageView(contentView());
     m_bookImageView->setObjectName(QStringLiteral("bookImageView"));
     m_bookImageView->setScaledContents(true);
-    const auto label = [this](const char *name, const QFont &font, const char *color) {
-        auto *l = new platform::Label(contentView());
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(font);
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-        return l;
-    };
-    m_bookName = label("bookName", platform::Fonts::bold(15), "#222222");
-    m_authorLabel = label("authorLabel", platform::Fonts::system(12), "#666666");
-    m_publisherLabel = label("publisherLabel", platform::Fonts::system(12), "#666666");
-    m_introduceLabel = label("introduceLabel", platform::Fonts::system(12), "#888888");
+    m_bookName = platform::Label::make(contentView(), "bookName", platform::Fonts::bold(15), "#222222");
+    m_authorLabel = platform::Label::make(contentView(), "authorLabel", platform::Fonts::system(12), "#666666");
+    m_publisherLabel = platform::Label::make(contentView(), "publisherLabel", platform::Fonts::system(12), "#666666");
+    m_introduceLabel = platform::Label::make(contentView(), "introduceLabel", platform::Fonts::system(12), "#888888");
     m_introduceLabel->setWordWrap(true);
     m_introduceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_isEndImageView = new QLabel(contentView());

@@ -14,14 +14,10 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, int pixelSize, const QString &color)
+QLabel *label(QWidget *parent, const char *name, int pixelSize, const char *color)
 {
     // Titles and summaries of any length end with an ellipsis where their room ends.
-    auto *l = new platform::Label(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(platform::Fonts::system(pixelSize));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color));
-    return l;
+    return platform::Label::make(parent, name, platform::Fonts::system(pixelSize), color);
 }
 
 QString pictureAddress(const QVariant &thumbnailUrl)
@@ -33,16 +29,16 @@ QString pictureAddress(const QVariant &thumbnailUrl)
 
 void NewsCellParts::create(QWidget *content, int titleSize)
 {
-    titleLabel = label(content, "titleLabel", titleSize, QStringLiteral("black"));
+    titleLabel = label(content, "titleLabel", titleSize, "black");
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
-    contentLabel = label(content, "contentLabel", 13, QStringLiteral("rgb(100, 100, 100)"));
+    contentLabel = label(content, "contentLabel", 13, "rgb(100, 100, 100)");
     contentLabel->setWordWrap(true);
     contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     myImageView = NewsPicture::create(content);
-    timeLabel = label(content, "timeLabel", 11, QStringLiteral("rgb(150, 150, 150)"));
-    fromLabel = label(content, "fromLabel", 11, QStringLiteral("rgb(150, 150, 150)"));
+    timeLabel = label(content, "timeLabel", 11, "rgb(150, 150, 150)");
+    fromLabel = label(content, "fromLabel", 11, "rgb(150, 150, 150)");
     fromLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -103,4 +103,13 @@ void Label::paintEvent(QPaintEvent *event)
     }
 }
 
+Label *Label::make(QWidget *parent, const char *objectName, const QFont &font, const char *color)
+{
+    auto *label = new Label(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+    return label;
+}
+
 } // namespace platform

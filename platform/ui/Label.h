@@ -14,6 +14,10 @@ public:
     explicit Label(QWidget *parent = nullptr);
     explicit Label(const QString &text, QWidget *parent = nullptr);
 
+    // A label with its object name, font and text colour (any style-sheet colour: "#222222",
+    // "black", "rgb(100, 100, 100)"), as most cells and pages make theirs.
+    static Label *make(QWidget *parent, const char *objectName, const QFont &font, const char *color);
+
     // Whether the text, as the label would draw it, needs more room than it has.
     bool isTruncated() const;
     // The lines as drawn: the whole text, or as much as fits with an ellipsis at its end.
