@@ -256,15 +256,24 @@ platform::AlertView *shownAlert()
 }
 
 // A button at the top of the page whose click asks the script dialog and writes the answer
-// into the title.
+// into the title. Its colour tells when the page has drawn it (buttonShown).
 const char kDialogPage[] =
     "<html><body style=\"margin:0\"><button id=\"b\" style=\"position:absolute;left:0;top:0;width:320px;"
-    "height:100px\" onclick=\"document.title = 'answer:' + String(%1)\">报名</button></body></html>";
+    "height:100px;border:none;background:#ffcc00\" onclick=\"document.title = 'answer:' + String(%1)\">报名</button></body></html>";
+
+// Whether the dialog page's button is on screen. A person taps what they see; a tap that
+// came before the page's first frame was lost on a loaded machine.
+bool buttonShown(platform::WebView *web)
+{
+    return runUntil([&] { return web->grab().toImage().pixelColor(160, 50) == QColor(0xff, 0xcc, 0x00); },
+                    testsupport::waitLimitMs());
+}
 
 // Acts on the alert once one is shown. A page's confirm or prompt waits for its answer in an
 // event loop of its own, inside whatever loop was running when the page asked: a person's
 // taps reach the alert from there, and so must the test's, on a timer of that loop.
-void whenAlertShown(const std::function<void(platform::AlertView *)> &act)
+// The poll ends itself once it has acted; one that is still waiting can be deleted.
+QPointer<QTimer> whenAlertShown(const std::function<void(platform::AlertView *)> &act)
 {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
@@ -276,6 +285,7 @@ void whenAlertShown(const std::function<void(platform::AlertView *)> &act)
         act(alerts.constFirst());
     });
     poll->start(10);
+    return poll;
 }
 
 } // namespace
@@ -310,7 +320,8 @@ TEST_F(WebViewTest, ConfirmAndPromptShowTheAlertAndReturnWhatWasPressed)
         bool pressed = false;
         QString message, field;
         QStringList buttons;
-        whenAlertShown([&](platform::AlertView *alert) {
+        ASSERT_TRUE(buttonShown(web.get()));
+        const QPointer<QTimer> poll = whenAlertShown([&](platform::AlertView *alert) {
             message = alert->message();
             buttons = alert->buttonTitles();
             if (QLineEdit *edit = alert->textFieldAtIndex(0); edit && edit->isVisible()) {
@@ -341,6 +352,8 @@ TEST_F(WebViewTest, ConfirmAndPromptShowTheAlertAndReturnWhatWasPressed)
             EXPECT_EQ(field, "小明") << "the prompt's field does not hold the default";
         }
         EXPECT_TRUE(runUntil([] { return platform::AlertView::visibleAlerts().isEmpty(); }, testsupport::waitLimitMs()));
+        // An alert that never came leaves no poll behind to act on the next case's.
+        delete poll.data();
     }
 }
 
@@ -357,7 +370,8 @@ TEST_F(WebViewTest, APageClosedWhileItsConfirmWaitsGoesWithItsAlert)
         QPointer<QWidget> view = pageWidget(web.get());
         // Closed from inside the wait, as a tap on the screen's way out closes it.
         bool shown = false;
-        whenAlertShown([&](platform::AlertView *) {
+        ASSERT_TRUE(buttonShown(web.get()));
+        const QPointer<QTimer> poll = whenAlertShown([&](platform::AlertView *) {
             shown = true;
             web.reset();
         });
@@ -366,11 +380,13 @@ TEST_F(WebViewTest, APageClosedWhileItsConfirmWaitsGoesWithItsAlert)
                              testsupport::waitLimitMs()));
         EXPECT_TRUE(shown);
         EXPECT_TRUE(runUntil([&] { return view.isNull(); }, testsupport::waitLimitMs())) << "the page stayed";
+        delete poll.data();
     }
     Recorder delegate;
     const auto next = pageIn(window, delegate);
     ASSERT_TRUE(
         loadServed(server(), *next, delegate, "after", QByteArray(kDialogPage).replace("%1", "confirm('再来?')")));
+    ASSERT_TRUE(buttonShown(next.get()));
     whenAlertShown([&](platform::AlertView *alert) { QTest::mouseClick(alertButton(alert, "确定"), Qt::LeftButton); });
     QTest::mouseClick(pageWidget(next.get()), Qt::LeftButton, {}, QPoint(160, 50));
     EXPECT_TRUE(runUntil([&] { return answer(next.get(), QStringLiteral("document.title")) == "answer:true"; },
