@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         AppDelegate::shared().handleOpenURL(openUrl);
     ScreenshotTour *tour = nullptr;
     if (!screenshots.isEmpty()) {
-        tour = new ScreenshotTour(screenshots, &app);
+        tour = new ScreenshotTour(screenshots, {}, &app);
         tour->start();
     }
     const int status = app.exec();

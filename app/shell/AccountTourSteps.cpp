@@ -47,7 +47,28 @@ void tapRightMenuRow(int row)
         right->tableView()->tapRowAtIndexPath({0, row});
 }
 
+void logIn()
+{
+    if (auto *login = presentedScreen<LoginViewController>()) {
+        login->nameTextFiled()->setText(kDemoName);
+        login->passWordTestFiled()->setText(kDemoPassword);
+        login->loginAction();
+    }
+}
+
 } // namespace
+
+QList<std::function<void()>> AccountTourSteps::loginSteps()
+{
+    QList<std::function<void()>> out;
+    out.append([] { tapRightMenuRow(0); });
+    out.append(&logIn);
+    out.append([] {
+        dismissPresented();
+        drawer()->closeDrawerAnimated(false);
+    });
+    return out;
+}
 
 QList<std::function<void()>> AccountTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
@@ -58,13 +79,7 @@ QList<std::function<void()>> AccountTourSteps::steps(const QString &prefix, std:
     // Logged out, the right menu's header opens the login screen.
     out.append([] { tapRightMenuRow(0); });
     out.append(shot("-login"));
-    out.append([] {
-        if (auto *login = presentedScreen<LoginViewController>()) {
-            login->nameTextFiled()->setText(kDemoName);
-            login->passWordTestFiled()->setText(kDemoPassword);
-            login->loginAction();
-        }
-    });
+    out.append(&logIn);
     out.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, false); });
     out.append(shot("a-right-menu-logged-in"));
     // Logged in, the header opens the personal centre; its right bar button the editor.

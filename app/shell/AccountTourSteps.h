@@ -12,4 +12,7 @@ class AccountTourSteps {
 public:
     AccountTourSteps() = delete;
     static QList<std::function<void()>> steps(const QString &prefix, std::function<void(const QString &name)> shoot);
+    // The login of those steps alone, with nothing shot, ending on the home screen with the
+    // drawer closed: for a run that starts past the account screens.
+    static QList<std::function<void()>> loginSteps();
 };

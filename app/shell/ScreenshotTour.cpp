@@ -34,6 +34,13 @@ constexpr int kSettleMs = 500;
 
 platform::DrawerController *drawer() { return AppDelegate::shared().drawerController(); }
 
+void dismissPresented(bool animated)
+{
+    platform::Window *w = AppDelegate::shared().window();
+    if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+        top->dismissViewControllerAnimated(animated);
+}
+
 void chooseLeftRow(int row)
 {
     auto *left = qobject_cast<LeftMenuViewController *>(drawer()->leftDrawerViewController());
@@ -42,80 +49,125 @@ void chooseLeftRow(int row)
 }
 } // namespace
 
-ScreenshotTour::ScreenshotTour(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
+QStringList ScreenshotTour::chapters()
+{
+    return {QStringLiteral("menus"),    QStringLiteral("account"),  QStringLiteral("mail"),
+            QStringLiteral("exam"),     QStringLiteral("payments"), QStringLiteral("chat"),
+            QStringLiteral("bubbles"),  QStringLiteral("learning"), QStringLiteral("literacy"),
+            QStringLiteral("teaching"), QStringLiteral("news"),     QStringLiteral("cards"),
+            QStringLiteral("audiobooks")};
+}
+
+ScreenshotTour::ScreenshotTour(const QString &folder, const QStringList &chosen, QObject *parent)
+    : QObject(parent), m_folder(folder)
 {
     QDir().mkpath(folder);
-    const QStringList names = {
-        QStringLiteral("quick-broadcast"), QStringLiteral("advice"), QStringLiteral("daily-question"),
-        QStringLiteral("answer-activities"), QStringLiteral("composition"), QStringLiteral("book-shop"),
-        QStringLiteral("literacy-cards"), QStringLiteral("picture-cards"), QStringLiteral("audio-books"),
-        QStringLiteral("office"), QStringLiteral("teaching-modules"), QStringLiteral("apps")};
-    // The first-install prompt comes up over the home menu at launch.
-    m_steps.append([this] { shoot(QStringLiteral("00-first-install-prompt")); });
-    m_steps.append([] {
-        platform::Window *w = AppDelegate::shared().window();
-        if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
-            top->dismissViewControllerAnimated(true);
-    });
-    m_steps.append([this] { shoot(QStringLiteral("01-home-menu")); });
-    m_steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
-    m_steps.append([this] { shoot(QStringLiteral("02-left-menu")); });
-    m_steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, true); });
-    m_steps.append([this] { shoot(QStringLiteral("03-right-menu")); });
-    for (int row = 0; row < names.size(); ++row) {
-        m_steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
-        m_steps.append([row] { chooseLeftRow(row); });
-        m_steps.append([this, row, name = names[row]] {
-            shoot(QStringLiteral("%1-%2").arg(row + 10).arg(name));
-            // A presented screen (the office row) goes again before the next row.
-            platform::Window *w = AppDelegate::shared().window();
-            if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
-                top->dismissViewControllerAnimated(false);
-        });
-        // The quick-broadcast row goes on to a detail page and the message history.
-        if (row == 0)
-            m_steps.append(KuaiboTourSteps::steps(QStringLiteral("10"), [this](const QString &n) { shoot(n); }));
+    const QStringList all = chapters();
+    const QStringList walk = chosen.isEmpty() ? all : chosen;
+    // The first-install prompt comes up over the home menu at launch; it goes in any walk.
+    if (walk.contains(QStringLiteral("menus")))
+        m_steps.append([this] { shoot(QStringLiteral("00-first-install-prompt")); });
+    m_steps.append([] { dismissPresented(true); });
+    bool loggedIn = false;
+    QString previous;
+    for (const QString &chapter : walk)
+        if (!all.contains(chapter))
+            std::fprintf(stderr, "screenshots: no chapter named %s\n", qPrintable(chapter));
+    for (const QString &chapter : all) {
+        if (!walk.contains(chapter))
+            continue;
+        if (chapter == QStringLiteral("account"))
+            loggedIn = true;
+        if (!loggedIn && all.indexOf(chapter) > all.indexOf(QStringLiteral("account"))) {
+            m_steps.append(AccountTourSteps::loginSteps());
+            loggedIn = true;
+        }
+        // A chapter walked without the one before it starts, as after it, on no presented screen.
+        if (all.indexOf(chapter) > 0 && all.at(all.indexOf(chapter) - 1) != previous)
+            m_steps.append([] {
+                dismissPresented(false);
+                drawer()->closeDrawerAnimated(false);
+            });
+        m_steps.append(chapterSteps(chapter));
+        previous = chapter;
     }
-    // Then the account screens, ending logged in.
-    m_steps.append(AccountTourSteps::steps(QStringLiteral("30"), [this](const QString &n) { shoot(n); }));
-    // Logged in as the demo member: the office mail.
-    m_steps.append(MailTourSteps::steps(QStringLiteral("40"), [this](const QString &n) { shoot(n); }));
-    // Still logged in: the answer activities played to the end.
-    m_steps.append(ExamTourSteps::steps(QStringLiteral("45"), [this](const QString &n) { shoot(n); }));
-    // The payment screens no menu reaches: the recharge (its packages arrive), the donation.
-    m_steps.append([] { OpenOption::open(QStringLiteral("recharge")); });
-    m_steps.append([] {});
-    m_steps.append([this] {
-        shoot(QStringLiteral("50-recharge"));
-        platform::Window *w = AppDelegate::shared().window();
-        if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
-            top->dismissViewControllerAnimated(false);
-    });
-    m_steps.append([] { OpenOption::open(QStringLiteral("donation")); });
-    m_steps.append([this] { shoot(QStringLiteral("51-donation")); });
-    // Then the points screens and the book order, each in its own presented stack.
-    m_steps.append(PaymentTourSteps::steps(QStringLiteral("5"), [this](const QString &n) { shoot(n); }));
-    // The chat: recent chats, the address book, the room prompt, a conversation.
-    m_steps.append(ChatTourSteps::steps(QStringLiteral("45"), [this](const QString &n) { shoot(n); }));
-    // The chat bubbles and the face keyboard, on their demo screen.
-    m_steps.append(BubbleTourSteps::steps(QStringLiteral("60"), [this](const QString &n) { shoot(n); }));
-    // The daily question and the composition contest, still logged in.
-    m_steps.append([] {
-        platform::Window *w = AppDelegate::shared().window();
-        if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
-            top->dismissViewControllerAnimated(false);
-    });
-    m_steps.append(LearningTourSteps::steps(QStringLiteral("70"), [this](const QString &n) { shoot(n); }));
-    // The literacy cards: a search for 大, its learning screen, meanings, strokes and tracing.
-    m_steps.append(LiteracyTourSteps::steps(QStringLiteral("75"), [this](const QString &n) { shoot(n); }));
-    // The teaching catalogue: columns, a plain item list, the paid list and its sleep timer.
-    m_steps.append(TeachingTourSteps::steps(QStringLiteral("8"), [this](const QString &n) { shoot(n); }));
-    // The area news feed, which nothing in the menus opens.
-    m_steps.append(NewsTourSteps::steps(QStringLiteral("80"), [this](const QString &n) { shoot(n); }));
-    // The book shop's detail, a picture-card list and the card reader, turned with its panel.
-    m_steps.append(CardTourSteps::steps(QStringLiteral("9"), [this](const QString &n) { shoot(n); }));
-    // The audio books: home, categories, a list, a book, its reader and "我的".
-    m_steps.append(AudioBookTourSteps::steps(QStringLiteral("92"), [this](const QString &n) { shoot(n); }));
+}
+
+QList<std::function<void()>> ScreenshotTour::chapterSteps(const QString &chapter)
+{
+    const auto shoot = [this](const QString &n) { this->shoot(n); };
+    QList<std::function<void()>> steps;
+    if (chapter == QStringLiteral("menus")) {
+        const QStringList names = {
+            QStringLiteral("quick-broadcast"), QStringLiteral("advice"), QStringLiteral("daily-question"),
+            QStringLiteral("answer-activities"), QStringLiteral("composition"), QStringLiteral("book-shop"),
+            QStringLiteral("literacy-cards"), QStringLiteral("picture-cards"), QStringLiteral("audio-books"),
+            QStringLiteral("office"), QStringLiteral("teaching-modules"), QStringLiteral("apps")};
+        steps.append([this] { this->shoot(QStringLiteral("01-home-menu")); });
+        steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
+        steps.append([this] { this->shoot(QStringLiteral("02-left-menu")); });
+        steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, true); });
+        steps.append([this] { this->shoot(QStringLiteral("03-right-menu")); });
+        for (int row = 0; row < names.size(); ++row) {
+            steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
+            steps.append([row] { chooseLeftRow(row); });
+            steps.append([this, row, name = names[row]] {
+                this->shoot(QStringLiteral("%1-%2").arg(row + 10).arg(name));
+                // A presented screen (the office row) goes again before the next row.
+                dismissPresented(false);
+            });
+            // The quick-broadcast row goes on to a detail page and the message history.
+            if (row == 0)
+                steps.append(KuaiboTourSteps::steps(QStringLiteral("10"), shoot));
+        }
+    } else if (chapter == QStringLiteral("account")) {
+        // The account screens, ending logged in.
+        steps.append(AccountTourSteps::steps(QStringLiteral("30"), shoot));
+    } else if (chapter == QStringLiteral("mail")) {
+        // Logged in as the demo member: the office mail.
+        steps.append(MailTourSteps::steps(QStringLiteral("40"), shoot));
+    } else if (chapter == QStringLiteral("exam")) {
+        // Still logged in: the answer activities played to the end.
+        steps.append(ExamTourSteps::steps(QStringLiteral("45"), shoot));
+    } else if (chapter == QStringLiteral("payments")) {
+        // The payment screens no menu reaches: the recharge (its packages arrive), the donation.
+        steps.append([] { OpenOption::open(QStringLiteral("recharge")); });
+        steps.append([] {});
+        steps.append([this] {
+            this->shoot(QStringLiteral("50-recharge"));
+            dismissPresented(false);
+        });
+        steps.append([] { OpenOption::open(QStringLiteral("donation")); });
+        steps.append([this] { this->shoot(QStringLiteral("51-donation")); });
+        // Then the points screens and the book order, each in its own presented stack.
+        steps.append(PaymentTourSteps::steps(QStringLiteral("5"), shoot));
+    } else if (chapter == QStringLiteral("chat")) {
+        // The chat: recent chats, the address book, the room prompt, a conversation.
+        steps.append(ChatTourSteps::steps(QStringLiteral("45"), shoot));
+    } else if (chapter == QStringLiteral("bubbles")) {
+        // The chat bubbles and the face keyboard, on their demo screen.
+        steps.append(BubbleTourSteps::steps(QStringLiteral("60"), shoot));
+    } else if (chapter == QStringLiteral("learning")) {
+        // The daily question and the composition contest, still logged in.
+        steps.append([] { dismissPresented(false); });
+        steps.append(LearningTourSteps::steps(QStringLiteral("70"), shoot));
+    } else if (chapter == QStringLiteral("literacy")) {
+        // The literacy cards: a search for 大, its learning screen, meanings, strokes and tracing.
+        steps.append(LiteracyTourSteps::steps(QStringLiteral("75"), shoot));
+    } else if (chapter == QStringLiteral("teaching")) {
+        // The teaching catalogue: columns, a plain item list, the paid list and its sleep timer.
+        steps.append(TeachingTourSteps::steps(QStringLiteral("8"), shoot));
+    } else if (chapter == QStringLiteral("news")) {
+        // The area news feed, which nothing in the menus opens.
+        steps.append(NewsTourSteps::steps(QStringLiteral("80"), shoot));
+    } else if (chapter == QStringLiteral("cards")) {
+        // The book shop's detail, a picture-card list and the card reader, turned with its panel.
+        steps.append(CardTourSteps::steps(QStringLiteral("9"), shoot));
+    } else if (chapter == QStringLiteral("audiobooks")) {
+        // The audio books: home, categories, a list, a book, its reader and "我的".
+        steps.append(AudioBookTourSteps::steps(QStringLiteral("92"), shoot));
+    }
+    return steps;
 }
 
 void ScreenshotTour::start() { QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step); }

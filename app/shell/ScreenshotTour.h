@@ -17,7 +17,13 @@ class ProgressHUD;
 class ScreenshotTour : public QObject {
     Q_OBJECT
 public:
-    explicit ScreenshotTour(const QString &folder, QObject *parent = nullptr);
+    // The chapters of the whole walk, in their order: "menus" (the home and drawer menus and
+    // each left-menu row), "account" (ends logged in), then "mail", "exam", "payments",
+    // "chat", "bubbles", "learning", "literacy", "teaching", "news", "cards", "audiobooks".
+    static QStringList chapters();
+    // Walks the chapters named (all when none is), in the walk's order. A walk that leaves
+    // out the account chapter but takes one after it logs in first, as those assume.
+    explicit ScreenshotTour(const QString &folder, const QStringList &chapters = {}, QObject *parent = nullptr);
     // Starts after the first screen is up; at the end it emits finished() and, unless told
     // otherwise, quits the application.
     void start();
@@ -34,6 +40,8 @@ signals:
 private:
     static constexpr int kLoadWaitMs = 10000;
 
+    // The steps of one chapter, as the whole walk takes them.
+    QList<std::function<void()>> chapterSteps(const QString &chapter);
     void step();
     // Whether the window still shows a busy overlay worth waiting for.
     bool stillLoading();

@@ -115,63 +115,86 @@ QWidget *screenOnTop()
     return top && top != window->rootViewController() ? top->view() : window;
 }
 
-// Screens that must be on show under their names, each with a text that proves it.
-const QMap<QString, QString> kProofs = {
-    {"40e-compose-categories", "公文"},
-    {"40f-recipient-tree", "第一中学"},
-    {"40g-feedback-filter", "未接收"},
-    {"40h-sent-folder", "发件箱"},
-    {"40i-collected-folder", "确定"},
-    {"40j-trash", "垃圾箱"},
-    {"03-right-menu", "立即登录"},
-    {"11-advice", "点击右上方登陆"},
-    {"30-login", "记住密码"},
-    {"30a-right-menu-logged-in", "张老师"},
-    {"30b-personal-centre", "用户编码"},
-    {"30c-profile-editor", "确认修改"},
-    {"30d-password-change", "原密码"},
-    {"30e-advice-logged-in", "最新建议"},
-    {"30f-greeting", "关闭"},
-    {"50-recharge", "100积分  ---  ￥10 "},
-    {"51-donation", "我要捐款"},
-    {"52-levels", "普通会员"},
-    {"53-statement", "暂无交易记录"},
-    {"54-book-detail", "立即购买"},
-    {"55-book-order", "收货地址"},
-    {"56-buy-prompt", "所需积分："},
-    {"60-bubbles", "气泡演示"},
-    {"45-activity-list", "校园安全闯关赛"},
-    {"45c-prize", "恭喜您！"},
-    {"45d-papers-codes", "兑换码： A1 B2"},
-    {"45e-result", "答对题数："},
-    {"45f-review", "1/3"},
-    {"70-daily-answered", "【第12期】科目：语文"},
-    {"70a-daily-revealed", "正确答案"},
-    {"70b-daily-empty", "今日没有答题。"},
-    {"70c-contest", "我要参赛"},
-    {"70d-contest-details", "大赛详情"},
-    {"70e-guide-area", "常见问题"},
-    {"70e1-guide-asked", "咨询成功！"},
-    {"70f-contest-entry", "作品题目"},
-    {"70g-contest-guidance", "王老师"},
-    {"75-literacy-search", "识字一年级"},
-    {"75-learn", "[dà]"},
-    {"75-word-meanings", "大[dài]\n大夫（dài fu）：医生"},
-    {"75-stroke-order", "笔顺"},
-    {"75-tracing-practice", "练习"},
-    {"81-teaching-columns", "交通安全"},
-    {"82-teaching-items", "第1课 过马路"},
-    {"83-teaching-paid-list", "我的收藏"},
-    {"84-sleep-timer", "定时10分钟"},
-    {"85-teaching-player", "上一首"},
-    {"86-teaching-collected", "第1课 过马路"},
-    {"87-teaching-recorder", "开始录音"},
+// Screens that must be on show under their names, each with a text that proves it, by the
+// chapter of the walk that shows them.
+struct Proof {
+    const char *chapter;
+    const char *name;
+    const char *text;
+};
+const QList<Proof> kProofs = {
+    {"menus", "03-right-menu", "立即登录"},
+    {"menus", "11-advice", "点击右上方登陆"},
+    {"account", "30-login", "记住密码"},
+    {"account", "30a-right-menu-logged-in", "张老师"},
+    {"account", "30b-personal-centre", "用户编码"},
+    {"account", "30c-profile-editor", "确认修改"},
+    {"account", "30d-password-change", "原密码"},
+    {"account", "30e-advice-logged-in", "最新建议"},
+    {"account", "30f-greeting", "关闭"},
+    {"mail", "40e-compose-categories", "公文"},
+    {"mail", "40f-recipient-tree", "第一中学"},
+    {"mail", "40g-feedback-filter", "未接收"},
+    {"mail", "40h-sent-folder", "发件箱"},
+    {"mail", "40i-collected-folder", "确定"},
+    {"mail", "40j-trash", "垃圾箱"},
+    {"exam", "45-activity-list", "校园安全闯关赛"},
+    {"exam", "45c-prize", "恭喜您！"},
+    {"exam", "45d-papers-codes", "兑换码： A1 B2"},
+    {"exam", "45e-result", "答对题数："},
+    {"exam", "45f-review", "1/3"},
+    {"payments", "50-recharge", "100积分  ---  ￥10 "},
+    {"payments", "51-donation", "我要捐款"},
+    {"payments", "52-levels", "普通会员"},
+    {"payments", "53-statement", "暂无交易记录"},
+    {"payments", "54-book-detail", "立即购买"},
+    {"payments", "55-book-order", "收货地址"},
+    {"payments", "56-buy-prompt", "所需积分："},
+    {"bubbles", "60-bubbles", "气泡演示"},
+    {"learning", "70-daily-answered", "【第12期】科目：语文"},
+    {"learning", "70a-daily-revealed", "正确答案"},
+    {"learning", "70b-daily-empty", "今日没有答题。"},
+    {"learning", "70c-contest", "我要参赛"},
+    {"learning", "70d-contest-details", "大赛详情"},
+    {"learning", "70e-guide-area", "常见问题"},
+    {"learning", "70e1-guide-asked", "咨询成功！"},
+    {"learning", "70f-contest-entry", "作品题目"},
+    {"learning", "70g-contest-guidance", "王老师"},
+    {"literacy", "75-literacy-search", "识字一年级"},
+    {"literacy", "75-learn", "[dà]"},
+    {"literacy", "75-word-meanings", "大[dài]\n大夫（dài fu）：医生"},
+    {"literacy", "75-stroke-order", "笔顺"},
+    {"literacy", "75-tracing-practice", "练习"},
+    {"teaching", "81-teaching-columns", "交通安全"},
+    {"teaching", "82-teaching-items", "第1课 过马路"},
+    {"teaching", "83-teaching-paid-list", "我的收藏"},
+    {"teaching", "84-sleep-timer", "定时10分钟"},
+    {"teaching", "85-teaching-player", "上一首"},
+    {"teaching", "86-teaching-collected", "第1课 过马路"},
+    {"teaching", "87-teaching-recorder", "开始录音"},
+};
+
+// The walk in parts, each a test of its own that starts the application afresh: a part
+// takes a minute or so on a loaded machine, and a part that must run again (a sanitizer's
+// own crash at exit) costs only its own time.
+struct Part {
+    const char *name;
+    QStringList chapters;
+};
+void PrintTo(const Part &part, std::ostream *os) { *os << part.name; }
+
+const Part kParts[] = {
+    {"MenusAndAccount", {"menus", "account"}},
+    {"MailAndExam", {"mail", "exam"}},
+    {"PaymentsChatAndLearning", {"payments", "chat", "bubbles", "learning"}},
+    {"LiteracyAndTeaching", {"literacy", "teaching"}},
+    {"NewsCardsAndAudioBooks", {"news", "cards", "audiobooks"}},
 };
 
 // The tour against a chat server of its own with the local run's chat accounts: one per demo
 // user (name and password of devserver's demo users) and the demo groups, so the logged-in
 // member has a roster and the chat screens show a real conversation.
-class ScreenshotTourTest : public testsupport::AppServerFixture {
+class ScreenshotTourTest : public testsupport::AppServerFixture, public ::testing::WithParamInterface<Part> {
 protected:
     void startChatServer()
     {
@@ -196,7 +219,7 @@ protected:
 // Every screen of the tour, read as a person sees it: no text cut off, no widget over another
 // unless the layout puts it there, no title bar picture shrunk or stretched past reading,
 // and every picture the screens ask for in the bundle.
-TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
+TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
 {
     platform::Images::forgetMissingNames();
     startChatServer();
@@ -204,10 +227,14 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
         return;
     AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
     QTemporaryDir pictures;
-    ScreenshotTour tour(pictures.path());
+    const Part &part = GetParam();
+    ScreenshotTour tour(pictures.path(), part.chapters);
     tour.setQuitsAtEnd(false);
     QStringList clipped, covered, unproven, scaled;
-    QMap<QString, QString> proofs = kProofs;
+    QMap<QString, QString> proofs;
+    for (const Proof &proof : kProofs)
+        if (part.chapters.contains(QLatin1String(proof.chapter)))
+            proofs.insert(QString::fromUtf8(proof.name), QString::fromUtf8(proof.text));
     tour.setOnShot([&](const QString &name) {
         QWidget *screen = screenOnTop();
         for (const QString &fault : LayoutCheck::clippedTexts(screen))
@@ -226,8 +253,9 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     bool finished = false;
     QObject::connect(&tour, &ScreenshotTour::finished, [&] { finished = true; });
     tour.start();
-    // Half a second a step, for every screen of every function: the walk is long.
+    // Half a second a step, for every screen of its chapters.
     ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, 240000));
+    EXPECT_FALSE(tour.shots().isEmpty());
 
     EXPECT_TRUE(unproven.isEmpty() && proofs.isEmpty())
         << "not on show: " << qPrintable(unproven.join(", ")) << " never shot: " << qPrintable(proofs.keys().join(", "));
@@ -237,6 +265,18 @@ TEST_F(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
                                   << qPrintable(scaled.join("\n"));
     const QStringList missing = platform::Images::missingNames().values();
     EXPECT_TRUE(missing.isEmpty()) << "pictures not in the bundle: " << qPrintable(missing.join(", "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, ScreenshotTourTest, ::testing::ValuesIn(kParts),
+                         [](const ::testing::TestParamInfo<Part> &info) { return std::string(info.param.name); });
+
+// Together the parts walk every chapter of the tour.
+TEST(ScreenshotTourPartsTest, TogetherTheyWalkEveryChapter)
+{
+    QStringList walked;
+    for (const Part &part : kParts)
+        walked.append(part.chapters);
+    EXPECT_EQ(walked, ScreenshotTour::chapters());
 }
 
 } // namespace
