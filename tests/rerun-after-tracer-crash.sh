@@ -8,12 +8,17 @@ case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;; # ctest asking for the list of tests
 esac
 # The output goes to a file, not through a pipe: a process the test started and left (a
-# server it launched) may hold the output open long after the test has ended.
+# server it launched) may hold the output open long after the test has ended. It is shown
+# as it comes, so what a run that is killed at its time limit printed is not lost.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-"$@" >"$log" 2>&1
+"$@" >"$log" 2>&1 &
+pid=$!
+tail -n +1 -s 0.02 -f --pid="$pid" "$log" &
+shown=$!
+wait "$pid"
 rc=$?
-cat "$log"
+wait "$shown"
 if [ "$rc" -ne 0 ] && grep -q '^Tracer caught signal' "$log" &&
    grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
    ! grep -q '^\[  FAILED  \]' "$log"; then

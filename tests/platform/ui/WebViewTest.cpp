@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -142,7 +142,9 @@ QString answer(platform::WebView *web, const QString &script)
     // Shared with the callback, which may still come after a wait that gave up.
     auto result = std::make_shared<std::optional<QString>>();
     web->evaluateJavaScript(script, [result](const QString &r) { *result = r; });
-    runUntil([&] { return result->has_value(); }, testsupport::waitLimitMs());
+    // Said when it gives up: a wait that passes after a lost answer only shows as a slow test.
+    if (!runUntil([&] { return result->has_value(); }, testsupport::waitLimitMs()))
+        std::fprintf(stderr, "no answer to the script %s within the wait\n", qPrintable(script));
     return result->value_or(QString());
 }
 
@@ -342,10 +344,13 @@ TEST_F(WebViewTest, ConfirmAndPromptShowTheAlertAndReturnWhatWasPressed)
             }
         });
         QTest::mouseClick(pageWidget(web.get()), Qt::LeftButton, {}, QPoint(160, 50));
+        // The title is read once the alert is answered: a script run while the page waits in
+        // its dialog could lose its answer in the engine (seen under load, 30 s lost each).
+        EXPECT_TRUE(runUntil([&] { return pressed; }, testsupport::waitLimitMs()))
+            << "no alert, or no button " << qPrintable(c.press);
         EXPECT_TRUE(runUntil([&] { return answer(web.get(), QStringLiteral("document.title")) == c.title; },
                              testsupport::waitLimitMs()))
             << "title: " << qPrintable(answer(web.get(), QStringLiteral("document.title")));
-        EXPECT_TRUE(pressed) << "no alert, or no button " << qPrintable(c.press);
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(buttons, (QStringList{"取消", "确定"}));
         if (QByteArray(c.script).startsWith("prompt")) {
@@ -387,8 +392,13 @@ TEST_F(WebViewTest, APageClosedWhileItsConfirmWaitsGoesWithItsAlert)
     ASSERT_TRUE(
         loadServed(server(), *next, delegate, "after", QByteArray(kDialogPage).replace("%1", "confirm('再来?')")));
     ASSERT_TRUE(buttonShown(next.get()));
-    whenAlertShown([&](platform::AlertView *alert) { QTest::mouseClick(alertButton(alert, "确定"), Qt::LeftButton); });
+    bool pressed = false;
+    whenAlertShown([&](platform::AlertView *alert) {
+        QTest::mouseClick(alertButton(alert, "确定"), Qt::LeftButton);
+        pressed = true;
+    });
     QTest::mouseClick(pageWidget(next.get()), Qt::LeftButton, {}, QPoint(160, 50));
+    EXPECT_TRUE(runUntil([&] { return pressed; }, testsupport::waitLimitMs()));
     EXPECT_TRUE(runUntil([&] { return answer(next.get(), QStringLiteral("document.title")) == "answer:true"; },
                          testsupport::waitLimitMs()));
 }
