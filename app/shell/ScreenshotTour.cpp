@@ -68,28 +68,25 @@ ScreenshotTour::ScreenshotTour(const QString &folder, const QStringList &chosen,
     if (walk.contains(QStringLiteral("menus")))
         m_steps.append([this] { shoot(QStringLiteral("00-first-install-prompt")); });
     m_steps.append([] { dismissPresented(true); });
-    bool loggedIn = false;
-    QString previous;
     for (const QString &chapter : walk)
         if (!all.contains(chapter))
             std::fprintf(stderr, "screenshots: no chapter named %s\n", qPrintable(chapter));
-    for (const QString &chapter : all) {
-        if (!walk.contains(chapter))
+    const qsizetype account = all.indexOf(QStringLiteral("account"));
+    bool loggedIn = walk.contains(all.at(account));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!walk.contains(all.at(i)))
             continue;
-        if (chapter == QStringLiteral("account"))
-            loggedIn = true;
-        if (!loggedIn && all.indexOf(chapter) > all.indexOf(QStringLiteral("account"))) {
+        if (i > account && !loggedIn) {
             m_steps.append(AccountTourSteps::loginSteps());
             loggedIn = true;
         }
         // A chapter walked without the one before it starts, as after it, on no presented screen.
-        if (all.indexOf(chapter) > 0 && all.at(all.indexOf(chapter) - 1) != previous)
+        if (i > 0 && !walk.contains(all.at(i - 1)))
             m_steps.append([] {
                 dismissPresented(false);
                 drawer()->closeDrawerAnimated(false);
             });
-        m_steps.append(chapterSteps(chapter));
-        previous = chapter;
+        m_steps.append(chapterSteps(all.at(i)));
     }
 }
 

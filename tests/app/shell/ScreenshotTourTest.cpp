@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using testsupport::LayoutCheck;
 using testsupport::ScreenDriver;
@@ -115,8 +116,8 @@ QWidget *screenOnTop()
     return top && top != window->rootViewController() ? top->view() : window;
 }
 
-// Screens that must be on show under their names, each with a text that proves it, by the
-// chapter of the walk that shows them.
+// Screens that must be on show under their names, each with a text that proves it (or, after
+// "#", the name of a widget on show), by the chapter of the walk that shows them.
 struct Proof {
     const char *chapter;
     const char *name;
@@ -150,6 +151,7 @@ const QList<Proof> kProofs = {
     {"payments", "54-book-detail", "立即购买"},
     {"payments", "55-book-order", "收货地址"},
     {"payments", "56-buy-prompt", "所需积分："},
+    {"chat", "45c-conversation", "#faceButton"}, // the peer's name follows the roster's order
     {"bubbles", "60-bubbles", "气泡演示"},
     {"learning", "70-daily-answered", "【第12期】科目：语文"},
     {"learning", "70a-daily-revealed", "正确答案"},
@@ -172,6 +174,9 @@ const QList<Proof> kProofs = {
     {"teaching", "85-teaching-player", "上一首"},
     {"teaching", "86-teaching-collected", "第1课 过马路"},
     {"teaching", "87-teaching-recorder", "开始录音"},
+    {"news", "80b-news-comments", "说得好，孩子们的安全最重要。"},
+    {"cards", "94-card-reader-panel", "苹果"},
+    {"audiobooks", "924-audiobook-detail", "初到森林"},
 };
 
 // The walk in parts, each a test of its own that starts the application afresh: a part
@@ -181,6 +186,11 @@ struct Part {
     const char *name;
     QStringList chapters;
 };
+bool shows(const QString &proof)
+{
+    return proof.startsWith(u'#') ? ScreenDriver::findByName(proof.mid(1)) != nullptr : ScreenDriver::isShowing(proof);
+}
+
 void PrintTo(const Part &part, std::ostream *os) { *os << part.name; }
 
 const Part kParts[] = {
@@ -247,7 +257,7 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
             clipped.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::scaledBarPictures(screen))
             scaled.append(name + ": " + fault);
-        if (proofs.contains(name) && !ScreenDriver::isShowing(proofs.take(name)))
+        if (proofs.contains(name) && !shows(proofs.take(name)))
             unproven.append(name);
     });
     bool finished = false;
@@ -255,7 +265,6 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     tour.start();
     // Half a second a step, for every screen of its chapters.
     ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, 240000));
-    EXPECT_FALSE(tour.shots().isEmpty());
 
     EXPECT_TRUE(unproven.isEmpty() && proofs.isEmpty())
         << "not on show: " << qPrintable(unproven.join(", ")) << " never shot: " << qPrintable(proofs.keys().join(", "));
@@ -270,13 +279,19 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
 INSTANTIATE_TEST_SUITE_P(Chapters, ScreenshotTourTest, ::testing::ValuesIn(kParts),
                          [](const ::testing::TestParamInfo<Part> &info) { return std::string(info.param.name); });
 
-// Together the parts walk every chapter of the tour.
-TEST(ScreenshotTourPartsTest, TogetherTheyWalkEveryChapter)
+// Together the parts walk every chapter of the tour, and every chapter has a screen it must
+// show, so a part whose walk went nowhere cannot pass.
+TEST(ScreenshotTourPartsTest, TogetherTheyWalkEveryChapterEachWithAProvenScreen)
 {
     QStringList walked;
     for (const Part &part : kParts)
         walked.append(part.chapters);
     EXPECT_EQ(walked, ScreenshotTour::chapters());
+    for (const QString &chapter : ScreenshotTour::chapters()) {
+        const bool proven = std::any_of(std::begin(kProofs), std::end(kProofs),
+                                        [&](const Proof &proof) { return chapter == QLatin1String(proof.chapter); });
+        EXPECT_TRUE(proven) << "no proven screen in the chapter " << qPrintable(chapter);
+    }
 }
 
 } // namespace
