@@ -5,6 +5,7 @@
 #include "news/TileGrid.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/LiftEffect.h"
 
 #include <QMouseEvent>
 
@@ -53,6 +54,19 @@ void TouchView::styleLabel(bool highlighted)
                                .arg(background, colour, highlighted ? QStringLiteral("red") : QStringLiteral("darkgray")));
 }
 
+void TouchView::lift(bool up)
+{
+    // Made at the first lift: a tag that is never dragged draws without an effect.
+    if (!m_liftEffect) {
+        m_liftEffect = new platform::LiftEffect(this);
+        setGraphicsEffect(m_liftEffect);
+    }
+    m_lifted = up;
+    platform::Animation::stop(m_liftEffect);
+    platform::Animation::run({{m_liftEffect, "scale", up ? 1.1 : 1.0}, {m_liftEffect, "opacity", up ? 0.7 : 1.0}}, 300,
+                             m_liftEffect);
+}
+
 int TouchView::array2StartY() const { return TileGrid::secondGroupRow(m_first ? int(m_first->size()) : 0); }
 
 int TouchView::indexOfPoint(QPoint point, const List &list, const TouchView *self)
@@ -75,8 +89,10 @@ void TouchView::mouseMoveEvent(QMouseEvent *event)
     raise();
     const QPoint delta = event->position().toPoint() - m_startPoint;
     move(pos() + delta);
-    if (m_list == m_first)
+    if (m_list == m_first && !m_lifted) {
         styleLabel(true);
+        lift(true);
+    }
     const int found = indexOfPoint(geometry().center(), *m_list, this);
     const int k = m_list == m_first ? fixedCount() : 0;
     if (found < 0 || found < k) {
@@ -87,10 +103,10 @@ void TouchView::mouseMoveEvent(QMouseEvent *event)
     const QPoint otherCenter = other->geometry().center();
     QRect target = other->geometry();
     target.moveCenter(m_startCenter);
-    platform::Animation::move(other, target.topLeft(), 300);
     QRect mineFrame = geometry();
     mineFrame.moveCenter(otherCenter);
-    move(mineFrame.topLeft());
+    // The two trade places together.
+    platform::Animation::run({{other, "pos", target.topLeft()}, {this, "pos", mineFrame.topLeft()}}, 300, this);
     m_startCenter = otherCenter;
     const int mine = int(m_list->indexOf(this));
     m_list->swapItemsAt(mine, found);
@@ -112,6 +128,8 @@ void TouchView::mouseReleaseEvent(QMouseEvent *)
         animationAction();
     } else {
         styleLabel(false);
+        if (m_lifted)
+            lift(false);
         // After a trade the tag keeps the slot it took; otherwise it goes home.
         if (!m_traded) {
             QRect home = geometry();

@@ -7,6 +7,9 @@
 #include <memory>
 
 class DOVDataBase;
+namespace platform {
+class LiftEffect;
+}
 
 // One channel tag of the channel editor: a tap moves it to the end of the other list, a
 // drag over another tag of its list trades places (never with one of the fixed first tags
@@ -36,6 +39,8 @@ public:
     int array2StartY() const;
     void animationAction();
     static int indexOfPoint(QPoint point, const List &list, const TouchView *self);
+    // The effect a drag lifts the tag with (none before its first drag).
+    platform::LiftEffect *liftEffect() const { return m_liftEffect; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -45,6 +50,8 @@ protected:
 
 private:
     void styleLabel(bool highlighted);
+    // A dragged tag of the first list is drawn larger and faded while the finger holds it.
+    void lift(bool up);
     QStringList fixedNames() const;
 
     QLabel *m_label;
@@ -58,4 +65,6 @@ private:
     QPoint m_startCenter;
     int m_moved = 0;
     bool m_traded = false;
+    bool m_lifted = false;
+    platform::LiftEffect *m_liftEffect = nullptr;
 };

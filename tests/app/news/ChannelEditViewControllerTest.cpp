@@ -5,7 +5,11 @@
 #include "model/JsonValue.h"
 #include "model/SectionModel.h"
 #include "news/ChannelEditViewController.h"
+#include "news/TileGrid.h"
 #include "news/TouchView.h"
+#include "platform/ui/LiftEffect.h"
+
+#include <QImage>
 
 using testsupport::ScreenDriver;
 
@@ -102,6 +106,50 @@ TEST_F(ChannelEditViewControllerTest, DragsTradeWithFreeTagsOnlyAndDoneStoresThe
     EXPECT_EQ(others, (QStringList{"O2", "O1"}));
     EXPECT_EQ(db.selectAllSectionModelByAreaId("12").size(), 11) << "the row of another status stays";
     EXPECT_NE(ScreenDriver::visibleScreen(), editor);
+}
+
+// Whether the tag's drawing shows red in the four columns left of where its label's border
+// stands at rest (a lifted tag is drawn 1.1 times as large, so its red border lands there).
+static bool redLeftOfRestingBorder(TouchView *tag)
+{
+    const QImage shot = tag->parentWidget()->grab(QRect(tag->x(), tag->y(), 5, tag->height())).toImage();
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() - c.green() > 60 && c.red() - c.blue() > 60)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(ChannelEditViewControllerTest, ADraggedTagOfMyChannelsIsDrawnLargerAndFadedUntilReleased)
+{
+    ChannelEditViewController *editor = openEditor(6, 2);
+    TouchView *mine = editor->viewArr1()[5];
+    const QPoint grab(35, 20);
+    ScreenDriver::pressAt(mine, grab);
+    ScreenDriver::moveTo(mine, grab + QPoint(0, 60)); // over no other tag
+    ScreenDriver::settle();
+    ASSERT_NE(mine->liftEffect(), nullptr);
+    EXPECT_DOUBLE_EQ(mine->liftEffect()->scale(), 1.1);
+    EXPECT_DOUBLE_EQ(mine->liftEffect()->opacity(), 0.7);
+    EXPECT_EQ(mine->geometry().size(), QSize(70, 40)) << "only the drawing grows, not the tag";
+    EXPECT_TRUE(redLeftOfRestingBorder(mine));
+    ScreenDriver::releaseAt(mine, grab + QPoint(0, 60));
+    ScreenDriver::settle();
+    EXPECT_DOUBLE_EQ(mine->liftEffect()->scale(), 1.0);
+    EXPECT_DOUBLE_EQ(mine->liftEffect()->opacity(), 1.0);
+    EXPECT_FALSE(redLeftOfRestingBorder(mine));
+    EXPECT_EQ(mine->geometry(), TileGrid::firstGroupFrame(5)) << "back home: it traded with nobody";
+
+    TouchView *other = editor->viewArr2()[0];
+    ScreenDriver::pressAt(other, grab);
+    ScreenDriver::moveTo(other, grab + QPoint(0, 60));
+    ScreenDriver::settle();
+    EXPECT_TRUE(other->liftEffect() == nullptr || other->liftEffect()->isResting())
+        << "a tag of the other channels is not lifted";
+    ScreenDriver::releaseAt(other, grab + QPoint(0, 60));
+    ScreenDriver::settle();
 }
 
 } // namespace
