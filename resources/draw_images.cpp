@@ -30,7 +30,18 @@ QFont cjk(int px, bool bold = true)
     return f;
 }
 
-void save(const QImage &img, const QString &name) { img.save(g_dir + QLatin1Char('/') + name); }
+void save(const QImage &img, const QString &name)
+{
+    if (!name.endsWith(QLatin1String(".jpg"))) {
+        img.save(g_dir + QLatin1Char('/') + name);
+        return;
+    }
+    // JPEG keeps no transparency: the corners become white rather than black.
+    QImage flat(img.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, img);
+    flat.save(g_dir + QLatin1Char('/') + name, "JPEG", 90);
+}
 
 QImage canvas(int w, int h)
 {
@@ -1291,6 +1302,8 @@ int main(int argc, char **argv)
     tile(QStringLiteral("芸课.png"), blue, QStringLiteral("课"));
     tile(QStringLiteral("应用.png"), grey, QStringLiteral("应"));
     tile(QStringLiteral("icon.png"), red, QStringLiteral("安澜"), 120);
+    // The picture a shared gallery carries, which the share targets take as JPEG.
+    tile(QStringLiteral("share.jpg"), red, QStringLiteral("安澜"), 120);
     tile(QStringLiteral("图书商城icon.png"), brown, QStringLiteral("书"), 120);
 
     chevron(QStringLiteral("返回按钮.png"), Qt::white);

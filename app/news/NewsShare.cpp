@@ -21,4 +21,4 @@ void NewsShare::show(BaseViewController *screen, platform::ShareContent content)
 
 QString NewsShare::articlePicture() { return platform::Images::resourcePath(QStringLiteral("icon.png")); }
 
-QString NewsShare::galleryPicture() { return platform::Images::resourcePath(QStringLiteral("icon.png")); }
+QString NewsShare::galleryPicture() { return platform::Images::resourcePath(QStringLiteral("share.jpg")); }

@@ -12,6 +12,7 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/kits/ShareSheet.h"
 
+#include <QImageReader>
 #include <QLabel>
 
 using devserver::Reply;
@@ -244,7 +245,7 @@ TEST_F(NewsDetailViewControllerTest, SharingGivesTheArticleAndToastsOnlyOnSucces
         EXPECT_EQ(c.url, page->newsUrl());
         EXPECT_EQ(c.title, "禾木安澜");
         EXPECT_EQ(c.description, "新闻信息");
-        EXPECT_TRUE(c.imagePath.endsWith(".png"));
+        EXPECT_EQ(QImageReader(c.imagePath).format(), "png") << c.imagePath.toStdString();
         EXPECT_EQ(toastShown("分享成功", page->view()), succeed);
         clearToasts(page->view());
     }

@@ -14,6 +14,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ViewTag.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -170,6 +171,12 @@ TEST_F(NewsImagesViewControllerTest, SharingLinksThePictureList)
     EXPECT_EQ(target->shared.first().text, link);
     EXPECT_EQ(target->shared.first().defaultText, "禾木安澜");
     EXPECT_EQ(target->shared.first().description, "禾木安澜图集分享");
+    // The gallery shares the bundle's picture in its JPEG form, and it can be read.
+    const QString picture = target->shared.first().imagePath;
+    EXPECT_TRUE(picture.endsWith(".jpg")) << picture.toStdString();
+    QImageReader reader(picture);
+    EXPECT_EQ(reader.format(), "jpeg") << picture.toStdString();
+    EXPECT_FALSE(reader.read().isNull()) << picture.toStdString();
     EXPECT_TRUE(toastShown("分享成功", g->view()));
 }
 
