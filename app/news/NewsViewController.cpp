@@ -198,8 +198,14 @@ void NewsViewController::_loadView()
     channelButton->setObjectName(QStringLiteral("channelButton"));
     channelButton->setFixedSize(40, 40);
     channelButton->setFlat(true);
-    channelButton->setIcon(platform::Images::named(QStringLiteral("channel_glide.png")));
-    channelButton->setProperty("imageName", QStringLiteral("channel_glide.png"));
+    // Its picture while held down is the pressed one.
+    auto showPicture = [channelButton](const QString &name) {
+        channelButton->setIcon(platform::Images::named(name));
+        channelButton->setProperty("imageName", name);
+    };
+    showPicture(QStringLiteral("channel_glide.png"));
+    connect(channelButton, &QPushButton::pressed, channelButton, [showPicture] { showPicture(QStringLiteral("channel_glide_press.png")); });
+    connect(channelButton, &QPushButton::released, channelButton, [showPicture] { showPicture(QStringLiteral("channel_glide.png")); });
     channelButton->setIconSize(QSize(40, 40));
     connect(channelButton, &QPushButton::clicked, this, [this] { addAction(); });
     strip->setRigthSideButton(channelButton);
@@ -321,8 +327,9 @@ void NewsViewController::loadData(int index)
                 if (list && list->refreshHeader())
                     list->refreshHeader()->endRefreshing();
             });
+            // The spinner shows while this request runs; the pull-down's own request is not sent.
             if (list && list->refreshHeader())
-                list->refreshHeader()->beginRefreshing();
+                list->refreshHeader()->showRefreshing();
             m_times.insert(sectionId, QString::number(now));
             writeTimes();
         }

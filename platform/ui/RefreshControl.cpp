@@ -87,6 +87,15 @@ void RefreshControl::beginRefreshing()
 {
     if (!m_scrollView || m_state == State::Refreshing)
         return;
+    showRefreshing();
+    if (m_block)
+        m_block();
+}
+
+void RefreshControl::showRefreshing()
+{
+    if (!m_scrollView || m_state == State::Refreshing)
+        return;
     setState(State::Refreshing);
     QMargins inset = m_scrollView->contentInset();
     if (m_kind == Kind::Header)
@@ -94,8 +103,6 @@ void RefreshControl::beginRefreshing()
     else
         inset.setBottom(kHeight);
     m_scrollView->setContentInset(inset);
-    if (m_block)
-        m_block();
 }
 
 void RefreshControl::endRefreshing()

@@ -34,7 +34,10 @@ public:
     ScrollView *scrollView() const { return m_scrollView; }
 
     void setBeginRefreshingBlock(std::function<void()> block) { m_block = std::move(block); }
+    // Shows the spinner and runs the block, as a pull past the control does.
     void beginRefreshing();
+    // Shows the spinner only: for a load the owner has sent itself and ends with endRefreshing.
+    void showRefreshing();
     void endRefreshing();
 
 private:

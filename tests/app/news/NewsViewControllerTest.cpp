@@ -19,6 +19,7 @@
 #include "platform/ui/RefreshControl.h"
 
 #include <QFile>
+#include <QPushButton>
 
 using devserver::Reply;
 using platform::Reachability;
@@ -206,6 +207,35 @@ TEST_F(NewsViewControllerTest, TheFirstPageRuleByNetworkCacheAndStoredTime)
     }
 }
 
+TEST_F(NewsViewControllerTest, ATabVisitedBeforeAsksForItsStaleFirstPageOnce)
+{
+    db().deleteAllSectionModelByAreaId("12");
+    for (int id : {111, 112}) {
+        db().insertSectionModel(*BaseModel::create<SectionModel>(QVariantMap{{"SECTIONID", id}, {"SECTIONNAME", QString("频道%1").arg(id)},
+                                                                             {"SECTIONSTATUS", "S"}, {"ORDERBYNUM", 9}}),
+                                "1", "12");
+        cacheFirstPage(QString::number(id));
+    }
+    QFile::remove(NewsViewController::timeFilePath());
+    NewsViewController *home = openHome();
+    ASSERT_EQ(home->views().size(), 2);
+    // First visits of both tabs: the caches show, no time was stored, nothing is asked.
+    ASSERT_TRUE(ScreenDriver::tapText("频道112", home->sliderSwitchView()));
+    ScreenDriver::settle();
+    EXPECT_EQ(home->currentIndex(), 1);
+    EXPECT_TRUE(requestsTo(E::kArticles).isEmpty());
+
+    scheduler->advance(301000); // times are kept in whole seconds
+    ASSERT_TRUE(ScreenDriver::tapText("频道111", home->sliderSwitchView()));
+    ScreenDriver::settle();
+    EXPECT_EQ(home->currentIndex(), 0);
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(E::kArticles).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !home->views().first()->refreshHeader()->isRefreshing(); }));
+    ScreenDriver::settle();
+    EXPECT_EQ(requestsTo(E::kArticles).size(), 1) << "the spinner shows without the pull-down's own request";
+    EXPECT_FALSE(db().selectArticleModelBySectionId("111").isEmpty());
+}
+
 TEST_F(NewsViewControllerTest, OneCounterPagesPullUpAndPullDown)
 {
     NewsViewController *home = openHome();
@@ -281,7 +311,14 @@ TEST_F(NewsViewControllerTest, TabsAreRebuiltWhenTheEditorChangedThem)
     NewsViewController *home = openHome();
     ASSERT_TRUE(waitFor([&] { return home->views().size() == 8; }));
     DOVSliderSwitchView *first = home->sliderSwitchView();
-    home->addAction();
+    // The channel button shows its pressed picture while held, and opens the editor.
+    auto *button = qobject_cast<QPushButton *>(ScreenDriver::findByName(QStringLiteral("channelButton"), home->view()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->property("imageName").toString(), "channel_glide.png");
+    ScreenDriver::pressAt(button, QPoint(20, 20));
+    EXPECT_EQ(button->property("imageName").toString(), "channel_glide_press.png");
+    ScreenDriver::releaseAt(button, QPoint(20, 20));
+    EXPECT_EQ(button->property("imageName").toString(), "channel_glide.png");
     ScreenDriver::settle();
     auto *editor = qobject_cast<ChannelEditViewController *>(ScreenDriver::visibleScreen());
     ASSERT_NE(editor, nullptr);
