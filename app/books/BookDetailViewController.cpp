@@ -1,6 +1,7 @@
 #include "books/BookDetailViewController.h"
 
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "payment/BookOrderViewController.h"
 
@@ -117,7 +118,7 @@ void BookDetailViewController::getPageData()
         return;
     QPointer<BookDetailViewController> self(this);
     DOVDataService::requestGeneralURL(ServerConfig::StoreBaseURL(), QStringLiteral("commodity/getCommodityInfoToInterface.action"),
-                                      QVariantMap{{QStringLiteral("commodityCode"), m_codeString}}, QStringLiteral("GET"),
+                                      OrderedParams{{QStringLiteral("commodityCode"), m_codeString}}, QStringLiteral("GET"),
                                       [self](const QVariant &reply) {
                                           if (!self || !reply.isValid())
                                               return;

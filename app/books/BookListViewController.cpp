@@ -4,6 +4,7 @@
 #include "books/BookListenDetailViewController.h"
 #include "books/CateBookTableViewCell.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/BookReplies.h"
 
@@ -46,13 +47,17 @@ void BookListViewController::setUpTableView()
 void BookListViewController::requestData()
 {
     showHUD(QStringLiteral("加载中..."));
-    QVariantMap params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QStringLiteral("10")}};
+    OrderedParams params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QStringLiteral("10")}};
+    // One choice of books goes last; when more than one is set, the last test wins.
+    QPair<QString, QVariant> choice;
     if (m_bookCate)
-        params.insert(QStringLiteral("categoryCode"), m_bookCate->categoryCode());
+        choice = {QStringLiteral("categoryCode"), m_bookCate->categoryCode()};
     if (m_bestSellerPage)
-        params.insert(QStringLiteral("bestSeller"), QStringLiteral("1"));
+        choice = {QStringLiteral("bestSeller"), QStringLiteral("1")};
     if (m_newPublisherPage)
-        params.insert(QStringLiteral("newPublish"), QStringLiteral("1"));
+        choice = {QStringLiteral("newPublish"), QStringLiteral("1")};
+    if (!choice.first.isEmpty())
+        params.add(choice.first, choice.second);
     QPointer<BookListViewController> self(this);
     DOVDataService::requestGeneralURL(ServerConfig::BookBaseURL(), QStringLiteral("book/getBookListToInterface.action"), params,
                                       QStringLiteral("GET"), [self](const QVariant &reply) {

@@ -7,6 +7,7 @@
 #include "data/BookTableWrites.h"
 #include "data/DOVDataBase.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/BookReplies.h"
 
@@ -58,7 +59,7 @@ void BookListenDetailViewController::loadData()
     showHUD(QStringLiteral("加载中..."));
     QPointer<BookListenDetailViewController> self(this);
     DOVDataService::requestGeneralURL(ServerConfig::BookBaseURL(), QStringLiteral("book/getBookAndChapterToInterface.action"),
-                                      QVariantMap{{QStringLiteral("bookCode"), m_bookCode}}, QStringLiteral("GET"),
+                                      OrderedParams{{QStringLiteral("bookCode"), m_bookCode}}, QStringLiteral("GET"),
                                       [self](const QVariant &reply) {
                                           if (!self)
                                               return;

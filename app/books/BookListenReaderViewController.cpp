@@ -8,6 +8,7 @@
 #include "data/BookTableWrites.h"
 #include "data/DOVDataBase.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/BookReplies.h"
 
@@ -150,7 +151,7 @@ void BookListenReaderViewController::requestData()
     QPointer<BookListenReaderViewController> self(this);
     const std::shared_ptr<ChapterModel> asked = m_chapterModel;
     DOVDataService::requestGeneralURL(ServerConfig::BookBaseURL(), QStringLiteral("book/getChapterContentToInterface.action"),
-                                      QVariantMap{{QStringLiteral("chapterCode"), asked->chapterCode()}}, QStringLiteral("GET"),
+                                      OrderedParams{{QStringLiteral("chapterCode"), asked->chapterCode()}}, QStringLiteral("GET"),
                                       [self, asked](const QVariant &reply) {
                                           if (!self)
                                               return;

@@ -5,6 +5,7 @@
 #include "books/BookListenDetailViewController.h"
 #include "core/DrawerButtons.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/BookReplies.h"
 
@@ -81,7 +82,7 @@ void BookListenViewController::requestList(const char *parameter, Books BookList
 {
     QPointer<BookListenViewController> self(this);
     DOVDataService::requestGeneralURL(
-        ServerConfig::BookBaseURL(), kListPath, QVariantMap{{QString::fromLatin1(parameter), QStringLiteral("1")}},
+        ServerConfig::BookBaseURL(), kListPath, OrderedParams{{QString::fromLatin1(parameter), QStringLiteral("1")}},
         QStringLiteral("GET"), [self, list, banner](const QVariant &reply) {
             if (!self)
                 return;

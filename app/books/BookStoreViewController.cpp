@@ -4,6 +4,7 @@
 #include "books/BookTableViewCell.h"
 #include "core/DrawerButtons.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 
 #include "platform/ui/NavigationBar.h"
@@ -68,7 +69,7 @@ void BookStoreViewController::getPageData()
 {
     showHUD(QStringLiteral("正在加载..."));
     QPointer<BookStoreViewController> self(this);
-    const QVariantMap params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QStringLiteral("10")}};
+    const OrderedParams params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QStringLiteral("10")}};
     DOVDataService::requestGeneralURL(ServerConfig::StoreBaseURL(), QStringLiteral("commodity/getCommodityListToInterface.action"),
                                       params, QStringLiteral("GET"), [self](const QVariant &reply) {
                                           if (!self)

@@ -6,6 +6,7 @@
 #include "books/MainCoverController.h"
 #include "core/BaseNavigationController.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/ColumnModel.h"
 #include "model/JsonValue.h"
@@ -93,7 +94,7 @@ void CardCatagoryController::customSubviews()
 void CardCatagoryController::startRequest()
 {
     showHUD(QStringLiteral("加载中"));
-    const QVariantMap params{{QStringLiteral("pageSize"), 300},
+    const OrderedParams params{{QStringLiteral("pageSize"), 300},
                              {QStringLiteral("pageNumber"), m_currentPage},
                              {QStringLiteral("categoryCode"), m_catagoryCode}};
     QPointer<CardCatagoryController> self(this);
@@ -165,7 +166,7 @@ void CardCatagoryController::checkPaidState(const QString &code)
     }
     QPointer<CardCatagoryController> self(this);
     DOVDataService::requestGeneralURL(ServerConfig::CardBaseURL(), QStringLiteral("/card/getIsPayedAndTimeLimitToInterface.action"),
-                                      QVariantMap{{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()}}, QStringLiteral("GET"),
+                                      OrderedParams{{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()}}, QStringLiteral("GET"),
                                       [self, code](const QVariant &reply) {
                                           if (!self)
                                               return;
@@ -209,7 +210,7 @@ void CardCatagoryController::clickBuyButton(QAbstractButton *)
     const QString code = m_promptCode;
     QPointer<CardCatagoryController> self(this);
     DOVDataService::requestGeneralURL(ServerConfig::CardBaseURL(), QStringLiteral("/integralDetail/insertIntegralDetailToInterface.action"),
-                                      QVariantMap{{QStringLiteral("integralDetailType"), QStringLiteral("2")},
+                                      OrderedParams{{QStringLiteral("integralDetailType"), QStringLiteral("2")},
                                                   {QStringLiteral("userCode"), OAAcountTool::getOAUserCode()}},
                                       QStringLiteral("POST"), [self, code](const QVariant &reply) {
                                           if (!self)

@@ -4,6 +4,7 @@
 #include "Tool/ToolClass.h"
 #include "books/MainCoverCell.h"
 #include "data/DOVDataService.h"
+#include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
 
@@ -140,7 +141,7 @@ bool MainCoverController::eventFilter(QObject *watched, QEvent *event)
 void MainCoverController::startRequest()
 {
     showHUD(QStringLiteral("加载中"));
-    const QVariantMap params{{QStringLiteral("createTime"), QStringLiteral("0")},
+    const OrderedParams params{{QStringLiteral("createTime"), QStringLiteral("0")},
                              {QStringLiteral("direction"), QStringLiteral("p")},
                              {QStringLiteral("categoryCode"), m_catagoryCode},
                              {QStringLiteral("pageSize"), 200}};
@@ -188,13 +189,15 @@ void MainCoverController::setTitles(const MainItemModel &card)
     m_videoButton->show();
     const QString text = contentText(card);
     const QString en = JsonValue::text(card.enName());
+    // Rich text folds runs of blanks into one: the two between the names are kept as such.
+    auto html = [](const QString &plain) { return plain.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")); };
     if (!en.isEmpty()) {
         // The first occurrence of the English name in grey (124/255).
         const qsizetype at = text.indexOf(en);
-        m_contentLabel->setText(text.left(at).toHtmlEscaped() + QStringLiteral("<span style=\"color: rgb(124,124,124)\">")
-                                + en.toHtmlEscaped() + QStringLiteral("</span>") + text.mid(at + en.size()).toHtmlEscaped());
+        m_contentLabel->setText(html(text.left(at)) + QStringLiteral("<span style=\"color: rgb(124,124,124)\">") + html(en)
+                                + QStringLiteral("</span>") + html(text.mid(at + en.size())));
     } else {
-        m_contentLabel->setText(text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+        m_contentLabel->setText(html(text));
     }
     const QString picture = JsonValue::text(card.imgUrl());
     if (picture.isEmpty())

@@ -27,14 +27,14 @@ TimeView::TimeView(QWidget *parent) : QWidget(parent)
         b->setFlat(true);
         b->setProperty("tag", i);
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; }"
-                                        "QPushButton[selected=\"true\"] { color: rgb(0, 121, 1); background: white; }"));
+                                        "QPushButton[selected=\"true\"] { color: rgb(0, 121, 255); background: white; }"));
         connect(b, &QPushButton::clicked, this, [this, b] { clickTimeButton(b); });
         m_durations[i] = b;
     }
     m_startButton = new QPushButton(QStringLiteral("开始"), this);
     m_startButton->setObjectName(QStringLiteral("startButton"));
-    // A 1-point green border with rounded corners.
-    m_startButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(0, 121, 1); border-radius: 5px; color: white; }"));
+    // A 1-point blue border with rounded corners.
+    m_startButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(0, 121, 255); border-radius: 5px; color: white; }"));
     connect(m_startButton, &QPushButton::clicked, this, [this] { clickStart(); });
 }
 

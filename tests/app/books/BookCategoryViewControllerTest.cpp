@@ -41,17 +41,12 @@ protected:
         ScreenDriver::settle();
         return list;
     }
-    // The page, size and list parameters of every book-page request, in order.
+    // The query of every book-page request as it went out (parameters in their order).
     QStringList pagesAsked()
     {
         QStringList pages;
-        for (const auto &r : requestsTo(kList)) {
-            QStringList extra;
-            for (const char *key : {"categoryCode", "bestSeller", "newPublish"})
-                if (r.query.contains(key))
-                    extra << QString::fromLatin1(key) + "=" + r.query.value(key).toString();
-            pages << r.query.value("pageNumber").toString() + "/" + r.query.value("pageSize").toString() + " " + extra.join(',');
-        }
+        for (const auto &r : requestsTo(kList))
+            pages << r.rawQuery;
         return pages;
     }
     // A person pulls the list up past its end until the footer asks for a page.
@@ -102,7 +97,7 @@ TEST_F(BookCategoryViewControllerTest, TheGridShowsOneSectionPerCategoryWithSubc
     ASSERT_NE(list->bookCate(), nullptr);
     EXPECT_EQ(list->bookCate()->categoryCode(), "202");
     ASSERT_TRUE(waitForRequestsTo(kList, 1));
-    EXPECT_EQ(pagesAsked(), QStringList{"1/10 categoryCode=202"});
+    EXPECT_EQ(pagesAsked(), QStringList{"pageNumber=1&pageSize=10&categoryCode=202"});
     ASSERT_TRUE(testsupport::waitFor([&] { return list->booksArray().size() == 1; }));
     EXPECT_TRUE(list->title().isEmpty());
     ScreenDriver::tap(ScreenDriver::findByName("leftButton"));
@@ -198,8 +193,10 @@ TEST_F(BookCategoryViewControllerTest, PullingUpAsksTheNextPageEveryTimeAndRowsS
     // 35 books in 101: pages of 10, 10, 10, 5, then an empty one.
     for (int i = 0; i < 4; ++i)
         pullUp(list);
-    EXPECT_EQ(pagesAsked(), (QStringList{"1/10 categoryCode=101", "2/10 categoryCode=101", "3/10 categoryCode=101",
-                                         "4/10 categoryCode=101", "5/10 categoryCode=101"}));
+    QStringList pages;
+    for (int page = 1; page <= 5; ++page)
+        pages << QString("pageNumber=%1&pageSize=10&categoryCode=101").arg(page);
+    EXPECT_EQ(pagesAsked(), pages);
     EXPECT_EQ(list->booksArray().size(), 35);
     EXPECT_EQ(list->nowPage(), 5);
     EXPECT_EQ(list->tableView()->refreshFooter()->state(), platform::RefreshControl::State::Idle);
@@ -236,7 +233,7 @@ TEST_F(BookCategoryViewControllerTest, TheBadgeReadsOneAsFinishedAndAReusedRowKe
 TEST_F(BookCategoryViewControllerTest, TheHomeListsAskTheirOwnParameterAndAFailedPageIsSilentAndNotAskedAgain)
 {
     auto *best = openList([](BookListViewController *l) { l->setBestSellerPage(true); });
-    EXPECT_EQ(pagesAsked(), QStringList{"1/10 bestSeller=1"});
+    EXPECT_EQ(pagesAsked(), QStringList{"pageNumber=1&pageSize=10&bestSeller=1"});
     EXPECT_EQ(best->booksArray().size(), 10);
     EXPECT_EQ(best->booksArray().first()->bookCode(), "B001");
 
@@ -250,7 +247,7 @@ TEST_F(BookCategoryViewControllerTest, TheHomeListsAskTheirOwnParameterAndAFaile
     pullUp(fresh);
     QStringList pages = pagesAsked();
     pages.removeDuplicates(); // a dropped GET is sent again once by Qt's network layer
-    EXPECT_EQ(pages, (QStringList{"1/10 newPublish=1", "2/10 newPublish=1"}));
+    EXPECT_EQ(pages, (QStringList{"pageNumber=1&pageSize=10&newPublish=1", "pageNumber=2&pageSize=10&newPublish=1"}));
     EXPECT_EQ(fresh->booksArray().size(), 10);
 }
 

@@ -47,9 +47,7 @@ TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpAndAPullDownSt
 {
     auto *list = open("numbers");
     EXPECT_EQ(pagesAsked(), QStringList{"1"});
-    const auto first = requestsTo(kCardList).first().query;
-    EXPECT_EQ(first.value("pageSize").toString(), "300");
-    EXPECT_EQ(first.value("categoryCode").toString(), "numbers");
+    EXPECT_EQ(requestsTo(kCardList).first().rawQuery, "pageSize=300&pageNumber=1&categoryCode=numbers");
     EXPECT_EQ(list->dataList().size(), 300);
     // Wheel to the end and on: the footer asks for the next page.
     auto *grid = list->collectionView();

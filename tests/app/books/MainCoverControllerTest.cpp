@@ -10,6 +10,7 @@
 #include "support/PulseAudioServer.h"
 
 #include <QFile>
+#include <QTextDocument>
 #include <QWidget>
 #include <numbers>
 
@@ -74,16 +75,18 @@ TEST_F(MainCoverControllerTest, TheCardsArriveWithTheFirstOnShowAndBordered)
 {
     auto *reader = open("fruit");
     EXPECT_EQ(reader->title(), "看图读物");
-    const auto q = requestsTo(kShowCards).first().query;
-    EXPECT_EQ(q.value("createTime").toString(), "0");
-    EXPECT_EQ(q.value("direction").toString(), "p");
-    EXPECT_EQ(q.value("categoryCode").toString(), "fruit");
-    EXPECT_EQ(q.value("pageSize").toString(), "200");
+    EXPECT_EQ(requestsTo(kShowCards).first().rawQuery, "createTime=0&direction=p&categoryCode=fruit&pageSize=200");
     ASSERT_EQ(reader->dataList().size(), 12);
     EXPECT_EQ(reader->currentIndex(), 0);
     EXPECT_EQ(reader->titleLabel()->text(), "苹果");
     EXPECT_EQ(reader->subTitleLabel()->text(), "Apple");
     EXPECT_EQ(reader->contentLabel()->text().contains("rgb(124,124,124)"), true);
+    {
+        // What the label shows keeps both blanks between the names.
+        QTextDocument shown;
+        shown.setHtml(reader->contentLabel()->text());
+        EXPECT_EQ(shown.toPlainText().replace(QChar(0xa0), QLatin1Char(' ')), "苹果  Apple");
+    }
     EXPECT_EQ(reader->videoButtonImage(), "视频");
     EXPECT_EQ(reader->imageView()->imageURL().toString(), ServerConfig::CardBaseURL() + "/upload/images/fruit-01-600x450.png");
     ASSERT_NE(thumb(reader, 0), nullptr);
