@@ -39,3 +39,8 @@ public:
     // Whether the item has an audio address to play.
     bool hasAudio() const;
 };
+
+// A list of items that screens share: the lists and the player they hand it to hold the one
+// list, so rows a list adds or removes later are the player's too.
+using ContentList = QList<std::shared_ptr<ContentModel>>;
+using SharedContentList = std::shared_ptr<ContentList>;

@@ -99,13 +99,13 @@ void AudioViewController::setModel(const std::shared_ptr<ContentModel> &model)
 {
     m_model = model;
     m_handedIn = true;
-    m_playIndex = int(m_dataList.indexOf(model));
+    m_playIndex = int(m_dataList->indexOf(model));
 }
 
-void AudioViewController::setDataList(const Items &list)
+void AudioViewController::setDataList(const SharedContentList &list)
 {
-    m_dataList = list;
-    m_playIndex = int(m_dataList.indexOf(m_model));
+    m_dataList = list ? list : std::make_shared<Items>();
+    m_playIndex = int(m_dataList->indexOf(m_model));
 }
 
 // ---- the screen ----
@@ -337,7 +337,7 @@ void AudioViewController::notice(const QString &text)
 
 void AudioViewController::next()
 {
-    if (m_playIndex < 0 || m_playIndex + 1 >= m_dataList.size()) {
+    if (m_playIndex < 0 || m_playIndex + 1 >= m_dataList->size()) {
         notice(QStringLiteral("没有可播放音频"));
         return;
     }
@@ -346,7 +346,7 @@ void AudioViewController::next()
 
 void AudioViewController::previous()
 {
-    if (m_playIndex <= 0 || m_playIndex >= m_dataList.size()) {
+    if (m_playIndex <= 0 || m_playIndex >= m_dataList->size()) {
         notice(QStringLiteral("没有可播放音频"));
         return;
     }
@@ -355,7 +355,7 @@ void AudioViewController::previous()
 
 void AudioViewController::moveTo(int index)
 {
-    m_model = m_dataList.at(index);
+    m_model = m_dataList->at(index);
     m_handedIn = false;
     m_playIndex = index;
     showItem(m_model);

@@ -52,8 +52,10 @@ public:
     // Set by the lists before the push.
     std::shared_ptr<ContentModel> model() const { return m_model; }
     void setModel(const std::shared_ptr<ContentModel> &model);
-    Items dataList() const { return m_dataList; }
-    void setDataList(const Items &list);
+    Items dataList() const { return *m_dataList; }
+    // The list's own screen keeps the list: rows it removes or adds later are the player's
+    // too, while the player's index stays.
+    void setDataList(const SharedContentList &list);
     int playIndex() const { return m_playIndex; }
     void setPlayIndex(int index) { m_playIndex = index; }
     bool isDownloadList() const { return m_isDownloadList; }
@@ -124,7 +126,7 @@ private:
     void notice(const QString &text);
 
     std::shared_ptr<ContentModel> m_model;
-    Items m_dataList;
+    SharedContentList m_dataList = std::make_shared<Items>();
     int m_playIndex = -1;
     bool m_isDownloadList = false;
     std::shared_ptr<ColumnModel> m_columnModel;

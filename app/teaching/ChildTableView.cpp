@@ -10,13 +10,13 @@ platform::TableViewCell *ChildTableView::cellForRowAtIndexPath(platform::TableVi
     auto *cell = static_cast<ChildCell *>(table->dequeueReusableCellWithIdentifier(ChildCell::reuseIdentifier()));
     if (!cell)
         cell = new ChildCell;
-    cell->setModel(m_items.value(ip.row));
+    cell->setModel(m_items->value(ip.row));
     return cell;
 }
 
 void ChildTableView::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
-    const auto item = m_items.value(ip.row);
+    const auto item = m_items->value(ip.row);
     if (m_childdelegate && item)
         m_childdelegate->playWithContentModel(item);
     table->deselectRowAtIndexPath(ip, true);

@@ -18,7 +18,7 @@ void CollectionListViewController::openItem(int row)
 {
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();
     player->setModel(list().at(row));
-    player->setDataList(list());
+    player->setDataList(sharedList());
     player->setIsDownloadList(false);
     PlayerHandOff::push(navigationController());
 }

@@ -254,6 +254,8 @@ void ColumnListViewController::insertIntegralDetail(const std::shared_ptr<Column
                 (new platform::AlertView(QString(), kNetworkTrouble, nullptr, QStringLiteral("确定"), {}))->show();
                 return;
             }
+            // Bought: the prompt goes, so that coming back finds no buy button that would
+            // charge the same column a second time.
             if (self->m_prompt)
                 self->m_prompt->deleteLater();
             self->pushLearnScreen(column);

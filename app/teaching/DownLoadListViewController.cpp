@@ -22,7 +22,7 @@ void DownLoadListViewController::openItem(int row)
 {
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();
     player->setModel(list().at(row));
-    player->setDataList(list());
+    player->setDataList(sharedList());
     player->setPlayIndex(row);
     player->setIsDownloadList(true);
     PlayerHandOff::push(navigationController());

@@ -67,6 +67,11 @@ void EducationViewController::viewDidLoad()
     _loadData();
 }
 
+SharedContentList EducationViewController::sharedDataList() const
+{
+    return m_childTableView ? m_childTableView->sharedItems() : std::make_shared<Items>();
+}
+
 EducationViewController::Items EducationViewController::dataList() const
 {
     return m_childTableView ? m_childTableView->items() : Items();
@@ -139,7 +144,7 @@ void EducationViewController::playWithContentModel(const std::shared_ptr<Content
     if (!model)
         return;
     // The player holds the item and the list before any check, also when it does not open.
-    PlayerHandOff::give(model, dataList(), m_columnModel, m_moduleModel);
+    PlayerHandOff::give(model, sharedDataList(), m_columnModel, m_moduleModel);
     if (JsonValue::intValue(model->INTEGRAL()) < 1) {
         if (model->hasAudio())
             pushPlayer();
@@ -179,7 +184,7 @@ void EducationViewController::insertIntegral(const std::shared_ptr<ContentModel>
         if (!answer) {
             self->showTextMessage(QStringLiteral("网络不给力"));
         } else if (*answer == 1) {
-            PlayerHandOff::give(item, self->dataList(), self->m_columnModel, self->m_moduleModel);
+            PlayerHandOff::give(item, self->sharedDataList(), self->m_columnModel, self->m_moduleModel);
             self->pushPlayer();
         } else if (*answer == 0) {
             (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("您的积分余额不足，是否充值"), self.data(),

@@ -41,6 +41,8 @@ public:
 
     // The items loaded so far: the table's own list.
     Items dataList() const;
+    // The table's own list, which the player is given and which pull-ups append to.
+    SharedContentList sharedDataList() const;
     ChildTableView *childTableView() const { return m_childTableView; }
     int page() const { return m_page; }
     SleepTimer *sleepTimer() const { return m_sleepTimer; }

@@ -22,12 +22,12 @@ void LocalItemListViewController::viewDidLoad()
     m_tableView->setGeometry(0, 0, screenWidth(), screenHeight() - 64);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_list = loadRows();
+    m_list = std::make_shared<Items>(loadRows());
     m_tableView->reloadData();
     m_tableView->show();
 }
 
-int LocalItemListViewController::numberOfRowsInSection(platform::TableView *, int) { return int(m_list.size()); }
+int LocalItemListViewController::numberOfRowsInSection(platform::TableView *, int) { return int(m_list->size()); }
 
 platform::TableViewCell *LocalItemListViewController::cellForRowAtIndexPath(platform::TableView *table,
                                                                           platform::IndexPath indexPath)
@@ -37,7 +37,7 @@ platform::TableViewCell *LocalItemListViewController::cellForRowAtIndexPath(plat
         cell = new platform::TableViewCell(platform::TableViewCell::Style::Default, m_reuseIdentifier);
         cell->textLabel()->setFont(platform::Fonts::system(16));
     }
-    const auto &item = m_list.at(indexPath.row);
+    const auto &item = m_list->at(indexPath.row);
     cell->textLabel()->setText(item ? JsonValue::text(item->CONTENTTITLE()) : QString());
     return cell;
 }
@@ -45,16 +45,16 @@ platform::TableViewCell *LocalItemListViewController::cellForRowAtIndexPath(plat
 void LocalItemListViewController::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row >= 0 && indexPath.row < m_list.size())
+    if (indexPath.row >= 0 && indexPath.row < m_list->size())
         openItem(indexPath.row);
 }
 
 void LocalItemListViewController::commitEditingStyle(platform::TableView *table, platform::TableViewCellEditingStyle style,
                                                      platform::IndexPath indexPath)
 {
-    if (style != platform::TableViewCellEditingStyle::Delete || indexPath.row < 0 || indexPath.row >= m_list.size())
+    if (style != platform::TableViewCellEditingStyle::Delete || indexPath.row < 0 || indexPath.row >= m_list->size())
         return;
-    const std::shared_ptr<ContentModel> item = m_list.takeAt(indexPath.row);
+    const std::shared_ptr<ContentModel> item = m_list->takeAt(indexPath.row);
     if (item)
         removeItem(*item);
     table->reloadData();

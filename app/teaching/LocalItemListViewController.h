@@ -24,7 +24,9 @@ public:
 
     QVariant columnsCode() const { return m_columnsCode; }
     void setColumnsCode(const QVariant &code) { m_columnsCode = code; }
-    Items list() const { return m_list; }
+    Items list() const { return *m_list; }
+    // The list itself, as a player opened from here is given it.
+    const SharedContentList &sharedList() const { return m_list; }
     platform::TableView *tableView() const { return m_tableView; }
 
     int numberOfRowsInSection(platform::TableView *table, int section) override;
@@ -49,6 +51,6 @@ private:
     QString m_title;
     QString m_reuseIdentifier;
     QVariant m_columnsCode;
-    Items m_list;
+    SharedContentList m_list = std::make_shared<Items>();
     QPointer<platform::TableView> m_tableView;
 };

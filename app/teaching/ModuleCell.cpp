@@ -17,7 +17,7 @@ ModuleCell::ModuleCell(QWidget *parent) : platform::CollectionViewCell(parent)
     m_imageView->setGeometry(11, 8, 58, 58);
     m_imageView->setScaledContents(true);
     // Rounded corners of 5 points, clipping the picture.
-    m_imageView->setStyleSheet(QStringLiteral("border-radius: 5px;"));
+    m_imageView->setCornerRadius(5);
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setGeometry(0, 70, 80, 22);

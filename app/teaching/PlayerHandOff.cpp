@@ -4,7 +4,7 @@
 
 #include "platform/ui/NavigationController.h"
 
-void PlayerHandOff::give(const std::shared_ptr<ContentModel> &item, const Items &list,
+void PlayerHandOff::give(const std::shared_ptr<ContentModel> &item, const SharedContentList &list,
                          const std::shared_ptr<ColumnModel> &column, const std::shared_ptr<ModuleModel> &module)
 {
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();

@@ -20,7 +20,7 @@ public:
 
     // Gives the shared player the item, the list around it, the column and the module; the
     // list's items stream (not their downloaded copies).
-    static void give(const std::shared_ptr<ContentModel> &item, const Items &list,
+    static void give(const std::shared_ptr<ContentModel> &item, const SharedContentList &list,
                      const std::shared_ptr<ColumnModel> &column, const std::shared_ptr<ModuleModel> &module);
     // Pushes the shared player, unless it already stands on that stack (a second tap while
     // it is being pushed pushes nothing more). Answers whether it pushed.

@@ -2,6 +2,9 @@
 
 #include "platform/ui/ImageCache.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
 namespace platform {
 
 ImageView::ImageView(QWidget *parent) : QLabel(parent)
@@ -13,6 +16,28 @@ void ImageView::setImage(const QPixmap &image)
 {
     m_url = QUrl();
     setPixmap(image);
+}
+
+void ImageView::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = qMax<qreal>(0, radius);
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent *event)
+{
+    const QPixmap picture = pixmap();
+    if (m_cornerRadius <= 0 || picture.isNull() || !hasScaledContents()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(contentsRect()), m_cornerRadius, m_cornerRadius);
+    p.setClipPath(clip);
+    p.drawPixmap(contentsRect(), picture);
 }
 
 void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder)

@@ -17,12 +17,19 @@ public:
     QPixmap image() const { return pixmap(); }
     void setImageWithURL(const QUrl &url, const QPixmap &placeholder = QPixmap());
     QUrl imageURL() const { return m_url; }
+    // Rounds the picture's corners by this many points, clipping what lies outside (0: square).
+    void setCornerRadius(qreal radius);
+    qreal cornerRadius() const { return m_cornerRadius; }
 
 signals:
     void imageLoaded(bool ok);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QUrl m_url;
+    qreal m_cornerRadius = 0;
 };
 
 } // namespace platform

@@ -31,7 +31,10 @@ DOVBottomView::DOVBottomView(const QRect &frame, QWidget *parent) : QWidget(pare
 
 void DOVBottomView::setEndButton(QPointer<QAbstractButton> &slot, QAbstractButton *button, int tag)
 {
-    delete platform::ViewTag::viewWithTag(this, tag);
+    // The button in place is deleted, unless it is the one given again.
+    QWidget *old = platform::ViewTag::viewWithTag(this, tag);
+    if (old != button)
+        delete old;
     slot = button;
     if (!button)
         return;

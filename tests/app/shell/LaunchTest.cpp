@@ -320,7 +320,7 @@ TEST_F(LaunchTest, RemoteControlsReachTheSharedPlayerAndTheToggleToggles)
     // Shown once with the first of two free items (without audio), so that it has an engine.
     const QList<std::shared_ptr<ContentModel>> items{std::make_shared<ContentModel>(), std::make_shared<ContentModel>()};
     player->setModel(items.first());
-    player->setDataList(items);
+    player->setDataList(std::make_shared<ContentList>(items));
     player->view();
     player->pause();
     struct Step {

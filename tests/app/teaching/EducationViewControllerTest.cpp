@@ -137,6 +137,10 @@ TEST_F(EducationViewControllerTest, FreeItemsPlayAtOnceAndAnItemWithoutAudioSays
     testsupport::settle(50);
     EXPECT_EQ(AudioViewController::shareAudioViewPlayer(), player) << "the shared player outlives its pop";
     EXPECT_EQ(player->model(), item(0));
+    // The player moves in the list's own rows: a page pulled up later is the player's too.
+    pullUp();
+    ASSERT_TRUE(waitForRows(40));
+    EXPECT_EQ(player->dataList(), list->dataList());
 
     tapItem(2);
     ASSERT_TRUE(waitFor([&] { return alertWithMessage("没有音频数据") != nullptr; }));

@@ -195,6 +195,27 @@ TEST_F(LocalItemListsTest, TheCollectionListStreamsTheTappedItem)
     ASSERT_TRUE(waitFor([&] { return !server().requests("education", "/qovd_cms/upload/audio/lesson-03.mp3").isEmpty(); }));
 }
 
+// The player keeps the list's own rows: a row removed after the tap is gone from the list the
+// player moves in, while the player's index stays.
+TEST_F(LocalItemListsTest, ARowRemovedAfterTheTapIsGoneFromThePlayersList)
+{
+    for (int i = 1; i <= 4; ++i)
+        store(QString("C%1").arg(i), "C0101", "Y", "N", "N", i % 2 ? "lesson-02" : "lesson-03");
+    auto *collected = open<CollectionListViewController>("C0101");
+    ScreenDriver::tapRow(collected->tableView(), {0, 1});
+    AudioViewController *player = AudioViewController::shareAudioViewPlayer();
+    ASSERT_EQ(top(), player);
+    nav->popViewControllerAnimated(false); // a swipe back keeps the player and its list
+    ScreenDriver::settle();
+    ASSERT_EQ(top(), collected);
+    swipeDelete(collected->tableView(), 2);
+    EXPECT_EQ(titles(collected), (QStringList{"C1 标题", "C2 标题", "C4 标题"}));
+    EXPECT_EQ(player->dataList(), collected->list());
+    EXPECT_EQ(player->playIndex(), 1);
+    player->next();
+    EXPECT_EQ(player->title(), "C4 标题") << "the removed row is not played";
+}
+
 // The recorded list opens the recorder on the item's row (which holds no text); deleting a
 // row removes its recording, so the recorder then has nothing to play.
 TEST_F(LocalItemListsTest, TheRecordListOpensTheRecorderAndDeletesRecordings)

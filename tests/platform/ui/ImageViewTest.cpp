@@ -110,3 +110,31 @@ TEST_F(ImageViewTest, AnAddressWithoutASchemeKeepsThePlaceholderWithoutARequest)
     testsupport::settle(50);
     EXPECT_TRUE(server().requests().isEmpty());
 }
+
+namespace {
+
+// Rounded corners clip the picture: the corner point stays empty, the middle of an edge does not.
+TEST(ImageViewCornersTest, ARadiusClipsThePicturesCornersAndNoneKeepsThemSquare)
+{
+    const struct {
+        const char *name;
+        qreal radius;
+        bool cornerDrawn;
+    } cases[] = {{"square", 0, true}, {"radius 5", 5, false}};
+    for (const auto &c : cases) {
+        ImageView view;
+        view.resize(58, 58);
+        QPixmap green(16, 16);
+        green.fill(Qt::green);
+        view.setImage(green);
+        view.setCornerRadius(c.radius);
+        QImage shot(view.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        view.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(shot.pixelColor(0, 0).alpha() > 200, c.cornerDrawn) << c.name;
+        EXPECT_EQ(shot.pixelColor(29, 0), QColor(Qt::green)) << c.name;
+        EXPECT_EQ(shot.pixelColor(29, 29), QColor(Qt::green)) << c.name;
+    }
+}
+
+} // namespace

@@ -147,8 +147,15 @@ TEST_F(DOVBottomViewTest, TitlesSelectOneAtATimeAndReportTheNewIndex)
     EXPECT_FALSE(strip->titleButton(0)->isSelected());
     // A second left button replaces the first.
     QPointer<QPushButton> first(left);
-    strip->setLeftButton(new QPushButton("新"));
+    auto *second = new QPushButton("新");
+    strip->setLeftButton(second);
     EXPECT_TRUE(first.isNull());
+    // The same button given again stays, in its place.
+    QPointer<QPushButton> again(second);
+    strip->setLeftButton(second);
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(second->parentWidget(), strip);
+    EXPECT_EQ(platform::ViewTag::tag(second), 998);
 
     const struct { const char *text; QColor colour; } colours[] = {
         {"2ECC71", QColor(46, 204, 113)}, {"0x2ecc71", QColor(46, 204, 113)}, {"", QColor(0, 0, 0)}, {"zz", QColor(0, 0, 0)}};
