@@ -37,16 +37,28 @@ void TurnImageView::turnTo(double radians, int durationMs)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QTransform TurnImageView::turnTransform(double radians, QSizeF size)
+{
+    // A turn about the vertical axis through the middle, seen from kEyeDistance points away:
+    // the nearer edge grows, the farther one shrinks, and past a quarter turn the picture
+    // shows its back (mirrored).
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const QTransform turn(c, 0, -s / kEyeDistance, 0, 1, 0, 0, 0, 1);
+    const QPointF mid(size.width() / 2, size.height() / 2);
+    return QTransform::fromTranslate(-mid.x(), -mid.y()) * turn * QTransform::fromTranslate(mid.x(), mid.y());
+}
+
 void TurnImageView::paintEvent(QPaintEvent *)
 {
     const QPixmap picture = pixmap();
-    if (picture.isNull())
+    // Edge-on there is nothing to draw (and the projection has no inverse).
+    if (picture.isNull() || std::abs(std::cos(m_angle)) < 1e-3)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double scale = std::abs(std::cos(m_angle));
-    const int w = int(std::lround(width() * scale));
-    p.drawPixmap(QRect((width() - w) / 2, 0, w, height()), picture);
+    p.setTransform(turnTransform(m_angle, size()));
+    p.drawPixmap(rect(), picture);
 }
 
 } // namespace platform

@@ -3,14 +3,15 @@
 #include "platform/ui/ImageView.h"
 
 #include <QPointer>
+#include <QTransform>
 
 class QVariantAnimation;
 
 namespace platform {
 
 // A picture that turns about its vertical axis in perspective: the angle (radians) is kept
-// as state and drawn as a horizontal scale by |cos(angle)|, so a half turn shows the
-// picture edge-on midway and whole again at π. An animated turn takes the given time.
+// as state and drawn as that turn seen from a fixed distance, so a half turn shows the
+// picture edge-on midway and its back (mirrored) at π. An animated turn takes the given time.
 class TurnImageView : public ImageView {
     Q_OBJECT
 public:
@@ -21,6 +22,11 @@ public:
     double targetAngle() const { return m_target; }
     void setAngle(double radians);
     void turnTo(double radians, int durationMs);
+
+    // How far the eye is from the picture, in points.
+    static constexpr double kEyeDistance = 500;
+    // The drawing transform for a turn by the angle of a view of this size.
+    static QTransform turnTransform(double radians, QSizeF size);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
