@@ -81,9 +81,11 @@ XmlElement::XmlElement(QString name, QString xmlns)
 
 namespace {
 
-// libxml2 reads a namespace name without decoding references and writes it back as it is,
-// so a name holding markup characters or line breaks cannot be written out and read back
-// the same. Chat namespaces never hold them.
+// What cannot be written out and read back the same. libxml2 reads a namespace name without
+// decoding references and writes it back as it is, so one holding markup characters or line
+// breaks cannot. An element name that still holds a colon once namespaces are resolved came
+// from a prefix nobody declared or a malformed name ("p:p:c"); written back, its colon reads
+// as a prefix and the element changes its namespace. Chat stanzas hold neither.
 bool namespacesWritable(const XmlElement &e)
 {
     static const QString unwritable = QStringLiteral("&<>\"'\t\n\r");
@@ -91,6 +93,8 @@ bool namespacesWritable(const XmlElement &e)
         if (unwritable.contains(c))
             return false;
     }
+    if (e.name().contains(QLatin1Char(':')))
+        return false;
     return std::all_of(e.children().begin(), e.children().end(), namespacesWritable);
 }
 

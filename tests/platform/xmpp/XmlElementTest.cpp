@@ -78,7 +78,7 @@ TEST(XmppJIDTest, RefusesANulCharacterInAnyPart)
     EXPECT_TRUE(XmppJID::resourceprep(QString::fromUtf8("a\0b", 3)).isNull());
 }
 
-TEST(XmlElementTest, NamespacesThatCannotBeWrittenBackAreRefused)
+TEST(XmlElementTest, NamesAndNamespacesThatCannotBeWrittenBackAreRefused)
 {
     // Namespace names are read without decoding references and written as they are: one
     // with markup characters would be written out as text that no longer parses.
@@ -88,6 +88,10 @@ TEST(XmlElementTest, NamespacesThatCannotBeWrittenBackAreRefused)
         {"angle bracket", "<x xmlns='urn:&lt;y'/>"},
         {"quote", "<x xmlns='urn:&quot;'/>"},
         {"line break", "<x xmlns='urn:&#10;'/>"},
+        // Names whose colon is left once prefixes are resolved: written back, the colon would
+        // read as a prefix and the element would change its namespace.
+        {"a name of two colons", "<a xmlns:p='urn:x'><p:p:c/></a>"},
+        {"a prefix nobody declared", "<a><q:c/></a>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,4 +100,9 @@ TEST(XmlElementTest, NamespacesThatCannotBeWrittenBackAreRefused)
     const auto fine = platform::XmlElement::parse("<x xmlns='jabber:x:conference'><y xmlns='urn:xmpp:delay'/></x>");
     ASSERT_TRUE(fine.has_value());
     EXPECT_EQ(platform::XmlElement::parse(fine->toString())->toString(), fine->toString());
+    // A declared prefix is resolved to its namespace and written back without it.
+    const auto prefixed = platform::XmlElement::parse("<a xmlns:p='urn:x'><p:c/></a>");
+    ASSERT_TRUE(prefixed.has_value());
+    EXPECT_TRUE(prefixed->hasChild("c", "urn:x"));
+    EXPECT_EQ(platform::XmlElement::parse(prefixed->toString())->toString(), prefixed->toString());
 }
