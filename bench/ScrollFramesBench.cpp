@@ -128,6 +128,9 @@ public:
             }
             for (const InputStep &s : steps) {
                 std::this_thread::sleep_until(origin + std::chrono::microseconds(qint64(s.atMs * 1000)));
+                // Timed before it goes: the application may have drawn it before this thread
+                // runs again.
+                const double sentMs = msSince(origin, Clock::now());
                 switch (s.kind) {
                 case InputStep::Move: m_x.fakeMotion(d, -1, s.at.x(), s.at.y(), 0); break;
                 case InputStep::Press: m_x.fakeButton(d, 1, 1, 0); break;
@@ -140,7 +143,7 @@ public:
                 }
                 m_x.flush(d);
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_sent.push_back({s, msSince(origin, Clock::now())});
+                m_sent.push_back({s, sentMs});
             }
             m_x.closeDisplay(d);
             m_done = true;
@@ -359,8 +362,9 @@ struct Figures {
     double medianLagMs = 0;  // per frame: since the pointer was where the content shows it
     double maxLagMs = 0;
     double medianBehindPx = 0; // per frame: between the pointer and the content then
-    double catchUpMs = 0;    // last move (or notch) to the frame that shows where it ended
+    double catchUpMs = -1;   // last move (or notch) to the frame that shows where it ended (-1: never)
     double medianPaints = 0; // widgets painted per frame
+    double maxPaintMs = 0;   // the longest frame's painting and flush
     int frames = 0;
     int moved = 0;           // how far the content went, against the pointer's travel
     int wanted = 0;
@@ -393,6 +397,7 @@ Figures figures(const std::vector<Frame> &frames, int startOffset, const std::ve
         previous = frame.offset;
         ++f.frames;
         paints.push_back(frame.paints);
+        f.maxPaintMs = std::max(f.maxPaintMs, frame.endMs - frame.startMs);
         if (first < 0) {
             first = frame.endMs;
             f.startMs = frame.endMs - sentAt.front();
@@ -409,7 +414,7 @@ Figures figures(const std::vector<Frame> &frames, int startOffset, const std::ve
             ++now;
         behind.push_back(std::max(0, wantedAt[now] - moved));
         f.moved = moved;
-        if (moved >= f.wanted && f.catchUpMs == 0)
+        if (moved >= f.wanted && f.catchUpMs < 0)
             f.catchUpMs = frame.endMs - sentAt.back();
     }
     if (f.frames > 1 && last > first)
@@ -490,9 +495,9 @@ void printFigures(const char *screen, const char *gesture, int run, const Figure
 {
     std::printf("%-8s %-5s run %d: %5.1f frames/s, first frame %6.1f ms, lag median %5.1f ms max %6.1f ms, "
                 "behind %3.0f px, caught up %6.1f ms after the last input, %2d frames (%2.0f widgets painted "
-                "each), moved %d of %d px\n",
+                "each, the longest in %4.1f ms), moved %d of %d px\n",
                 screen, gesture, run, f.fps, f.startMs, f.medianLagMs, f.maxLagMs, f.medianBehindPx, f.catchUpMs,
-                f.frames, f.medianPaints, f.moved, f.wanted);
+                f.frames, f.medianPaints, f.maxPaintMs, f.moved, f.wanted);
     std::fflush(stdout);
 }
 
@@ -612,6 +617,7 @@ int main(int argc, char **argv)
         m.medianBehindPx = med(&Figures::medianBehindPx);
         m.catchUpMs = med(&Figures::catchUpMs);
         m.medianPaints = med(&Figures::medianPaints);
+        m.maxPaintMs = med(&Figures::maxPaintMs);
         m.frames = s.runs.empty() ? 0 : s.runs.back().frames;
         m.moved = s.runs.empty() ? 0 : s.runs.back().moved;
         m.wanted = s.runs.empty() ? 0 : s.runs.back().wanted;
