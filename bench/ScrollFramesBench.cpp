@@ -184,6 +184,7 @@ public:
         m_origin = origin;
         m_offset = std::move(offset);
         m_frames.clear();
+        m_slow.clear();
         m_recording = true;
     }
     std::vector<Frame> stop()
@@ -191,8 +192,28 @@ public:
         m_recording = false;
         return m_frames;
     }
+    // Events of the main loop whose handling took longer than a frame while recording: what
+    // kept a frame from going out in time.
+    struct SlowEvent {
+        double startMs;
+        double ms;
+        int type;
+        QByteArray receiver;
+    };
+    const std::vector<SlowEvent> &slowEvents() const { return m_slow; }
+
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (m_recording && m_depth == 0) {
+            const Clock::time_point start = Clock::now();
+            ++m_depth;
+            const bool result = notify(receiver, event);
+            --m_depth;
+            const double ms = msSince(start, Clock::now());
+            if (ms > 1000.0 / 60)
+                m_slow.push_back({msSince(m_origin, start), ms, int(event->type()), receiver->metaObject()->className()});
+            return result;
+        }
         if (event->type() == QEvent::Paint) {
             ++m_paints;
             return QApplication::notify(receiver, event);
@@ -212,6 +233,8 @@ private:
     Clock::time_point m_origin;
     std::function<int()> m_offset;
     std::vector<Frame> m_frames;
+    std::vector<SlowEvent> m_slow;
+    int m_depth = 0;
     bool m_recording = false;
     int m_paints = 0;
 };
@@ -501,6 +524,13 @@ void printFigures(const char *screen, const char *gesture, int run, const Figure
     std::fflush(stdout);
 }
 
+void printSlowEvents(const FrameApplication &app)
+{
+    for (const FrameApplication::SlowEvent &e : app.slowEvents())
+        std::printf("    an event of type %d to %s took %.1f ms at %.0f ms\n", e.type, e.receiver.constData(), e.ms,
+                    e.startMs);
+}
+
 struct Home {
     QTemporaryDir dir;
     explicit Home(const devserver::DevServer &server)
@@ -584,6 +614,7 @@ int main(int argc, char **argv)
             spin(1500);
             const Figures d = drag(app, x, screen);
             printFigures(c.name, "drag", run, d);
+            printSlowEvents(app);
             dragged.runs.push_back(d);
             spin(300);
             // Back to the top for the wheel, as many notches as the list has room for.
@@ -596,6 +627,7 @@ int main(int argc, char **argv)
             const int notches = qBound(1, (room - 20) / 60, 15);
             const Figures w = wheel(app, x, screen, notches);
             printFigures(c.name, "wheel", run, w);
+            printSlowEvents(app);
             turned.runs.push_back(w);
         }
         summaries.push_back(dragged);
