@@ -16,6 +16,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ResizeWatch.h"
+#include "platform/ui/ScrollAreaDragger.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -64,6 +65,8 @@ void BookListenReaderViewController::viewDidLoad()
     m_textView->setTextInteractionFlags(Qt::NoTextInteraction);
     m_textView->setFrameShape(QFrame::NoFrame);
     setTextFont(kFirstFontSize);
+    // The text moves under a drag as under a finger; a tap still shows or hides the bars.
+    new platform::ScrollAreaDragger(m_textView);
     new platform::TapGestureRecognizer(m_textView->viewport(), [this](QWidget *) { clickTextView(); });
     m_bookNaviView = new BookNavigationView(view());
     m_bookUnderView = new BookUnderView(view());

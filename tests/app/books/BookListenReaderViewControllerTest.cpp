@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTextEdit>
 
@@ -244,6 +245,41 @@ TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFo
     EXPECT_TRUE(reader->bookNaviView()->isVisible());
     EXPECT_TRUE(reader->bookUnderView()->isVisible());
     EXPECT_FALSE(reader->cateTableView()->isVisible());
+}
+
+TEST_F(BookListenReaderViewControllerTest, TheTextFollowsADragAndADragIsNoTap)
+{
+    // A chapter longer than the screen.
+    QString text = QStringLiteral("第1章 初到森林\n\n");
+    for (int i = 1; i <= 40; ++i)
+        text += QStringLiteral("第%1段。小松鼠搬到新森林的第一天，抱着橡果在枝头张望。\n").arg(i);
+    reply(kChapter, devserver::Reply::json(QVariantMap{{"chapterCode", "B001-C01"}, {"chapterContent", text}}));
+    auto *reader = open(bookOf("B001", 2), 0);
+    QWidget *page = reader->textView()->viewport();
+    QScrollBar *bar = reader->textView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    ASSERT_EQ(bar->value(), 0);
+
+    // Up by 150 points in steps: the text goes with the pointer, point for point.
+    const int x = page->width() / 2, y = page->height() - 20;
+    ScreenDriver::pressAt(page, QPoint(x, y));
+    for (int moved = 10; moved <= 150; moved += 10) {
+        ScreenDriver::moveTo(page, QPoint(x, y - moved));
+        EXPECT_EQ(bar->value(), moved) << "after " << moved << " points";
+    }
+    // Back down a little, then let go: it stays where the pointer left it.
+    ScreenDriver::moveTo(page, QPoint(x, y - 120));
+    ScreenDriver::releaseAt(page, QPoint(x, y - 120));
+    EXPECT_EQ(bar->value(), 120);
+    EXPECT_TRUE(reader->bookNaviView()->isVisible()) << "a drag does not hide the bars as a tap does";
+    EXPECT_TRUE(reader->bookUnderView()->isVisible());
+
+    // A press that moves less than a drag is still a tap.
+    ScreenDriver::pressAt(page, QPoint(x, y));
+    ScreenDriver::moveTo(page, QPoint(x, y - 3));
+    ScreenDriver::releaseAt(page, QPoint(x, y - 3));
+    EXPECT_EQ(bar->value(), 120);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !reader->bookNaviView()->isVisible(); })) << "the tap hides the bars";
 }
 
 TEST_F(BookListenReaderViewControllerTest, CollectStoresTheChapterAndTheBookOnceAndSaysSoAgain)
