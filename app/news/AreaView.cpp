@@ -31,15 +31,24 @@ void AreaView::resizeEvent(QResizeEvent *event)
 
 int AreaView::array2StartY() const { return TileGrid::secondGroupRow(m_viewArr11 ? int(m_viewArr11->size()) : 0); }
 
+bool AreaView::inFirstGroup() const { return m_array && m_array == m_viewArr11; }
+
+QRect AreaView::restingFrame(int index) const
+{
+    return TileGrid::restingFrame(inFirstGroup(), index, m_viewArr11 ? int(m_viewArr11->size()) : 0);
+}
+
 int AreaView::indexOfPoint(QPoint point, const List &list, const AreaView *self)
 {
-    return TileGrid::indexOfPoint(point, list, self);
+    const bool first = self->m_viewArr11 == &list;
+    return TileGrid::indexOfPoint(point, list, self, first, self->m_viewArr11 ? int(self->m_viewArr11->size()) : 0);
 }
 
 void AreaView::mousePressEvent(QMouseEvent *event)
 {
     m_startPoint = event->position().toPoint();
-    m_startCenter = geometry().center();
+    // Its place, also while it still slides there.
+    m_startCenter = m_array ? restingFrame(int(m_array->indexOf(this))).center() : geometry().center();
     m_sign = 0;
 }
 
@@ -49,21 +58,17 @@ void AreaView::mouseMoveEvent(QMouseEvent *event)
     if (!m_array)
         return;
     raise();
+    // The finger holds the tile: a slide still bringing it to its place ends here.
+    platform::Animation::stop(this);
     move(pos() + event->position().toPoint() - m_startPoint);
     const int found = indexOfPoint(geometry().center(), *m_array, this);
     if (found < 0) {
         m_contain = false;
         return;
     }
-    AreaView *other = (*m_array)[found];
-    const QPoint otherCenter = other->geometry().center();
-    QRect otherTarget = other->geometry();
-    otherTarget.moveCenter(m_startCenter);
-    QRect mine = geometry();
-    mine.moveCenter(otherCenter);
-    platform::Animation::run({{other, "pos", otherTarget.topLeft()}, {this, "pos", mine.topLeft()}}, 300, this);
-    m_startCenter = otherCenter;
-    m_array->swapItemsAt(int(m_array->indexOf(this)), found);
+    TileGrid::trade(*m_array, int(m_array->indexOf(this)), found, inFirstGroup(),
+                    m_viewArr11 ? int(m_viewArr11->size()) : 0);
+    m_startCenter = restingFrame(found).center();
     m_contain = true;
 }
 
@@ -75,24 +80,21 @@ void AreaView::mouseReleaseEvent(QMouseEvent *)
         other->append(this);
         m_array = other;
         animationAction();
-    } else if (m_sign == 1 && !m_contain) {
-        // Away from any tile: straight back, without animation.
+    } else if (m_sign == 1) {
         QRect home = geometry();
         home.moveCenter(m_startCenter);
-        move(home.topLeft());
+        // After a swap it slides into the place it took; away from any tile it jumps
+        // straight back, without animation.
+        if (m_contain)
+            TileGrid::slide(this, home.topLeft());
+        else
+            move(home.topLeft());
     }
     m_sign = 0;
 }
 
 void AreaView::animationAction()
 {
-    if (!m_viewArr11 || !m_viewArr22)
-        return;
-    const int n = int(m_viewArr11->size());
-    for (int i = 0; i < m_viewArr11->size(); ++i)
-        platform::Animation::move((*m_viewArr11)[i], TileGrid::firstGroupFrame(i).topLeft(), 300);
-    for (int i = 0; i < m_viewArr22->size(); ++i)
-        platform::Animation::move((*m_viewArr22)[i], TileGrid::secondGroupFrame(i, n).topLeft(), 300);
-    if (m_moreChannelsLabel)
-        platform::Animation::move(m_moreChannelsLabel, QPoint(m_moreChannelsLabel->x(), TileGrid::secondHeadingY(n)), 300);
+    if (m_viewArr11 && m_viewArr22)
+        TileGrid::layOut(*m_viewArr11, *m_viewArr22, m_moreChannelsLabel.data());
 }

@@ -26,6 +26,8 @@ public:
 
     int array2StartY() const;
     void animationAction();
+    // The index of the first tile of the list, other than the given one, whose place holds
+    // the point; -1 for none.
     static int indexOfPoint(QPoint point, const List &list, const AreaView *self);
 
 protected:
@@ -35,6 +37,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool inFirstGroup() const;
+    // Where the tile at this index of its group rests.
+    QRect restingFrame(int index) const;
+
     QLabel *m_label;
     QPointer<QLabel> m_moreChannelsLabel;
     std::shared_ptr<AreasModel> m_model;

@@ -72,39 +72,17 @@ void AreasViewController::initView()
     m_areaModelArr1 = m_db->selectAreasModelByIsselected(QStringLiteral("1"));
     m_areaModelArr2 = m_db->selectAreasModelByIsselected(QStringLiteral("0"));
     QWidget *content = m_scrollView->contentView();
-    auto label = [content](const QString &text, QRect frame, int px, bool bold) {
-        auto *l = new QLabel(text, content);
-        l->setGeometry(frame);
-        QFont f;
-        f.setPixelSize(px);
-        f.setBold(bold);
-        l->setFont(f);
-        l->show();
-        return l;
-    };
     const int n = int(m_areaModelArr1.size());
     // The heading ends where the hint beside it begins.
-    m_titleLabel1 = label(QStringLiteral("已选地区"), QRect(20, 10, 80, 40), 16, true);
-    label(QStringLiteral("单击增删地区"), QRect(100, 22, 180, 20), 10, false);
-    m_titleLabel2 = label(QStringLiteral("待选地区"), QRect(20, TileGrid::secondHeadingY(n), 100, 20), 16, true);
+    m_titleLabel1 = TileGrid::label(content, QStringLiteral("已选地区"), QRect(20, 10, 80, 40), 16, true);
+    TileGrid::label(content, QStringLiteral("单击增删地区"), QRect(100, 22, 180, 20), 10, false);
+    m_titleLabel2 = TileGrid::label(content, QStringLiteral("待选地区"), QRect(20, TileGrid::secondHeadingY(n), 100, 20), 16, true);
     m_titleLabel2->setObjectName(QStringLiteral("moreAreasLabel"));
-    auto place = [&](const std::shared_ptr<AreasModel> &model, QRect frame, AreaView::List *mine) {
-        auto *tile = new AreaView(frame, content);
-        tile->label()->setText(model->AREANAME());
-        tile->setMoreChannelsLabel(m_titleLabel2);
-        tile->setModel(model);
-        tile->setLists(&m_viewArr1, &m_viewArr2, mine);
-        mine->append(tile);
-        tile->show();
-        return tile;
-    };
-    for (int i = 0; i < n; ++i)
-        place(m_areaModelArr1[i], TileGrid::firstGroupFrame(i), &m_viewArr1);
-    for (int j = 0; j < m_areaModelArr2.size(); ++j) {
-        AreaView *tile = place(m_areaModelArr2[j], TileGrid::secondGroupFrame(j, n), &m_viewArr2);
-        if (j == m_areaModelArr2.size() - 1)
-            m_scrollView->setContentSize(QSize(w, qMax(m_scrollView->height(), tile->geometry().bottom() + 1)));
-    }
+    TileGrid::build(m_areaModelArr1, m_areaModelArr2, m_viewArr1, m_viewArr2, m_scrollView, m_titleLabel2, w,
+                    [](AreaView *tile, const std::shared_ptr<AreasModel> &model) {
+                        tile->label()->setText(model->AREANAME());
+                        tile->setModel(model);
+                    });
     m_built = true;
 }
 

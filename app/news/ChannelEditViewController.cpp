@@ -41,42 +41,19 @@ void ChannelEditViewController::viewDidLoad()
     m_viewArr2.clear();
 
     QWidget *content = m_scrollView->contentView();
-    auto label = [content](const QString &text, QRect frame, int px, bool bold) {
-        auto *l = new QLabel(text, content);
-        l->setGeometry(frame);
-        QFont f;
-        f.setPixelSize(px);
-        f.setBold(bold);
-        l->setFont(f);
-        l->show();
-        return l;
-    };
     // The heading ends where the hint beside it begins.
-    m_titleLabel = label(QStringLiteral("我的频道"), QRect(20, 10, 80, 40), 16, true);
-    label(QStringLiteral("单击增删频道，长按拖拽排序"), QRect(100, 22, 180, 20), 10, false);
+    m_titleLabel = TileGrid::label(content, QStringLiteral("我的频道"), QRect(20, 10, 80, 40), 16, true);
+    TileGrid::label(content, QStringLiteral("单击增删频道，长按拖拽排序"), QRect(100, 22, 180, 20), 10, false);
     const int n = int(m_modelArr1.size());
-    m_titleLabel2 = label(QStringLiteral("更多频道"), QRect(20, TileGrid::secondHeadingY(n), 100, 20), 16, true);
+    m_titleLabel2 = TileGrid::label(content, QStringLiteral("更多频道"), QRect(20, TileGrid::secondHeadingY(n), 100, 20), 16, true);
     m_titleLabel2->setObjectName(QStringLiteral("moreChannelsLabel"));
 
-    auto place = [&](const std::shared_ptr<SectionModel> &model, QRect frame, TouchView::List *mine) {
-        auto *tag = new TouchView(frame, content);
-        tag->setAreaId(m_areaId);
-        tag->label()->setText(JsonValue::text(model->SECTIONNAME()));
-        tag->setMoreChannelsLabel(m_titleLabel2);
-        tag->setSectionModel(model);
-        tag->setLists(&m_viewArr1, &m_viewArr2, mine);
-        mine->append(tag);
-        tag->show();
-        return tag;
-    };
-    for (int i = 0; i < n; ++i)
-        place(m_modelArr1[i], TileGrid::firstGroupFrame(i), &m_viewArr1);
-    for (int i = 0; i < m_modelArr2.size(); ++i) {
-        TouchView *tag = place(m_modelArr2[i], TileGrid::secondGroupFrame(i, n), &m_viewArr2);
-        if (i == m_modelArr2.size() - 1)
-            m_scrollView->setContentSize(
-                QSize(screenWidth(), qMax(tag->geometry().bottom() + 1, m_scrollView->height())));
-    }
+    TileGrid::build(m_modelArr1, m_modelArr2, m_viewArr1, m_viewArr2, m_scrollView, m_titleLabel2, screenWidth(),
+                    [this](TouchView *tag, const std::shared_ptr<SectionModel> &model) {
+                        tag->setAreaId(m_areaId);
+                        tag->label()->setText(JsonValue::text(model->SECTIONNAME()));
+                        tag->setSectionModel(model);
+                    });
 }
 
 void ChannelEditViewController::addChannelAction()

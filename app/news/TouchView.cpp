@@ -69,15 +69,24 @@ void TouchView::lift(bool up)
 
 int TouchView::array2StartY() const { return TileGrid::secondGroupRow(m_first ? int(m_first->size()) : 0); }
 
+bool TouchView::inFirstList() const { return m_list && m_list == m_first; }
+
+QRect TouchView::restingFrame(int index) const
+{
+    return TileGrid::restingFrame(inFirstList(), index, m_first ? int(m_first->size()) : 0);
+}
+
 int TouchView::indexOfPoint(QPoint point, const List &list, const TouchView *self)
 {
-    return TileGrid::indexOfPoint(point, list, self);
+    const bool first = self->m_first == &list;
+    return TileGrid::indexOfPoint(point, list, self, first, self->m_first ? int(self->m_first->size()) : 0);
 }
 
 void TouchView::mousePressEvent(QMouseEvent *event)
 {
     m_startPoint = event->position().toPoint();
-    m_startCenter = geometry().center();
+    // Its place, also while it still slides there.
+    m_startCenter = m_list ? restingFrame(int(m_list->indexOf(this))).center() : geometry().center();
     m_moved = 0;
 }
 
@@ -87,30 +96,20 @@ void TouchView::mouseMoveEvent(QMouseEvent *event)
     if (isFixed() || !m_list)
         return;
     raise();
+    // The finger holds the tag: a slide still bringing it to its place ends here.
+    platform::Animation::stop(this);
     const QPoint delta = event->position().toPoint() - m_startPoint;
     move(pos() + delta);
-    if (m_list == m_first && !m_lifted) {
+    if (inFirstList() && !m_lifted) {
         styleLabel(true);
         lift(true);
     }
     const int found = indexOfPoint(geometry().center(), *m_list, this);
-    const int k = m_list == m_first ? fixedCount() : 0;
-    if (found < 0 || found < k) {
-        m_traded = false;
+    const int k = inFirstList() ? fixedCount() : 0;
+    if (found < 0 || found < k)
         return;
-    }
-    TouchView *other = (*m_list)[found];
-    const QPoint otherCenter = other->geometry().center();
-    QRect target = other->geometry();
-    target.moveCenter(m_startCenter);
-    QRect mineFrame = geometry();
-    mineFrame.moveCenter(otherCenter);
-    // The two trade places together.
-    platform::Animation::run({{other, "pos", target.topLeft()}, {this, "pos", mineFrame.topLeft()}}, 300, this);
-    m_startCenter = otherCenter;
-    const int mine = int(m_list->indexOf(this));
-    m_list->swapItemsAt(mine, found);
-    m_traded = true;
+    TileGrid::trade(*m_list, int(m_list->indexOf(this)), found, inFirstList(), m_first ? int(m_first->size()) : 0);
+    m_startCenter = restingFrame(found).center();
 }
 
 void TouchView::mouseReleaseEvent(QMouseEvent *)
@@ -130,25 +129,17 @@ void TouchView::mouseReleaseEvent(QMouseEvent *)
         styleLabel(false);
         if (m_lifted)
             lift(false);
-        // After a trade the tag keeps the slot it took; otherwise it goes home.
-        if (!m_traded) {
-            QRect home = geometry();
-            home.moveCenter(m_startCenter);
-            platform::Animation::move(this, home.topLeft(), 300);
-        }
+        // Home is the place it took in its last trade, or the one it had: either way it
+        // settles there and does not rest where the finger let go.
+        QRect home = geometry();
+        home.moveCenter(m_startCenter);
+        TileGrid::slide(this, home.topLeft());
     }
     m_moved = 0;
 }
 
 void TouchView::animationAction()
 {
-    if (!m_first || !m_second)
-        return;
-    const int n = int(m_first->size());
-    for (int i = 0; i < m_first->size(); ++i)
-        platform::Animation::move((*m_first)[i], TileGrid::firstGroupFrame(i).topLeft(), 300);
-    for (int i = 0; i < m_second->size(); ++i)
-        platform::Animation::move((*m_second)[i], TileGrid::secondGroupFrame(i, n).topLeft(), 300);
-    if (m_moreChannelsLabel)
-        platform::Animation::move(m_moreChannelsLabel, QPoint(m_moreChannelsLabel->x(), TileGrid::secondHeadingY(n)), 300);
+    if (m_first && m_second)
+        TileGrid::layOut(*m_first, *m_second, m_moreChannelsLabel.data());
 }

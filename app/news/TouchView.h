@@ -13,7 +13,8 @@ class LiftEffect;
 
 // One channel tag of the channel editor: a tap moves it to the end of the other list, a
 // drag over another tag of its list trades places (never with one of the fixed first tags
-// of the stored selection, which themselves stay put).
+// of the stored selection, which themselves stay put). Let go, a dragged tag settles at the
+// grid place of its index, the one it took in its last trade or the one it had.
 class TouchView : public QLabel {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
     bool isFixed() const;
     int array2StartY() const;
     void animationAction();
+    // The index of the first tag of the list, other than the given one, whose place holds
+    // the point (its place in the grid, where it rests or is sliding to); -1 for none.
     static int indexOfPoint(QPoint point, const List &list, const TouchView *self);
     // The effect a drag lifts the tag with (none before its first drag).
     platform::LiftEffect *liftEffect() const { return m_liftEffect; }
@@ -53,6 +56,9 @@ private:
     // A dragged tag of the first list is drawn larger and faded while the finger holds it.
     void lift(bool up);
     QStringList fixedNames() const;
+    bool inFirstList() const;
+    // Where the tag at this index of its list rests.
+    QRect restingFrame(int index) const;
 
     QLabel *m_label;
     QPointer<QLabel> m_moreChannelsLabel;
@@ -64,7 +70,6 @@ private:
     QPoint m_startPoint;
     QPoint m_startCenter;
     int m_moved = 0;
-    bool m_traded = false;
     bool m_lifted = false;
     platform::LiftEffect *m_liftEffect = nullptr;
 };

@@ -1,12 +1,17 @@
 #include "shell/NewsTourSteps.h"
 
 #include "data/ServerConfig.h"
+#include "news/ChannelEditViewController.h"
 #include "news/NewsViewController.h"
+#include "news/TouchView.h"
 #include "shell/AppDelegate.h"
 #include "shell/OpenOption.h"
 
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -33,6 +38,39 @@ void openEntry(int type, const QString &path, const QString &id)
 {
     if (NewsViewController *h = home())
         h->articlepath(ServerConfig::CMSBaseURL() + path, id, type);
+}
+
+// A finger on the channel editor: presses the tag named `from`, moves in small steps to the
+// place of the tag named `onto` (trading with the tags on the way) and lets go there.
+void dragTag(const QString &from, const QString &onto)
+{
+    platform::NavigationController *nav = centreStack();
+    auto *editor = nav ? qobject_cast<ChannelEditViewController *>(nav->topViewController()) : nullptr;
+    if (!editor)
+        return;
+    TouchView *tag = nullptr;
+    QPoint to;
+    for (TouchView *t : editor->viewArr1()) {
+        if (t->label()->text() == from)
+            tag = t;
+        if (t->label()->text() == onto)
+            to = t->geometry().center();
+    }
+    if (!tag || to.isNull())
+        return;
+    QWidget *grid = tag->parentWidget();
+    auto send = [tag, grid](QEvent::Type type, QPoint inGrid) {
+        const QPoint local = tag->mapFrom(grid, inGrid);
+        QMouseEvent event(type, local, tag->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tag, &event);
+    };
+    const QPoint start = tag->geometry().center();
+    send(QEvent::MouseButtonPress, start);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, start + (to - start) * i / steps);
+    send(QEvent::MouseButtonRelease, to);
 }
 
 } // namespace
@@ -81,6 +119,9 @@ QList<std::function<void()>> NewsTourSteps::steps(const QString &prefix, std::fu
             h->addAction();
     });
     steps.append(shot(QStringLiteral("f-news-channel-editor")));
+    steps.append([] { dragTag(QStringLiteral("家长"), QStringLiteral("健康")); });
+    steps.append([] {}); // the tags slide into their places
+    steps.append(shot(QStringLiteral("f-news-channel-editor-dragged")));
     steps.append([] {
         back();
         OpenOption::open(QStringLiteral("news-areas"));

@@ -10,6 +10,7 @@
 #include "model/JsonValue.h"
 #include "payment/PayViewController.h"
 #include "teaching/ItemFiles.h"
+#include "teaching/ItemPointsFlow.h"
 #include "teaching/ItemPointsRequests.h"
 #include "teaching/RecordViewController.h"
 
@@ -375,39 +376,15 @@ void AudioViewController::checkAndStart(const std::shared_ptr<ContentModel> &ite
         presentViewController(new BaseNavigationController(new LoginViewController), true);
         return;
     }
-    QPointer<AudioViewController> self(this);
-    ItemPointsRequests::check(item->COLUMNSCODE(), m_moduleModel, item, this, [self, item](std::optional<qint64> answer) {
-        if (self->m_model != item)
-            return; // the person has moved on meanwhile
-        // No answer never leads to a charge.
-        if (!answer)
-            self->notice(QStringLiteral("网络不给力"));
-        else if (*answer == 1)
-            self->playWithContentModel(item);
-        else if (*answer == 0)
-            self->insertIntegralDetail(item);
-    });
-}
-
-void AudioViewController::insertIntegralDetail(const std::shared_ptr<ContentModel> &item)
-{
-    QPointer<AudioViewController> self(this);
-    ItemPointsRequests::charge(m_columnModel, m_moduleModel, item, this, [self, item](std::optional<qint64> answer) {
-        if (self->m_model != item)
-            return;
-        // No answer never offers the recharge: nothing is known to be short.
-        if (!answer) {
-            self->notice(QStringLiteral("网络不给力"));
-        } else if (*answer == 1) {
-            self->playWithContentModel(item);
-        } else if (*answer == 0) {
-            (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("您的积分余额不足,是否充值"), self.data(),
-                                     QStringLiteral("取消"), {QStringLiteral("确定")}))
-                ->show();
-        } else if (*answer == -1) {
-            self->notice(QStringLiteral("操作失败"));
-        }
-    });
+    ItemPointsFlow::Steps steps;
+    // The person may have moved on meanwhile.
+    steps.stillWanted = [this, item] { return m_model == item; };
+    steps.bought = [this, item] { playWithContentModel(item); };
+    steps.charged = steps.bought;
+    steps.notice = [this](const QString &text) { notice(text); };
+    steps.rechargeMessage = QStringLiteral("您的积分余额不足,是否充值");
+    steps.rechargeDelegate = this;
+    ItemPointsFlow::check(item->COLUMNSCODE(), m_columnModel, m_moduleModel, item, this, steps);
 }
 
 void AudioViewController::clickedButtonAtIndex(platform::AlertView *, int buttonIndex)

@@ -117,7 +117,6 @@ private:
     void playWithContentModel(const std::shared_ptr<ContentModel> &item);
     void moveTo(int index);
     void checkAndStart(const std::shared_ptr<ContentModel> &item);
-    void insertIntegralDetail(const std::shared_ptr<ContentModel> &item);
     void startIfStillCurrent(const std::shared_ptr<ContentModel> &item);
     void setPlayImage(const QString &name);
     void resetClock();

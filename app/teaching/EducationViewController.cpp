@@ -11,7 +11,7 @@
 #include "teaching/DownLoadListViewController.h"
 #include "teaching/ItemListBottomBar.h"
 #include "teaching/ItemPageRequest.h"
-#include "teaching/ItemPointsRequests.h"
+#include "teaching/ItemPointsFlow.h"
 #include "teaching/PlayerHandOff.h"
 #include "teaching/RecordListViewController.h"
 #include "teaching/SleepTimer.h"
@@ -163,37 +163,17 @@ void EducationViewController::playWithContentModel(const std::shared_ptr<Content
 
 void EducationViewController::checkItem(const std::shared_ptr<ContentModel> &item)
 {
-    QPointer<EducationViewController> self(this);
-    ItemPointsRequests::check(m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant(), m_moduleModel, item, this,
-                              [self, item](std::optional<qint64> answer) {
-                                  // No answer never leads to a charge.
-                                  if (!answer)
-                                      self->showTextMessage(QStringLiteral("网络不给力"));
-                                  else if (*answer == 1)
-                                      self->pushPlayer();
-                                  else if (*answer == 0)
-                                      self->insertIntegral(item);
-                              });
-}
-
-void EducationViewController::insertIntegral(const std::shared_ptr<ContentModel> &item)
-{
-    QPointer<EducationViewController> self(this);
-    ItemPointsRequests::charge(m_columnModel, m_moduleModel, item, this, [self, item](std::optional<qint64> answer) {
-        // No answer never offers the recharge: nothing is known to be short.
-        if (!answer) {
-            self->showTextMessage(QStringLiteral("网络不给力"));
-        } else if (*answer == 1) {
-            PlayerHandOff::give(item, self->sharedDataList(), self->m_columnModel, self->m_moduleModel);
-            self->pushPlayer();
-        } else if (*answer == 0) {
-            (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("您的积分余额不足，是否充值"), self.data(),
-                                     QStringLiteral("取消"), {QStringLiteral("确定")}))
-                ->show();
-        } else if (*answer == -1) {
-            self->showTextMessage(QStringLiteral("操作失败"));
-        }
-    });
+    ItemPointsFlow::Steps steps;
+    steps.bought = [this] { pushPlayer(); };
+    steps.charged = [this, item] {
+        PlayerHandOff::give(item, sharedDataList(), m_columnModel, m_moduleModel);
+        pushPlayer();
+    };
+    steps.notice = [this](const QString &text) { showTextMessage(text); };
+    steps.rechargeMessage = QStringLiteral("您的积分余额不足，是否充值");
+    steps.rechargeDelegate = this;
+    ItemPointsFlow::check(m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant(), m_columnModel, m_moduleModel, item,
+                          this, steps);
 }
 
 void EducationViewController::clickedButtonAtIndex(platform::AlertView *, int buttonIndex)

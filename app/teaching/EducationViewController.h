@@ -68,7 +68,6 @@ private:
     void _afterLoadMoreData(const QVariant &reply);
     Items itemsOf(const QVariant &reply) const;
     void checkItem(const std::shared_ptr<ContentModel> &item);
-    void insertIntegral(const std::shared_ptr<ContentModel> &item);
     void pushPlayer();
     void _initBottomView();
 

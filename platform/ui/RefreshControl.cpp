@@ -4,6 +4,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <QLabel>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -25,23 +26,33 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
     for (const auto &c : m_connections)
         disconnect(c);
     m_connections.clear();
+    if (m_scrollView)
+        m_scrollView->removeEventFilter(this);
     m_scrollView = scrollView;
     if (!scrollView) {
         hide();
         return;
     }
     setParent(scrollView->contentView());
+    // The time of the wheel turn the scroll view is about to handle (its report of a turn
+    // past the end carries none).
+    scrollView->installEventFilter(this);
     m_connections << connect(scrollView, &ScrollView::didScroll, this, &RefreshControl::scrolled);
     m_connections << connect(scrollView, &ScrollView::willEndDragging, this, &RefreshControl::released);
     // Rows loaded after the control was attached move the end of the content.
     m_connections << connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshControl::place);
     if (m_kind == Kind::Footer)
-        m_connections << connect(scrollView, &ScrollView::wheelPastEdge, this, [this](QPoint overshoot) {
-            if (overshoot.y() > 0)
-                beginRefreshing();
-        });
+        m_connections << connect(scrollView, &ScrollView::wheelPastEdge, this,
+                                 [this](QPoint overshoot) { wheeledPastEdge(overshoot, m_wheelMs); });
     place();
     show();
+}
+
+bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollView && event->type() == QEvent::Wheel)
+        m_wheelMs = qint64(static_cast<QWheelEvent *>(event)->timestamp());
+    return QWidget::eventFilter(watched, event);
 }
 
 void RefreshControl::place()
@@ -81,6 +92,18 @@ void RefreshControl::released()
         beginRefreshing();
     else
         setState(State::Idle);
+}
+
+void RefreshControl::wheeledPastEdge(QPoint overshoot, qint64 timeMs)
+{
+    if (overshoot.y() <= 0)
+        return;
+    // A spin goes on sending turns long after the first one reached the end (a fast page
+    // comes back in the middle of it): only a wheel that rested pulls again.
+    const bool sameGesture = m_lastWheelMs && timeMs >= *m_lastWheelMs && timeMs - *m_lastWheelMs < kWheelPauseMs;
+    m_lastWheelMs = timeMs;
+    if (!sameGesture)
+        beginRefreshing();
 }
 
 void RefreshControl::beginRefreshing()

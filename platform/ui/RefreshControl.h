@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -14,12 +15,18 @@ class ScrollView;
 // and released, it starts refreshing (it stays in view and calls its block) until
 // endRefreshing. A footer sits below the content (following it as rows come and go) and
 // does the same when pulled up past the end, or when a wheel turns on past the end.
+//
+// A pull is one gesture and starts at most one refresh: while the control is refreshing no
+// pull or wheel starts another, and a wheel that keeps turning past the end (turns less
+// than kWheelPauseMs apart, by the events' own times) stays the one pull it began as, also
+// once its refresh has ended; the wheel has to rest before it pulls again.
 class RefreshControl : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Header, Footer };
     enum class State { Idle, Pulling, Refreshing };
     static constexpr int kHeight = 54;
+    static constexpr int kWheelPauseMs = 400;
 
     explicit RefreshControl(Kind kind);
     ~RefreshControl() override;
@@ -40,10 +47,14 @@ public:
     void showRefreshing();
     void endRefreshing();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void place();
     void scrolled();
     void released();
+    void wheeledPastEdge(QPoint overshoot, qint64 timeMs);
     int pulledBy() const;
     void setState(State state);
 
@@ -53,6 +64,10 @@ private:
     std::function<void()> m_block;
     QLabel *m_label;
     QList<QMetaObject::Connection> m_connections;
+    // The time of the wheel turn being handled, and of the last one past the footer's end
+    // (none yet: no wheel gesture).
+    qint64 m_wheelMs = 0;
+    std::optional<qint64> m_lastWheelMs;
 };
 
 } // namespace platform

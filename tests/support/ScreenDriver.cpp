@@ -27,7 +27,7 @@ namespace {
 // adds the double-click interval after a release, so that two taps never make a double
 // click). By default the time the event is sent, kept after every time given before;
 // msAfterLast >= 0 stamps it that long after the last event.
-void stampNextEvent(int msAfterLast = -1)
+qint64 nextEventTime(int msAfterLast)
 {
     static QElapsedTimer clock;
     static qint64 offset = 0;
@@ -37,8 +37,10 @@ void stampNextEvent(int msAfterLast = -1)
     const qint64 last = QTest::lastMouseTimestamp;
     const qint64 at = msAfterLast >= 0 ? last + std::max(1, msAfterLast) : std::max(last + 1, now + offset);
     offset = at - now;
-    QTest::lastMouseTimestamp = int(at - 1);
+    return at;
 }
+
+void stampNextEvent(int msAfterLast = -1) { QTest::lastMouseTimestamp = int(nextEventTime(msAfterLast) - 1); }
 } // namespace
 
 platform::Window *ScreenDriver::window() { return platform::Application::sharedApplication().window(); }
@@ -263,8 +265,13 @@ void ScreenDriver::swipe(QWidget *widget, QPoint from, QPoint to)
     settle();
 }
 
-void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY)
+void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY) { wheelAt(widget, pos, angleDeltaY, -1); }
+
+void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msAfterLastEvent)
 {
+    // Stamped on the same clock as the mouse's events (QTest counts on from the last one).
+    const qint64 at = nextEventTime(msAfterLastEvent);
+    QTest::lastMouseTimestamp = int(at);
     QWidget *top = widget->window();
     const QPoint inTop = inWindow(widget, pos);
     QWidget *target = top->childAt(inTop);
@@ -275,6 +282,7 @@ void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY)
         const QPoint local = w->mapFrom(top, inTop);
         QWheelEvent wheel(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, angleDeltaY),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(quint64(at));
         QApplication::sendEvent(w, &wheel);
         if (wheel.isAccepted())
             break;

@@ -68,7 +68,11 @@ public:
     static void swipe(QWidget *widget, QPoint from, QPoint to);
     // One wheel turn over the widget: angle in eighths of a degree (120 a notch; negative
     // turns towards the person, scrolling the content up).
+    // Each turn carries its time as the mouse's events do; msAfterLastEvent stamps it that
+    // long after the event before (a spin's turns come close together, a new spin after a
+    // rest).
     static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY);
+    static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msAfterLastEvent);
     // Keys to whatever holds the focus, as typed (text may be Chinese).
     static void typeKeys(const QString &text);
     static void pressKey(Qt::Key key);

@@ -15,6 +15,7 @@
 #include "platform/ui/RefreshControl.h"
 
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -55,8 +56,9 @@ protected:
         auto *table = list->tableView();
         const qsizetype before = requestsTo(kList).size();
         const QPoint middle(table->width() / 2, table->height() / 2);
+        // A new pull: the wheel has rested since the last one.
         for (int i = 0; i < 80 && requestsTo(kList).size() == before; ++i) {
-            ScreenDriver::wheelAt(table, middle, -120);
+            ScreenDriver::wheelAt(table, middle, -120, i == 0 ? 1000 : -1);
             ScreenDriver::settle();
         }
         if (requestsTo(kList).size() == before)
@@ -206,6 +208,32 @@ TEST_F(BookCategoryViewControllerTest, PullingUpAsksTheNextPageEveryTimeAndRowsS
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->bookCode(), list->booksArray()[3]->bookCode());
     ASSERT_TRUE(settled());
+}
+
+TEST_F(BookCategoryViewControllerTest, OneSpinOfTheWheelPastTheEndAsksOnePage)
+{
+    const auto category = std::make_shared<BookCategory>();
+    category->setCategoryCode("101");
+    auto *list = openList([&](BookListViewController *l) { l->setBookCate(category); });
+    for (int i = 0; i < 4; ++i)
+        pullUp(list); // all 35 books and an empty page: the end of the list
+    auto *table = list->tableView();
+    table->setContentOffset(table->maximumOffset());
+    const qsizetype before = requestsTo(kList).size();
+    // Twenty turns in a second, each page's empty answer coming back between two turns.
+    const QPoint middle(table->width() / 2, table->height() / 2);
+    for (int i = 0; i < 20; ++i) {
+        ScreenDriver::wheelAt(table, middle, -120, i == 0 ? 1000 : 50);
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(requestsTo(kList).size(), before + 1);
+    // After a rest the wheel pulls again, for the page after.
+    ScreenDriver::wheelAt(table, middle, -120, 1000);
+    EXPECT_TRUE(waitForRequestsTo(kList, before + 2));
+    EXPECT_TRUE(settled());
+    EXPECT_EQ(requestsTo(kList).size(), before + 2);
+    EXPECT_EQ(list->nowPage(), 7);
 }
 
 TEST_F(BookCategoryViewControllerTest, TheBadgeReadsOneAsFinishedAndAReusedRowKeepsItsBadgeForOtherValues)

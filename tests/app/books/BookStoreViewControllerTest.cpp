@@ -48,8 +48,9 @@ protected:
         auto *table = shop->tableView();
         const int before = int(listRequests().size());
         const QPoint middle(table->width() / 2, table->height() / 2);
+        // A new pull: the wheel has rested since the last one.
         for (int i = 0; i < 60 && listRequests().size() == before; ++i) {
-            ScreenDriver::wheelAt(table, middle, -120);
+            ScreenDriver::wheelAt(table, middle, -120, i == 0 ? 1000 : -1);
             ScreenDriver::settle();
         }
         if (listRequests().size() == before)

@@ -4,6 +4,11 @@
 #include "data/DOVDataBase.h"
 #include "model/AreasModel.h"
 #include "news/AreasViewController.h"
+#include "news/TileGrid.h"
+
+#include "platform/ui/Animation.h"
+
+#include <QTest>
 
 using devserver::Reply;
 using testsupport::ScreenDriver;
@@ -75,6 +80,40 @@ TEST_F(AreasViewControllerTest, WithoutAReplyNothingIsBuiltAndTheTableStays)
     EXPECT_FALSE(chooser->isBuilt());
     chooser->leftDrawerButtonPress();
     EXPECT_EQ(DOVDataBase::shareInstanceDB()->selectAreasModelByIsselected("1").size(), 1);
+}
+
+// Animations of their real length, so that tiles still slide while the finger moves on.
+class SlidingScheduler : public platform::ManualScheduler {
+public:
+    int animationDuration(int ms) const override { return ms; }
+};
+
+TEST_F(AreasViewControllerTest, ADraggedTileAndTheTilesItPassedRestInTheirPlaces)
+{
+    for (const char *id : {"12", "13", "14", "15", "16"})
+        storeArea(id, QString("旧%1").arg(id), "1");
+    platform::Scheduler::setInstance(std::make_shared<SlidingScheduler>());
+    AreasViewController *chooser = openChooser();
+    ASSERT_TRUE(waitFor([&] { return chooser->isBuilt(); }));
+    ASSERT_TRUE(waitFor([] { return platform::Animation::running() == 0; }));
+    // 旧12 across 旧13 and 旧14 to the place of 旧15, a finger's pace, let go there.
+    AreaView *tile = chooser->viewArr1()[0];
+    QWidget *grid = tile->parentWidget();
+    const QPoint from = TileGrid::firstGroupFrame(0).center();
+    const QPoint to = TileGrid::firstGroupFrame(3).center();
+    ScreenDriver::pressAt(grid, from);
+    for (int i = 1; i <= 21; ++i) {
+        ScreenDriver::moveTo(grid, from + (to - from) * i / 21);
+        QTest::qWait(15);
+    }
+    ScreenDriver::releaseAt(grid, to);
+    ASSERT_TRUE(waitFor([] { return platform::Animation::running() == 0; }));
+    EXPECT_EQ(names(chooser->viewArr1()), (QStringList{"旧13", "旧14", "旧15", "旧12", "旧16"}));
+    const int n = int(chooser->viewArr1().size());
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(chooser->viewArr1()[i]->geometry(), TileGrid::firstGroupFrame(i)) << i;
+    for (int i = 0; i < chooser->viewArr2().size(); ++i)
+        EXPECT_EQ(chooser->viewArr2()[i]->geometry(), TileGrid::secondGroupFrame(i, n)) << i;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/LiftEffect.h"
 
 #include <QImage>
+#include <QTest>
 
 using testsupport::ScreenDriver;
 
@@ -150,6 +151,132 @@ TEST_F(ChannelEditViewControllerTest, ADraggedTagOfMyChannelsIsDrawnLargerAndFad
         << "a tag of the other channels is not lifted";
     ScreenDriver::releaseAt(other, grab + QPoint(0, 60));
     ScreenDriver::settle();
+}
+
+// A scheduler whose animations take their real length, so that tags are still sliding
+// while the finger goes on moving, as under a person's drag.
+class SlidingScheduler : public platform::ManualScheduler {
+public:
+    int animationDuration(int ms) const override { return ms; }
+};
+
+class ChannelEditDropTest : public ChannelEditViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        ChannelEditViewControllerTest::SetUp();
+        platform::Scheduler::setInstance(std::make_shared<SlidingScheduler>());
+    }
+    // Eight selected channels (the first four fixed) and three others, named as in the home.
+    ChannelEditViewController *openNamedEditor()
+    {
+        DOVDataBase &db = *DOVDataBase::shareInstanceDB();
+        const QStringList mine{"推荐", "本地", "教育", "安全", "家长", "要闻", "文体", "健康"};
+        const QStringList more{"科技", "旅游", "美食"};
+        for (int i = 0; i < mine.size(); ++i)
+            db.insertSectionModel(*channel(100 + i, mine[i]), "1", "12");
+        for (int i = 0; i < more.size(); ++i)
+            db.insertSectionModel(*channel(200 + i, more[i]), "0", "12");
+        open(new platform::ViewController);
+        auto *editor = new ChannelEditViewController;
+        editor->setAreaId("12");
+        return open(editor);
+    }
+    static TouchView *tagNamed(ChannelEditViewController *editor, const QString &name)
+    {
+        for (TouchView *t : editor->viewArr1() + editor->viewArr2())
+            if (t->label()->text() == name)
+                return t;
+        return nullptr;
+    }
+    // Presses the tag at its centre and moves the finger in steps of about 10 points through
+    // the points (in the grid's coordinates), a real moment between moves so that slides run
+    // meanwhile, and releases at the last point without waiting.
+    static void dragThrough(TouchView *tag, const QList<QPoint> &points)
+    {
+        QWidget *grid = tag->parentWidget();
+        QPoint at = tag->geometry().center();
+        ScreenDriver::pressAt(grid, at);
+        for (const QPoint &to : points) {
+            const QPoint way = to - at;
+            const int steps = qMax(1, way.manhattanLength() / 10);
+            for (int i = 1; i <= steps; ++i) {
+                ScreenDriver::moveTo(grid, at + way * i / steps);
+                QTest::qWait(15);
+            }
+            at = to;
+        }
+        ScreenDriver::releaseAt(grid, at);
+    }
+    // Each tag of both lists that is not at the grid place of its index, and the heading.
+    static QStringList offGrid(ChannelEditViewController *editor)
+    {
+        QStringList off;
+        const int n = int(editor->viewArr1().size());
+        for (int i = 0; i < n; ++i)
+            if (editor->viewArr1()[i]->geometry() != TileGrid::firstGroupFrame(i))
+                off << editor->viewArr1()[i]->label()->text();
+        for (int i = 0; i < editor->viewArr2().size(); ++i)
+            if (editor->viewArr2()[i]->geometry() != TileGrid::secondGroupFrame(i, n))
+                off << editor->viewArr2()[i]->label()->text();
+        if (editor->titleLabel2()->y() != TileGrid::secondHeadingY(n))
+            off << "更多频道";
+        return off;
+    }
+};
+
+TEST_F(ChannelEditDropTest, AfterEveryKindOfDropEachTagRestsInItsGridPlace)
+{
+    struct Case {
+        const char *name;
+        const char *tag;
+        // Where the finger goes, as grid places: {list 1 or 2, index}, or a point below all.
+        QList<QPair<int, int>> through;
+        QStringList mine;
+        QStringList more;
+    };
+    const QStringList start{"推荐", "本地", "教育", "安全", "家长", "要闻", "文体", "健康"};
+    const QList<Case> cases{
+        {"家长 dragged over 要闻 and 文体 onto 健康", "家长", {{1, 5}, {1, 6}, {1, 7}},
+         {"推荐", "本地", "教育", "安全", "要闻", "文体", "健康", "家长"}, {"科技", "旅游", "美食"}},
+        {"家长 onto 健康 and straight back to its first place", "家长", {{1, 7}, {1, 4}},
+         {"推荐", "本地", "教育", "安全", "家长", "要闻", "文体", "健康"}, {"科技", "旅游", "美食"}},
+        {"要闻 onto 文体, let go at once", "要闻", {{1, 6}},
+         {"推荐", "本地", "教育", "安全", "家长", "文体", "要闻", "健康"}, {"科技", "旅游", "美食"}},
+        {"健康 onto 家长 and on, let go below every tag", "健康", {{1, 4}, {0, 0}},
+         {"推荐", "本地", "教育", "安全", "健康", "家长", "要闻", "文体"}, {"科技", "旅游", "美食"}},
+        {"文体 let go over a fixed tag", "文体", {{1, 1}},
+         start, {"科技", "旅游", "美食"}},
+        {"a fixed tag dragged onto another does nothing", "本地", {{1, 2}, {1, 5}},
+         start, {"科技", "旅游", "美食"}},
+        {"美食 of 更多频道 onto 科技", "美食", {{2, 1}, {2, 0}},
+         start, {"美食", "科技", "旅游"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelEditViewController *editor = openNamedEditor();
+        TouchView *tag = tagNamed(editor, c.tag);
+        ASSERT_NE(tag, nullptr);
+        const int n = int(editor->viewArr1().size());
+        QList<QPoint> points;
+        for (const auto &[list, index] : c.through)
+            points << (list == 0 ? QPoint(150, 400)
+                                 : TileGrid::restingFrame(list == 1, index, n).center());
+        dragThrough(tag, points);
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        EXPECT_EQ(names(editor->viewArr1()), c.mine);
+        EXPECT_EQ(names(editor->viewArr2()), c.more);
+        EXPECT_EQ(offGrid(editor), QStringList()) << "tags away from their places";
+        // The tags fill their places, each its own: no two overlap.
+        const auto all = editor->viewArr1() + editor->viewArr2();
+        for (int i = 0; i < all.size(); ++i)
+            for (int j = i + 1; j < all.size(); ++j)
+                EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry()))
+                    << all[i]->label()->text().toStdString() << " over " << all[j]->label()->text().toStdString();
+        nav->popViewControllerAnimated(false);
+        ScreenDriver::settle();
+        DOVDataBase::shareInstanceDB()->deleteAllSectionModelByAreaId("12");
+    }
 }
 
 } // namespace

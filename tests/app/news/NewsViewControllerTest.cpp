@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 using devserver::Reply;
 using platform::Reachability;
@@ -266,6 +267,56 @@ TEST_F(NewsViewControllerTest, OneCounterPagesPullUpAndPullDown)
     list->refreshFooter()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
     EXPECT_EQ(home->pageCounter(), 2);
+}
+
+TEST_F(NewsViewControllerTest, APullUpIsOneGestureByWheelOrDrag)
+{
+    NewsViewController *home = openHome();
+    ASSERT_TRUE(waitFor([&] { return !home->views().isEmpty() && home->views().first()->articles().size() == 15; }));
+    NewsTableView *list = home->views().first();
+    const qsizetype before = requestsTo(E::kArticles).size();
+    auto pagesAsked = [&] {
+        QStringList pages;
+        for (const auto &r : requestsTo(E::kArticles).mid(before))
+            pages << r.query.value("page").toString();
+        return pages;
+    };
+    // The channel has nothing more: every further page comes back empty, at once.
+    server().setReply(E::kRole, "GET", E::kArticles, Reply::json(QVariantMap{{"rows", QVariantList()}}));
+    list->setContentOffset(list->maximumOffset());
+    const QPoint middle(list->width() / 2, list->height() / 2);
+
+    // One spin: twenty turns in a second past the end, each empty page back between two turns.
+    for (int i = 0; i < 20; ++i) {
+        ScreenDriver::wheelAt(list, middle, -120, i == 0 ? 1000 : 50);
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    ScreenDriver::settle();
+    EXPECT_EQ(pagesAsked(), QStringList{"2"});
+    // The next spin, after a rest, asks the page after.
+    ScreenDriver::wheelAt(list, middle, -120, 1000);
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 2 && !list->refreshFooter()->isRefreshing(); }));
+    EXPECT_EQ(pagesAsked(), (QStringList{"2", "3"}));
+
+    // A drag past the end asks one page; while it is under way neither a second drag nor a
+    // rested wheel asks another; once it is back a drag asks the next.
+    Reply slow = Reply::json(QVariantMap{{"rows", QVariantList()}});
+    slow.delayMs = 600;
+    server().setReply(E::kRole, "GET", E::kArticles, slow);
+    const QPoint low(list->width() / 2, list->height() - 20);
+    const QPoint high(list->width() / 2, 40);
+    ScreenDriver::swipe(list, low, high);
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3; }));
+    EXPECT_TRUE(list->refreshFooter()->isRefreshing());
+    ScreenDriver::swipe(list, low, high);
+    ScreenDriver::wheelAt(list, middle, -120, 1000);
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    ScreenDriver::settle();
+    EXPECT_EQ(pagesAsked(), (QStringList{"2", "3", "4"}));
+    ScreenDriver::swipe(list, low, high);
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 4 && !list->refreshFooter()->isRefreshing(); }));
+    EXPECT_EQ(pagesAsked(), (QStringList{"2", "3", "4", "5"}));
 }
 
 TEST_F(NewsViewControllerTest, RowsAndBannersOpenTheirPagesWithTheDrawerGesturesOff)

@@ -1,11 +1,15 @@
 #include "support/HomeTest.h"
 #include "support/ScreenDriver.h"
+#include "support/Wait.h"
 
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using platform::IndexPath;
 using platform::TableView;
@@ -112,4 +116,81 @@ TEST_F(TableViewTest, ReloadAsksAgainAndEmptyListShowsNoCells)
     table->reloadData();
     EXPECT_TRUE(table->visibleCells().isEmpty());
     EXPECT_EQ(table->contentSize().height(), 0);
+}
+
+namespace {
+// A load-more footer on the table, at the end of the list, whose owner ends its refreshing
+// at once (as the book lists do) or when the page has come, afterMs later.
+class FooterTest : public TableViewTest {
+protected:
+    void SetUp() override
+    {
+        TableViewTest::SetUp();
+        rows.rows = 20;
+        table->reloadData();
+        footer = new platform::RefreshControl(platform::RefreshControl::Kind::Footer);
+        footer->setScrollView(table);
+        table->setContentOffset(table->maximumOffset());
+    }
+    void answer(int afterMs)
+    {
+        footer->setBeginRefreshingBlock([this, afterMs] {
+            ++starts;
+            if (afterMs == 0)
+                footer->endRefreshing();
+            else
+                QTimer::singleShot(afterMs, footer, [this] { footer->endRefreshing(); });
+        });
+    }
+    // Turns of the wheel 50 ms apart, the first after a rest.
+    void spin(int turns, int angle = -120)
+    {
+        const QPoint middle(table->width() / 2, table->height() / 2);
+        for (int i = 0; i < turns; ++i) {
+            ScreenDriver::wheelAt(table, middle, angle, i == 0 ? 1000 : 50);
+            QTest::qWait(50);
+        }
+    }
+    platform::RefreshControl *footer = nullptr;
+    int starts = 0;
+};
+} // namespace
+
+TEST_F(FooterTest, OneSpinPastTheEndStartsOneRefreshHoweverSoonItEnds)
+{
+    struct Case {
+        const char *name;
+        int endAfterMs;
+    };
+    for (const Case &c : {Case{"ended at once", 0}, Case{"ended when the page comes", 20}}) {
+        SCOPED_TRACE(c.name);
+        starts = 0;
+        answer(c.endAfterMs);
+        spin(20);
+        EXPECT_EQ(starts, 1) << "twenty turns in a second";
+        spin(1);
+        EXPECT_EQ(starts, 2) << "a turn after a rest is a new pull";
+        ASSERT_TRUE(testsupport::waitFor([&] { return !footer->isRefreshing(); }));
+    }
+    // Turns past the top are no pull-up.
+    starts = 0;
+    table->setContentOffset(table->minimumOffset());
+    spin(5, 120);
+    EXPECT_EQ(starts, 0);
+}
+
+TEST_F(FooterTest, NoDragOrWheelStartsAnotherWhileOneIsUnderWay)
+{
+    answer(100000); // the page does not come during the test
+    const QPoint low(table->width() / 2, table->height() - 20);
+    const QPoint high(table->width() / 2, 40);
+    ScreenDriver::swipe(table, low, high);
+    ASSERT_EQ(starts, 1);
+    EXPECT_TRUE(footer->isRefreshing());
+    ScreenDriver::swipe(table, low, high);
+    spin(3);
+    EXPECT_EQ(starts, 1);
+    footer->endRefreshing();
+    ScreenDriver::swipe(table, low, high);
+    EXPECT_EQ(starts, 2);
 }
