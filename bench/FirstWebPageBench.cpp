@@ -20,6 +20,7 @@
 #include "devserver/DevServer.h"
 
 #include "platform/app/Application.h"
+#include "platform/app/SharedInstances.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -276,7 +277,11 @@ int oneRun(int argc, char **argv, int pages)
         webbench::runFor(1500);
     }
     std::printf("\n%s", qPrintable(lines));
+    std::fflush(stdout);
     watch.stop();
+    // The window and the rest of the shared instances go while the application object is
+    // still there.
+    platform::SharedInstances::resetAll();
     return 0;
 }
 

@@ -94,8 +94,8 @@ void *LateLibrary::resolve(const QString &fileName, const QString &builtPath, co
     return entry;
 }
 
-void LateLibrary::openInBackground(const QString &fileName, const QString &builtPath, QObject *context,
-                                   std::function<void(bool opened)> done)
+void LateLibrary::openInBackground(const QString &fileName, const QString &builtPath, const char *onThread,
+                                   QObject *context, std::function<void(bool opened)> done)
 {
     auto found = opened().constFind(fileName);
     if (found != opened().constEnd()) {
@@ -103,9 +103,12 @@ void LateLibrary::openInBackground(const QString &fileName, const QString &built
         return;
     }
     const QStringList paths = candidatePaths(fileName, builtPath);
-    std::thread([paths, fileName, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
+    std::thread([paths, fileName, onThread, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
         QStringList errors;
         QLibrary *library = load(paths, &errors);
+        if (library && onThread)
+            if (const auto run = reinterpret_cast<void (*)()>(library->resolve(onThread)))
+                run();
         // Back on the main thread, whether or not the asker is still there: the library is
         // remembered either way.
         QCoreApplication *app = QCoreApplication::instance();

@@ -58,5 +58,8 @@ inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend
 // does the next part and answers whether parts remain. Main thread.
 using PrepareWebEnginePart = bool (*)();
 inline constexpr char kPrepareWebEnginePartSymbol[] = "anlan_prepare_web_engine_part";
+// What of the engine's start can be done away from the interface thread, on the thread that
+// opened the library, right after opening it.
+inline constexpr char kWarmUpWebEngineSymbol[] = "anlan_warm_up_web_engine";
 
 } // namespace platform

@@ -136,12 +136,13 @@ void WebPageBackendLoader::prepare(QObject *context, std::function<void(bool rea
     if (std::exchange(s.begun, true))
         return;
     dropWarnings();
-    LateLibrary::openInBackground(kLibraryName, builtPath(), QCoreApplication::instance(), [](bool opened) {
-        if (opened)
-            startNextPart();
-        else
-            tellWaiting(false);
-    });
+    LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
+                                  [](bool opened) {
+                                      if (opened)
+                                          startNextPart();
+                                      else
+                                          tellWaiting(false);
+                                  });
 }
 
 bool WebPageBackendLoader::isLoaded() { return LateLibrary::isOpen(kLibraryName); }

@@ -5,7 +5,9 @@
 #include "platform/ui/webengine/EnginePage.h"
 #include "platform/ui/webengine/PdfPages.h"
 
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QSurfaceFormat>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -15,6 +17,7 @@
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <cstring>
 #include <iterator>
 #include <malloc.h>
 
@@ -28,17 +31,20 @@ namespace {
 // page is made, not by the application object at start-up. A drag scrolls the page by the
 // distance moved at once (DragScroller), not in an animation that trails the finger.
 //
-// The browser starts without its zygote, the helper process that the engine otherwise
-// starts first and from which it forks each page's process: the engine waits for that
+// Without the sandbox (the engine's processes run as root here, the sandbox being left off
+// then), the browser also starts without its zygote, the helper process that the engine
+// otherwise starts first and forks each page's process from: the engine waits for that
 // process to be up (a second and more on a loaded machine, the helper loading the whole
 // engine library of its own) on the interface thread, where the window stood still. Each
-// page's process is now started by the engine's launcher thread instead.
+// page's process is then started by the engine's launcher thread instead. The sandbox needs
+// the zygote, so it stays where the sandbox is on.
 void startEngineSettings()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool sandboxed = !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") && !flags.contains("--no-sandbox");
     for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling", "--no-zygote"})
-        if (!flags.contains(flag))
+        if (!flags.contains(flag) && !(sandboxed && std::strcmp(flag, "--no-zygote") == 0))
             flags = (flags + ' ' + flag).trimmed();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     platform::PdfPages::registerScheme();
@@ -164,6 +170,20 @@ private:
 };
 
 } // namespace
+
+// The engine's start makes the OpenGL context it shares with Qt, which loads the system's
+// OpenGL driver: on a virtual display Mesa's software one with its compiler, a hundred
+// megabytes of libraries to map and relocate (two seconds of the interface thread on a
+// loaded machine). A context made and dropped here, on the thread that opened this library,
+// loads the driver first; the engine's own context finds it loaded.
+extern "C" Q_DECL_EXPORT void anlan_warm_up_web_engine()
+{
+    if (!QOpenGLContext::supportsThreadedOpenGL())
+        return;
+    QOpenGLContext context;
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    context.create();
+}
 
 extern "C" Q_DECL_EXPORT bool anlan_prepare_web_engine_part() { return prepareNextPart(); }
 
