@@ -17,7 +17,6 @@
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-#include <cstring>
 #include <iterator>
 #include <malloc.h>
 
@@ -30,29 +29,23 @@ namespace {
 // engine still wants the OpenGL context it shares with Qt: it is made here, when the first
 // page is made, not by the application object at start-up. A drag scrolls the page by the
 // distance moved at once (DragScroller), not in an animation that trails the finger.
-//
-// Without the sandbox (the engine's processes run as root here, the sandbox being left off
-// then), the browser also starts without its zygote, the helper process that the engine
-// otherwise starts first and forks each page's process from: the engine waits for that
-// process to be up (a second and more on a loaded machine, the helper loading the whole
-// engine library of its own) on the interface thread, where the window stood still. Each
-// page's process is then started by the engine's launcher thread instead. The sandbox needs
-// the zygote, so it stays where the sandbox is on.
 void startEngineSettings()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const bool sandboxed = !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") && !flags.contains("--no-sandbox");
-    for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling", "--no-zygote"})
-        if (!flags.contains(flag) && !(sandboxed && std::strcmp(flag, "--no-zygote") == 0))
+    for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling"})
+        if (!flags.contains(flag))
             flags = (flags + ' ' + flag).trimmed();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     platform::PdfPages::registerScheme();
     QtWebEngineQuick::initialize();
 }
 
-// The browser itself: its threads, its network service and its profile (the one part that
-// cannot be split, most of the engine's start on the interface thread).
+// The browser itself: its threads, its network service, its profile, and its zygote (the
+// helper process it forks each page's process from), whose start it waits for. The one part
+// that cannot be split; most of the engine's start on the interface thread. Started without
+// the zygote, the browser left this part shorter but forked the whole application for each
+// page's process, which then held the interface thread on every page instead of the first.
 void startBrowser() { QWebEngineProfile::defaultProfile(); }
 
 void setUpProfile()
