@@ -327,6 +327,42 @@ TEST_F(WebViewTest, APageMadeAsTheLastOneClosesLoads)
     }
 }
 
+// Pages asked for while the engine starts: one closed before the engine is there is never
+// made and tells nothing more; the others get, in order, what they were asked meanwhile (a
+// load and a script) and their delegates hear of each load's start once.
+TEST_F(WebViewTest, PagesAskedForWhileTheEngineStartsGetWhatTheyWereAskedOnceItIsThere)
+{
+    server().setReply("mainsite", "GET", "/a.html",
+                      devserver::Reply::raw("<html><head><title>一</title></head><body>一</body></html>",
+                                            "text/html;charset=UTF-8"));
+    PhoneWindow window;
+    Recorder closedDelegate, firstDelegate, secondDelegate;
+    auto closed = pageIn(window, closedDelegate);
+    closed->loadRequest(QUrl(server().baseAddress("mainsite") + "a.html"));
+    auto first = pageIn(window, firstDelegate);
+    first->loadRequest(QUrl(server().baseAddress("mainsite") + "a.html"));
+    QString sum;
+    first->evaluateJavaScript(QStringLiteral("String(20 + 22)"), [&](const QString &r) { sum = r; });
+    auto second = pageIn(window, secondDelegate);
+    second->loadHTMLString(QStringLiteral("<html><head><title>二</title></head><body>二</body></html>"));
+    ASSERT_FALSE(first->hasEngine()) << "the engine was there at once: nothing waited";
+    EXPECT_EQ(closedDelegate.started, 1);
+    closed.reset();
+
+    ASSERT_TRUE(runUntil([&] { return firstDelegate.finished + firstDelegate.failed > 0 && !sum.isEmpty()
+                                      && secondDelegate.finished + secondDelegate.failed > 0; },
+                         testsupport::waitLimitMs()));
+    EXPECT_EQ(sum, "42");
+    EXPECT_EQ(answer(first.get(), QStringLiteral("document.title")), "一");
+    EXPECT_EQ(answer(second.get(), QStringLiteral("document.title")), "二");
+    for (const Recorder *delegate : {&firstDelegate, &secondDelegate}) {
+        EXPECT_EQ(delegate->started, 1);
+        EXPECT_EQ(delegate->finished, 1);
+        EXPECT_EQ(delegate->failed, 0);
+    }
+    EXPECT_EQ(closedDelegate.finished + closedDelegate.failed, 0) << "the closed page still reported";
+}
+
 namespace {
 
 // Serves `html` at /NAME.html of the main site and loads it in a page filling the window;
