@@ -184,8 +184,12 @@ void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
     startWaiting();
     const int cancelled = m_loadsCancelled;
     withEngine([this, html, baseUrl, cancelled](WebPageBackend *page) {
-        if (page && cancelled == m_loadsCancelled)
+        if (cancelled != m_loadsCancelled)
+            return;
+        if (page)
             page->setHtml(html, baseUrl);
+        else if (m_loading)
+            finished(false); // told as started while the engine was awaited
     });
 }
 
