@@ -9,6 +9,7 @@
 //
 //   bench/bench_WebPageMemoryBench [--pages=N]
 #include "ResidentMemory.h"
+#include "WebPageBench.h"
 
 #include "devserver/DevServer.h"
 
@@ -17,18 +18,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -138,27 +136,6 @@ QString residentFiles(int count)
     return parts.join(QStringLiteral(", "));
 }
 
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool runUntil(const std::function<bool()> &done, int ms)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    poll.start(5);
-    loop.exec();
-    return done();
-}
-
 class Finished : public platform::WebViewDelegate {
 public:
     void webViewDidFinishLoad(platform::WebView *) override { ++count; }
@@ -167,6 +144,9 @@ public:
 };
 
 } // namespace
+
+using webbench::runFor;
+using webbench::runUntil;
 
 int main(int argc, char **argv)
 {
@@ -185,14 +165,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
         return 1;
     }
-    // A page with some weight: text, a table and a script, on a colour that shows when it is
-    // drawn.
-    QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>安全提醒</title></head>"
-                      "<body style=\"background:#00ff00\">";
-    for (int i = 0; i < 200; ++i)
-        body += "<p>第" + QByteArray::number(i) + "段：放学路上注意交通安全，按时回家。</p>";
-    body += "<script>var a=[];for(var i=0;i<20000;i++)a.push({n:i,s:'x'+i});</script></body></html>";
-    server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(body, "text/html;charset=UTF-8"));
+    server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(webbench::greenPage(), "text/html;charset=UTF-8"));
     const QUrl url(server.baseAddress("mainsite") + QStringLiteral("page.html"));
 
     QWidget window;

@@ -5,7 +5,10 @@
 #include <QHash>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringList>
+
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcLateLibrary, "anlan.app.library")
 
@@ -25,31 +28,57 @@ QHash<QString, Opened> &opened()
     return *libraries;
 }
 
-QLibrary *open(const QString &fileName, const QString &builtPath)
+// Where the library is looked for, in order.
+QStringList candidatePaths(const QString &fileName, const QString &builtPath)
 {
-    auto found = opened().constFind(fileName);
-    if (found != opened().constEnd())
-        return found->library;
     QStringList paths;
     if (QCoreApplication::instance())
         paths << QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
     if (!builtPath.isEmpty())
         paths << builtPath;
-    QStringList errors;
+    return paths;
+}
+
+// The first of the paths that loads, or null with the reasons; on any thread (it touches
+// nothing but the loader's own state).
+QLibrary *load(const QStringList &paths, QStringList *errors)
+{
     for (const QString &path : paths) {
         if (!QFileInfo::exists(path))
             continue;
         auto *library = new QLibrary(path);
-        if (library->load()) {
-            opened().insert(fileName, {library});
+        if (library->load())
             return library;
-        }
-        errors << library->errorString();
+        *errors << library->errorString();
         delete library;
     }
-    qCWarning(lcLateLibrary) << "cannot open" << fileName << ":" << (errors.isEmpty() ? paths : errors);
-    opened().insert(fileName, {});
     return nullptr;
+}
+
+// Remembers the outcome of an opening. A library opened meanwhile by another caller stays
+// as that one's (the same library underneath).
+QLibrary *remember(const QString &fileName, QLibrary *library, const QStringList &paths, const QStringList &errors)
+{
+    auto found = opened().constFind(fileName);
+    if (found != opened().constEnd()) {
+        delete library;
+        return found->library;
+    }
+    if (!library)
+        qCWarning(lcLateLibrary) << "cannot open" << fileName << ":" << (errors.isEmpty() ? paths : errors);
+    opened().insert(fileName, {library});
+    return library;
+}
+
+QLibrary *open(const QString &fileName, const QString &builtPath)
+{
+    auto found = opened().constFind(fileName);
+    if (found != opened().constEnd())
+        return found->library;
+    const QStringList paths = candidatePaths(fileName, builtPath);
+    QStringList errors;
+    QLibrary *library = load(paths, &errors);
+    return remember(fileName, library, paths, errors);
 }
 
 } // namespace
@@ -63,6 +92,37 @@ void *LateLibrary::resolve(const QString &fileName, const QString &builtPath, co
     if (!entry)
         qCWarning(lcLateLibrary) << fileName << "has no" << symbol;
     return entry;
+}
+
+void LateLibrary::openInBackground(const QString &fileName, const QString &builtPath, const char *onThread,
+                                   QObject *context, std::function<void(bool opened)> done)
+{
+    auto found = opened().constFind(fileName);
+    if (found != opened().constEnd()) {
+        done(found->library != nullptr);
+        return;
+    }
+    const QStringList paths = candidatePaths(fileName, builtPath);
+    std::thread([paths, fileName, onThread, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
+        QStringList errors;
+        QLibrary *library = load(paths, &errors);
+        if (library && onThread)
+            if (const auto run = reinterpret_cast<void (*)()>(library->resolve(onThread)))
+                run();
+        // Back on the main thread, whether or not the asker is still there: the library is
+        // remembered either way.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [fileName, library, paths, errors, context, done = std::move(done)] {
+                const bool ok = remember(fileName, library, paths, errors) != nullptr;
+                if (context)
+                    done(ok);
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 bool LateLibrary::isOpen(const QString &fileName)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace platform {
 
@@ -15,6 +18,15 @@ public:
     // the first time; null (with the reason logged once) when it cannot be opened or has no
     // such symbol. Main thread.
     static void *resolve(const QString &fileName, const QString &builtPath, const char *symbol);
+    // Opens the library on a thread of its own, then tells `done` on the main thread whether
+    // it is open (not when `context` has gone by then); at once when it was opened, or failed
+    // to open, before. Mapping and relocating a large library (the web engine's) takes the
+    // better part of a second that the interface thread spends drawing meanwhile. The
+    // library's function `onThread` (none when null), if it has one, runs on that thread once
+    // the library is open: whatever else it can make ready away from the interface. Main
+    // thread.
+    static void openInBackground(const QString &fileName, const QString &builtPath, const char *onThread,
+                                 QObject *context, std::function<void(bool opened)> done);
     // Whether `fileName` has been opened in this process.
     static bool isOpen(const QString &fileName);
 };

@@ -49,8 +49,17 @@ public:
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
 };
 
-// The library's entry point: a new page in `parent`, reporting through `handlers`.
+// The library's entry point: a new page in `parent`, reporting through `handlers`. It first
+// does whatever part of the engine's start is still to be done.
 using MakeWebPageBackend = WebPageBackend *(*)(QWidget *parent, const WebPageBackend::Handlers &handlers);
 inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend";
+
+// The engine's start in parts, each short enough to fit between two frames of the window:
+// does the next part and answers whether parts remain. Main thread.
+using PrepareWebEnginePart = bool (*)();
+inline constexpr char kPrepareWebEnginePartSymbol[] = "anlan_prepare_web_engine_part";
+// What of the engine's start can be done away from the interface thread, on the thread that
+// opened the library, right after opening it.
+inline constexpr char kWarmUpWebEngineSymbol[] = "anlan_warm_up_web_engine";
 
 } // namespace platform

@@ -2,7 +2,13 @@
 
 #include "platform/app/LateLibrary.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -49,18 +55,98 @@ QString builtPath()
 #endif
 }
 
+// The engine's start, shared by every page that waits for it.
+struct Start {
+    bool begun = false;
+    bool ready = false;
+    bool failed = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>> waiting;
+};
+
+Start &start()
+{
+    static Start state;
+    return state;
+}
+
+// The late opening's warnings are dropped while the library opens (on its thread too), while
+// the engine starts and while a page is made; the handler before is put back after the last.
+int g_droppingWarnings = 0;
+
+void dropWarnings()
+{
+    if (g_droppingWarnings++ == 0)
+        g_previousHandler = qInstallMessageHandler(dropLateOpeningWarning);
+}
+
+void passWarnings()
+{
+    if (--g_droppingWarnings == 0)
+        qInstallMessageHandler(g_previousHandler);
+}
+
+void tellWaiting(bool ready)
+{
+    Start &s = start();
+    s.ready = ready;
+    s.failed = !ready;
+    passWarnings();
+    const auto waiting = std::exchange(s.waiting, {});
+    for (const auto &[context, tell] : waiting)
+        if (context)
+            tell(ready);
+}
+
+// One part of the engine's start a turn of the main loop: the window draws its frames in
+// between.
+void startNextPart()
+{
+    const auto part = reinterpret_cast<PrepareWebEnginePart>(
+        LateLibrary::resolve(kLibraryName, builtPath(), kPrepareWebEnginePartSymbol));
+    if (!part) {
+        tellWaiting(false);
+        return;
+    }
+    if (part())
+        QTimer::singleShot(0, QCoreApplication::instance(), startNextPart);
+    else
+        tellWaiting(true);
+}
+
 } // namespace
 
 std::unique_ptr<WebPageBackend> WebPageBackendLoader::make(QWidget *parent, const WebPageBackend::Handlers &handlers)
 {
-    g_previousHandler = qInstallMessageHandler(dropLateOpeningWarning);
+    dropWarnings();
     const auto make = reinterpret_cast<MakeWebPageBackend>(
         LateLibrary::resolve(kLibraryName, builtPath(), kMakeWebPageBackendSymbol));
     std::unique_ptr<WebPageBackend> page(make ? make(parent, handlers) : nullptr);
-    qInstallMessageHandler(g_previousHandler);
+    passWarnings();
     return page;
 }
 
+void WebPageBackendLoader::prepare(QObject *context, std::function<void(bool ready)> ready)
+{
+    Start &s = start();
+    if (s.ready || s.failed) {
+        ready(s.ready);
+        return;
+    }
+    s.waiting.emplace_back(context, std::move(ready));
+    if (std::exchange(s.begun, true))
+        return;
+    dropWarnings();
+    LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
+                                  [](bool opened) {
+                                      if (opened)
+                                          startNextPart();
+                                      else
+                                          tellWaiting(false);
+                                  });
+}
+
 bool WebPageBackendLoader::isLoaded() { return LateLibrary::isOpen(kLibraryName); }
+
+bool WebPageBackendLoader::isReady() { return start().ready; }
 
 } // namespace platform

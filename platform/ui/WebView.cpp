@@ -49,31 +49,63 @@ WebView::~WebView()
     }
 }
 
-WebPageBackend *WebView::engine()
+void WebView::makeEngine()
 {
+    QPointer<WebView> self(this);
+    m_engine = WebPageBackendLoader::make(
+        this, {[self] {
+                   if (self)
+                       self->started();
+               },
+               [self](bool ok) {
+                   if (self)
+                       self->finished(ok);
+               },
+               [self](const WebScriptDialog &dialog, std::function<void(bool, const QString &)> answer) {
+                   if (self)
+                       self->showDialog(dialog, std::move(answer));
+               }});
     if (!m_engine) {
-        QPointer<WebView> self(this);
-        m_engine = WebPageBackendLoader::make(
-            this, {[self] {
-                       if (self)
-                           self->started();
-                   },
-                   [self](bool ok) {
-                       if (self)
-                           self->finished(ok);
-                   },
-                   [self](const WebScriptDialog &dialog, std::function<void(bool, const QString &)> answer) {
-                       if (self)
-                           self->showDialog(dialog, std::move(answer));
-                   }});
-        if (!m_engine)
-            return nullptr;
-        QWidget *page = m_engine->widget();
-        page->setGeometry(rect());
-        m_engine->setBackgroundColor(m_background);
-        page->show();
+        m_engineFailed = true;
+        return;
     }
-    return m_engine.get();
+    QWidget *page = m_engine->widget();
+    page->setGeometry(rect());
+    m_engine->setBackgroundColor(m_background);
+    fitPage();
+    page->show();
+}
+
+void WebView::withEngine(std::function<void(WebPageBackend *)> call)
+{
+    if (!m_engine && !m_engineFailed && WebPageBackendLoader::isReady())
+        makeEngine();
+    if (m_engine || m_engineFailed) {
+        call(m_engine.get());
+        return;
+    }
+    m_waiting.push_back(std::move(call));
+    if (m_waiting.size() > 1)
+        return;
+    WebPageBackendLoader::prepare(this, [this](bool) {
+        QPointer<WebView> self(this);
+        makeEngine();
+        // Each in turn, as asked; one of them may end the view (a failed load closing its
+        // screen).
+        for (auto &call : std::exchange(m_waiting, {})) {
+            call(m_engine.get());
+            if (!self)
+                return;
+        }
+    });
+}
+
+void WebView::startWaiting()
+{
+    if (m_engine || m_engineFailed || WebPageBackendLoader::isReady() || m_loading)
+        return;
+    started();
+    m_startReported = true;
 }
 
 // As the phone shows a page's dialogs: the text and 确定; a confirm and a prompt with 取消
@@ -99,6 +131,9 @@ void WebView::showDialog(const WebScriptDialog &dialog, std::function<void(bool,
 
 void WebView::started()
 {
+    // Told already, when the load was asked for.
+    if (std::exchange(m_startReported, false) && m_loading)
+        return;
     m_loading = true;
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
@@ -120,33 +155,54 @@ void WebView::finished(bool ok)
 
 void WebView::loadRequest(const QUrl &url, int timeoutMs)
 {
-    WebPageBackend *page = engine();
-    if (!page) {
-        // No engine: the load starts and fails at once, as one that cannot reach its page.
-        started();
-        finished(false);
+    startWaiting();
+    const int cancelled = m_loadsCancelled;
+    withEngine([this, url, cancelled](WebPageBackend *page) {
+        if (cancelled != m_loadsCancelled)
+            return;
+        if (!page) {
+            // No engine: the load starts and fails at once, as one that cannot reach its page.
+            started();
+            finished(false);
+            return;
+        }
+        page->load(url);
+    });
+    if (m_engineFailed)
         return;
-    }
-    page->load(url);
     Scheduler::instance().cancel(m_timeout);
     m_timeout = Scheduler::instance().after(timeoutMs, this, [this] {
         if (!m_loading)
             return;
-        m_engine->stop();
+        stopLoading();
         finished(false);
     });
 }
 
 void WebView::loadHTMLString(const QString &html, const QUrl &baseUrl)
 {
-    if (WebPageBackend *page = engine())
-        page->setHtml(html, baseUrl);
+    startWaiting();
+    const int cancelled = m_loadsCancelled;
+    withEngine([this, html, baseUrl, cancelled](WebPageBackend *page) {
+        if (cancelled != m_loadsCancelled)
+            return;
+        if (page)
+            page->setHtml(html, baseUrl);
+        else if (m_loading)
+            finished(false); // told as started while the engine was awaited
+    });
 }
 
 void WebView::stopLoading()
 {
-    if (m_engine)
+    if (m_engine) {
         m_engine->stop();
+        return;
+    }
+    // A load still waiting for the engine is not made, and ends as a stopped one does.
+    ++m_loadsCancelled;
+    if (m_loading)
+        finished(false);
 }
 
 QUrl WebView::url() const { return m_engine ? m_engine->url() : QUrl(); }
@@ -169,24 +225,30 @@ void WebView::setBackgroundColor(const QColor &c)
 
 void WebView::evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback)
 {
-    WebPageBackend *page = engine();
-    if (!page) {
-        if (callback)
-            callback(QString());
-        return;
-    }
-    page->runJavaScript(script, [callback](const QVariant &result) {
-        if (callback)
-            callback(result.toString());
+    withEngine([script, callback](WebPageBackend *page) {
+        if (!page) {
+            if (callback)
+                callback(QString());
+            return;
+        }
+        page->runJavaScript(script, [callback](const QVariant &result) {
+            if (callback)
+                callback(result.toString());
+        });
     });
+}
+
+void WebView::fitPage()
+{
+    if (m_engine && m_scalesPageToFit)
+        m_engine->setZoomFactor(qBound(0.25, width() / 980.0 * 3.0, 1.0));
 }
 
 void WebView::resizeEvent(QResizeEvent *)
 {
     if (m_engine) {
         m_engine->widget()->setGeometry(rect());
-        if (m_scalesPageToFit)
-            m_engine->setZoomFactor(qBound(0.25, width() / 980.0 * 3.0, 1.0));
+        fitPage();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -24,7 +25,10 @@ struct WebScriptDialog;
 
 // A web page inside a screen, on the web engine's own view. The engine's library is opened
 // when the first page is made, never at start-up (WebPageBackendLoader); when it cannot be
-// opened, every load fails. The engine's page goes with the view, so a closed screen gives
+// opened, every load fails. The first page of a run does not wait for the engine: the view
+// shows its background and its load counts as started at once, while the engine opens and
+// starts in parts between the window's frames; what the page was asked meanwhile (loads,
+// scripts) reaches it in order once it is there. The engine's page goes with the view, so a closed screen gives
 // its page's memory back. The page behaves as on a phone: a drag scrolls it, a tap clicks,
 // and its script dialogs (alert, confirm, prompt) are the application's alerts.
 class WebView : public QWidget {
@@ -45,19 +49,29 @@ public:
     void setBackgroundColor(const QColor &c);
     // Runs the script in the page; the callback gets its result as text.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback = {});
+    // Whether the engine's page is there (not while the engine starts).
     bool hasEngine() const { return m_engine != nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Null when the engine's library cannot be opened (then every load fails).
-    WebPageBackend *engine();
+    // Calls `call` with the engine's page: at once when the engine is ready, once it has
+    // started otherwise; with null when the engine's library cannot be opened.
+    void withEngine(std::function<void(WebPageBackend *)> call);
+    void makeEngine();
+    // A load asked for before the engine's page was there counts as started when asked.
+    void startWaiting();
+    void fitPage();
     void showDialog(const WebScriptDialog &dialog, std::function<void(bool, const QString &)> answer);
     void started();
     void finished(bool ok);
 
     std::unique_ptr<WebPageBackend> m_engine;
+    bool m_engineFailed = false;
+    std::vector<std::function<void(WebPageBackend *)>> m_waiting; // until the engine is there
+    bool m_startReported = false; // the waiting load's start, told before the engine's own
+    int m_loadsCancelled = 0;     // a waiting load asked for before the last stop is not made
     WebViewDelegate *m_delegate = nullptr;
     bool m_loading = false;
     bool m_scalesPageToFit = false;

@@ -5,7 +5,9 @@
 #include "platform/ui/webengine/EnginePage.h"
 #include "platform/ui/webengine/PdfPages.h"
 
+#include <QOpenGLContext>
 #include <QPointer>
+#include <QSurfaceFormat>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -15,6 +17,7 @@
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <iterator>
 #include <malloc.h>
 
 namespace {
@@ -26,41 +29,66 @@ namespace {
 // engine still wants the OpenGL context it shares with Qt: it is made here, when the first
 // page is made, not by the application object at start-up. A drag scrolls the page by the
 // distance moved at once (DragScroller), not in an animation that trails the finger.
+void startEngineSettings()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling"})
+        if (!flags.contains(flag))
+            flags = (flags + ' ' + flag).trimmed();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    platform::PdfPages::registerScheme();
+    QtWebEngineQuick::initialize();
+}
+
+// The browser itself: its threads, its network service, its profile, and its zygote (the
+// helper process it forks each page's process from), whose start it waits for. The one part
+// that cannot be split; most of the engine's start on the interface thread. Started without
+// the zygote, the browser left this part shorter but forked the whole application for each
+// page's process, which then held the interface thread on every page instead of the first.
+void startBrowser() { QWebEngineProfile::defaultProfile(); }
+
+void setUpProfile()
+{
+    QWebEngineSettings *settings = QWebEngineProfile::defaultProfile()->settings();
+    // A phone's page scrolls under the finger and shows no desktop scroll bar.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    // A local PDF document (an attachment) is drawn by PdfPages; the engine's own viewer
+    // shows a remote one.
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    platform::PdfPages::install(QWebEngineProfile::defaultProfile());
+    // Text is not selected, as on a phone's page that has no long press: a drag scrolls
+    // (DragScroller) and a double tap is two taps. Fields keep their own text selectable.
+    QWebEngineScript unselectable;
+    unselectable.setName(QStringLiteral("anlan-unselectable"));
+    unselectable.setInjectionPoint(QWebEngineScript::DocumentReady);
+    unselectable.setWorldId(QWebEngineScript::ApplicationWorld);
+    unselectable.setRunsOnSubFrames(true);
+    unselectable.setSourceCode(QStringLiteral(
+        "(function () { var s = document.createElement('style');"
+        " s.textContent = 'html { -webkit-user-select: none; user-select: none; }"
+        " input, textarea, [contenteditable] { -webkit-user-select: text; user-select: text; }';"
+        " (document.head || document.documentElement).appendChild(s); })();"));
+    QWebEngineProfile::defaultProfile()->scripts()->insert(unselectable);
+}
+
+// The engine's start, in the order its parts must run; the parts done so far.
+constexpr void (*kStartParts[])() = {startEngineSettings, startBrowser, setUpProfile};
+constexpr int kStartPartCount = int(std::size(kStartParts));
+int g_partsDone = 0;
+
+bool prepareNextPart()
+{
+    if (g_partsDone < kStartPartCount)
+        kStartParts[g_partsDone++]();
+    return g_partsDone < kStartPartCount;
+}
+
 void prepareEngine()
 {
-    static const bool prepared = [] {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling"})
-            if (!flags.contains(flag))
-                flags = (flags + ' ' + flag).trimmed();
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-        platform::PdfPages::registerScheme();
-        QtWebEngineQuick::initialize();
-        QWebEngineSettings *settings = QWebEngineProfile::defaultProfile()->settings();
-        // A phone's page scrolls under the finger and shows no desktop scroll bar.
-        settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-        // A local PDF document (an attachment) is drawn by PdfPages; the engine's own viewer
-        // shows a remote one.
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-        settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-        platform::PdfPages::install(QWebEngineProfile::defaultProfile());
-        // Text is not selected, as on a phone's page that has no long press: a drag scrolls
-        // (DragScroller) and a double tap is two taps. Fields keep their own text selectable.
-        QWebEngineScript unselectable;
-        unselectable.setName(QStringLiteral("anlan-unselectable"));
-        unselectable.setInjectionPoint(QWebEngineScript::DocumentReady);
-        unselectable.setWorldId(QWebEngineScript::ApplicationWorld);
-        unselectable.setRunsOnSubFrames(true);
-        unselectable.setSourceCode(QStringLiteral(
-            "(function () { var s = document.createElement('style');"
-            " s.textContent = 'html { -webkit-user-select: none; user-select: none; }"
-            " input, textarea, [contenteditable] { -webkit-user-select: text; user-select: text; }';"
-            " (document.head || document.documentElement).appendChild(s); })();"));
-        QWebEngineProfile::defaultProfile()->scripts()->insert(unselectable);
-        return true;
-    }();
-    Q_UNUSED(prepared)
+    while (prepareNextPart()) {
+    }
 }
 
 // Pages alive in this process.
@@ -135,6 +163,22 @@ private:
 };
 
 } // namespace
+
+// The engine's start makes the OpenGL context it shares with Qt, which loads the system's
+// OpenGL driver: on a virtual display Mesa's software one with its compiler, a hundred
+// megabytes of libraries to map and relocate (two seconds of the interface thread on a
+// loaded machine). A context made and dropped here, on the thread that opened this library,
+// loads the driver first; the engine's own context finds it loaded.
+extern "C" Q_DECL_EXPORT void anlan_warm_up_web_engine()
+{
+    if (!QOpenGLContext::supportsThreadedOpenGL())
+        return;
+    QOpenGLContext context;
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    context.create();
+}
+
+extern "C" Q_DECL_EXPORT bool anlan_prepare_web_engine_part() { return prepareNextPart(); }
 
 extern "C" Q_DECL_EXPORT platform::WebPageBackend *anlan_make_web_page_backend(
     QWidget *parent, const platform::WebPageBackend::Handlers &handlers)

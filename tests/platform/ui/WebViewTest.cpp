@@ -1,10 +1,14 @@
 #include "support/DevServerFixture.h"
+#include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
 #include "devserver/FileFolder.h"
 
 #include "platform/app/Application.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WebPageBackendLoader.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -29,6 +33,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -110,9 +116,11 @@ TEST_F(WebViewTest, TheFirstPageOfARunOpensTheEngineThenLoadsShowsAndAnswers)
     EXPECT_FALSE(webEngineMapped()) << "the web engine is loaded before any page is made";
 
     web->loadRequest(QUrl(server().baseAddress("mainsite") + "page.html"));
-    EXPECT_TRUE(platform::WebPageBackendLoader::isLoaded());
+    EXPECT_EQ(delegate.started, 1) << "the load counts as started while the engine starts";
     ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
-    EXPECT_EQ(delegate.started, 1);
+    EXPECT_TRUE(platform::WebPageBackendLoader::isLoaded());
+    EXPECT_TRUE(web->hasEngine());
+    EXPECT_EQ(delegate.started, 1) << "the engine's own start of the load is not told twice";
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_EQ(delegate.failed, 0);
 
@@ -123,6 +131,99 @@ TEST_F(WebViewTest, TheFirstPageOfARunOpensTheEngineThenLoadsShowsAndAnswers)
     web->evaluateJavaScript(QStringLiteral("document.title"), [&](const QString &t) { title = t; });
     EXPECT_TRUE(runUntil([&] { return !title.isEmpty(); }, testsupport::waitLimitMs()));
     EXPECT_EQ(title, "安全提醒");
+}
+
+namespace {
+
+// A screen holding a page, as the article and detail screens are: the page fills it, the
+// loading overlay shows from the load's start to its end. Each paint of the screen is noted:
+// where it stood (it slides in from the right), whether the engine's page was there yet and
+// whether the overlay showed.
+class PageScreen : public platform::ViewController, public platform::WebViewDelegate {
+public:
+    struct Frame {
+        int x;
+        bool engine;
+        bool overlay;
+    };
+    explicit PageScreen(QUrl url) : m_url(std::move(url)) {}
+
+    void viewDidLoad() override
+    {
+        platform::ViewController::viewDidLoad();
+        view()->installEventFilter(this);
+        web = new platform::WebView(view());
+        web->setGeometry(0, 0, 320, 504);
+        web->setDelegate(this);
+        web->loadRequest(m_url);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == view() && event->type() == QEvent::Paint)
+            frames.push_back({view()->x(), web && web->hasEngine(), hud && hud->isVisible()});
+        return platform::ViewController::eventFilter(watched, event);
+    }
+    void webViewDidStartLoad(platform::WebView *) override
+    {
+        hud = platform::ProgressHUD::showHUDAddedTo(view(), true);
+        hud->setLabelText(QStringLiteral("正在加载"));
+    }
+    void webViewDidFinishLoad(platform::WebView *) override { ++finished; }
+    void didFailLoadWithError(platform::WebView *, const QString &) override { ++failed; }
+
+    QPointer<platform::WebView> web;
+    QPointer<platform::ProgressHUD> hud;
+    std::vector<Frame> frames;
+    int finished = 0;
+    int failed = 0;
+
+private:
+    QUrl m_url;
+};
+
+} // namespace
+
+// The first page of a run opens and starts the engine, which takes a second and more on a
+// loaded machine: meanwhile the window keeps moving. The tapped screen slides in and shows
+// its loading overlay while the engine starts, not after it.
+TEST_F(WebViewTest, TheTappedScreenSlidesInWithItsOverlayWhileTheEngineStarts)
+{
+    server().setReply("mainsite", "GET", "/page.html",
+                      devserver::Reply::raw("<!DOCTYPE html><html><body style=\"background:#00ff00\"></body></html>",
+                                            "text/html;charset=UTF-8"));
+    const QUrl url(server().baseAddress("mainsite") + "page.html");
+    auto *root = new platform::ViewController;
+    auto *nav = new platform::NavigationController(root);
+    QPointer<PageScreen> screen;
+    auto *open = new QPushButton(QStringLiteral("打开"), root->view());
+    open->setGeometry(20, 20, 120, 44);
+    QObject::connect(open, &QPushButton::clicked, nav, [&] {
+        screen = new PageScreen(url);
+        nav->pushViewController(screen, true);
+    });
+    testsupport::ScreenDriver::show(nav);
+    ASSERT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "the engine is opened before any page";
+
+    testsupport::ScreenDriver::click(open);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->finished + screen->failed > 0; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(screen->finished, 1);
+
+    std::set<int> slidWithoutEngine;
+    bool overlayWithoutEngine = false;
+    for (const PageScreen::Frame &frame : screen->frames) {
+        if (frame.engine)
+            break;
+        if (frame.x > 0)
+            slidWithoutEngine.insert(frame.x);
+        overlayWithoutEngine = overlayWithoutEngine || frame.overlay;
+    }
+    EXPECT_GE(slidWithoutEngine.size(), 2u)
+        << "the screen was drawn at " << slidWithoutEngine.size() << " places of its slide before the engine started";
+    EXPECT_TRUE(overlayWithoutEngine) << "the loading overlay was not drawn before the engine started";
+    const auto centre = [&] { return screen->web->grab().toImage().pixelColor(160, 400); };
+    EXPECT_TRUE(runUntil([&] { return centre() == QColor(0, 255, 0); }, testsupport::waitLimitMs()))
+        << "centre pixel " << centre().name().toStdString();
 }
 
 namespace {
@@ -224,6 +325,42 @@ TEST_F(WebViewTest, APageMadeAsTheLastOneClosesLoads)
         EXPECT_EQ(delegate.failed, c.ok ? 0 : 1);
         next.reset();
     }
+}
+
+// Pages asked for while the engine starts: one closed before the engine is there is never
+// made and tells nothing more; the others get, in order, what they were asked meanwhile (a
+// load and a script) and their delegates hear of each load's start once.
+TEST_F(WebViewTest, PagesAskedForWhileTheEngineStartsGetWhatTheyWereAskedOnceItIsThere)
+{
+    server().setReply("mainsite", "GET", "/a.html",
+                      devserver::Reply::raw("<html><head><title>一</title></head><body>一</body></html>",
+                                            "text/html;charset=UTF-8"));
+    PhoneWindow window;
+    Recorder closedDelegate, firstDelegate, secondDelegate;
+    auto closed = pageIn(window, closedDelegate);
+    closed->loadRequest(QUrl(server().baseAddress("mainsite") + "a.html"));
+    auto first = pageIn(window, firstDelegate);
+    first->loadRequest(QUrl(server().baseAddress("mainsite") + "a.html"));
+    QString sum;
+    first->evaluateJavaScript(QStringLiteral("String(20 + 22)"), [&](const QString &r) { sum = r; });
+    auto second = pageIn(window, secondDelegate);
+    second->loadHTMLString(QStringLiteral("<html><head><title>二</title></head><body>二</body></html>"));
+    ASSERT_FALSE(first->hasEngine()) << "the engine was there at once: nothing waited";
+    EXPECT_EQ(closedDelegate.started, 1);
+    closed.reset();
+
+    ASSERT_TRUE(runUntil([&] { return firstDelegate.finished + firstDelegate.failed > 0 && !sum.isEmpty()
+                                      && secondDelegate.finished + secondDelegate.failed > 0; },
+                         testsupport::waitLimitMs()));
+    EXPECT_EQ(sum, "42");
+    EXPECT_EQ(answer(first.get(), QStringLiteral("document.title")), "一");
+    EXPECT_EQ(answer(second.get(), QStringLiteral("document.title")), "二");
+    for (const Recorder *delegate : {&firstDelegate, &secondDelegate}) {
+        EXPECT_EQ(delegate->started, 1);
+        EXPECT_EQ(delegate->finished, 1);
+        EXPECT_EQ(delegate->failed, 0);
+    }
+    EXPECT_EQ(closedDelegate.finished + closedDelegate.failed, 0) << "the closed page still reported";
 }
 
 namespace {

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the web page benchmarks share: the page they open (some weight: text, a table's
+// worth of paragraphs and a script, on a colour that shows when it is drawn) and waits that
+// turn the main loop themselves (the engine's tasks hop between its threads and the main
+// loop many times a page).
+#include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+
+namespace webbench {
+
+// Drawn in pure green (#00ff00).
+inline QByteArray greenPage()
+{
+    QByteArray body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>安全提醒</title></head>"
+                      "<body style=\"background:#00ff00\">";
+    for (int i = 0; i < 200; ++i)
+        body += "<p>第" + QByteArray::number(i) + "段：放学路上注意交通安全，按时回家。</p>";
+    body += "<script>var a=[];for(var i=0;i<20000;i++)a.push({n:i,s:'x'+i});</script></body></html>";
+    return body;
+}
+
+inline void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the main loop until `done` holds (looked at every `pollMs`) or `ms` have passed.
+inline bool runUntil(const std::function<bool()> &done, int ms, int pollMs = 5)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    poll.start(pollMs);
+    loop.exec();
+    return done();
+}
+
+} // namespace webbench
