@@ -349,7 +349,7 @@ TEST_F(MediaServiceTest, EachCharactersTracingTemplateIsItsGlyphWithItsStrokesOn
 
         const QList<bool> drawn = normalisedInk(image, isInk);
         const double own = overlap(drawn, references.value(character));
-        EXPECT_GT(own, 0.6) << "the template does not show " << qPrintable(character);
+        EXPECT_GT(own, 0.8) << "the template does not show " << qPrintable(character);
         for (auto it = references.cbegin(); it != references.cend(); ++it) {
             if (it.key() != character) {
                 EXPECT_GT(own, overlap(drawn, it.value())) << "the template looks more like " << qPrintable(it.key());
