@@ -166,7 +166,7 @@ TEST_F(ModuleListViewControllerTest, TheHubShowsItsOwnBarAgainAfterAColumnList)
     ASSERT_TRUE(waitForTiles(0, 4));
     const QColor before = barColour(nav);
     EXPECT_TRUE(isRed(before)) << qPrintable(before.name());
-    ScreenDriver::click(hub->views().first()->cellForItemAtIndexPath({0, 0}));
+    ScreenDriver::click(hub->views().first()->cellForItemAtIndexPath({0, 1}));
     ASSERT_TRUE(waitFor([&] { return qobject_cast<ColumnListViewController *>(top()) != nullptr; }));
     auto *columns = qobject_cast<ColumnListViewController *>(top());
     testsupport::settle(50);
