@@ -16,6 +16,12 @@ void BaseNavigationController::viewDidLoad()
     bar->setBarStyle(platform::NavigationBar::BarStyle::Black);
     bar->setTranslucent(false);
     bar->setTitleFont(platform::Fonts::system(19));
+    restoreBarBackground(this);
+}
+
+void BaseNavigationController::restoreBarBackground(platform::NavigationController *nav)
+{
     // Stretched from the left with the top 22 points kept: the picture is drawn to fit.
-    bar->setBackgroundImage(platform::Images::named(QStringLiteral("title背景.png")));
+    if (nav)
+        nav->navigationBar()->setBackgroundImage(platform::Images::named(QStringLiteral("title背景.png")));
 }

@@ -9,6 +9,10 @@ class BaseNavigationController : public platform::NavigationController {
 public:
     explicit BaseNavigationController(platform::ViewController *root, QObject *parent = nullptr);
 
+    // Gives the stack's bar its own background again ("title背景.png"), for a screen that
+    // shows the stack's look after a screen above it showed its own colour.
+    static void restoreBarBackground(platform::NavigationController *nav);
+
 protected:
     void viewDidLoad() override;
 };

@@ -131,7 +131,14 @@ void DonateViewController::setupMenuButton()
     button->setStyleSheet(QStringLiteral("QPushButton#menuButton{border:none;border-radius:22px;background:rgba(0,0,0,110);}"));
     button->setIcon(platform::Images::named(QStringLiteral("返回按钮.png")));
     button->setIconSize(QSize(44, 44));
-    connect(button, &QPushButton::clicked, this, [] { DrawerButtons::toggleLeft(); });
+    // As the drawer's centre the button opens the left menu; presented over another screen,
+    // it closes the form and that screen shows again.
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (navigationController() && navigationController()->presentingViewController())
+            dismissViewControllerAnimated(true);
+        else
+            DrawerButtons::toggleLeft();
+    });
 }
 
 void DonateViewController::clickCountButton(int tag)

@@ -56,7 +56,8 @@ bool OpenOption::open(const QString &name)
         return true;
     }
     if (name == QLatin1String("donation")) {
-        drawer->setCenterViewController(new BaseNavigationController(new DonateViewController), false);
+        // Over the home, as the recharge: its menu button closes it and the home shows again.
+        drawer->presentViewController(new BaseNavigationController(new DonateViewController), true);
         return true;
     }
     if (name == QLatin1String("BubbleDemo")) {

@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // The screens no menu reaches yet, opened by name from the command line (--open NAME) and by
-// the screenshot tour: "recharge" presents the points recharge in its own stack, as its
-// openers do; "donation" becomes the drawer's centre, as the screen expects; "BubbleDemo"
+// the screenshot tour: each sits over the home, so its way back returns there. "recharge"
+// presents the points recharge in its own stack, as its openers do; "donation" presents the
+// donation form in its own stack (its menu button closes it); "BubbleDemo"
 // presents chat bubbles and the face keyboard in their own stack; "levels"
 // (with its 充值 button), "statement", "book-detail" (a demo commodity, whose buy button
 // leads to the order form) and "buy-prompt" (a demo column) are presented in their own

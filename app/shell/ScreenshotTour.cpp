@@ -135,7 +135,10 @@ QList<std::function<void()>> ScreenshotTour::chapterSteps(const QString &chapter
             dismissPresented(false);
         });
         steps.append([] { OpenOption::open(QStringLiteral("donation")); });
-        steps.append([this] { this->shoot(QStringLiteral("51-donation")); });
+        steps.append([this] {
+            this->shoot(QStringLiteral("51-donation"));
+            dismissPresented(false);
+        });
         // Then the points screens and the book order, each in its own presented stack.
         steps.append(PaymentTourSteps::steps(QStringLiteral("5"), shoot));
     } else if (chapter == QStringLiteral("chat")) {

@@ -1,5 +1,6 @@
 #include "teaching/ModuleListViewController.h"
 
+#include "core/BaseNavigationController.h"
 #include "core/DOVSliderSwitchView.h"
 #include "core/DrawerButtons.h"
 #include "data/DOVDataService.h"
@@ -16,6 +17,12 @@ ModuleListViewController::ModuleListViewController(QObject *parent) : ModuleList
 ModuleListViewController::ModuleListViewController(int jumpType, QObject *parent)
     : BaseViewController(parent), m_jumpType(jumpType)
 {
+}
+
+void ModuleListViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    BaseNavigationController::restoreBarBackground(navigationController());
 }
 
 void ModuleListViewController::viewDidLoad()

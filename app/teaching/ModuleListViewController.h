@@ -47,6 +47,9 @@ public:
 protected:
     ModuleListViewController(int jumpType, QObject *parent);
     void viewDidLoad() override;
+    // The hub shows its stack's own bar each time it appears: a column list above it
+    // paints the bar green.
+    void viewWillAppear(bool animated) override;
     // The hub's title; empty: the hub sets none.
     virtual QString hubTitle() const { return QStringLiteral("所有分类"); }
     // What the module request of a page sends as "moduleType".

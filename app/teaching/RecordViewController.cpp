@@ -96,6 +96,19 @@ void RecordViewController::startRecord()
         m_player->pause();
         showPlaying(false);
     }
+    // The session must allow recording; the player's playback category does not.
+    platform::AudioSession::sharedInstance().setCategory(QString::fromLatin1(platform::AudioSession::CategoryPlayAndRecord));
+    m_player.reset(); // the file is about to be replaced
+    m_recorder = std::make_unique<platform::AudioRecorder>(m_cafFilePath);
+    if (!m_recorder->record()) {
+        // Without an input that delivers, a clock over silence would be saved as a recording:
+        // say so, and the screen stays as it was (an earlier recording stays too).
+        m_recorder.reset();
+        (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("没有可用的麦克风，无法录音"), nullptr,
+                                 QStringLiteral("确定"), {}))
+            ->show();
+        return;
+    }
     m_second = 0;
     m_timeLabel->setText(ToolClass::formateTimeWithDuration(0));
     m_timer = platform::Scheduler::instance().every(1000, this, [this] {
@@ -103,12 +116,6 @@ void RecordViewController::startRecord()
         if (m_timeLabel)
             m_timeLabel->setText(ToolClass::formateTimeWithDuration(m_second));
     });
-    // The session must allow recording; the player's playback category does not.
-    platform::AudioSession::sharedInstance().setCategory(QString::fromLatin1(platform::AudioSession::CategoryPlayAndRecord));
-    m_player.reset(); // the file is about to be replaced
-    m_recorder = std::make_unique<platform::AudioRecorder>(m_cafFilePath);
-    if (m_recorder->prepareToRecord())
-        m_recorder->record();
     m_recordLabel->setText(QStringLiteral("结束录音"));
     m_recordButton->setBackgroundImage(QStringLiteral("endRecord.png"));
     m_isRecord = true;

@@ -46,10 +46,9 @@ int mix(int a, int b, int num, int den) { return a + (b - a) * num / den; }
 QByteArray DemoPng::gradient(int width, int height, Rgb from, Rgb to)
 {
     QByteArray raw;
-    raw.reserve((width * 3 + 1) * height);
+    raw.reserve(width * 3 * height);
     const int span = qMax(1, width + height - 2);
     for (int y = 0; y < height; ++y) {
-        raw.append('\0'); // filter: none
         const bool band = y > height * 2 / 5 && y < height * 3 / 5;
         for (int x = 0; x < width; ++x) {
             int r = mix(from.red, to.red, x + y, span);
@@ -62,6 +61,19 @@ QByteArray DemoPng::gradient(int width, int height, Rgb from, Rgb to)
             }
             raw.append(char(r)).append(char(g)).append(char(b));
         }
+    }
+    return rgb(width, height, raw);
+}
+
+QByteArray DemoPng::rgb(int width, int height, const QByteArray &pixels)
+{
+    if (width < 1 || height < 1 || pixels.size() != qsizetype(width) * height * 3)
+        return {};
+    QByteArray raw;
+    raw.reserve((width * 3 + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw.append('\0'); // filter: none
+        raw.append(pixels.constData() + qsizetype(y) * width * 3, width * 3);
     }
     // qCompress puts the length in front of a zlib stream; PNG wants the stream alone.
     const QByteArray zlib = qCompress(raw, 9).mid(4);

@@ -15,6 +15,8 @@ public:
         int blue;
     };
     static QByteArray gradient(int width, int height, Rgb from, Rgb to);
+    // Any picture: rows of width × 3 bytes (red, green, blue), top row first.
+    static QByteArray rgb(int width, int height, const QByteArray &pixels);
 };
 
 } // namespace devserver

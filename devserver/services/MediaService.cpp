@@ -5,6 +5,7 @@
 #include "devserver/services/DemoGif.h"
 #include "devserver/services/DemoPng.h"
 #include "devserver/services/DemoWav.h"
+#include "devserver/services/GlyphTemplate.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@ constexpr int kLargestSide = 2048;
 constexpr int kDefaultSide = 200;
 
 struct CharacterStrokes {
+    QString word;
     QList<DemoGif::Stroke> strokes;
     double templateSize = 600;
 };
@@ -50,6 +52,7 @@ void collectCharacters(const QVariant &value, QHash<QString, CharacterStrokes> &
     const QVariant strokes = map.value(QStringLiteral("strokeOrderInfos"));
     if (!code.isEmpty() && strokes.typeId() == QMetaType::QVariantList && !out.contains(code)) {
         CharacterStrokes character;
+        character.word = map.value(QStringLiteral("word")).toString();
         for (const QVariant &stroke : strokes.toList())
             character.strokes.append(DemoGif::parseCoordinates(stroke.toMap().value(QStringLiteral("COORDINATES")).toString()));
         // The tracing template's size, when its address says it ("...-600x600.png").
@@ -107,7 +110,7 @@ public:
         if (folder == QLatin1String("video") && extension == QLatin1String("mp4"))
             return QFile::link(QDir(MediaService::encodedMediaDir()).filePath(QStringLiteral("video/demo.mp4")), target);
         if (folder == QLatin1String("images") && extension == QLatin1String("png"))
-            return picture(stem, target);
+            return tracingTemplate(stem, target) || picture(stem, target);
         if (folder == QLatin1String("gif") && extension == QLatin1String("gif"))
             return animation(stem, target);
         return false;
@@ -135,7 +138,36 @@ private:
         return write(target, DemoPng::gradient(width, height, colourOf(stem, 1), colourOf(stem, 2)));
     }
 
+    // "template-CODE-SIZExSIZE": the tracing template of the character whose wordCode is
+    // CODE, drawn from its glyph. False for any other name, or without a CJK font (the
+    // picture is then the stem's gradient).
+    bool tracingTemplate(const QString &stem, const QString &target)
+    {
+        static const QRegularExpression named(QStringLiteral("^template-(.+)-(\\d{1,4})x(\\d{1,4})$"));
+        const QRegularExpressionMatch m = named.match(stem);
+        if (!m.hasMatch() || m.captured(2) != m.captured(3))
+            return false;
+        const int size = m.captured(2).toInt();
+        loadCharacters();
+        const auto it = m_characters.constFind(m.captured(1));
+        if (it == m_characters.constEnd() || size < 8 || size > kLargestSide)
+            return false;
+        const QByteArray png = GlyphTemplate::png(it->word, size);
+        return !png.isEmpty() && write(target, png);
+    }
+
     bool animation(const QString &stem, const QString &target)
+    {
+        loadCharacters();
+        const auto it = m_characters.constFind(stem);
+        if (it == m_characters.constEnd())
+            return write(target, DemoGif::strokes(DemoGif::standInStrokes()));
+        return write(target, DemoGif::strokes(it->strokes, it->templateSize));
+    }
+
+    // The characters of the education demo data and of the application's trial words, read
+    // once.
+    void loadCharacters()
     {
         if (!m_charactersLoaded) {
             const QString education = QDir(m_dataDir).filePath(QStringLiteral("education"));
@@ -155,10 +187,6 @@ private:
             }
             m_charactersLoaded = true;
         }
-        const auto it = m_characters.constFind(stem);
-        if (it == m_characters.constEnd())
-            return write(target, DemoGif::strokes(DemoGif::standInStrokes()));
-        return write(target, DemoGif::strokes(it->strokes, it->templateSize));
     }
 
     QString m_dataDir;

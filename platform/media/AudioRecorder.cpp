@@ -69,11 +69,24 @@ bool AudioRecorder::record()
 {
     if (m_stream)
         return true;
+    // The capture starts before the file is touched: an input that is missing or cannot be
+    // opened leaves an earlier recording at the path as it was.
     PcmDevices *devices = PcmDevices::shared();
-    if (!devices || !devices->hasInput() || !prepareToRecord())
+    std::unique_ptr<PcmStream> stream;
+    if (devices && devices->hasInput())
+        stream = devices->record(kSampleRate, [this](const QByteArray &pcm) { append(pcm); });
+    if (!stream || !prepareToRecord()) {
+        if (stream)
+            stream->stop();
+        // A header written by an earlier prepareToRecord() is no recording.
+        if (m_file.isOpen()) {
+            m_file.close();
+            m_file.remove();
+        }
         return false;
-    m_stream = devices->record(kSampleRate, [this](const QByteArray &pcm) { append(pcm); });
-    return m_stream != nullptr;
+    }
+    m_stream = std::move(stream);
+    return true;
 }
 
 void AudioRecorder::append(const QByteArray &pcm)

@@ -11,8 +11,9 @@ class PcmStream;
 // Records the default input as linear PCM (16-bit, one channel, 44100 Hz) into a Core Audio
 // file (".caf") at a path; a new recording replaces the file. The sizes in the file's header
 // are written when the recording stops, so a file cut off by a crash still reads as a CAF
-// of unknown length. Without an input device record() answers false and writes nothing.
-// Main thread.
+// of unknown length. Without an input device, or with one that cannot be opened, record()
+// answers false and writes nothing (a file already at the path stays; a header that
+// prepareToRecord() wrote is removed). Main thread.
 class AudioRecorder {
 public:
     static constexpr int kSampleRate = 44100;
@@ -25,7 +26,8 @@ public:
     QString path() const { return m_path; }
     // Opens the file and writes the header; false when the file cannot be written.
     bool prepareToRecord();
-    // Starts the capture (preparing first when needed); false without an input device.
+    // Starts the capture, then prepares the file when it was not prepared; false when no
+    // input delivers (none, or it cannot be opened).
     bool record();
     // Ends the capture and completes the file's header.
     void stop();

@@ -7,16 +7,25 @@
 
 #include "devserver/services/DemoGif.h"
 #include "devserver/services/DemoWav.h"
+#include "devserver/services/GlyphTemplate.h"
 #include "devserver/services/MediaService.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringDecoder>
 #include <QSet>
 #include <QtEndian>
+
+#include <functional>
 
 using devserver::DemoGif;
 using devserver::MediaService;
@@ -239,6 +248,127 @@ TEST_F(MediaServiceTest, TheAnimationOfAKnownCharacterWritesItsStrokes)
     // A code the data does not know gets the stand-in character.
     const HttpResult unknown = client.get(media("education", "gif/W-NONE.gif"));
     EXPECT_TRUE(unknown.body == DemoGif::strokes(DemoGif::standInStrokes()));
+}
+
+// A tracing template's ink: the glyph's grey, told from the white paper and the light red
+// grid by being dark and colourless.
+bool isInk(QRgb c)
+{
+    return qRed(c) < 180 && qAbs(qRed(c) - qGreen(c)) < 12 && qAbs(qGreen(c) - qBlue(c)) < 12;
+}
+
+// Ink as a 64 × 64 mask over its own bounding box, so that two drawings of one character
+// compare whatever their size and place.
+QList<bool> normalisedInk(const QImage &image, const std::function<bool(QRgb)> &ink)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ink(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    QList<bool> mask(64 * 64, false);
+    if (box.isEmpty())
+        return mask;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            mask[y * 64 + x] = ink(image.pixel(box.left() + (x * 2 + 1) * box.width() / 128,
+                                               box.top() + (y * 2 + 1) * box.height() / 128));
+    return mask;
+}
+
+double overlap(const QList<bool> &a, const QList<bool> &b)
+{
+    int both = 0, either = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either ? double(both) / either : 0;
+}
+
+// The character drawn by Qt's own text rendering in the same font, black on white.
+QList<bool> referenceGlyph(const QString &character)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(300);
+    QPainterPath path;
+    path.addText(50, 320, font, character);
+    painter.fillPath(path, Qt::black);
+    painter.end();
+    return normalisedInk(image, [](QRgb c) { return qGray(c) < 128; });
+}
+
+// Every demo character's tracing template is its glyph (not a gradient): its ink matches
+// the character as Qt draws it better than any other demo character does, and every point
+// of its strokes lies on that ink, so a person tracing the template follows the strokes.
+TEST_F(MediaServiceTest, EachCharactersTracingTemplateIsItsGlyphWithItsStrokesOnTheInk)
+{
+    if (devserver::GlyphTemplate::fontFile().isEmpty())
+        GTEST_SKIP() << "no CJK font (fonts-noto-cjk) on this machine";
+    QVariantList words = QJsonDocument::fromJson([] {
+        QFile f(QDir(QStringLiteral(ANLAN_DEVSERVER_DATA)).filePath("education/literacy/words.json"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }()).toVariant().toMap().value("words").toList();
+    QFile trial(MediaService::trialWordsFile());
+    ASSERT_TRUE(trial.open(QIODevice::ReadOnly));
+    QStringDecoder gb18030("GB18030");
+    const QString trialText = gb18030.decode(trial.readAll());
+    words += QJsonDocument::fromJson(trialText.toUtf8()).toVariant().toList();
+    ASSERT_EQ(words.size(), 24);
+
+    QHash<QString, QList<bool>> references;
+    for (const QVariant &w : std::as_const(words)) {
+        const QString character = w.toMap().value("word").toString();
+        if (!references.contains(character))
+            references.insert(character, referenceGlyph(character));
+    }
+    for (const QVariant &w : std::as_const(words)) {
+        const QVariantMap word = w.toMap();
+        const QString character = word.value("word").toString();
+        SCOPED_TRACE(qPrintable(word.value("wordCode").toString() + " " + character));
+        QString address;
+        for (const QVariant &image : word.value("imageInfos").toList())
+            if (image.toMap().value("IMAGETYPE") == "1")
+                address = image.toMap().value("IMAGEURL").toString();
+        ASSERT_TRUE(address.startsWith("upload/")) << qPrintable(address);
+        const HttpResult got = client.get(server().url("education", address));
+        ASSERT_EQ(got.status, 200);
+        const QImage image = QImage::fromData(got.body, "PNG");
+        ASSERT_EQ(image.size(), QSize(600, 600));
+
+        int ink = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x)
+                ink += isInk(image.pixel(x, y));
+        EXPECT_GT(ink, 600 * 600 / 60) << "too little ink to trace";
+        EXPECT_LT(ink, 600 * 600 / 3) << "not a character's outline";
+
+        const QList<bool> drawn = normalisedInk(image, isInk);
+        const double own = overlap(drawn, references.value(character));
+        EXPECT_GT(own, 0.8) << "the template does not show " << qPrintable(character);
+        for (auto it = references.cbegin(); it != references.cend(); ++it) {
+            if (it.key() != character) {
+                EXPECT_GT(own, overlap(drawn, it.value())) << "the template looks more like " << qPrintable(it.key());
+            }
+        }
+
+        for (const QVariant &stroke : word.value("strokeOrderInfos").toList()) {
+            const DemoGif::Stroke points = DemoGif::parseCoordinates(stroke.toMap().value("COORDINATES").toString());
+            ASSERT_FALSE(points.isEmpty());
+            for (const QPointF &p : points) {
+                const QPoint px = p.toPoint();
+                ASSERT_TRUE(QRect(0, 0, 600, 600).contains(px));
+                EXPECT_TRUE(isInk(image.pixel(px)))
+                    << qPrintable(stroke.toMap().value("STROKENAME").toString()) << " leaves the ink at " << px.x() << "_"
+                    << px.y();
+            }
+        }
+    }
+
 }
 
 TEST(DemoGifTest, TraceTextsGiveThePointsTheApplicationReads)

@@ -132,8 +132,19 @@ void DrawerView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
+    // Where the finger lifts ends the stroke: the last movement seen can lie a few points
+    // short of it (moves are merged while the screen is busy). A tap without movement stays
+    // an empty stroke.
+    if (!m_pointArray.isEmpty()) {
+        const QString lifted = pointText(event->position());
+        if (m_pointArray.last() != lifted) {
+            m_beginPoint = event->position();
+            m_pointArray.append(lifted);
+        }
+    }
     m_lineArray.append(m_pointArray);
     m_pointArray.clear();
+    update();
 }
 
 bool DrawerView::event(QEvent *event)

@@ -1,6 +1,7 @@
 #include "teaching/literacy/LearnViewController.h"
 
 #include "account/OAAcountTool.h"
+#include "core/BaseNavigationController.h"
 #include "data/DOVDataService.h"
 #include "data/OrderedParams.h"
 #include "data/ServerConfig.h"
@@ -159,7 +160,7 @@ void LearnViewController::viewWillAppear(bool animated)
 void LearnViewController::backAction()
 {
     if (platform::NavigationController *nav = navigationController()) {
-        nav->navigationBar()->setBackgroundImage(platform::Images::named(QStringLiteral("title背景.png")));
+        BaseNavigationController::restoreBarBackground(nav);
         nav->popViewControllerAnimated(true);
     }
 }

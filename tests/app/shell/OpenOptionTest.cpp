@@ -9,6 +9,7 @@
 #include "payment/TransformDetailViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/BuyPromptDemoViewController.h"
+#include "shell/RootViewController.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
@@ -18,8 +19,11 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -120,6 +124,61 @@ TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStac
     ScreenDriver::tap(ScreenDriver::findByName("cancelButton", prompt));
     ScreenDriver::settle();
     EXPECT_TRUE(testsupport::waitFor([&] { return prompt.isNull() && guarded.isNull(); }));
+}
+
+// Every screen opened by name sits over the home: its way back, pressed with the mouse,
+// shows the home again (the donation's menu button opened the left menu instead).
+TEST_F(OpenOptionTest, TheWayBackOfAScreenOpenedByNameReturnsToTheHome)
+{
+    ASSERT_TRUE(AppDelegate::shared().applicationDidFinishLaunchingWithOptions({}));
+    ScreenDriver::settle();
+    ASSERT_TRUE(testsupport::waitFor([] { return dynamic_cast<RootViewController *>(ScreenDriver::visibleScreen()); }));
+    ScreenDriver::activateWindow();
+    const auto barButton = [](platform::ViewController *screen) -> QWidget * {
+        return screen->navigationItem()->leftBarButtonItem() ? screen->navigationItem()->leftBarButtonItem()->button()
+                                                             : nullptr;
+    };
+    const struct {
+        const char *name;
+        std::function<QWidget *(platform::ViewController *)> wayBack;
+    } cases[] = {
+        {"recharge", barButton},
+        {"donation", [](platform::ViewController *s) { return ScreenDriver::findByName("menuButton", s->view()); }},
+        {"BubbleDemo", barButton},
+        {"levels", barButton},
+        {"statement", barButton},
+        {"book-detail",
+         [](platform::ViewController *s) -> QWidget * {
+             auto *detail = dynamic_cast<BookDetailViewController *>(s);
+             return detail ? detail->leftButton() : nullptr;
+         }},
+        {"buy-prompt",
+         [](platform::ViewController *s) -> QWidget * {
+             auto *caller = dynamic_cast<BuyPromptDemoViewController *>(s);
+             return caller && caller->prompt() ? ScreenDriver::findByName("cancelButton", caller->prompt()) : nullptr;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenOption::open(c.name));
+        ASSERT_TRUE(testsupport::waitFor([] { return !dynamic_cast<RootViewController *>(ScreenDriver::visibleScreen()); }));
+        ScreenDriver::settle();
+        platform::ViewController *screen = ScreenDriver::visibleScreen();
+        QWidget *back = c.wayBack(screen);
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([back] { return back->isVisible(); }));
+        ScreenDriver::click(back);
+        ScreenDriver::settle();
+        EXPECT_TRUE(testsupport::waitFor([] { return dynamic_cast<RootViewController *>(ScreenDriver::visibleScreen()); }))
+            << "the home is not shown";
+        EXPECT_EQ(AppDelegate::shared().drawerController()->openSide(), platform::DrawerController::Side::None) << "a side menu opened";
+        // Whatever is left over goes before the next case.
+        if (platform::ViewController *top = ScreenDriver::window()->topPresentedViewController();
+            top && top->presentingViewController())
+            top->dismissViewControllerAnimated(false);
+        AppDelegate::shared().drawerController()->closeDrawerAnimated(false);
+        ScreenDriver::settle();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "teaching/ModuleListViewController.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -146,6 +147,36 @@ TEST_F(ModuleListViewControllerTest, ATileOpensTheColumnListOfItsModule)
     EXPECT_EQ(columns->moduleCode(), QVariant("M02"));
     EXPECT_EQ(columns->moduleModel(), grid->dataList().at(1)) << "the same record";
     EXPECT_TRUE(waitFor([&] { return columns->title() == "识字启蒙"; }));
+}
+
+// The bar as a person sees it: its colour at the top of its middle, above the title.
+QColor barColour(platform::NavigationController *nav)
+{
+    platform::NavigationBar *bar = nav->navigationBar();
+    return bar->grab().toImage().pixelColor(bar->width() / 2, 3);
+}
+
+bool isGreen(const QColor &c) { return c.green() > c.red() + 60; }
+bool isRed(const QColor &c) { return c.red() > c.green() + 60; }
+
+// The column list paints the bar green; back on the hub, the hub's own red bar shows again.
+TEST_F(ModuleListViewControllerTest, TheHubShowsItsOwnBarAgainAfterAColumnList)
+{
+    openHub();
+    ASSERT_TRUE(waitForTiles(0, 4));
+    const QColor before = barColour(nav);
+    EXPECT_TRUE(isRed(before)) << qPrintable(before.name());
+    ScreenDriver::click(hub->views().first()->cellForItemAtIndexPath({0, 1}));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ColumnListViewController *>(top()) != nullptr; }));
+    auto *columns = qobject_cast<ColumnListViewController *>(top());
+    testsupport::settle(50);
+    EXPECT_TRUE(isGreen(barColour(nav))) << qPrintable(barColour(nav).name());
+    ScreenDriver::click(columns->backButton());
+    ASSERT_TRUE(waitFor([&] { return top() == hub; }));
+    testsupport::settle(50);
+    const QColor after = barColour(nav);
+    EXPECT_TRUE(isRed(after)) << "the hub shows a column's colour: " << qPrintable(after.name());
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

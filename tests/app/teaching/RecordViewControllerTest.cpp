@@ -63,6 +63,14 @@ protected:
         file.write(platform::AudioRecorder::cafHeader(44100, 88200) + QByteArray(88200, '\0'));
     }
 
+    // A microphone for the screen: PulseAudio of the test's own with its pipe as the input
+    // (it delivers only what the test writes into it).
+    void withMicrophone()
+    {
+        ASSERT_TRUE(pulse.start(true)) << qPrintable(pulse.errorText());
+    }
+
+    testsupport::PulseAudioServer pulse;
     std::shared_ptr<ContentModel> item;
     QPointer<RecordViewController> recorder;
 };
@@ -82,10 +90,11 @@ TEST_F(RecordViewControllerTest, ShowsTheItemAndItsRecordingFile)
     EXPECT_FALSE(recorder->isPlay());
 }
 
-// Without a sound device the recorder cannot start; the clock runs all the same and the
-// question follows the stop. Keeping marks the item (a new row); throwing away clears it.
+// With a microphone that stays quiet the clock runs and the question follows the stop.
+// Keeping marks the item (a new row); throwing away clears it.
 TEST_F(RecordViewControllerTest, TheClockAndTheQuestionRunAndTheAnswerDecidesTheFlag)
 {
+    withMicrophone();
     openRecorder();
     ScreenDriver::tap(recorder->recordButton());
     EXPECT_TRUE(recorder->isRecord());
@@ -116,6 +125,7 @@ TEST_F(RecordViewControllerTest, TheClockAndTheQuestionRunAndTheAnswerDecidesThe
 // A new recording of an item with a kept one, thrown away, takes the earlier one too.
 TEST_F(RecordViewControllerTest, ThrowingAwayANewRecordingTakesTheEarlierOneToo)
 {
+    withMicrophone();
     openRecorder();
     keepEarlierRecording();
     DOVDataBase::shareInstanceDB()->insertContentModel(*item, "Y", "Y", "N");
@@ -152,9 +162,55 @@ TEST_F(RecordViewControllerTest, PlayPausesAndPlaysAgainFromTheBeginning)
     EXPECT_EQ(screen->playLabel()->text(), "播放");
 }
 
+// Without any input device the record button says so and nothing is recorded: no clock,
+// no question, no file, and a recording kept earlier stays as it was.
+TEST_F(RecordViewControllerTest, WithoutAMicrophoneTheButtonSaysSoAndSavesNothing)
+{
+    const struct {
+        const char *name;
+        bool earlier;
+    } cases[] = {{"nothing recorded before", false}, {"a recording kept earlier", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openRecorder();
+        QFile::remove(ItemFiles::recordPath(*item));
+        QByteArray before;
+        if (c.earlier) {
+            keepEarlierRecording();
+            DOVDataBase::shareInstanceDB()->insertContentModel(*item, "N", "Y", "N");
+            QFile kept(ItemFiles::recordPath(*item));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            before = kept.readAll();
+        }
+        const QString flagBefore = flag();
+        ScreenDriver::tap(recorder->recordButton());
+        platform::AlertView *told = alertWithMessage("没有可用的麦克风，无法录音");
+        ASSERT_NE(told, nullptr) << "no message";
+        EXPECT_EQ(told->title(), "提示");
+        EXPECT_EQ(told->buttonTitles(), QStringList{"确定"});
+        EXPECT_FALSE(recorder->isRecord());
+        EXPECT_EQ(recorder->recordLabel()->text(), "开始录音");
+        EXPECT_EQ(recorder->recordButton()->backgroundImageName(), "beginRecord.png");
+        clock->advance(3000);
+        EXPECT_EQ(recorder->timeLabel()->text(), "00:00:00") << "no clock runs";
+        ScreenDriver::tap(told->findChild<QWidget *>("alertButton0"));
+        testsupport::settle(50);
+        EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty()) << "no keep-or-discard question";
+        EXPECT_EQ(flag(), flagBefore);
+        if (c.earlier) {
+            QFile kept(ItemFiles::recordPath(*item));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), before) << "the earlier recording was touched";
+        } else {
+            EXPECT_FALSE(QFile::exists(ItemFiles::recordPath(*item))) << "a silent file was saved";
+        }
+    }
+}
+
 // Leaving while recording throws the recording away (no question is left behind).
 TEST_F(RecordViewControllerTest, LeavingWhileRecordingThrowsTheRecordingAway)
 {
+    withMicrophone();
     openRecorder();
     ScreenDriver::tap(recorder->recordButton());
     clock->advance(3000);
@@ -171,8 +227,7 @@ TEST_F(RecordViewControllerTest, LeavingWhileRecordingThrowsTheRecordingAway)
 // recorded into a CAF of 16-bit mono PCM at 44100 Hz that ffprobe reads.
 TEST_F(RecordViewControllerTest, TheMicrophoneIsRecordedIntoACafFile)
 {
-    testsupport::PulseAudioServer pulse;
-    ASSERT_TRUE(pulse.start(true)) << qPrintable(pulse.errorText());
+    withMicrophone();
     openRecorder();
     ScreenDriver::tap(recorder->recordButton());
     ASSERT_NE(recorder->recorder(), nullptr);

@@ -324,12 +324,12 @@ TEST_F(LearnViewControllerTest, PracticeTracesOnThePadOverTheTemplateAndStepsToT
     ScreenDriver::tap(screen->liXiButton());
     ASSERT_TRUE(waitFor([&] { return screen->drawView() && screen->buttonView() && screen->buttonView()->isVisible(); }));
     EXPECT_TRUE(screen->liXiButton()->isSelected());
-    EXPECT_EQ(screen->filePath(), cache("DataCaches", "template-01-600x600.png"));
-    // A 600-pixel template: half scale; 大's first point 120_230 is the target (60, 115).
+    EXPECT_EQ(screen->filePath(), cache("DataCaches", "template-LW01-600x600.png"));
+    // A 600-pixel template: half scale; 大's first point 120_235 is the target (60, 117.5).
     EXPECT_DOUBLE_EQ(screen->drawView()->scale(), 0.5);
     ASSERT_FALSE(screen->drawView()->allDotArray().isEmpty());
     EXPECT_DOUBLE_EQ(screen->drawView()->allDotArray().first().x, 60);
-    EXPECT_DOUBLE_EQ(screen->drawView()->allDotArray().first().y, 115);
+    EXPECT_DOUBLE_EQ(screen->drawView()->allDotArray().first().y, 117.5);
     EXPECT_EQ(screen->modelIndex(), 0);
 
     trace({60, 115}, {240, 115});
@@ -366,6 +366,32 @@ TEST_F(LearnViewControllerTest, PracticeTracesOnThePadOverTheTemplateAndStepsToT
     EXPECT_TRUE(toasts().contains("没有字了"));
     EXPECT_TRUE(screen->tipsView()->isVisible());
     EXPECT_EQ(screen->lastSelectIndex(), 2);
+}
+
+// A traced line ends where the mouse was let go, even when the last movement the pad saw
+// lies short of it; a press let go without moving stays an empty stroke.
+TEST_F(LearnViewControllerTest, ATracedStrokeEndsWhereThePointerWasReleased)
+{
+    openWords(demoWords().mid(0, 1));
+    ASSERT_TRUE(waitForWords(1));
+    ScreenDriver::tap(screen->liXiButton());
+    ASSERT_TRUE(waitFor([&] { return screen->drawView() && screen->drawView()->isVisible(); }));
+    DrawerView *pad = screen->drawView();
+    ScreenDriver::activateWindow();
+    ScreenDriver::pressAt(pad, {60, 117});
+    for (const QPoint p : {QPoint(90, 117), QPoint(130, 118), QPoint(170, 118)})
+        ScreenDriver::moveTo(pad, p);
+    ScreenDriver::releaseAt(pad, {177, 118}); // 7 points on from the last movement
+    ASSERT_EQ(pad->lineArray().size(), 1);
+    const QStringList stroke = pad->lineArray().first();
+    ASSERT_FALSE(stroke.isEmpty());
+    EXPECT_EQ(stroke.last(), "{177, 118}") << "the stroke stops short at " << qPrintable(stroke.last());
+    EXPECT_EQ(stroke.size(), 4);
+
+    ScreenDriver::pressAt(pad, {100, 100});
+    ScreenDriver::releaseAt(pad, {100, 100});
+    ASSERT_EQ(pad->lineArray().size(), 2);
+    EXPECT_TRUE(pad->lineArray().last().isEmpty());
 }
 
 TEST_F(LearnViewControllerTest, TheStrokeOrderTabAnimatesTheCharactersGif)

@@ -39,12 +39,12 @@ TEST_F(WordDetailModelTest, TheDemoCharacterConvertsWithEveryAddressJoinedToTheB
     ASSERT_EQ(word->strokeOrderInfos.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(JsonValue::intValue(word->strokeOrderInfos.at(i)->STROKEORDER()), i + 1);
-    EXPECT_TRUE(text(word->strokeOrderInfos.at(0)->COORDINATES()).startsWith("120_230;"));
+    EXPECT_TRUE(text(word->strokeOrderInfos.at(0)->COORDINATES()).startsWith("120_235;"));
 
     ASSERT_EQ(word->imageInfos.size(), 3);
     EXPECT_EQ(text(word->imagesOfType("3").value(0)->IMAGEURL()), base + "upload/images/word-01-300x300.png");
     EXPECT_EQ(text(word->imagesOfType("2").value(0)->IMAGEURL()), base + "upload/gif/LW01.gif");
-    EXPECT_EQ(text(word->imagesOfType("1").value(0)->IMAGEURL()), base + "upload/images/template-01-600x600.png");
+    EXPECT_EQ(text(word->imagesOfType("1").value(0)->IMAGEURL()), base + "upload/images/template-LW01-600x600.png");
 }
 
 TEST_F(WordDetailModelTest, RepliesOfEveryShapeConvertWithoutCrashing)
