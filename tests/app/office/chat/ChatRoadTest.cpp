@@ -294,7 +294,7 @@ TEST_F(ChatRoadTest, AFiveThousandCharacterMessageIsShownToItsLastLine)
     ScreenDriver::settle();
     platform::TableView *table = chat->tableView();
     for (int i = 0; i < 100 && table->contentOffset() != table->maximumOffset(); ++i)
-        ScreenDriver::wheelAt(table, table->rect().center(), -120);
+        ScreenDriver::wheelAt(table, table->rect().center(), -120 * 5);
     EXPECT_EQ(table->contentOffset(), table->maximumOffset());
 
     BubbleTextView *text = bubbleTextOf(table->cellForRowAtIndexPath({0, 0}));
