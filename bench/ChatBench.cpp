@@ -1,6 +1,8 @@
 // The chat: a conversation of 10 and of 5,000 archived messages (a tenth of them pictures)
 // opened and shown at its last row, a new message arriving in an open conversation of each
-// size, and a 60-second voice clip encoded and decoded.
+// size, and a 60-second voice clip encoded and decoded. The two conversation benchmarks time
+// each iteration on the wall clock and report, at 5,000 messages, the median against the
+// median at 10 (x_of_10).
 #include "OfficeBench.h"
 
 #include "office/chat/ChatMessageBody.h"
@@ -15,8 +17,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -39,6 +45,8 @@ QString pictureBody()
     return ChatMessageBody::pictureBody(jpeg);
 }
 
+constexpr qint64 kFirstTime = 1767225600000LL;
+
 void archiveConversation(int n)
 {
     ServerConfig::setChat(QStringLiteral("127.0.0.1"), QStringLiteral("anlan.local"), 1,
@@ -52,7 +60,7 @@ void archiveConversation(int n)
         m.bareJidStr = kPeer;
         m.streamBareJidStr = kMe;
         m.outgoing = i % 2;
-        m.timestampMs = 1767225600000LL + i * 1000LL;
+        m.timestampMs = kFirstTime + i * 1000LL;
         m.body = i % 10 == 9 ? picture : QStringLiteral("第%1条：明天上午九点在三楼会议室开安全工作会[微笑]").arg(i);
         archive->archiveMessage(m);
     }
@@ -76,6 +84,22 @@ ChatViewController *openConversation()
     return chat;
 }
 
+// The median of each benchmark's iterations by conversation size, in milliseconds.
+std::map<std::string, std::map<int, double>> g_medians;
+
+void reportAgainstTen(benchmark::State &state, const std::string &name, int n, std::vector<double> times)
+{
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    g_medians[name][n] = median;
+    state.counters["median_ms"] = median;
+    const auto ten = g_medians[name].find(10);
+    if (n != 10 && ten != g_medians[name].end() && ten->second > 0)
+        state.counters["x_of_10"] = median / ten->second;
+}
+
 void closeConversation()
 {
     platform::Application::sharedApplication().window()->setRootViewController(nullptr);
@@ -87,17 +111,22 @@ void BM_ConversationOpenedAtItsEnd(benchmark::State &state)
     const int n = int(state.range(0));
     Home home;
     archiveConversation(n);
+    std::vector<double> times;
     for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
         ChatViewController *chat = openConversation();
-        if (chat->messages().size() != n)
-            state.SkipWithError("the conversation is not whole");
+        times.push_back(double(wall.nsecsElapsed()) / 1e6);
+        if (chat->messages().isEmpty() || chat->messages().last().timestampMs != kFirstTime + (n - 1) * 1000LL)
+            state.SkipWithError("the conversation does not end with its last message");
         state.PauseTiming();
         closeConversation();
         state.ResumeTiming();
     }
     state.counters["messages"] = n;
+    reportAgainstTen(state, "open", n, times);
 }
-BENCHMARK(BM_ConversationOpenedAtItsEnd)->Arg(10)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConversationOpenedAtItsEnd)->Arg(10)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MessageArrivesInAnOpenConversation(benchmark::State &state)
 {
@@ -106,20 +135,28 @@ void BM_MessageArrivesInAnOpenConversation(benchmark::State &state)
     archiveConversation(n);
     ChatViewController *chat = openConversation();
     platform::XmppMessageArchivingStorage *archive = AppDelegate::shared().xmppMessageArchivingCoreDataStorage();
-    qint64 t = 1767225600000LL + n * 1000LL;
+    qint64 t = kFirstTime + n * 1000LL;
+    std::vector<double> times;
+    int i = 0;
     for (auto _ : state) {
         platform::XmppArchivedMessage m;
         m.bareJidStr = kPeer;
         m.streamBareJidStr = kMe;
         m.timestampMs = t += 1000;
-        m.body = QStringLiteral("新消息");
+        m.body = QStringLiteral("新消息%1").arg(++i);
+        QElapsedTimer wall;
+        wall.start();
         archive->archiveMessage(m); // the screen refreshes on the archive's change
         chat->tableView()->repaint();
+        times.push_back(double(wall.nsecsElapsed()) / 1e6);
+        if (chat->messages().last().body != m.body)
+            state.SkipWithError("the new message is not the last");
     }
-    state.counters["messages"] = double(chat->messages().size());
+    state.counters["messages_read"] = double(chat->messages().size());
+    reportAgainstTen(state, "arrive", n, times);
     closeConversation();
 }
-BENCHMARK(BM_MessageArrivesInAnOpenConversation)->Arg(10)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MessageArrivesInAnOpenConversation)->Arg(10)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 QByteArray tone(qint64 samples)
 {

@@ -73,24 +73,23 @@ void TabbarItem::setIsSelected(bool selected)
 void TabbarItem::setBadgeValue(const QString &value)
 {
     m_badgeValue = value;
-    update();
-    // The badge belongs to drawing; keep it current even before the next paint.
+    // The badge follows its value at once; a badge not made yet is made for a value to show.
     if (m_bdgeLabel || !value.isNull())
-        repaint();
+        keepBadge();
 }
 
-void TabbarItem::paintEvent(QPaintEvent *)
+void TabbarItem::keepBadge()
 {
+    const QFont f = badgeFont();
     if (!m_bdgeLabel) {
+        // Its looks are set once: a style sheet or font set again asks for another paint.
         m_bdgeLabel = new QLabel(this);
         m_bdgeLabel->setObjectName(QStringLiteral("bdgeLabel"));
         m_bdgeLabel->setGeometry(65, 5, 18, 18);
+        m_bdgeLabel->setFont(f);
+        m_bdgeLabel->setAlignment(Qt::AlignCenter);
+        m_bdgeLabel->setStyleSheet(QStringLiteral("QLabel{background:red;color:white;border-radius:9px;}"));
     }
-    QFont f = platform::Fonts::system(11);
-    f.setBold(false);
-    m_bdgeLabel->setFont(f);
-    m_bdgeLabel->setAlignment(Qt::AlignCenter);
-    m_bdgeLabel->setStyleSheet(QStringLiteral("QLabel{background:red;color:white;border-radius:9px;}"));
     if (m_badgeValue.isNull()) {
         m_bdgeLabel->hide();
         return;
@@ -100,6 +99,21 @@ void TabbarItem::paintEvent(QPaintEvent *)
     m_bdgeLabel->setText(m_badgeValue);
     m_bdgeLabel->show();
     m_bdgeLabel->raise();
+}
+
+QFont TabbarItem::badgeFont()
+{
+    QFont f = platform::Fonts::system(11);
+    f.setBold(false);
+    return f;
+}
+
+void TabbarItem::paintEvent(QPaintEvent *)
+{
+    // The badge is made at the first drawing; after that it changes only with its value,
+    // never while painting.
+    if (!m_bdgeLabel)
+        keepBadge();
 }
 
 void TabbarItem::mouseReleaseEvent(QMouseEvent *event)

@@ -44,6 +44,9 @@ protected:
 private:
     void initSubViews();
     void setTitleColor(const QColor &c);
+    // Makes the badge when missing and brings it to the current value.
+    void keepBadge();
+    static QFont badgeFont();
 
     QLabel *m_imageView = nullptr;
     QLabel *m_titleLabel = nullptr;

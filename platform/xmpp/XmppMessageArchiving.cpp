@@ -66,7 +66,10 @@ void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlE
     if (!delay.isNull()) {
         const QDateTime stamp =
             QDateTime::fromString(delay.attribute(QStringLiteral("stamp")), Qt::ISODateWithMs);
-        if (stamp.isValid())
+        // A message kept for later delivery carries the time it was sent. A stamp later than
+        // the arrival comes from a wrong clock: filed there, the message would stay below
+        // every one that arrives after it, so it is filed at its arrival.
+        if (stamp.isValid() && stamp.toMSecsSinceEpoch() < time)
             time = stamp.toMSecsSinceEpoch();
     }
     XmppArchivedMessage a;

@@ -14,7 +14,9 @@ class XmppMessageArchivingStorage;
 // recognised (by its id, or by coming from one's own nickname) and not archived again.
 // Errors, headlines and room invitations are not archived. A message the server delivers
 // again (stream management keeps unacknowledged ones across a dropped connection and
-// hands them over once more) is archived once.
+// hands them over once more) is archived once. A received message is filed at its delay
+// stamp when it has one earlier than its arrival (delivered from the server's offline
+// store), else at its arrival.
 class XmppMessageArchiving : public XmppModule {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -109,17 +111,49 @@ QList<XmppArchivedContact> XmppMessageArchivingStorage::contacts(const QString &
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::messages(const QString &bareJid,
                                                                  const QString &stream) const
 {
+    return read(QStringLiteral("ORDER BY ZTIMESTAMP ASC, Z_PK ASC"), bareJid, stream, {});
+}
+
+QList<XmppArchivedMessage> XmppMessageArchivingStorage::lastMessages(const QString &bareJid, const QString &stream,
+                                                                     int limit) const
+{
+    QList<XmppArchivedMessage> list =
+        read(QStringLiteral("ORDER BY ZTIMESTAMP DESC, Z_PK DESC LIMIT ?"), bareJid, stream, {limit});
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
+QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesBefore(const QString &bareJid, const QString &stream,
+                                                                       const XmppArchivedMessage &first,
+                                                                       int limit) const
+{
+    QList<XmppArchivedMessage> list =
+        read(QStringLiteral("AND (ZTIMESTAMP, Z_PK) < (?, ?) ORDER BY ZTIMESTAMP DESC, Z_PK DESC LIMIT ?"), bareJid,
+             stream, {first.timestampMs, first.pk, limit});
+    std::reverse(list.begin(), list.end());
+    return list;
+}
+
+QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesArchivedAfter(const QString &bareJid,
+                                                                              const QString &stream,
+                                                                              qint64 pk) const
+{
+    return read(QStringLiteral("AND Z_PK > ? ORDER BY ZTIMESTAMP ASC, Z_PK ASC"), bareJid, stream, {pk});
+}
+
+QList<XmppArchivedMessage> XmppMessageArchivingStorage::read(const QString &rest, const QString &bareJid,
+                                                             const QString &stream, const QVariantList &values) const
+{
     QList<XmppArchivedMessage> list;
     SqliteConnection *c = db();
     if (!c)
         return list;
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZBAREJIDSTR, ZBODY, ZTIMESTAMP, ZOUTGOING, "
                                        "ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR FROM %1 "
-                                       "WHERE ZBAREJIDSTR = ? AND (? = '' OR ZSTREAMBAREJIDSTR = ?) "
-                                       "ORDER BY ZTIMESTAMP ASC, Z_PK ASC")
-                            .arg(messageTable()));
+                                       "WHERE ZBAREJIDSTR = ? AND (? = '' OR ZSTREAMBAREJIDSTR = ?) %2")
+                            .arg(messageTable(), rest));
     const QString s = stream.isNull() ? QStringLiteral("") : stream;
-    if (!q || !q->bindAll({bareJid, s, s}))
+    if (!q || !q->bindAll(QVariantList{bareJid, s, s} + values))
         return list;
     while (q->step() == SqliteStatement::Step::Row) {
         XmppArchivedMessage m;

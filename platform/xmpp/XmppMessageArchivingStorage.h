@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
 namespace platform {
@@ -48,9 +49,18 @@ public:
 
     // All contacts, the least recently active first.
     QList<XmppArchivedContact> contacts(const QString &streamBareJid = QString()) const;
-    // One conversation's messages, oldest first.
+    // One conversation's messages, oldest first (by time, then by order of archiving).
     QList<XmppArchivedMessage> messages(const QString &bareJid,
                                         const QString &streamBareJid = QString()) const;
+    // Parts of a conversation in the same order, read through the conversation's index so
+    // that a long one costs no more than a short one: its latest messages (at most limit);
+    // the limit messages just before a message; the messages archived after the one with
+    // the given row key (pk), wherever their time puts them.
+    QList<XmppArchivedMessage> lastMessages(const QString &bareJid, const QString &streamBareJid, int limit) const;
+    QList<XmppArchivedMessage> messagesBefore(const QString &bareJid, const QString &streamBareJid,
+                                              const XmppArchivedMessage &first, int limit) const;
+    QList<XmppArchivedMessage> messagesArchivedAfter(const QString &bareJid, const QString &streamBareJid,
+                                                     qint64 pk) const;
 
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -60,6 +70,10 @@ signals:
 
 private:
     SqliteConnection *db() const;
+    // The conversation's messages that the rest of the statement (conditions, order, limit)
+    // with its values selects.
+    QList<XmppArchivedMessage> read(const QString &rest, const QString &bareJid, const QString &stream,
+                                    const QVariantList &values) const;
     mutable std::unique_ptr<SqliteConnection> m_db;
 };
 

@@ -261,18 +261,57 @@ void ChatViewController::dataBinding()
     if (m_storage)
         connect(m_storage, &platform::XmppMessageArchivingStorage::changed, this,
                 &ChatViewController::controllerDidChangeContent);
-    controllerDidChangeContent();
-}
-
-void ChatViewController::controllerDidChangeContent()
-{
-    platform::XmppStream *stream = AppDelegate::shared().xmppStream();
-    m_messages = m_storage ? m_storage->messages(peer(), stream ? stream->myJID().bare() : QString())
-                           : QList<XmppArchivedMessage>();
+    m_messages = m_storage ? m_storage->lastMessages(peer(), streamJid(), kPageSize) : QList<XmppArchivedMessage>();
+    m_hasOlder = m_messages.size() == kPageSize;
+    for (const XmppArchivedMessage &m : std::as_const(m_messages))
+        m_lastPk = qMax(m_lastPk, m.pk);
     creatLabelArray();
     if (m_table)
         m_table->reloadData();
     scrollToLastRow();
+    loadOlderNearTop();
+}
+
+QString ChatViewController::streamJid()
+{
+    platform::XmppStream *stream = AppDelegate::shared().xmppStream();
+    return stream ? stream->myJID().bare() : QString();
+}
+
+void ChatViewController::controllerDidChangeContent()
+{
+    // Only what was archived since the last look is read; a change of another conversation
+    // changes nothing here.
+    const QList<XmppArchivedMessage> fresh =
+        m_storage ? m_storage->messagesArchivedAfter(peer(), streamJid(), m_lastPk) : QList<XmppArchivedMessage>();
+    if (fresh.isEmpty())
+        return;
+    const auto before = [](const XmppArchivedMessage &a, const XmppArchivedMessage &b) {
+        return a.timestampMs != b.timestampMs ? a.timestampMs < b.timestampMs : a.pk < b.pk;
+    };
+    for (const XmppArchivedMessage &m : fresh) {
+        m_lastPk = qMax(m_lastPk, m.pk);
+        const auto at = std::upper_bound(m_messages.cbegin(), m_messages.cend(), m, before);
+        const int i = int(at - m_messages.cbegin());
+        // One that goes before every message read, while older ones are still unread, is
+        // read with them when the person scrolls up.
+        if (i == 0 && m_hasOlder)
+            continue;
+        m_messages.insert(i, m);
+        m_layouts.insert(i, rowLayout(m));
+        m_rowHeights.insert(i, m_layouts.at(i).rowHeight);
+    }
+    if (m_table)
+        m_table->reloadData();
+    scrollToLastRow();
+}
+
+ChatRowLayout ChatViewController::rowLayout(const XmppArchivedMessage &m)
+{
+    const ChatRowLayout::Kind kind = kindOf(m.body);
+    // Media rows have fixed places: only text is measured.
+    const QSize textSize = kind == ChatRowLayout::Kind::Text ? m_bubbles.sizeFor(m.body) : QSize();
+    return ChatRowLayout::make(m.body, kind, m.outgoing, screenWidth(), textSize);
 }
 
 void ChatViewController::creatLabelArray()
@@ -281,15 +320,51 @@ void ChatViewController::creatLabelArray()
     m_layouts.clear();
     m_rowHeights.reserve(m_messages.size());
     m_layouts.reserve(m_messages.size());
-    const int W = screenWidth();
     for (const XmppArchivedMessage &m : std::as_const(m_messages)) {
-        const ChatRowLayout::Kind kind = kindOf(m.body);
-        // Media rows have fixed places: only text is measured.
-        const QSize textSize = kind == ChatRowLayout::Kind::Text ? m_bubbles.sizeFor(m.body) : QSize();
-        m_layouts.append(ChatRowLayout::make(m.body, kind, m.outgoing, W, textSize));
+        m_layouts.append(rowLayout(m));
         m_rowHeights.append(m_layouts.last().rowHeight);
     }
 }
+
+void ChatViewController::loadOlderNearTop()
+{
+    if (!m_table || !m_storage || m_loadingOlder || m_messages.isEmpty())
+        return;
+    m_loadingOlder = true;
+    // Two screens above the top of the screen: a drag, never longer than the screen, stays
+    // within rows already read, and the next read happens when it comes to rest.
+    const int wanted = 2 * m_table->height();
+    int above = m_table->contentOffset().y();
+    int added = 0;
+    while (m_hasOlder && above + added < wanted) {
+        const QList<XmppArchivedMessage> older =
+            m_storage->messagesBefore(peer(), streamJid(), m_messages.first(), kPageSize);
+        m_hasOlder = older.size() == kPageSize;
+        for (int i = int(older.size()) - 1; i >= 0; --i) {
+            const XmppArchivedMessage &m = older.at(i);
+            m_lastPk = qMax(m_lastPk, m.pk);
+            m_messages.prepend(m);
+            m_layouts.prepend(rowLayout(m));
+            m_rowHeights.prepend(m_layouts.first().rowHeight);
+            added += m_layouts.first().rowHeight;
+        }
+    }
+    if (added > 0) {
+        // The rows on screen stay where they were: the offset grows by what came above.
+        const QPoint offset = m_table->contentOffset();
+        m_table->reloadData();
+        m_table->setContentOffset(QPoint(offset.x(), offset.y() + added));
+    }
+    m_loadingOlder = false;
+}
+
+void ChatViewController::scrollViewDidEndDragging(platform::ScrollView *, bool decelerate)
+{
+    if (!decelerate)
+        loadOlderNearTop();
+}
+
+void ChatViewController::scrollViewDidEndDecelerating(platform::ScrollView *) { loadOlderNearTop(); }
 
 ChatRowLayout::Kind ChatViewController::kindOf(const QString &body)
 {

@@ -24,8 +24,10 @@
 // The conversation: one person or one room. Opened from the address book with a roster user,
 // right after a room was created with its address, or from the recent chats with an archived
 // contact (fromRecently). The history is the message archive's conversation with the peer,
-// oldest first, refreshed on every archive change and scrolled to the last row; rows are
-// built as they come into view and recycled. Text goes out as "chat" (one to one) or
+// oldest first, scrolled to the last row whenever a message joins it; rows are built as they
+// come into view and recycled. It is read a page at a time: on opening, the latest messages
+// and a few screens above them; older ones while the person scrolls towards the top, so a
+// long conversation opens and takes a new message as fast as a short one. Text goes out as "chat" (one to one) or
 // "groupchat" (a room) with the input as typed; the return key sends and never inserts a
 // line break. Pictures and voice clips travel as picture and voice bodies: a picked picture
 // is stretched to 423 x 626 and sent as a JPEG of the lowest quality; hold-to-talk records
@@ -58,9 +60,15 @@ public:
     platform::XmppJID roomJID() const { return m_roomJID; }
     void setRoomJID(const platform::XmppJID &jid) { m_roomJID = jid; }
 
-    // The archived messages shown, oldest first, and their row heights.
+    // Messages read from the archive at a time, as the person scrolls up.
+    static constexpr int kPageSize = 20;
+
+    // The archived messages read so far, oldest first (the latest, and older ones as the
+    // person scrolls up), and their row heights.
     QList<platform::XmppArchivedMessage> messages() const { return m_messages; }
     QList<int> rowHeights() const { return m_rowHeights; }
+    // Whether the archive holds older messages of the conversation than those read.
+    bool hasOlderMessages() const { return m_hasOlder; }
     // The peer's bare address the history is read for and messages go to.
     QString peer() const;
     QString imgageStr() const { return m_imgageStr; }
@@ -98,6 +106,8 @@ public:
     int numberOfRowsInSection(platform::TableView *, int) override { return int(m_messages.size()); }
     platform::TableViewCell *cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
     int heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip) override;
+    void scrollViewDidEndDragging(platform::ScrollView *, bool decelerate) override;
+    void scrollViewDidEndDecelerating(platform::ScrollView *) override;
 
     void imagePickerDidFinishPickingMedia(platform::ImagePickerController *, const QImage &original) override;
     void imagePickerDidCancel(platform::ImagePickerController *) override;
@@ -117,6 +127,12 @@ private:
     void dataBinding();
     void controllerDidChangeContent();
     void creatLabelArray();
+    ChatRowLayout rowLayout(const platform::XmppArchivedMessage &message);
+    // The stream whose archive the conversation is read from.
+    static QString streamJid();
+    // Reads older pages while less than two screens of rows lie above the shown ones,
+    // keeping the shown rows where they are.
+    void loadOlderNearTop();
     // What a body's row shows, decided once per body.
     ChatRowLayout::Kind kindOf(const QString &body);
     void scrollToLastRow();
@@ -136,6 +152,9 @@ private:
     platform::XmppJID m_roomJID;
 
     QList<platform::XmppArchivedMessage> m_messages;
+    bool m_hasOlder = false;
+    qint64 m_lastPk = 0;
+    bool m_loadingOlder = false;
     QList<int> m_rowHeights;
     QList<ChatRowLayout> m_layouts;
     QHash<QString, ChatRowLayout::Kind> m_kinds;

@@ -4,7 +4,9 @@
 
 #include "platform/ui/Images.h"
 #include "platform/ui/ViewTag.h"
+#include "platform/ui/Window.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,6 +22,39 @@ protected:
         MailTest::SetUp();
         storeLogin();
     }
+    // Counts the paints of the window's widgets while it is installed, by widget.
+    struct PaintCounter : QObject {
+        QWidget *window;
+        QMap<QString, int> painted;
+        explicit PaintCounter(QWidget *w) : window(w) { qApp->installEventFilter(this); }
+        ~PaintCounter() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->window() == window) {
+                const QString name = watched->objectName();
+                ++painted[QLatin1String(watched->metaObject()->className())
+                          + (name.isEmpty() ? QString() : QLatin1Char('#') + name)];
+            }
+            return false;
+        }
+        int total() const
+        {
+            int n = 0;
+            for (int c : painted)
+                n += c;
+            return n;
+        }
+    };
+    // Lets the event loop run for a while of real time.
+    static void idle(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
     int selectedCount() const
     {
         int n = 0;
@@ -72,6 +107,22 @@ TEST_F(MainTabBarTest, TouchingTabButtonsLeavesExactlyOneSelected)
         EXPECT_TRUE(items[index]->isSelected());
         EXPECT_EQ(ScreenDriver::visibleScreen(), tabs->viewCtrls()[index]);
     }
+}
+
+// Nothing on an idle office changes, so nothing is painted: a look set again while painting
+// would ask for the next paint and keep a core busy.
+TEST_F(MainTabBarTest, AnIdleOfficeWithItsBadgeShownPaintsNothing)
+{
+    openOffice();
+    ASSERT_TRUE(waitForRows(10));
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_TRUE(waitFor([&] { return !tabs->tabbarItems()[0]->badgeValue().isEmpty(); }));
+    ASSERT_NE(tabs->tabbarItems()[0]->badgeLabel(), nullptr);
+    EXPECT_TRUE(tabs->tabbarItems()[0]->badgeLabel()->isVisible());
+    idle(300); // the last changes are drawn
+    PaintCounter counter(ScreenDriver::window());
+    idle(1000);
+    EXPECT_EQ(counter.total(), 0) << qPrintable(QStringList(counter.painted.keys()).join(QLatin1Char(' ')));
 }
 
 // The inbox's edit bar lies on the tab bar, its buttons tagged 99 to 101: the tag search

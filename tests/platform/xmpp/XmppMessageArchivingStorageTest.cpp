@@ -60,4 +60,55 @@ TEST_F(XmppMessageArchivingStorageTest, ContactShowsTheLaterArrivalWithinTheSame
     }
 }
 
+// The parts a conversation is read in give the same messages in the same order as the whole
+// (by time, then by order of archiving, whatever order they were archived in), and no other
+// conversation's or stream's.
+TEST_F(XmppMessageArchivingStorageTest, PartsOfAConversationJoinIntoTheWholeInOrder)
+{
+    XmppMessageArchivingStorage storage;
+    const QString peer = QStringLiteral("peer@anlan.local");
+    // 25 messages, times out of archiving order and some equal; one of another conversation
+    // and one of another stream between them.
+    for (int i = 0; i < 25; ++i) {
+        const qint64 t = 1700000000000 + (i * 7 % 25) / 2 * 1000;
+        ASSERT_TRUE(storage.archiveMessage(incoming(peer, QString::number(i), t)));
+        if (i == 10) {
+            ASSERT_TRUE(storage.archiveMessage(incoming(QStringLiteral("other@anlan.local"), "other", t)));
+            XmppArchivedMessage elsewhere = incoming(peer, "elsewhere", t);
+            elsewhere.streamBareJidStr = QStringLiteral("someone@anlan.local");
+            ASSERT_TRUE(storage.archiveMessage(elsewhere));
+        }
+    }
+    const QString me = QStringLiteral("me@anlan.local");
+    const QList<XmppArchivedMessage> whole = storage.messages(peer, me);
+    ASSERT_EQ(whole.size(), 25);
+    const auto bodies = [](const QList<XmppArchivedMessage> &list) {
+        QStringList out;
+        for (const auto &m : list)
+            out << m.body;
+        return out;
+    };
+    for (int page : {1, 4, 7, 25, 40}) {
+        SCOPED_TRACE(page);
+        QList<XmppArchivedMessage> read = storage.lastMessages(peer, me, page);
+        EXPECT_EQ(read.size(), qMin(page, 25));
+        while (!read.isEmpty()) {
+            const QList<XmppArchivedMessage> older = storage.messagesBefore(peer, me, read.first(), page);
+            if (older.isEmpty())
+                break;
+            EXPECT_LE(older.size(), page);
+            read = older + read;
+        }
+        EXPECT_EQ(bodies(read), bodies(whole));
+    }
+
+    // What was archived after a message, wherever its time puts it.
+    qint64 maxPk = 0;
+    for (const auto &m : whole)
+        maxPk = qMax(maxPk, m.pk);
+    ASSERT_TRUE(storage.archiveMessage(incoming(peer, "early", 1600000000000)));
+    ASSERT_TRUE(storage.archiveMessage(incoming(peer, "late", 1800000000000)));
+    EXPECT_EQ(bodies(storage.messagesArchivedAfter(peer, me, maxPk)), (QStringList{"early", "late"}));
+}
+
 } // namespace

@@ -28,10 +28,20 @@ QSize BubbleBuilder::size(const QString &body, const QVariantMap &emojiDic)
 
 BubbleTextView *BubbleBuilder::build(const QString &body, const QVariantMap &emojiDic, QWidget *parent)
 {
+    return build(body, emojiDic, parent, QSize());
+}
+
+BubbleTextView *BubbleBuilder::build(const QString &body, const QVariantMap &emojiDic, QWidget *parent,
+                                     QSize knownSize)
+{
     auto *view = new BubbleTextView(parent);
     fill(view, body, emojiDic);
-    const QSizeF size = view->sizeThatFits(QSizeF(kWidth, std::numeric_limits<float>::max()));
-    view->setGeometry(QRectF(QPointF(0, 0), size).toRect());
+    const QSize size = knownSize.isValid()
+                           ? knownSize
+                           : QRectF(QPointF(0, 0), view->sizeThatFits(QSizeF(kWidth, std::numeric_limits<float>::max())))
+                                 .toRect()
+                                 .size();
+    view->setGeometry(QRect(QPoint(0, 0), size));
     view->displayLayer();
     CustomMethod::drawImage(view);
     return view;

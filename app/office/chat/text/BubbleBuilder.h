@@ -19,6 +19,8 @@ public:
 
     BubbleBuilder() = delete;
     static BubbleTextView *build(const QString &body, const QVariantMap &emojiDic, QWidget *parent = nullptr);
+    // The same at a size size() gave for the body before, which is not measured again.
+    static BubbleTextView *build(const QString &body, const QVariantMap &emojiDic, QWidget *parent, QSize knownSize);
     // The size build() gives the view, without drawing it or laying faces over it.
     static QSize size(const QString &body, const QVariantMap &emojiDic);
 

@@ -6,6 +6,8 @@
 #include "office/chat/RosterCell.h"
 #include "office/mail/ContactCell.h"
 #include "office/mail/OrganizationCell.h"
+#include "office/chat/text/BubbleBuilder.h"
+#include "office/chat/text/BubbleTextView.h"
 
 #include "platform/media/OggSpeexReader.h"
 #include "platform/media/SpeexRecorder.h"
@@ -13,7 +15,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImagePickerController.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QtEndian>
@@ -271,6 +275,112 @@ TEST_F(ChatRoadTest, ARestartOfTheServerLosesNoArchivedMessageAndTheConversation
     for (const auto &m : chat->messages())
         bodies << m.body;
     EXPECT_EQ(bodies, (QStringList{QStringLiteral("重启之前"), QStringLiteral("重启之后"), QStringLiteral("收到")}));
+}
+
+// A message of 5,000 characters arrives whole and its bubble shows it to its last line,
+// reached by wheeling down to the end of the conversation.
+TEST_F(ChatRoadTest, AFiveThousandCharacterMessageIsShownToItsLastLine)
+{
+    ChatViewController *chat = openChatWithMember01();
+    ASSERT_NE(chat, nullptr);
+    QString body;
+    for (int i = 0; body.size() < 4990; ++i)
+        body += QStringLiteral("第%1段：放学路上注意交通安全。").arg(i);
+    body = body.left(4990) + QStringLiteral("这是全文最后一句话");
+    body += QString(5000 - body.size(), QChar(u'。'));
+    ASSERT_EQ(body.size(), 5000);
+    peer->say(me(), body);
+    ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
+    ScreenDriver::settle();
+    platform::TableView *table = chat->tableView();
+    for (int i = 0; i < 100 && table->contentOffset() != table->maximumOffset(); ++i)
+        ScreenDriver::wheelAt(table, table->rect().center(), -120 * 5);
+    EXPECT_EQ(table->contentOffset(), table->maximumOffset());
+
+    BubbleTextView *text = bubbleTextOf(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->attributedText().string().trimmed(), body);
+    EXPECT_GE(text->height(), int(text->sizeThatFits(QSizeF(BubbleBuilder::kWidth, 1e7)).height()))
+        << "every line fits in the bubble";
+    // The bubble's end is on screen.
+    const int end = text->mapTo(table, QPoint(0, text->height())).y();
+    EXPECT_GT(end, 0);
+    EXPECT_LE(end, table->height());
+}
+
+// A peer whose clock runs a day ahead stamps its message for tomorrow: it is filed at its
+// arrival, so the next message lands below it and the conversation's latest is the next
+// one. A message kept in the server's offline store keeps the server's stamp.
+TEST_F(ChatRoadTest, AStampLaterThanTheArrivalIsFiledAtTheArrivalAndAnOfflineMessageKeepsItsStamp)
+{
+    RosterViewController *recent = openRecentChats();
+    ASSERT_NE(recent, nullptr);
+
+    // Offline: the server keeps the message and stamps it when it is delivered.
+    AppDelegate::shared().disconnect();
+    ASSERT_TRUE(waitChat([] { return AppDelegate::shared().xmppStream()->isDisconnected(); }));
+    peer->say(me(), QStringLiteral("离线时发的"));
+    ASSERT_TRUE(waitChat([&] {
+        for (QDirIterator it(prosody.dataPath(), {QStringLiteral("member02.*")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            if (it.next().contains(QStringLiteral("/offline/")))
+                return true;
+        return false;
+    })) << "the server stored the message offline";
+    const qint64 beforeDelivery = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(AppDelegate::shared().connect());
+    ASSERT_TRUE(waitChat([&] { return archive()->messages(member01()).size() == 1; }));
+    const platform::XmppArchivedMessage offline = archive()->messages(member01()).first();
+    const auto stanza = platform::XmlElement::parse(offline.messageStr);
+    ASSERT_TRUE(stanza);
+    const platform::XmlElement delay = stanza->child(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"));
+    ASSERT_FALSE(delay.isNull()) << qPrintable(offline.messageStr);
+    const QDateTime stamp = QDateTime::fromString(delay.attribute(QStringLiteral("stamp")), Qt::ISODateWithMs);
+    ASSERT_TRUE(stamp.isValid());
+    EXPECT_EQ(offline.timestampMs, stamp.toMSecsSinceEpoch());
+    EXPECT_LE(offline.timestampMs, beforeDelivery);
+
+    // Live, from a clock a day ahead, then from a right one.
+    platform::XmlElement ahead(QStringLiteral("message"));
+    ahead.setAttribute(QStringLiteral("to"), me());
+    ahead.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    platform::XmlElement body(QStringLiteral("body"));
+    body.setText(QStringLiteral("时钟快一天"));
+    ahead.addChild(body);
+    platform::XmlElement tomorrow(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"));
+    tomorrow.setAttribute(QStringLiteral("stamp"),
+                          QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODate));
+    ahead.addChild(tomorrow);
+    const qint64 beforeAhead = QDateTime::currentMSecsSinceEpoch();
+    peer->stream.sendElement(ahead);
+    ASSERT_TRUE(waitChat([&] { return archive()->messages(member01()).size() == 2; }));
+    EXPECT_LE(archive()->messages(member01()).last().timestampMs, QDateTime::currentMSecsSinceEpoch());
+    EXPECT_GE(archive()->messages(member01()).last().timestampMs, beforeAhead - 1000);
+    peer->say(me(), QStringLiteral("时钟准的"));
+    ASSERT_TRUE(waitChat([&] { return archive()->messages(member01()).size() == 3; }));
+
+    // Another conversation after them is the most recently active.
+    testsupport::ChatPeer sign01(prosody, QStringLiteral("sign01"), QStringLiteral("123456"));
+    ASSERT_TRUE(sign01.login());
+    sign01.say(me(), QStringLiteral("另一个会话"));
+    ASSERT_TRUE(waitChat([&] { return recent->contacts().size() == 2; }));
+    ScreenDriver::settle();
+    auto *first = qobject_cast<RosterCell *>(recent->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto *second = qobject_cast<RosterCell *>(recent->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->talkinglistLabel()->text(), QStringLiteral("时钟准的")) << "the latest of member01's conversation";
+    EXPECT_EQ(second->talkinglistLabel()->text(), QStringLiteral("另一个会话"))
+        << "listed by latest message, the most recent last";
+
+    ScreenDriver::tapRow(recent->tableView(), {0, 0});
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+    auto *chat = qobject_cast<ChatViewController *>(top(recent));
+    ASSERT_NE(chat, nullptr);
+    QStringList bodies;
+    for (const auto &m : chat->messages())
+        bodies << m.body;
+    EXPECT_EQ(bodies, (QStringList{QStringLiteral("离线时发的"), QStringLiteral("时钟快一天"), QStringLiteral("时钟准的")}));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include "office/MainTabBarController.h"
 #include "office/chat/AdderssBookViewController.h"
+#include "office/chat/ChatMessageCell.h"
 #include "office/chat/ChatViewController.h"
+#include "office/chat/text/BubbleTextView.h"
 #include "office/chat/RosterViewController.h"
 #include "data/ServerConfig.h"
 #include "shell/AppDelegate.h"
@@ -141,6 +143,13 @@ protected:
         stanza.setAttribute(QStringLiteral("from"), resource.isEmpty() ? peerJid : peerJid + QLatin1Char('/') + resource);
         m.messageStr = stanza.toString();
         ASSERT_TRUE(archive()->archiveMessage(m));
+    }
+
+    // The text view of a conversation row's bubble (none for a missing row).
+    static BubbleTextView *bubbleTextOf(platform::TableViewCell *row)
+    {
+        auto *cell = qobject_cast<ChatMessageCell *>(row);
+        return cell ? cell->container()->findChild<BubbleTextView *>(QStringLiteral("bubbleText")) : nullptr;
     }
 
     // The texts of the labels a widget holds, by object name.

@@ -5,6 +5,7 @@
 #include "office/chat/ChatMessageCell.h"
 #include "office/chat/text/BubbleBuilder.h"
 #include "office/chat/text/BubbleTextView.h"
+#include "office/chat/text/FaceTable.h"
 #include "office/chat/text/ZBFaceView.h"
 
 #include "platform/app/Application.h"
@@ -21,10 +22,13 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/xmpp/ChatStoreSchema.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QtEndian>
 #include <cmath>
@@ -110,6 +114,35 @@ protected:
         return text && !text->isHidden();
     }
     static qint64 at(const char *time) { return QDateTime::fromString(QLatin1String(time), Qt::ISODate).toMSecsSinceEpoch(); }
+    // Archives n messages "第i条" from member01 a second apart, in one transaction beside
+    // the archive's own connection (as fast as a long history can be made).
+    void archiveMany(int n, qint64 from)
+    {
+        (void)archive()->contacts(me()); // the store makes its file
+        auto db = platform::SqliteConnection::open(platform::ChatStoreSchema::archivePath());
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->executeScript(QStringLiteral("BEGIN")));
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(db->execute(QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZOUTGOING, ZTIMESTAMP, ZBAREJIDSTR, "
+                                                   "ZBODY, ZSTREAMBAREJIDSTR) VALUES (?, 1, ?, ?, ?, ?, ?)")
+                                        .arg(platform::ChatStoreSchema::archiveMessageTable()),
+                                    {int(platform::ChatStoreSchema::MessageEntity), i % 2, from + i * 1000LL,
+                                     QStringLiteral("member01@anlan.local"), QStringLiteral("第%1条").arg(i), me()}));
+        ASSERT_TRUE(db->executeScript(QStringLiteral("COMMIT")));
+    }
+    static QString shownText(platform::TableViewCell *cell)
+    {
+        BubbleTextView *text = bubbleTextOf(cell);
+        return text ? text->attributedText().string().trimmed() : QString();
+    }
+    // The rows on screen, top to bottom, by what their bubbles show.
+    static QStringList shownRows(ChatViewController *chat)
+    {
+        QStringList out;
+        for (const platform::IndexPath &ip : chat->tableView()->indexPathsForVisibleRows())
+            out << shownText(chat->tableView()->cellForRowAtIndexPath(ip));
+        return out;
+    }
 };
 
 TEST_F(ConversationTest, EachOpenerTitlesTheScreenAndReadsItsPeersHistory)
@@ -448,6 +481,49 @@ TEST_F(ConversationTest, AnEmptyConversationHasNoRowsAndANewMessageScrollsToTheE
     EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 30);
 }
 
+// A long history opens at its end having read only what shows and a few screens above it;
+// wheel turns and drags towards the top read the rest, and the first message is reached
+// with every message in order.
+TEST_F(ConversationTest, ALongConversationOpensAtItsEndAndScrollingUpReachesItsFirstMessageInOrder)
+{
+    constexpr int n = 5000;
+    archiveMany(n, at("2026-01-01T08:00:00"));
+    ChatViewController *chat = withUser01();
+    platform::TableView *table = chat->tableView();
+    EXPECT_LT(chat->messages().size(), 200) << "only the end is read on opening";
+    EXPECT_TRUE(chat->hasOlderMessages());
+    EXPECT_EQ(table->contentOffset(), table->maximumOffset());
+    ASSERT_FALSE(shownRows(chat).isEmpty());
+    EXPECT_EQ(shownRows(chat).last(), QStringLiteral("第4999条"));
+
+    const QPoint centre = table->rect().center();
+    for (int turn = 0; turn < 2000 && (chat->hasOlderMessages() || table->contentOffset().y() > 0); ++turn) {
+        // Drags move at most a screen; the wheel spins fast.
+        if (turn % 4 == 0)
+            ScreenDriver::swipe(table, QPoint(centre.x(), 20), QPoint(centre.x(), table->height() - 20));
+        else
+            ScreenDriver::wheelAt(table, centre, 120 * 40);
+        // What shows is always a run of consecutive messages.
+        const QStringList rows = shownRows(chat);
+        ASSERT_FALSE(rows.isEmpty());
+        const int first = rows.first().mid(1).chopped(1).toInt();
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(rows[i], QStringLiteral("第%1条").arg(first + i)) << "turn " << turn;
+    }
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_EQ(shownRows(chat).first(), QStringLiteral("第0条"));
+    ASSERT_EQ(chat->messages().size(), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(chat->messages().at(i).body, QStringLiteral("第%1条").arg(i));
+
+    // A message arriving now still lands at the end and is scrolled to.
+    archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("最新的"), at("2026-03-01T08:00:00"), false);
+    ScreenDriver::settle();
+    ASSERT_EQ(chat->messages().size(), n + 1);
+    EXPECT_EQ(chat->messages().last().body, QStringLiteral("最新的"));
+    EXPECT_EQ(shownRows(chat).last(), QStringLiteral("最新的"));
+}
+
 TEST_F(ConversationTest, BodiesThatOnlyLookLikeMediaAreDrawnAsText)
 {
     const QString peer = QStringLiteral("member01@anlan.local");
@@ -560,19 +636,47 @@ TEST_F(ConversationTest, AReceivedClipIsWrittenOnceAndItsIconAnimatesUntilTheEnd
     EXPECT_EQ(chat->objImgView(), nullptr);
 }
 
-TEST_F(ConversationTest, AHundredThousandCharacterMessageIsKeptWholeAndDrawnAsBoundedText)
+// A message of 100,000 characters is shown whole: laid out once when its row is made, then
+// scrolled through drawing only the lines on screen. Opening the conversation and wheeling
+// through the message costs less than half as much as laying it out at every step would.
+TEST_F(ConversationTest, AHundredThousandCharacterMessageIsShownWholeAndScrollsWithoutLayingItOutAgain)
 {
-    const QString huge(100000, QChar(u'字'));
+    const QString huge = QString(99990, QChar(u'字')) + QStringLiteral("这是最后十个字的结尾");
+    ASSERT_EQ(huge.size(), 100000);
     archiveMessage(QStringLiteral("member01@anlan.local"), huge, at("2026-03-02T10:00:00"), false);
+    archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("后面一条"), at("2026-03-02T10:01:00"), true);
+    QElapsedTimer clock;
+    clock.start();
+    (void)BubbleBuilder::size(huge, FaceTable::load());
+    const qint64 oneLayoutMs = qMax<qint64>(1, clock.elapsed());
+
+    clock.restart();
     ChatViewController *chat = withUser01();
-    ASSERT_EQ(chat->messages().size(), 1);
+    platform::TableView *table = chat->tableView();
+    ASSERT_EQ(chat->messages().size(), 2);
     EXPECT_EQ(chat->messages().first().body.size(), 100000) << "the archive keeps it whole";
-    ChatMessageCell *cell = row(chat, 0);
+    // Up from the end, through the long message, a wheel notch at a time.
+    int paints = 0;
+    for (; paints < 60 && table->contentOffset().y() > 0; ++paints) {
+        ScreenDriver::wheelAt(table, table->rect().center(), 120 * 3);
+        table->repaint();
+    }
+    const qint64 openedAndScrolledMs = clock.elapsed();
+    EXPECT_EQ(paints, 60) << "the message is taller than 60 wheel steps";
+    // Laid out again at every paint, the 60 steps alone would take 60 layouts.
+    EXPECT_LT(openedAndScrolledMs, 30 * oneLayoutMs)
+        << "opened and wheeled 60 times in " << openedAndScrolledMs << " ms; one layout of the message takes "
+        << oneLayoutMs << " ms";
+
+    auto *cell = qobject_cast<ChatMessageCell *>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(cell, nullptr);
-    auto *text = cell->container()->findChild<BubbleTextView *>(QStringLiteral("bubbleText"));
+    BubbleTextView *text = bubbleTextOf(cell);
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->attributedText().string().trimmed().endsWith(QStringLiteral("(共100000字)")));
-    EXPECT_LT(chat->rowHeights().first(), 20000);
+    EXPECT_EQ(text->attributedText().string().trimmed(), huge);
+    EXPECT_GE(text->height(), int(text->sizeThatFits(QSizeF(BubbleBuilder::kWidth, 1e7)).height()))
+        << "every line fits in the bubble";
+    EXPECT_LE(cell->container()->y() + text->y() + text->height(), chat->rowHeights().first())
+        << "the row holds the whole text";
 }
 
 } // namespace

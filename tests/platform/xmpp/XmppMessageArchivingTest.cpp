@@ -1,0 +1,121 @@
+#include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppStreamDelegate.h"
+
+#include "support/ChatPeer.h"
+#include "support/HomeTest.h"
+#include "support/ProsodyFixture.h"
+#include "support/Wait.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+
+using platform::XmlElement;
+using platform::XmppArchivedMessage;
+using platform::XmppJID;
+using platform::XmppStream;
+
+namespace {
+
+// Logs in with the password and says it is there, so the server hands over what it kept.
+struct Login : platform::XmppStreamDelegate {
+    void xmppStreamDidConnect(XmppStream *s) override { s->authenticateWithPassword(QStringLiteral("pw2")); }
+    void xmppStreamDidAuthenticate(XmppStream *s) override { s->sendElement(XmlElement(QStringLiteral("presence"))); }
+};
+
+// bob archives what he receives; alice, on a connection of her own, sends.
+class XmppMessageArchivingTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+        bob.setHostName(server.host());
+        bob.setHostPort(server.port());
+        bob.setMyJID(XmppJID::jidWithUser(QStringLiteral("bob"), server.domain()));
+        bob.addDelegate(&login);
+        archiving.activate(&bob);
+        alice = std::make_unique<testsupport::ChatPeer>(server, QStringLiteral("alice"), QStringLiteral("secret"));
+        ASSERT_TRUE(alice->login());
+    }
+    void TearDown() override
+    {
+        archiving.deactivate();
+        bob.removeDelegate(&login);
+        alice.reset();
+        HomeTest::TearDown();
+    }
+    bool connectBob()
+    {
+        return bob.connectWithTimeout() && testsupport::waitFor([&] { return bob.isAuthenticated(); });
+    }
+    QString bobJid() const { return QStringLiteral("bob@") + server.domain(); }
+    QString aliceJid() const { return QStringLiteral("alice@") + server.domain(); }
+    QList<XmppArchivedMessage> archived() const { return storage.messages(aliceJid(), bobJid()); }
+
+    testsupport::ProsodyServer server;
+    XmppStream bob;
+    Login login;
+    platform::XmppMessageArchivingStorage storage;
+    platform::XmppMessageArchiving archiving{&storage};
+    std::unique_ptr<testsupport::ChatPeer> alice;
+};
+
+// A live message stamped a day ahead (the sender's clock is wrong) is filed at its arrival,
+// so the next message is below it and is the conversation's latest; a message the server
+// kept while bob was away keeps the server's stamp.
+TEST_F(XmppMessageArchivingTest, AStampLaterThanTheArrivalIsFiledAtTheArrivalAndAnOfflineOneKeepsItsStamp)
+{
+    // Away: the server keeps the message and stamps it.
+    alice->say(bobJid(), QStringLiteral("kept"));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (QDirIterator it(server.dataPath(), {QStringLiteral("bob.*")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            if (it.next().contains(QStringLiteral("/offline/")))
+                return true;
+        return false;
+    })) << "the server kept the message";
+    const qint64 beforeDelivery = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(connectBob());
+    ASSERT_TRUE(testsupport::waitFor([&] { return archived().size() == 1; }));
+    const XmppArchivedMessage kept = archived().first();
+    const auto stanza = XmlElement::parse(kept.messageStr);
+    ASSERT_TRUE(stanza);
+    const XmlElement delay = stanza->child(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"));
+    ASSERT_FALSE(delay.isNull()) << qPrintable(kept.messageStr);
+    const QDateTime stamp = QDateTime::fromString(delay.attribute(QStringLiteral("stamp")), Qt::ISODateWithMs);
+    ASSERT_TRUE(stamp.isValid());
+    EXPECT_EQ(kept.timestampMs, stamp.toMSecsSinceEpoch());
+    EXPECT_LE(kept.timestampMs, beforeDelivery);
+
+    // Live, from a clock a day ahead, then from a right one.
+    XmlElement ahead(QStringLiteral("message"));
+    ahead.setAttribute(QStringLiteral("to"), bobJid());
+    ahead.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    XmlElement body(QStringLiteral("body"));
+    body.setText(QStringLiteral("ahead"));
+    ahead.addChild(body);
+    XmlElement tomorrow(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"));
+    tomorrow.setAttribute(QStringLiteral("stamp"), QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODate));
+    ahead.addChild(tomorrow);
+    const qint64 beforeAhead = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(alice->stream.sendElement(ahead));
+    ASSERT_TRUE(testsupport::waitFor([&] { return archived().size() == 2; }));
+    EXPECT_GE(archived().last().timestampMs, beforeAhead);
+    EXPECT_LE(archived().last().timestampMs, QDateTime::currentMSecsSinceEpoch());
+    alice->say(bobJid(), QStringLiteral("right"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return archived().size() == 3; }));
+
+    QStringList order;
+    for (const XmppArchivedMessage &m : archived())
+        order << m.body;
+    EXPECT_EQ(order, (QStringList{"kept", "ahead", "right"}));
+    const auto contacts = storage.contacts(bobJid());
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts.first().mostRecentMessageBody, QStringLiteral("right"));
+}
+
+} // namespace
