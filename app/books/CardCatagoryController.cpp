@@ -54,7 +54,8 @@ void CardCatagoryController::viewDidLoad()
             self->jumpToTryPage();
     });
     tryItem->button()->setObjectName(QStringLiteral("tryButton"));
-    tryItem->button()->setStyleSheet(QStringLiteral("QPushButton { color: red; border: none; }"));
+    // The bar's tint is red; a dark red, since a bright one melts into the orange bar.
+    tryItem->button()->setStyleSheet(QStringLiteral("QPushButton { color: rgb(120, 0, 0); border: none; padding: 0 8px; }"));
     navigationItem()->setRightBarButtonItem(tryItem);
 }
 
