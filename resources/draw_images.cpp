@@ -1316,7 +1316,7 @@ int main(int argc, char **argv)
     homeIcon(QStringLiteral("home.png"), Qt::white);
     userIcon(QStringLiteral("user.png"), Qt::white);
     userIcon(QStringLiteral("person.png"), Qt::white);
-    glyphIcon(QStringLiteral("历史快播消息.png"), Qt::white, QStringLiteral("史"));
+    glyphIcon(QStringLiteral("历史快播消息.png"), QColor(34, 34, 34), QStringLiteral("史")); // the white broadcast bar
 
     {
         QImage img(640, 128, QImage::Format_ARGB32_Premultiplied);
