@@ -54,8 +54,9 @@ void CardCatagoryController::viewDidLoad()
             self->jumpToTryPage();
     });
     tryItem->button()->setObjectName(QStringLiteral("tryButton"));
-    // The bar's tint is red; a dark red, since a bright one melts into the orange bar.
-    tryItem->button()->setStyleSheet(QStringLiteral("QPushButton { color: rgb(120, 0, 0); border: none; padding: 0 8px; }"));
+    // White, as the bar's other items: the list stands on the red title bar, where words in
+    // the bar's red tint would melt into it.
+    tryItem->button()->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 8px; }"));
     navigationItem()->setRightBarButtonItem(tryItem);
 }
 

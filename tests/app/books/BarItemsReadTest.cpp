@@ -12,6 +12,7 @@
 #include "books/MainCoverController.h"
 #include "books/PicReaderController.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -33,6 +34,12 @@ using testsupport::ScreenDriver;
 // reader's strip must stand whole above the window's bottom.
 class BarItemsReadTest : public AudioBookScreenTest {
 public:
+    // A pushed screen slides in: it is read once it has come to rest.
+    static void atRest()
+    {
+        EXPECT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        ScreenDriver::settle();
+    }
     // The audio-book tab bar as the shell builds it, its home's lists arrived.
     platform::TabBarController *openAudioBookTabs()
     {
@@ -86,10 +93,11 @@ TEST_F(BarItemsReadTest, EveryWayBackCollectStarAndTitleStandsOutFromItsGround)
     struct Case {
         const char *name;
         std::function<void(BarItemsReadTest &)> open;
+        bool wayBack = true; // 分类 has none of its own
     };
     const Case cases[] = {
         {"audio-book home", [](BarItemsReadTest &t) { t.openAudioBookTabs(); }},
-        {"its 分类 tab", [](BarItemsReadTest &t) { t.tapTab(t.openAudioBookTabs(), 1); }},
+        {"its 分类 tab", [](BarItemsReadTest &t) { t.tapTab(t.openAudioBookTabs(), 1); }, false},
         {"its 我的 tab", [](BarItemsReadTest &t) { t.tapTab(t.openAudioBookTabs(), 2); }},
         {"a book's 简介 with its collect star",
          [](BarItemsReadTest &t) {
@@ -125,13 +133,16 @@ TEST_F(BarItemsReadTest, EveryWayBackCollectStarAndTitleStandsOutFromItsGround)
         c.open(*this);
         if (HasFatalFailure())
             return;
+        atRest();
         QWidget *screen = ScreenDriver::window();
         const QStringList faint = LayoutCheck::faintBarItems(screen, {"leftButton", "collectButton"});
         EXPECT_TRUE(faint.isEmpty()) << qPrintable(faint.join("\n"));
         // Something was checked: a bar's way back, or the page's own.
-        EXPECT_NE(ScreenDriver::findByName("leftButton", screen) ? ScreenDriver::findByName("leftButton", screen)
+        if (c.wayBack) {
+            EXPECT_NE(ScreenDriver::findByName("leftButton", screen) ? ScreenDriver::findByName("leftButton", screen)
                                                                    : ScreenDriver::findByName("backButton", screen),
-                  nullptr);
+                      nullptr);
+        }
     }
 }
 
@@ -158,11 +169,15 @@ TEST_F(BarItemsReadTest, TheCardReadersStripStandsWholeWithItsCaptions)
 {
     MainCoverController *reader = openTrialReader();
     ASSERT_NE(reader, nullptr);
+    atRest();
     ASSERT_FALSE(reader->dataList().isEmpty());
     platform::CollectionView *strip = reader->collectionView();
     platform::Window *window = ScreenDriver::window();
     const QRect onWindow(strip->mapTo(window, QPoint(0, 0)), strip->size());
-    EXPECT_TRUE(window->rect().contains(onWindow)) << "strip at y " << onWindow.y() << " to " << onWindow.bottom();
+    EXPECT_TRUE(window->rect().contains(onWindow)) << "strip at y " << onWindow.y() << " to " << onWindow.bottom() << " x "
+                                                   << onWindow.x() << " w " << onWindow.width() << " in window "
+                                                   << window->width() << "x" << window->height() << " view h "
+                                                   << reader->view()->height();
     EXPECT_GE(strip->height(), MainCoverCell::cellSize(window->width()).height() + 20);
     auto *first = dynamic_cast<MainCoverCell *>(strip->cellForItemAtIndexPath({0, 0}));
     ASSERT_NE(first, nullptr);
