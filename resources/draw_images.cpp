@@ -1134,8 +1134,11 @@ void contentImages()
         p.drawLine(QPointF(44, 44), QPointF(44, 28));
         p.drawLine(QPointF(44, 44), QPointF(56, 50));
     });
-    playMark(QStringLiteral("播放.png"), true, Qt::white, red, 120);
-    playMark(QStringLiteral("暂停.png"), false, Qt::white, red, 120);
+    // The player names its button's pictures after the state on show: "播放.png" while it
+    // plays (so the pause mark, what a press does), "暂停.png" while paused (the play mark).
+    playMark(QStringLiteral("播放.png"), false, Qt::white, red, 120);
+    playMark(QStringLiteral("暂停.png"), true, Qt::white, red, 120);
+    // The reader's button shows what a press does: "暂停bf.png" (pause) while it plays.
     playMark(QStringLiteral("播放bf.png"), true, red, Qt::transparent, 60);
     playMark(QStringLiteral("暂停bf.png"), false, red, Qt::transparent, 60);
     playMark(QStringLiteral("播放fl.png"), true, green, Qt::transparent, 60);
@@ -1194,7 +1197,7 @@ void contentImages()
 
     // Audio books: collect and download marks (the long dash and the hyphen name two
     // different pictures), the serial badges, the bin of "我的".
-    star(QStringLiteral("收藏wd.png"), Qt::white, false);
+    star(QStringLiteral("收藏wd.png"), QColor(110, 110, 110), false); // on the white book header
     star(QStringLiteral("收藏—点击.png"), orange, true);
     star(QStringLiteral("收藏-点击.png"), red, true);
     drawn(QStringLiteral("下载—点击.png"), 60, 60, [&](QPainter &p) { // an arrow into a tray
@@ -1205,8 +1208,8 @@ void contentImages()
     });
     badge(QStringLiteral("简介页面（ 连载中）.png"), green, QStringLiteral("连载中"));
     badge(QStringLiteral("简介页面（已完结）.png"), red, QStringLiteral("已完结"));
-    drawn(QStringLiteral("垃圾.png"), 88, 88, [](QPainter &p) {
-        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    drawn(QStringLiteral("垃圾.png"), 88, 88, [](QPainter &p) { // on the white bar of "我的"
+        p.setPen(QPen(QColor(34, 34, 34), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QPointF(22, 28), QPointF(66, 28));
         p.drawPolyline(QPolygonF({QPointF(36, 28), QPointF(36, 20), QPointF(52, 20), QPointF(52, 28)}));
         p.drawPolyline(QPolygonF({QPointF(28, 28), QPointF(32, 70), QPointF(56, 70), QPointF(60, 28)}));
@@ -1306,12 +1309,14 @@ int main(int argc, char **argv)
     tile(QStringLiteral("share.jpg"), red, QStringLiteral("安澜"), 120);
     tile(QStringLiteral("图书商城icon.png"), brown, QStringLiteral("书"), 120);
 
+    // The plain arrow stands on the red and green bars; the black one on white, orange and
+    // picture grounds, where white would not show.
     chevron(QStringLiteral("返回按钮.png"), Qt::white);
-    chevron(QStringLiteral("返回按钮黑.png"), Qt::white);
+    chevron(QStringLiteral("返回按钮黑.png"), QColor(34, 34, 34));
     homeIcon(QStringLiteral("home.png"), Qt::white);
     userIcon(QStringLiteral("user.png"), Qt::white);
     userIcon(QStringLiteral("person.png"), Qt::white);
-    glyphIcon(QStringLiteral("历史快播消息.png"), Qt::white, QStringLiteral("史"));
+    glyphIcon(QStringLiteral("历史快播消息.png"), QColor(34, 34, 34), QStringLiteral("史")); // the white broadcast bar
 
     {
         QImage img(640, 128, QImage::Format_ARGB32_Premultiplied);

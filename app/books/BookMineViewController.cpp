@@ -27,7 +27,9 @@ void BookMineViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("我的"));
     m_deleteArray.clear();
-    BookBarLook::addLeftButton(this, QStringLiteral("返回按钮.png"), [] { DrawerButtons::toggleLeft(); });
+    // The black arrow, as the other two tabs' screens have it: the white one is lost on this
+    // white bar.
+    BookBarLook::addLeftButton(this, QStringLiteral("返回按钮黑.png"), [] { DrawerButtons::toggleLeft(); });
     QPointer<BookMineViewController> self(this);
     auto *right = platform::BarButtonItem::withImage(platform::Images::named(QStringLiteral("垃圾.png")), QStringLiteral("rightButton"),
                                                      this, [self] {

@@ -54,7 +54,9 @@ void CardCatagoryController::viewDidLoad()
             self->jumpToTryPage();
     });
     tryItem->button()->setObjectName(QStringLiteral("tryButton"));
-    tryItem->button()->setStyleSheet(QStringLiteral("QPushButton { color: red; border: none; }"));
+    // White, as the bar's other items: the list stands on the red title bar, where words in
+    // the bar's red tint would melt into it.
+    tryItem->button()->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 8px; }"));
     navigationItem()->setRightBarButtonItem(tryItem);
 }
 

@@ -41,7 +41,8 @@ ChapterHeaderView::ChapterHeaderView(QWidget *parent) : QWidget(parent)
         return b;
     };
     m_collectButton = button("collectButton", QStringLiteral("收藏wd.png"));
-    m_downloadButton = button("downloadButton", QStringLiteral("播放.png"));
+    // The second button starts the book's first chapter: the play mark of a chapter row.
+    m_downloadButton = button("downloadButton", QStringLiteral("播放fl.png"));
     connect(m_collectButton, &QPushButton::clicked, this, [this] { clickCollcetButton(); });
     connect(m_downloadButton, &QPushButton::clicked, this, [this] { clickDownloadButton(); });
 }

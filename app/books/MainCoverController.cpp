@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ResizeWatch.h"
 
 #include <QEvent>
 #include <QFile>
@@ -61,7 +62,6 @@ void MainCoverController::viewDidLoad()
 void MainCoverController::setupSubViews()
 {
     const int w = screenWidth();
-    const int h = view()->height();
     m_imageView = new platform::TurnImageView(view());
     m_imageView->setObjectName(QStringLiteral("imageView"));
     m_imageView->setGeometry(20, 10, w - 40, (w - 40) * 3 / 4);
@@ -116,7 +116,13 @@ void MainCoverController::setupSubViews()
     layout.sectionInset = QMargins(10, 10, 10, 10);
     m_collectionView = new platform::CollectionView(layout, view());
     m_collectionView->setObjectName(QStringLiteral("stripView"));
-    m_collectionView->setGeometry(0, h - kStripHeight, w, kStripHeight);
+    // The strip stands on the view's bottom edge once the stack has given the view its frame
+    // below the title bar; the view's height while it loads is still the whole screen's.
+    QPointer<platform::CollectionView> strip(m_collectionView);
+    platform::ResizeWatch::onResize(view(), [strip, w] {
+        if (strip)
+            strip->setGeometry(0, strip->parentWidget()->height() - kStripHeight, w, kStripHeight);
+    });
     m_collectionView->registerClass(MainCoverCell::reuseIdentifier(), [] { return new MainCoverCell; });
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);

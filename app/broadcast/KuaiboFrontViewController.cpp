@@ -10,6 +10,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Images.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
@@ -72,8 +73,13 @@ void KuaiboFrontViewController::viewDidLoad()
 void KuaiboFrontViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (auto *nav = navigationController())
+    // The quick broadcasts' bar is white in the default style, under their black pictures;
+    // the screens pushed from here keep it.
+    if (auto *nav = navigationController()) {
         nav->setNavigationBarHidden(false);
+        nav->navigationBar()->setBarStyle(platform::NavigationBar::BarStyle::Default);
+        nav->navigationBar()->setBackgroundImage(platform::Images::plain(Qt::white));
+    }
 }
 
 void KuaiboFrontViewController::setupLeftButton()

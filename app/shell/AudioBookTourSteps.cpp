@@ -76,6 +76,16 @@ QList<std::function<void()>> AudioBookTourSteps::steps(const QString &prefix, st
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("5-audiobook-reader"));
         if (auto *reader = top<BookListenReaderViewController>())
+            reader->clickFontButton(nullptr);
+    });
+    steps.append([prefix, shoot] {
+        shoot(prefix + QStringLiteral("5a-book-reader-fonts"));
+        if (auto *reader = top<BookListenReaderViewController>())
+            reader->clickTimeButton(nullptr);
+    });
+    steps.append([prefix, shoot] {
+        shoot(prefix + QStringLiteral("5b-book-reader-timer"));
+        if (auto *reader = top<BookListenReaderViewController>())
             reader->clickCatelogueButton(nullptr);
     });
     steps.append([prefix, shoot] {

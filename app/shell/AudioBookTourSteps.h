@@ -6,7 +6,7 @@
 
 // Screenshot-run steps for the audio books, each in its own presented stack: the home with
 // its banner and rows, the categories, a category's list, a book's detail page, the reader
-// with its catalogue open, and "我的".
+// with its font chooser, its sleep timer and its catalogue open, and "我的".
 class AudioBookTourSteps {
 public:
     AudioBookTourSteps() = delete;

@@ -4,6 +4,7 @@
 #include "platform/app/SharedInstance.h"
 #include "platform/ui/ControlFocus.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/PhoneScrollBars.h"
 #include "platform/ui/Window.h"
 
 #include "platform/app/ApplicationHome.h"
@@ -40,6 +41,7 @@ Window *Application::window()
         m_window = new Window;
         Keyboard::install(m_screenSize);
         ControlFocus::install();
+        PhoneScrollBars::install();
     }
     return m_window;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/BarButtonItem.h"
 
+#include "platform/ui/Fonts.h"
+
 #include <QPushButton>
 
 namespace platform {
@@ -14,8 +16,12 @@ BarButtonItem *BarButtonItem::withTitle(const QString &title, std::function<void
 {
     auto *button = new QPushButton(title);
     button->setFlat(true);
-    button->setFixedHeight(44);
+    button->setFont(Fonts::system(kTitleSize));
     button->setStyleSheet(QStringLiteral("QPushButton{color:white;border:none;padding:0 8px;}"));
+    // The bar places an item at the size it has: the whole title, and never narrower than a
+    // finger's 44 points.
+    button->setFixedHeight(44);
+    button->resize(qMax(44, button->sizeHint().width()), 44);
     if (action)
         QObject::connect(button, &QPushButton::clicked, button, [action] { action(); });
     return new BarButtonItem(button, parent);

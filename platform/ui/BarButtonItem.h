@@ -15,7 +15,11 @@ namespace platform {
 class BarButtonItem : public QObject {
     Q_OBJECT
 public:
+    // A title reads on its bar at this size in points.
+    static constexpr int kTitleSize = 15;
+
     explicit BarButtonItem(QWidget *customView, QObject *parent = nullptr);
+    // A words button at kTitleSize, white unless a screen colours it, as wide as its words.
     static BarButtonItem *withTitle(const QString &title, std::function<void()> action,
                                     QObject *parent = nullptr);
     // A picture button: flat, without a frame, the picture filling its size. A tap runs the

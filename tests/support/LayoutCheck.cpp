@@ -13,10 +13,13 @@
 #include <QLabel>
 #include <QImage>
 #include <QImageReader>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
+#include <cmath>
 
 namespace testsupport {
 
@@ -271,6 +274,66 @@ QStringList LayoutCheck::scaledBarPictures(QWidget *root)
         }
     }
     return faults;
+}
+
+QStringList LayoutCheck::faintBarItems(QWidget *root, const QStringList &standIns)
+{
+    QList<QAbstractButton *> items;
+    for (auto *bar : root->findChildren<platform::NavigationBar *>())
+        if (shown(bar, root))
+            items.append(bar->findChildren<QAbstractButton *>());
+    for (const QString &name : standIns)
+        items.append(root->findChildren<QAbstractButton *>(name));
+    QStringList faults;
+    QSet<QAbstractButton *> seen;
+    for (QAbstractButton *button : items) {
+        if (seen.contains(button) || !shown(button, root) || (button->icon().isNull() && button->text().isEmpty()))
+            continue;
+        seen.insert(button);
+        const Ink ink = inkOf(button);
+        if (ink.inked < kInkedPixels)
+            faults << QStringLiteral("%1: %2 at most %3:1 against its ground %4 (%5 pixels stand out)")
+                          .arg(pathOf(button),
+                               button->text().isEmpty() ? QStringLiteral("picture") : QStringLiteral("\"%1\"").arg(button->text()))
+                          .arg(ink.strongest, 0, 'f', 1)
+                          .arg(ink.ground.name())
+                          .arg(ink.inked);
+    }
+    return faults;
+}
+
+double LayoutCheck::contrastRatio(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+LayoutCheck::Ink LayoutCheck::inkOf(QWidget *w)
+{
+    QWidget *top = w->window();
+    const QImage shot = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y) | 0xff000000u];
+    Ink ink;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ink.ground = QColor::fromRgb(it.key());
+        }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = contrastRatio(QColor::fromRgb(it.key()), ink.ground);
+        ink.strongest = qMax(ink.strongest, ratio);
+        if (ratio >= kLeastContrast)
+            ink.inked += it.value();
+    }
+    return ink;
 }
 
 QStringList LayoutCheck::unreadableOverlays(QWidget *root)

@@ -47,6 +47,24 @@ public:
     // sheet) is shown at more than twice or less than half its pixels in either direction:
     // a picture of words shrunk that far cannot be read, and one stretched that far blurs.
     static QStringList scaledBarPictures(QWidget *root);
+    // Title bar buttons (and the buttons named in standIns, which a screen floats over its
+    // page in place of a bar's) whose title or picture a person cannot make out on the
+    // ground behind it: fewer than kInkedPixels of the button's pixels, as its window
+    // paints them, stand out from its ground by kLeastContrast (a white picture on a white
+    // bar, red words on a red or orange bar).
+    static QStringList faintBarItems(QWidget *root, const QStringList &standIns = {});
+    static constexpr double kLeastContrast = 2.0;
+    static constexpr int kInkedPixels = 20;
+    // How a widget's area reads as its window paints it: the ground (the colour most of its
+    // pixels show), how many pixels stand out from it by kLeastContrast, and the contrast
+    // ratio of the one that stands out most (1 to 21, as relative luminances compare).
+    struct Ink {
+        QColor ground;
+        int inked = 0;
+        double strongest = 1;
+    };
+    static Ink inkOf(QWidget *w);
+    static double contrastRatio(QColor a, QColor b);
     // The shares (0 to 1) of light and dark pixels in the widget's area as its window
     // paints it: a white picture or white words need light strokes on a dark enough ground.
     struct Shades {

@@ -170,7 +170,6 @@ void ChatViewController::initEditorBar()
     m_input->setFont(platform::Fonts::system(16));
     m_input->setStyleSheet(QStringLiteral("QPlainTextEdit{background:white;border-radius:5px;border:none;}"));
     m_input->setGeometry(35, 5, W - 110, 30);
-    m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_input->setFocusPolicy(Qt::ClickFocus); // the keyboard rises on a touch, not on opening
     m_input->installEventFilter(this);
 
@@ -226,8 +225,6 @@ void ChatViewController::initPanels()
     auto *pages = new QScrollArea(m_facePanel);
     pages->setObjectName(QStringLiteral("facePages"));
     pages->setFrameShape(QFrame::NoFrame);
-    pages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pages->setGeometry(0, 0, W, 170);
     auto *strip = new QWidget;
     strip->resize(4 * W, 170);

@@ -130,7 +130,6 @@ void MessageDetailViewController::buildViews()
     m_contentTextView = new QTextBrowser(m_page);
     m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
     m_contentTextView->setFrameShape(QFrame::NoFrame);
-    m_contentTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_contentTextView->setOpenLinks(false);
     // A drag on the body moves the page, as on the phone.
     m_contentTextView->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,4 +1,5 @@
 #include "AudioBookScreenTest.h"
+#include "support/PlayMark.h"
 
 #include "books/BookBadge.h"
 #include "books/BookImage.h"
@@ -192,6 +193,8 @@ TEST_F(BookListenDetailViewControllerTest, RowsAndTheListenButtonOpenTheReaderAn
     EXPECT_EQ(reader->chapterModel()->bookCode(), "B001");
     ASSERT_TRUE(settled());
     backTo(detail);
+    // The header's second button starts the first chapter: it shows the play mark.
+    EXPECT_EQ(testsupport::PlayMark::on(detail->headerView()->downloadButton()), "play");
     ScreenDriver::tap(detail->headerView()->downloadButton());
     reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
     ASSERT_NE(reader, nullptr);

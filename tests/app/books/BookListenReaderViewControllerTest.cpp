@@ -1,4 +1,5 @@
 #include "AudioBookScreenTest.h"
+#include "support/PlayMark.h"
 
 #include "Tool/StreamAudioEngine.h"
 #include "books/BookImage.h"
@@ -92,6 +93,7 @@ TEST_F(BookListenReaderViewControllerTest, OpeningRecordsTheHistoryFetchesTheTex
     EXPECT_FALSE(reader->isDownloadList());
     EXPECT_TRUE(reader->isPlay());
     EXPECT_EQ(BookImage::name(reader->bookUnderView()->playButton()), "暂停bf.png");
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "pause") << "what a press does";
     // The stream of the chapter's address goes to the server.
     const QString audio = path("upload/audio/chapter-03.mp3");
     EXPECT_TRUE(testsupport::waitFor([&] { return !server().requests("book", audio).isEmpty(); }));
@@ -99,8 +101,10 @@ TEST_F(BookListenReaderViewControllerTest, OpeningRecordsTheHistoryFetchesTheTex
     ScreenDriver::tap(reader->bookUnderView()->playButton());
     EXPECT_FALSE(reader->isPlay());
     EXPECT_EQ(BookImage::name(reader->bookUnderView()->playButton()), "播放bf.png");
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play");
     ScreenDriver::tap(reader->bookUnderView()->playButton());
     EXPECT_TRUE(reader->isPlay());
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "pause");
 
     // Leaving stops everything and gives the bars back.
     ScreenDriver::tap(reader->bookNaviView()->backButton());

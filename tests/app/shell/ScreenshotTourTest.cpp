@@ -105,6 +105,10 @@ const QList<LayoutCheck::AllowedCut> kAllowedCuts = {
     {"QPushButton#voiceButton", 3, "the voice button starts 2.5 points left of the editor bar"},
 };
 
+// Buttons a screen floats over its page in place of a title bar's, which must read on their
+// ground as a bar's do: the book page's own way back, the audio book's collect star.
+const QStringList kBarStandIns = {"leftButton", "collectButton"};
+
 // The drawer's centre slides aside while a drawer is open.
 const QStringList kSliding = {"QWidget#centerContainer"};
 
@@ -175,8 +179,12 @@ const QList<Proof> kProofs = {
     {"teaching", "86-teaching-collected", "第1课 过马路"},
     {"teaching", "87-teaching-recorder", "开始录音"},
     {"news", "80b-news-comments", "说得好，孩子们的安全最重要。"},
+    {"cards", "92-card-list", "试用"},
     {"cards", "94-card-reader-panel", "苹果"},
+    {"audiobooks", "921-audiobook-home", "畅销排行"},
     {"audiobooks", "924-audiobook-detail", "初到森林"},
+    {"audiobooks", "925a-book-reader-fonts", "#fontView"},
+    {"audiobooks", "925b-book-reader-timer", "#timeView"},
 };
 
 // The walk in parts, each a test of its own that starts the application afresh: a part
@@ -227,8 +235,8 @@ protected:
 };
 
 // Every screen of the tour, read as a person sees it: no text cut off, no widget over another
-// unless the layout puts it there, no title bar picture shrunk or stretched past reading,
-// and every picture the screens ask for in the bundle.
+// unless the layout puts it there, no title bar picture shrunk or stretched past reading nor
+// lost in its bar's colour, and every picture the screens ask for in the bundle.
 TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPictures)
 {
     platform::Images::forgetMissingNames();
@@ -240,7 +248,7 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     const Part &part = GetParam();
     ScreenshotTour tour(pictures.path(), part.chapters);
     tour.setQuitsAtEnd(false);
-    QStringList clipped, covered, unproven, scaled;
+    QStringList clipped, covered, unproven, scaled, faint;
     QMap<QString, QString> proofs;
     for (const Proof &proof : kProofs)
         if (part.chapters.contains(QLatin1String(proof.chapter)))
@@ -257,6 +265,8 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
             clipped.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::scaledBarPictures(screen))
             scaled.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::faintBarItems(screen, kBarStandIns))
+            faint.append(name + ": " + fault);
         if (proofs.contains(name) && !shows(proofs.take(name)))
             unproven.append(name);
     });
@@ -272,6 +282,8 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     EXPECT_TRUE(covered.isEmpty()) << covered.size() << " overlaps:\n" << qPrintable(covered.join("\n"));
     EXPECT_TRUE(scaled.isEmpty()) << scaled.size() << " bar pictures scaled past reading:\n"
                                   << qPrintable(scaled.join("\n"));
+    EXPECT_TRUE(faint.isEmpty()) << faint.size() << " bar titles or pictures lost in their ground:\n"
+                                 << qPrintable(faint.join("\n"));
     const QStringList missing = platform::Images::missingNames().values();
     EXPECT_TRUE(missing.isEmpty()) << "pictures not in the bundle: " << qPrintable(missing.join(", "));
 }

@@ -17,6 +17,8 @@
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/ImageButton.h"
 
+#include "support/PlayMark.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +30,7 @@ namespace {
 
 using namespace devserver::TeachingEndpoints;
 using devserver::Reply;
+using testsupport::PlayMark;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
@@ -118,6 +121,8 @@ TEST_F(AudioViewControllerTest, AnItemPlaysWithItsTextClockSliderAndPlayButton)
     ASSERT_TRUE(waitForSound(player));
     EXPECT_TRUE(player->isPlay());
     EXPECT_EQ(buttonImage(player), "播放.png");
+    // While it plays the button shows what a press does: pause.
+    EXPECT_EQ(PlayMark::on(player->playButton()), "pause");
     clock->advance(5150);
     EXPECT_EQ(player->currentTime()->text(), "00:05") << player->musicPlayer()->player()->currentTime();
     EXPECT_EQ(player->duration()->text(), "00:45");
@@ -132,6 +137,7 @@ TEST_F(AudioViewControllerTest, AnItemPlaysWithItsTextClockSliderAndPlayButton)
     ScreenDriver::tap(player->playButton());
     EXPECT_FALSE(player->isPlay());
     EXPECT_EQ(buttonImage(player), "暂停.png");
+    EXPECT_EQ(PlayMark::on(player->playButton()), "play");
     EXPECT_FALSE(player->musicPlayer()->player()->isPlaying());
     const double pausedAt = player->musicPlayer()->player()->currentTime();
     clock->advance(3000);
@@ -139,6 +145,7 @@ TEST_F(AudioViewControllerTest, AnItemPlaysWithItsTextClockSliderAndPlayButton)
     ScreenDriver::tap(player->playButton());
     EXPECT_TRUE(player->isPlay());
     EXPECT_EQ(buttonImage(player), "播放.png");
+    EXPECT_EQ(PlayMark::on(player->playButton()), "pause");
     EXPECT_TRUE(player->musicPlayer()->player()->isPlaying());
 }
 
