@@ -8,6 +8,7 @@
 #include "shell/OpenOption.h"
 #include "shell/ScreenshotTour.h"
 
+#include "platform/app/LateLibrary.h"
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"
@@ -106,6 +107,8 @@ int main(int argc, char **argv)
         tour->start();
     }
     const int status = app.exec();
+    // A web engine still being opened on its own thread must not meet the application's end.
+    platform::LateLibrary::finishOpenings();
     // Shared instances go while the application object and the scheduler still exist,
     // not in whatever order static destruction would pick.
     platform::SharedInstances::resetAll();

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcLateLibrary, "anlan.app.library")
 
@@ -26,6 +28,14 @@ QHash<QString, Opened> &opened()
 {
     static auto *libraries = new QHash<QString, Opened>;
     return *libraries;
+}
+
+// The threads of openings started and not yet waited for.
+std::mutex openingsMutex;
+std::vector<std::thread> &openings()
+{
+    static auto *threads = new std::vector<std::thread>;
+    return *threads;
 }
 
 // Where the library is looked for, in order.
@@ -103,7 +113,8 @@ void LateLibrary::openInBackground(const QString &fileName, const QString &built
         return;
     }
     const QStringList paths = candidatePaths(fileName, builtPath);
-    std::thread([paths, fileName, onThread, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
+    std::lock_guard<std::mutex> lock(openingsMutex);
+    openings().emplace_back([paths, fileName, onThread, context = QPointer<QObject>(context), done = std::move(done)]() mutable {
         QStringList errors;
         QLibrary *library = load(paths, &errors);
         if (library && onThread)
@@ -122,7 +133,19 @@ void LateLibrary::openInBackground(const QString &fileName, const QString &built
                     done(ok);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
+}
+
+void LateLibrary::finishOpenings()
+{
+    std::vector<std::thread> running;
+    {
+        std::lock_guard<std::mutex> lock(openingsMutex);
+        running.swap(openings());
+    }
+    for (std::thread &thread : running)
+        if (thread.joinable())
+            thread.join();
 }
 
 bool LateLibrary::isOpen(const QString &fileName)

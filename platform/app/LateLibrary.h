@@ -29,6 +29,11 @@ public:
                                  QObject *context, std::function<void(bool opened)> done);
     // Whether `fileName` has been opened in this process.
     static bool isOpen(const QString &fileName);
+    // Waits for every opening still under way on its thread. Call it before the application
+    // object goes: a library's own initialisers (and `onThread`) use the application, so an
+    // opening left running into its destruction crashes the process on its way out. Main
+    // thread.
+    static void finishOpenings();
 };
 
 } // namespace platform

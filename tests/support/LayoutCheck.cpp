@@ -290,6 +290,11 @@ QStringList LayoutCheck::faintBarItems(QWidget *root, const QStringList &standIn
         if (seen.contains(button) || !shown(button, root) || (button->icon().isNull() && button->text().isEmpty()))
             continue;
         seen.insert(button);
+        // A bar the open side menu has pushed out of the window is not on show: what lies
+        // outside the window grabs as black and would read as a faint picture.
+        QWidget *top = button->window();
+        if (!top->rect().contains(QRect(button->mapTo(top, QPoint(0, 0)), button->size())))
+            continue;
         const Ink ink = inkOf(button);
         if (ink.inked < kInkedPixels)
             faults << QStringLiteral("%1: %2 at most %3:1 against its ground %4 (%5 pixels stand out)")

@@ -1,4 +1,5 @@
 // The one main of every test program: an offscreen QApplication, then GoogleTest.
+#include "platform/app/LateLibrary.h"
 #include <QApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    // A web engine still being opened on its own thread must not meet the application's end.
+    platform::LateLibrary::finishOpenings();
     // Threads the test left (a network layer's, a pool's) finish and free their thread data
     // before the leak check that runs at exit, which otherwise now and then caught one
     // halfway through ending on a loaded machine.

@@ -15,6 +15,8 @@
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
+#include "platform/app/UserDefaults.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
@@ -31,6 +33,21 @@ using testsupport::ScreenDriver;
 
 class OpenOptionTest : public testsupport::AppServerFixture {
 protected:
+    // A returning user: on a first start the home presents the location screen after its
+    // first frame, and nothing can be presented over the home while it is there.
+    void SetUp() override
+    {
+        testsupport::AppServerFixture::SetUp();
+        platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("YES"), QStringLiteral("firstInstall"));
+    }
+
+    // A screen slides in and out: pressed or counted once the slide has come to rest.
+    static void atRest()
+    {
+        EXPECT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        ScreenDriver::settle();
+    }
+
     template <class T>
     static T *waitForScreen()
     {
@@ -60,7 +77,7 @@ TEST_F(OpenOptionTest, EachNameOpensItsScreenOverTheLaunchedApplication)
     auto *pay = dynamic_cast<PayViewController *>(ScreenDriver::visibleScreen());
     ASSERT_TRUE(testsupport::waitFor([pay] { return pay->integralTableView()->isVisible(); }));
     pay->backAction();
-    ScreenDriver::settle();
+    atRest();
 
     ASSERT_TRUE(OpenOption::open("donation"));
     ASSERT_TRUE(testsupport::waitFor([] { return dynamic_cast<DonateViewController *>(ScreenDriver::visibleScreen()); }));
@@ -162,13 +179,13 @@ TEST_F(OpenOptionTest, TheWayBackOfAScreenOpenedByNameReturnsToTheHome)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(OpenOption::open(c.name));
         ASSERT_TRUE(testsupport::waitFor([] { return !dynamic_cast<RootViewController *>(ScreenDriver::visibleScreen()); }));
-        ScreenDriver::settle();
+        atRest();
         platform::ViewController *screen = ScreenDriver::visibleScreen();
         QWidget *back = c.wayBack(screen);
         ASSERT_NE(back, nullptr);
         ASSERT_TRUE(testsupport::waitFor([back] { return back->isVisible(); }));
         ScreenDriver::click(back);
-        ScreenDriver::settle();
+        atRest();
         EXPECT_TRUE(testsupport::waitFor([] { return dynamic_cast<RootViewController *>(ScreenDriver::visibleScreen()); }))
             << "the home is not shown";
         EXPECT_EQ(AppDelegate::shared().drawerController()->openSide(), platform::DrawerController::Side::None) << "a side menu opened";

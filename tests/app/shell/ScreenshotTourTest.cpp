@@ -44,6 +44,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "QTextEdit#textView", "CatelogTableView#cateTableView", "the audio-book reader's catalogue opens over the text"},
     {"", "QTextEdit#textView", "FontView#fontView", "the audio-book reader's font chooser opens over the text"},
     {"", "QTextEdit#textView", "TimeView#timeView", "the audio-book reader's sleep timer opens over the text"},
+    {"FontView", "QLabel#greenIV", "*", "the chosen size's green line under its button"},
     {"BookUnderView", "QSlider#downloadSlider", "QSlider#progressSlider", "the played share runs over the downloaded share"},
     {"BottomMenuView", "QPushButton#previousArea", "platform::ImageButton#previousButton", "the word strip's arrow over its wider touch area"},
     {"BottomMenuView", "QPushButton#nextArea", "platform::ImageButton#nextButton", "the word strip's arrow over its wider touch area"},
