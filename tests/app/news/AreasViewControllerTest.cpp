@@ -83,7 +83,7 @@ TEST_F(AreasViewControllerTest, WithoutAReplyNothingIsBuiltAndTheTableStays)
 }
 
 // Animations of their real length, so that tiles still slide while the finger moves on.
-class SlidingScheduler : public platform::ManualScheduler {
+class AreaSlidingScheduler : public platform::ManualScheduler {
 public:
     int animationDuration(int ms) const override { return ms; }
 };
@@ -92,7 +92,7 @@ TEST_F(AreasViewControllerTest, ADraggedTileAndTheTilesItPassedRestInTheirPlaces
 {
     for (const char *id : {"12", "13", "14", "15", "16"})
         storeArea(id, QString("旧%1").arg(id), "1");
-    platform::Scheduler::setInstance(std::make_shared<SlidingScheduler>());
+    platform::Scheduler::setInstance(std::make_shared<AreaSlidingScheduler>());
     AreasViewController *chooser = openChooser();
     ASSERT_TRUE(waitFor([&] { return chooser->isBuilt(); }));
     ASSERT_TRUE(waitFor([] { return platform::Animation::running() == 0; }));

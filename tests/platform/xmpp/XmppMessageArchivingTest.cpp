@@ -19,7 +19,7 @@ using platform::XmppStream;
 namespace {
 
 // Logs in with the password and says it is there, so the server hands over what it kept.
-struct Login : platform::XmppStreamDelegate {
+struct ArchivingLogin : platform::XmppStreamDelegate {
     void xmppStreamDidConnect(XmppStream *s) override { s->authenticateWithPassword(QStringLiteral("pw2")); }
     void xmppStreamDidAuthenticate(XmppStream *s) override { s->sendElement(XmlElement(QStringLiteral("presence"))); }
 };
@@ -58,7 +58,7 @@ protected:
 
     testsupport::ProsodyServer server;
     XmppStream bob;
-    Login login;
+    ArchivingLogin login;
     platform::XmppMessageArchivingStorage storage;
     platform::XmppMessageArchiving archiving{&storage};
     std::unique_ptr<testsupport::ChatPeer> alice;
