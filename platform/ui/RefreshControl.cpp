@@ -19,7 +19,13 @@ RefreshControl::RefreshControl(Kind kind) : m_kind(kind), m_label(new QLabel(thi
     setState(State::Idle);
 }
 
-RefreshControl::~RefreshControl() { setScrollView(nullptr); }
+// The control goes with its scroll view's content, while the scroll view itself is being
+// destroyed: it is not asked for anything then (its event filter goes with this object).
+RefreshControl::~RefreshControl()
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+}
 
 void RefreshControl::setScrollView(ScrollView *scrollView)
 {
