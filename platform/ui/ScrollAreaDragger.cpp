@@ -16,6 +16,11 @@ ScrollAreaDragger::ScrollAreaDragger(QAbstractScrollArea *area) : QObject(area),
 
 bool ScrollAreaDragger::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the mouse matters; other events also come while the area is being destroyed, when
+    // it must not be looked at.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
     if (!m_area || watched != m_area->viewport())
         return false;
     QScrollBar *vertical = m_area->verticalScrollBar();
