@@ -6,6 +6,8 @@
 #include "news/AreasViewController.h"
 #include "news/TileGrid.h"
 
+#include "support/SlidingScheduler.h"
+
 #include "platform/ui/Animation.h"
 
 #include <QTest>
@@ -82,17 +84,11 @@ TEST_F(AreasViewControllerTest, WithoutAReplyNothingIsBuiltAndTheTableStays)
     EXPECT_EQ(DOVDataBase::shareInstanceDB()->selectAreasModelByIsselected("1").size(), 1);
 }
 
-// Animations of their real length, so that tiles still slide while the finger moves on.
-class AreaSlidingScheduler : public platform::ManualScheduler {
-public:
-    int animationDuration(int ms) const override { return ms; }
-};
-
 TEST_F(AreasViewControllerTest, ADraggedTileAndTheTilesItPassedRestInTheirPlaces)
 {
     for (const char *id : {"12", "13", "14", "15", "16"})
         storeArea(id, QString("旧%1").arg(id), "1");
-    platform::Scheduler::setInstance(std::make_shared<AreaSlidingScheduler>());
+    platform::Scheduler::setInstance(std::make_shared<testsupport::SlidingScheduler>());
     AreasViewController *chooser = openChooser();
     ASSERT_TRUE(waitFor([&] { return chooser->isBuilt(); }));
     ASSERT_TRUE(waitFor([] { return platform::Animation::running() == 0; }));

@@ -7,6 +7,8 @@
 #include "news/ChannelEditViewController.h"
 #include "news/TileGrid.h"
 #include "news/TouchView.h"
+#include "support/SlidingScheduler.h"
+
 #include "platform/ui/LiftEffect.h"
 
 #include <QImage>
@@ -153,19 +155,12 @@ TEST_F(ChannelEditViewControllerTest, ADraggedTagOfMyChannelsIsDrawnLargerAndFad
     ScreenDriver::settle();
 }
 
-// A scheduler whose animations take their real length, so that tags are still sliding
-// while the finger goes on moving, as under a person's drag.
-class SlidingScheduler : public platform::ManualScheduler {
-public:
-    int animationDuration(int ms) const override { return ms; }
-};
-
 class ChannelEditDropTest : public ChannelEditViewControllerTest {
 protected:
     void SetUp() override
     {
         ChannelEditViewControllerTest::SetUp();
-        platform::Scheduler::setInstance(std::make_shared<SlidingScheduler>());
+        platform::Scheduler::setInstance(std::make_shared<testsupport::SlidingScheduler>());
     }
     // Eight selected channels (the first four fixed) and three others, named as in the home.
     ChannelEditViewController *openNamedEditor()
