@@ -4,6 +4,13 @@
 # "LeakSanitizer has encountered a fatal error"), after every test of the run has passed: a
 # fault of the sanitizer, not a leak report, and not the program's. Only that run is made
 # once more; a failed test, a leak report or any other crash stands as it is.
+# The sanitizer runtime of this compiler reads a dynamic TLS block that happens to start 16
+# bytes past a page boundary as carrying an old C library's header, takes the two words before
+# it as an address and a length, and its tracer then dies scanning that range at exit: about
+# one run in two of a program that plays sound crashed so, and its rerun too. Not following
+# __tls_get_addr leaves those blocks to be found through the thread's own vector of them, a
+# heap block like any other, so leaks are still reported.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;; # ctest asking for the list of tests
 esac
