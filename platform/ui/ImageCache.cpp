@@ -68,25 +68,37 @@ void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
     QNetworkReply *reply = m_manager->get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, key] {
         reply->deleteLater();
-        QImage image;
-        const QByteArray data = reply->readAll();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-            image.loadFromData(data);
-        if (!image.isNull()) {
-            m_memory.insert(key, new QImage(image), cost(image));
-            QDir().mkpath(ApplicationHome::caches() + QStringLiteral("/images"));
-            QSaveFile file(diskPath(url));
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(data);
-                file.commit();
-            }
+        if (reply->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))) {
+            answer(key, QImage());
+            return;
         }
-        const QList<Waiter> waiters = m_waiting.take(key);
-        for (const Waiter &w : waiters)
-            if (w.context && w.done)
-                w.done(image);
+        // The file is written (and synced) before the picture is answered, so whoever is
+        // answered finds it on disk too.
+        m_work.start([this, key, data = reply->readAll(), dir = ApplicationHome::caches() + QStringLiteral("/images"),
+                      path = diskPath(url)] {
+            const QImage image = QImage::fromData(data);
+            if (!image.isNull()) {
+                QDir().mkpath(dir);
+                QSaveFile file(path);
+                if (file.open(QIODevice::WriteOnly)) {
+                    file.write(data);
+                    file.commit();
+                }
+            }
+            QMetaObject::invokeMethod(this, [this, key, image] { answer(key, image); }, Qt::QueuedConnection);
+        });
     });
+}
+
+void ImageCache::answer(const QString &key, const QImage &image)
+{
+    if (!image.isNull())
+        m_memory.insert(key, new QImage(image), cost(image));
+    const QList<Waiter> waiters = m_waiting.take(key);
+    for (const Waiter &w : waiters)
+        if (w.context && w.done)
+            w.done(image);
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <functional>
 
@@ -19,7 +20,8 @@ namespace platform {
 // thread; a failed download (an error, a status other than 2xx, or data that is no picture)
 // answers a null image and is not kept, so the next request tries again. An address without
 // a scheme answers a null image at once, without a request. Screens show pictures through
-// ImageView, which puts its placeholder up first.
+// ImageView, which puts its placeholder up first. A downloaded picture is decoded and written
+// to disk on a worker thread: a list that scrolls while its pictures arrive keeps its frames.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,9 @@ public:
 
 private:
     ImageCache();
+    // Back on the main thread with a download's picture (null when it failed): kept in
+    // memory, then handed to everyone who asked for it.
+    void answer(const QString &key, const QImage &image);
     struct Waiter {
         QPointer<QObject> context;
         Done done;
@@ -48,6 +53,9 @@ private:
     QCache<QString, QImage> m_memory{64 * 1024 * 1024};
     QHash<QString, QList<Waiter>> m_waiting;
     int m_downloads = 0;
+    // Decodes and disk writes. A member, so that the cache's end waits for them before its
+    // object goes: a worker's answer is never posted to a destroyed cache.
+    QThreadPool m_work;
 };
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/ui/WebPageBackendLoader.h"
 
 #include "platform/app/LateLibrary.h"
+#include "platform/ui/NextFrame.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -97,8 +97,10 @@ void tellWaiting(bool ready)
             tell(ready);
 }
 
-// One part of the engine's start a turn of the main loop: the window draws its frames in
-// between.
+// One part of the engine's start right after a frame of the window, the page's making and
+// first load after the last part's frame: each holds the interface thread for a while (the
+// browser's start and the first navigation 35 to 45 ms each on a quiet machine), and run back
+// to back, or just before a frame was due, they added up to one long stop of the window.
 void startNextPart()
 {
     const auto part = reinterpret_cast<PrepareWebEnginePart>(
@@ -108,9 +110,9 @@ void startNextPart()
         return;
     }
     if (part())
-        QTimer::singleShot(0, QCoreApplication::instance(), startNextPart);
+        NextFrame::then(QCoreApplication::instance(), startNextPart);
     else
-        tellWaiting(true);
+        NextFrame::then(QCoreApplication::instance(), [] { tellWaiting(true); });
 }
 
 } // namespace
@@ -139,7 +141,7 @@ void WebPageBackendLoader::prepare(QObject *context, std::function<void(bool rea
     LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
                                   [](bool opened) {
                                       if (opened)
-                                          startNextPart();
+                                          NextFrame::then(QCoreApplication::instance(), startNextPart);
                                       else
                                           tellWaiting(false);
                                   });

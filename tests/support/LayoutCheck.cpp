@@ -295,6 +295,11 @@ QStringList LayoutCheck::faintBarItems(QWidget *root, const QStringList &standIn
         QWidget *top = button->window();
         if (!top->rect().contains(QRect(button->mapTo(top, QPoint(0, 0)), button->size())))
             continue;
+        // Nor is one under something else, such as an alert that dims the whole window: a
+        // person reads the alert, and the dimmed bar grabs as faint.
+        QWidget *atCentre = top->childAt(button->mapTo(top, button->rect().center()));
+        if (atCentre && atCentre != button && !button->isAncestorOf(atCentre) && !atCentre->isAncestorOf(button))
+            continue;
         const Ink ink = inkOf(button);
         if (ink.inked < kInkedPixels)
             faults << QStringLiteral("%1: %2 at most %3:1 against its ground %4 (%5 pixels stand out)")

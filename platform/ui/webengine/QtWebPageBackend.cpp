@@ -29,11 +29,27 @@ namespace {
 // engine still wants the OpenGL context it shares with Qt: it is made here, when the first
 // page is made, not by the application object at start-up. A drag scrolls the page by the
 // distance moved at once (DragScroller), not in an animation that trails the finger.
+//
+// Where the sandbox is off (QTWEBENGINE_DISABLE_SANDBOX, as when running as root), the
+// browser starts without its zygotes: it would otherwise start two helper processes, each
+// loading the whole engine library, and wait for both on the interface thread (140 to 200 ms
+// of the window standing still on a quiet machine, a second on a loaded one). Each page's
+// process is then started directly, which costs a later page 20 to 40 ms of the interface
+// thread instead of 3. The engine refuses to start without its zygote when the sandbox is on,
+// so both flags go together and only there.
+bool sandboxOff(const QByteArray &flags)
+{
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.contains("--no-sandbox");
+}
+
 void startEngineSettings()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const char *flag : {"--disable-gpu", "--disable-smooth-scrolling"})
+    QList<const char *> wanted = {"--disable-gpu", "--disable-smooth-scrolling"};
+    if (sandboxOff(flags))
+        wanted << "--no-sandbox" << "--no-zygote";
+    for (const char *flag : wanted)
         if (!flags.contains(flag))
             flags = (flags + ' ' + flag).trimmed();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
@@ -41,11 +57,8 @@ void startEngineSettings()
     QtWebEngineQuick::initialize();
 }
 
-// The browser itself: its threads, its network service, its profile, and its zygote (the
-// helper process it forks each page's process from), whose start it waits for. The one part
-// that cannot be split; most of the engine's start on the interface thread. Started without
-// the zygote, the browser left this part shorter but forked the whole application for each
-// page's process, which then held the interface thread on every page instead of the first.
+// The browser itself: its threads, its network service, its profile, and (with the sandbox
+// on) its zygotes, whose start it waits for. The one part that cannot be split.
 void startBrowser() { QWebEngineProfile::defaultProfile(); }
 
 void setUpProfile()

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -96,6 +98,27 @@ bool webEngineMapped(const QString &pid = QStringLiteral("self"))
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
+// The command lines of this process's own children.
+QStringList childCommandLines()
+{
+    QStringList lines;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so it is read after its ')'.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() < 2 || rest[1] != self.toLatin1())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly))
+            lines << QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));
+    }
+    return lines;
+}
+
 class WebViewTest : public testsupport::DevServerFixture {};
 
 } // namespace
@@ -131,6 +154,12 @@ TEST_F(WebViewTest, TheFirstPageOfARunOpensTheEngineThenLoadsShowsAndAnswers)
     web->evaluateJavaScript(QStringLiteral("document.title"), [&](const QString &t) { title = t; });
     EXPECT_TRUE(runUntil([&] { return !title.isEmpty(); }, testsupport::waitLimitMs()));
     EXPECT_EQ(title, "安全提醒");
+
+    // The sandbox is off in the tests: the browser started no zygote (whose start it waits
+    // for on the interface thread) and started the page's process itself.
+    const QStringList children = childCommandLines();
+    EXPECT_TRUE(children.filter(QStringLiteral("--type=zygote")).isEmpty()) << children.join('\n').toStdString();
+    EXPECT_FALSE(children.filter(QStringLiteral("--type=renderer")).isEmpty()) << children.join('\n').toStdString();
 }
 
 namespace {
