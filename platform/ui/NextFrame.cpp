@@ -15,8 +15,10 @@ namespace {
 // so it runs once that handling has returned.
 class FrameWaiter final : public QObject {
 public:
+    // A child of its context: it goes with it, unrun (with the application at the end when
+    // that is the context).
     FrameWaiter(QObject *context, std::function<void()> run, int atMostMs)
-        : m_context(context), m_run(std::move(run))
+        : QObject(context), m_context(context), m_run(std::move(run))
     {
         QCoreApplication::instance()->installEventFilter(this);
         QTimer::singleShot(atMostMs, this, [this] { finish(); });
@@ -51,7 +53,7 @@ private:
 
 void NextFrame::then(QObject *context, std::function<void()> run, int atMostMs)
 {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance() || !context)
         return;
     new FrameWaiter(context, std::move(run), atMostMs);
 }

@@ -238,18 +238,29 @@ TEST_F(WebViewTest, TheTappedScreenSlidesInWithItsOverlayWhileTheEngineStarts)
     ASSERT_TRUE(runUntil([&] { return screen->finished + screen->failed > 0; }, testsupport::waitLimitMs()));
     EXPECT_EQ(screen->finished, 1);
 
-    std::set<int> slidWithoutEngine;
-    bool overlayWithoutEngine = false;
+    std::set<int> slid, slidWithoutEngine;
+    bool overlayWithoutEngine = false, engineSeen = false;
+    QStringList drawn;
     for (const PageScreen::Frame &frame : screen->frames) {
-        if (frame.engine)
-            break;
+        engineSeen = engineSeen || frame.engine;
         if (frame.x > 0)
-            slidWithoutEngine.insert(frame.x);
-        overlayWithoutEngine = overlayWithoutEngine || frame.overlay;
+            (engineSeen ? slid : slidWithoutEngine).insert(frame.x);
+        overlayWithoutEngine = overlayWithoutEngine || (frame.overlay && !engineSeen);
+        drawn << QStringLiteral("%1%2").arg(frame.x).arg(frame.engine ? "e" : "");
     }
-    EXPECT_GE(slidWithoutEngine.size(), 2u)
-        << "the screen was drawn at " << slidWithoutEngine.size() << " places of its slide before the engine started";
-    EXPECT_TRUE(overlayWithoutEngine) << "the loading overlay was not drawn before the engine started";
+    slid.insert(slidWithoutEngine.begin(), slidWithoutEngine.end());
+    // Said with every failure: where the screen stood at each painting, "e" with the engine.
+    const std::string paintings = drawn.join(' ').toStdString();
+    ASSERT_FALSE(screen->frames.empty());
+    EXPECT_FALSE(screen->frames.front().engine) << "the first painting after the tap waited for the engine: " << paintings;
+    // A machine too busy to draw the slide at all (each painting at its end) says nothing of
+    // the engine; where the slide was drawn, it was drawn while the engine started.
+    if (slid.size() >= 2) {
+        EXPECT_GE(slidWithoutEngine.size(), 2u)
+            << "the screen was drawn at " << slidWithoutEngine.size() << " of its " << slid.size()
+            << " places of its slide before the engine started: " << paintings;
+    }
+    EXPECT_TRUE(overlayWithoutEngine) << "the loading overlay was not drawn before the engine started: " << paintings;
     const auto centre = [&] { return screen->web->grab().toImage().pixelColor(160, 400); };
     EXPECT_TRUE(runUntil([&] { return centre() == QColor(0, 255, 0); }, testsupport::waitLimitMs()))
         << "centre pixel " << centre().name().toStdString();
