@@ -222,13 +222,9 @@ int oneRun(int argc, char **argv, int pages)
 {
     QApplication app(argc, argv);
     devserver::DevServer server;
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
+    const QUrl url = webbench::serveGreenPage(server);
+    if (url.isEmpty())
         return 1;
-    }
-    server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(webbench::greenPage(), "text/html;charset=UTF-8"));
-    const QUrl url(server.baseAddress("mainsite") + QStringLiteral("page.html"));
 
     auto *root = new platform::ViewController;
     root->setTitle(QStringLiteral("新闻"));
@@ -239,6 +235,7 @@ int oneRun(int argc, char **argv, int pages)
     webbench::runFor(1000);
 
     FrameWatch watch;
+    QString error;
     if (!watch.start(xcb_window_t(window->winId()), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -4,9 +4,15 @@
 // worth of paragraphs and a script, on a colour that shows when it is drawn) and waits that
 // turn the main loop themselves (the engine's tasks hop between its threads and the main
 // loop many times a page).
+#include "devserver/DevServer.h"
+
 #include <QByteArray>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
 
 #include <functional>
 
@@ -21,6 +27,19 @@ inline QByteArray greenPage()
         body += "<p>第" + QByteArray::number(i) + "段：放学路上注意交通安全，按时回家。</p>";
     body += "<script>var a=[];for(var i=0;i<20000;i++)a.push({n:i,s:'x'+i});</script></body></html>";
     return body;
+}
+
+// Starts the devserver with the green page on the main site; the page's address, or an empty
+// one (the reason said on stderr) when the server cannot start.
+inline QUrl serveGreenPage(devserver::DevServer &server)
+{
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
+        return {};
+    }
+    server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(greenPage(), "text/html;charset=UTF-8"));
+    return QUrl(server.baseAddress("mainsite") + QStringLiteral("page.html"));
 }
 
 inline void runFor(int ms)

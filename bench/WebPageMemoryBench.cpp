@@ -160,13 +160,9 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     devserver::DevServer server;
-    QString error;
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
+    const QUrl url = webbench::serveGreenPage(server);
+    if (url.isEmpty())
         return 1;
-    }
-    server.setReply("mainsite", "GET", "/page.html", devserver::Reply::raw(webbench::greenPage(), "text/html;charset=UTF-8"));
-    const QUrl url(server.baseAddress("mainsite") + QStringLiteral("page.html"));
 
     QWidget window;
     window.resize(320, 568);

@@ -5,6 +5,7 @@
 #include "platform/ui/webengine/EnginePage.h"
 #include "platform/ui/webengine/PdfPages.h"
 
+#include <QList>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QSurfaceFormat>
@@ -22,6 +23,19 @@
 
 namespace {
 
+// Where the sandbox is off (QTWEBENGINE_DISABLE_SANDBOX=1, as when running as root), the
+// browser starts without its zygotes: it would otherwise start two helper processes, each
+// loading the whole engine library, and wait for both on the interface thread (140 to 200 ms
+// of the window standing still on a quiet machine, a second on a loaded one). Each page's
+// process is then started directly, which costs a later page 20 to 40 ms of the interface
+// thread instead of 3. The engine refuses to start without its zygote when the sandbox is on,
+// so both flags go together and only there. The switch is read strictly ("1" and the like, not "0" or a word): a doubtful value keeps the zygotes,
+// which costs only time, and never turns the sandbox off by itself.
+bool sandboxOff(const QByteArray &flags)
+{
+    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 || flags.contains("--no-sandbox");
+}
+
 // Pages are drawn in software: the phone's pages are documents, and on virtual displays
 // (Xvfb's software OpenGL, the offscreen platform) the GPU path failed to make its first
 // command buffer and left the first page of a run white for seconds. Said once, before the
@@ -29,21 +43,6 @@ namespace {
 // engine still wants the OpenGL context it shares with Qt: it is made here, when the first
 // page is made, not by the application object at start-up. A drag scrolls the page by the
 // distance moved at once (DragScroller), not in an animation that trails the finger.
-//
-// Where the sandbox is off (QTWEBENGINE_DISABLE_SANDBOX, as when running as root), the
-// browser starts without its zygotes: it would otherwise start two helper processes, each
-// loading the whole engine library, and wait for both on the interface thread (140 to 200 ms
-// of the window standing still on a quiet machine, a second on a loaded one). Each page's
-// process is then started directly, which costs a later page 20 to 40 ms of the interface
-// thread instead of 3. The engine refuses to start without its zygote when the sandbox is on,
-// so both flags go together and only there.
-// Read strictly ("1" and the like, not "0" or a word): a doubtful value keeps the zygotes,
-// which costs only time, and never turns the sandbox off by itself.
-bool sandboxOff(const QByteArray &flags)
-{
-    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 || flags.contains("--no-sandbox");
-}
-
 void startEngineSettings()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
