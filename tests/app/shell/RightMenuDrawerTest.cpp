@@ -172,7 +172,8 @@ TEST_F(RightMenuDrawerTest, TheRememberBoxDecidesWhetherTheLoginShowsTheLastUser
         EXPECT_EQ(login->nameTextFiled()->text(), c.ticked ? "member01" : "");
         EXPECT_EQ(login->passWordTestFiled()->text(), c.ticked ? "123456" : "");
         login->backAction();
-        ScreenDriver::settle();
+        // The next round must meet a login of its own, not this one sliding away.
+        ASSERT_TRUE(waitFor([&] { return !presentedLogin(); }));
     }
 }
 
