@@ -12,6 +12,7 @@
 #include "books/MainCoverController.h"
 #include "books/PicReaderController.h"
 
+#include "platform/app/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationBar.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -164,8 +166,18 @@ TEST_F(BarItemsReadTest, TheTrialTitleIsABarTitlesSizeAndWholeInItsBar)
 
 // The reader's strip of thumbnails stands whole above the window's bottom edge, a row of
 // cells of the strip's size (95 points of 320 wide, 133 high) inside its insets of 10, each
-// caption on show.
-TEST_F(BarItemsReadTest, TheCardReadersStripStandsWholeWithItsCaptions)
+// caption on show, on the small phone and on the larger one.
+class CardReaderStripTest : public BarItemsReadTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override
+    {
+        BarItemsReadTest::SetUp();
+        // Before the window is made: it takes the phone's screen size once.
+        platform::Application::sharedApplication().setScreenSize(GetParam());
+    }
+};
+
+TEST_P(CardReaderStripTest, TheCardReadersStripStandsWholeWithItsCaptions)
 {
     MainCoverController *reader = openTrialReader();
     ASSERT_NE(reader, nullptr);
@@ -173,14 +185,19 @@ TEST_F(BarItemsReadTest, TheCardReadersStripStandsWholeWithItsCaptions)
     ASSERT_FALSE(reader->dataList().isEmpty());
     platform::CollectionView *strip = reader->collectionView();
     platform::Window *window = ScreenDriver::window();
+    ASSERT_EQ(window->size(), GetParam());
+    ASSERT_EQ(reader->view()->window(), window);
     const QRect onWindow(strip->mapTo(window, QPoint(0, 0)), strip->size());
     EXPECT_TRUE(window->rect().contains(onWindow)) << "strip at y " << onWindow.y() << " to " << onWindow.bottom() << " x "
                                                    << onWindow.x() << " w " << onWindow.width() << " in window "
                                                    << window->width() << "x" << window->height() << " view h "
                                                    << reader->view()->height();
+    EXPECT_EQ(onWindow.bottom(), window->rect().bottom()) << "the strip stands on the window's bottom";
+    EXPECT_EQ(onWindow.width(), window->width());
     EXPECT_GE(strip->height(), MainCoverCell::cellSize(window->width()).height() + 20);
     auto *first = dynamic_cast<MainCoverCell *>(strip->cellForItemAtIndexPath({0, 0}));
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size(), MainCoverCell::cellSize(window->width()));
     QLabel *caption = first->label();
     EXPECT_TRUE(caption->isVisible());
     EXPECT_EQ(caption->text(), reader->dataList().first()->cnName().toString());
@@ -189,5 +206,11 @@ TEST_F(BarItemsReadTest, TheCardReadersStripStandsWholeWithItsCaptions)
     EXPECT_TRUE(QRect(QPoint(0, 0), strip->size()).contains(QRect(caption->mapTo(strip, QPoint(0, 0)), caption->size())))
         << "the caption inside the strip";
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, CardReaderStripTest, ::testing::Values(QSize(320, 568), QSize(375, 667)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return "Screen" + std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
 
 } // namespace
