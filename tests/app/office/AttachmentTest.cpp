@@ -4,6 +4,7 @@
 #include "office/mail/AttachmentCell.h"
 #include "office/mail/AttachmentFiles.h"
 #include "office/mail/MessageDetailViewController.h"
+#include "Tool/FileDownload.h"
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
 
@@ -193,8 +194,12 @@ TEST_F(AttachmentTest, ACutOrRefusedDownloadKeepsNothingAndSaysSo)
     for (const auto &[name, reply] : failures) {
         SCOPED_TRACE(name);
         server().setReply("oa", "GET", servedAs, reply);
+        const qsizetype sent = attachmentRequests().size();
         tapButton(row(2)->downloadBtn());
-        ASSERT_TRUE(waitForToast("下载失败，请重试"));
+        // Should it ever hang, say where: no request (the tap was lost), or one still under way.
+        ASSERT_TRUE(waitForToast("下载失败，请重试"))
+            << "requests sent: " << attachmentRequests().size() - sent << ", downloads under way: "
+            << FileDownload::liveCount() << ", on show: " << qPrintable(toasts().join(" | "));
         EXPECT_FALSE(AttachmentFiles::isDownloaded(*model));
         EXPECT_FALSE(toasts().contains("下载完成"));
     }
