@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,8 +16,7 @@ class FrameWaiter final : public QObject {
 public:
     // A child of its context: it goes with it, unrun (with the application at the end when
     // that is the context).
-    FrameWaiter(QObject *context, std::function<void()> run, int atMostMs)
-        : QObject(context), m_context(context), m_run(std::move(run))
+    FrameWaiter(QObject *context, std::function<void()> run, int atMostMs) : QObject(context), m_run(std::move(run))
     {
         QCoreApplication::instance()->installEventFilter(this);
         QTimer::singleShot(atMostMs, this, [this] { finish(); });
@@ -40,11 +38,10 @@ private:
         m_done = true;
         QCoreApplication::instance()->removeEventFilter(this);
         deleteLater();
-        if (m_context && m_run)
+        if (m_run)
             m_run();
     }
 
-    QPointer<QObject> m_context;
     std::function<void()> m_run;
     bool m_done = false;
 };

@@ -29,8 +29,9 @@ namespace {
 // of the window standing still on a quiet machine, a second on a loaded one). Each page's
 // process is then started directly, which costs a later page 20 to 40 ms of the interface
 // thread instead of 3. The engine refuses to start without its zygote when the sandbox is on,
-// so both flags go together and only there. The switch is read strictly ("1" and the like, not "0" or a word): a doubtful value keeps the zygotes,
-// which costs only time, and never turns the sandbox off by itself.
+// so both flags go together and only there. The switch is read strictly ("1" and the like,
+// not "0" or a word): a doubtful value keeps the zygotes, which costs only time, and never
+// turns the sandbox off by itself.
 bool sandboxOff(const QByteArray &flags)
 {
     return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 || flags.contains("--no-sandbox");
