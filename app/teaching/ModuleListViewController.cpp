@@ -64,15 +64,17 @@ void ModuleListViewController::loadViews()
     const QSize screen(screenWidth(), screenHeight());
     m_sliderSwitchView = new DOVSliderSwitchView(QRect(QPoint(0, 0), screen), view());
     m_sliderSwitchView->setObjectName(QStringLiteral("sliderSwitchView"));
-    m_sliderSwitchView->setJumpType(m_jumpType);
+    // The pager's own jump type 1 would drop the last type's tab and build the first page
+    // only, leaving every other tab blank: the teaching hub takes the plain mode, a tab and a
+    // page for each type, and the literacy hub the mode that hides the strip.
+    m_sliderSwitchView->setJumpType(m_jumpType == 2 ? 2 : 0);
     m_sliderSwitchView->setSlideSwitchViewDelegate(this);
     m_sliderSwitchView->setTabItemNormalColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("868686")));
     m_sliderSwitchView->setTabItemSelectedColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("ffffff")));
     m_sliderSwitchView->setShadowImage(platform::Images::named(QStringLiteral("tabselect.png")));
     m_sliderSwitchView->setTitles(m_sectionName);
     for (int i = 0; i < m_sectionName.size(); ++i) {
-        // Owned by the screen until the pager takes it as a page: in the single-page mode
-        // the other types' grids hold their modules but are never shown.
+        // Owned by the screen until the pager takes it as a page.
         auto *grid = new ModuleCollectionView(view());
         grid->hide();
         grid->setObjectName(QStringLiteral("moduleGrid%1").arg(i));
@@ -87,9 +89,6 @@ void ModuleListViewController::loadViews()
             self->loadData(index);
     });
     m_sliderSwitchView->buildUI();
-    // In the single-page mode the pager dropped the last title from the list it shares with
-    // the hub.
-    m_sectionName = m_sliderSwitchView->titles();
     m_sliderSwitchView->show();
     loadData(0);
     didLoadViews();
@@ -105,7 +104,7 @@ QList<ModuleCollectionView *> ModuleListViewController::views() const
 
 QWidget *ModuleListViewController::slideSwitchView(DOVSliderSwitchView *, uint index)
 {
-    // The single-page mode asks for page 0 even when there are no types.
+    // Never past the grids the hub made.
     return index < uint(m_views.size()) ? m_views.at(int(index)).data() : nullptr;
 }
 

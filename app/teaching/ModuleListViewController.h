@@ -13,14 +13,13 @@
 #include "teaching/ModuleCollectionView.h"
 
 
-// The teaching-content hub (芸课): the module types as pager tabs and, below them, the
-// modules of a type as icon tiles; a tile opens the module's column list. The pager runs in
-// its single-page mode: it drops the last type's title and builds only the first type's
-// grid, so the first type's modules are the hub's page. Each grid is loaded when its tab is
-// first chosen and again while it stays empty.
+// The teaching-content hub (芸课): every module type the server sends as a pager tab and,
+// below them, a page per type with that type's modules as icon tiles; a tile opens the
+// module's column list. Each grid is loaded when its tab is first chosen (by a tap or a
+// swipe) and again while it stays empty.
 //
-// The literacy-card hub is the same screen with the pager's other mode (jump type 2): a
-// page per type, changed by swiping; it says through the hooks below what differs.
+// The literacy-card hub is the same screen with the tab strip hidden (the pager's jump type
+// 2): a page per type, changed by swiping; it says through the hooks below what differs.
 class ModuleListViewController : public BaseViewController, public DOVSlideSwitchViewDelegate {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "teaching/TeachingTourSteps.h"
 
 #include "core/BaseNavigationController.h"
+#include "core/DOVSliderSwitchView.h"
 #include "shell/AppDelegate.h"
 #include "teaching/AudioViewController.h"
 #include "teaching/ColumnListViewController.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopupMenu.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -45,6 +48,17 @@ void openModule(const QString &code)
             grid->selectItemAtIndexPath({0, i});
 }
 
+// Chooses the hub's tab of the given index, as a tap on it does.
+void chooseHubTab(int index)
+{
+    platform::NavigationController *nav = centre();
+    auto *hub = nav ? qobject_cast<ModuleListViewController *>(nav->topViewController()) : nullptr;
+    if (!hub || !hub->sliderSwitchView())
+        return;
+    if (QPushButton *tab = hub->sliderSwitchView()->tabButton(index))
+        tab->click();
+}
+
 void openFirstColumn()
 {
     if (auto *columns = qobject_cast<ColumnListViewController *>(topScreen()))
@@ -62,6 +76,11 @@ QList<std::function<void()>> TeachingTourSteps::steps(const QString &prefix, std
             drawer->setCenterViewController(new BaseNavigationController(new ModuleListViewController), false);
     });
     steps.append([] {}); // the types and the first type's modules arrive
+    // The second type's tab: its own modules, asked for as it is chosen.
+    steps.append([] { chooseHubTab(1); });
+    steps.append([] {}); // its modules arrive
+    steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("0-teaching-hub-second-tab")); });
+    steps.append([] { chooseHubTab(0); });
     steps.append([] { openModule(QStringLiteral("M03")); });
     steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("1-teaching-columns")); });
     steps.append([] { openFirstColumn(); });

@@ -172,6 +172,7 @@ const QList<Proof> kProofs = {
     {"literacy", "75-word-meanings", "大[dài]\n大夫（dài fu）：医生"},
     {"literacy", "75-stroke-order", "笔顺"},
     {"literacy", "75-tracing-practice", "练习"},
+    {"teaching", "80-teaching-hub-second-tab", "防溺水课堂"},
     {"teaching", "81-teaching-columns", "交通安全"},
     {"teaching", "82-teaching-items", "第1课 过马路"},
     {"teaching", "83-teaching-paid-list", "我的收藏"},

@@ -1,4 +1,5 @@
 #include "TeachingScreenTest.h"
+#include "TilesOnScreen.h"
 
 #include "core/DOVSliderSwitchView.h"
 #include "data/ServerConfig.h"
@@ -12,6 +13,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,21 +40,22 @@ protected:
     {
         return {{"MODULETYPECODE", code}, {"MODULETYPENAME", name}};
     }
+    ModuleCell *tileAt(int place) const { return TilesOnScreen::at(hub->sliderSwitchView(), place); }
+    QStringList tilesShown() const { return TilesOnScreen::names(hub->sliderSwitchView()); }
+    qsizetype modulesAskedFor(const QString &code)
+    {
+        const auto asked = requestsTo(kCatalogueRole, kModules);
+        return std::count_if(asked.begin(), asked.end(), [&](const devserver::Request &r) { return value(r, "moduleType") == code; });
+    }
     QPointer<ModuleListViewController> hub;
 };
 
-TEST_F(ModuleListViewControllerTest, ShowsAllTypesButTheLastAsTabsAndTheFirstTypesTilesAsItsPage)
+TEST_F(ModuleListViewControllerTest, TheFirstTypesTilesShowWithTheirIcons)
 {
     openHub();
     EXPECT_EQ(hub->title(), "所有分类");
     ASSERT_TRUE(waitForTiles(0, 4));
-    // Four types: the last one's name is dropped; one page only.
     EXPECT_EQ(hub->typeModelArray().size(), 4);
-    EXPECT_EQ(hub->sectionName(), (QStringList{"全部", "有声课堂", "识字"}));
-    EXPECT_TRUE(ScreenDriver::isShowing("全部"));
-    EXPECT_TRUE(ScreenDriver::isShowing("识字"));
-    EXPECT_FALSE(ScreenDriver::isShowing("安全读物")) << "the last type's name";
-    EXPECT_EQ(hub->sliderSwitchView()->viewArray().size(), 1);
 
     // The types request carries nothing; the modules request the first type's code.
     ASSERT_EQ(requestsTo(kCatalogueRole, kModuleTypes).size(), 1);
@@ -74,6 +78,52 @@ TEST_F(ModuleListViewControllerTest, ShowsAllTypesButTheLastAsTabsAndTheFirstTyp
     EXPECT_TRUE(waitFor([&] { return cell->imageView()->image().size() == QSize(116, 116); })) << "the icon from the devserver";
 }
 
+// Every module type the server sends is a tab; choosing one shows its own type's tiles,
+// asked for the first time it is chosen (a tap or a swipe), never again once they came.
+TEST_F(ModuleListViewControllerTest, EveryTypeIsATabShowingItsOwnTiles)
+{
+    openHub();
+    ASSERT_TRUE(waitFor([&] { return tilesShown().size() == 4; }));
+    EXPECT_EQ(tilesShown(), (QStringList{"安全儿歌", "识字启蒙", "安全读本", "防溺水课堂"}));
+    EXPECT_EQ(hub->sectionName(), (QStringList{"全部", "有声课堂", "识字", "安全读物"}));
+    for (const char *name : {"全部", "有声课堂", "识字", "安全读物"})
+        EXPECT_TRUE(ScreenDriver::isShowing(name)) << "the tab " << name;
+
+    const struct {
+        int index;
+        const char *title;
+        const char *code;
+        QStringList tiles;
+    } tabs[] = {
+        {1, "有声课堂", "01", {"安全儿歌", "防溺水课堂"}},
+        {2, "识字", "02", {"识字启蒙"}},
+        {3, "安全读物", "03", {"安全读本"}},
+    };
+    for (const auto &tab : tabs) {
+        SCOPED_TRACE(tab.title);
+        QPushButton *button = hub->sliderSwitchView()->tabButton(tab.index);
+        ASSERT_NE(button, nullptr) << "no tab";
+        EXPECT_EQ(button->text(), tab.title);
+        EXPECT_EQ(modulesAskedFor(tab.code), 0) << "asked for before its tab was chosen";
+        ScreenDriver::tap(button);
+        EXPECT_TRUE(hub->sliderSwitchView()->isTabSelected(tab.index));
+        EXPECT_TRUE(waitFor([&] { return tilesShown() == tab.tiles; })) << "shown: " << qPrintable(tilesShown().join(","));
+        EXPECT_EQ(modulesAskedFor(tab.code), 1);
+    }
+
+    // A swipe back to 识字 shows its tiles again without asking, and a tile there opens its
+    // own module's columns.
+    ScreenDriver::swipe(hub->sliderSwitchView()->rootScrollView(), {20, 200}, {280, 200});
+    EXPECT_TRUE(hub->sliderSwitchView()->isTabSelected(2));
+    EXPECT_EQ(tilesShown(), QStringList{"识字启蒙"});
+    EXPECT_EQ(requestsTo(kCatalogueRole, kModules).size(), 4);
+    ScreenDriver::tap(tileAt(0));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<ColumnListViewController *>(top()) != nullptr; }));
+    auto *columns = qobject_cast<ColumnListViewController *>(top());
+    EXPECT_EQ(columns->moduleCode(), QVariant("M02"));
+    EXPECT_EQ(columns->jumpType(), 1);
+}
+
 TEST_F(ModuleListViewControllerTest, FewOrNoTypesNeverAskPastTheEnd)
 {
     struct Case {
@@ -83,8 +133,8 @@ TEST_F(ModuleListViewControllerTest, FewOrNoTypesNeverAskPastTheEnd)
         int moduleRequests;
     };
     const QList<Case> cases{
-        {"two types: one tab, the second name nowhere", QVariantList{type("01", "有声课堂"), type("02", "识字")}, {"有声课堂"}, 1},
-        {"one type: no tab, its tiles still shown", QVariantList{type("01", "有声课堂")}, {}, 1},
+        {"two types: two tabs", QVariantList{type("01", "有声课堂"), type("02", "识字")}, {"有声课堂", "识字"}, 1},
+        {"one type: its tab and its tiles", QVariantList{type("01", "有声课堂")}, {"有声课堂"}, 1},
         {"an empty list: an empty hub", QVariantList{}, {}, 0},
         {"an object where the list belongs", QVariantMap{{"MODULETYPECODE", "01"}}, {}, 0},
     };
@@ -100,7 +150,9 @@ TEST_F(ModuleListViewControllerTest, FewOrNoTypesNeverAskPastTheEnd)
         if (c.moduleRequests) {
             EXPECT_TRUE(waitForTiles(0, 2));
         }
-        EXPECT_FALSE(ScreenDriver::isShowing("识字"));
+        EXPECT_EQ(hub->sliderSwitchView()->viewArray().size(), c.tabs.size()) << "a page for each tab";
+        for (const QString &tab : c.tabs)
+            EXPECT_TRUE(ScreenDriver::isShowing(tab)) << qPrintable(tab);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "LiteracyFixture.h"
+#include "app/teaching/TilesOnScreen.h"
 
 #include "core/DOVSliderSwitchView.h"
 #include "devserver/services/TeachingEndpoints.h"
@@ -106,6 +107,24 @@ TEST_F(LearneedsViewControllerTest, EveryPageShowsTheLiteracyModulesWithTheStrip
     ASSERT_TRUE(waitFor([&] { return tilesOfPage(1) == 1; }));
     EXPECT_EQ(requestsTo(kRole, kModules).size(), 2);
     EXPECT_EQ(requestsTo(kRole, kModules).last().rawQuery, "moduleType=02");
+}
+
+// With the demo catalogue's four module types, every page up to the last shows the literacy
+// tiles once a swipe brings it on screen, each asked for as it is first reached.
+TEST_F(LearneedsViewControllerTest, EveryPageUpToTheLastShowsItsTiles)
+{
+    server().clearOverrides();
+    hub = presentScreen(new LearneedsViewController);
+    ASSERT_TRUE(waitFor([&] { return TilesOnScreen::names(hub->sliderSwitchView()) == QStringList{"识字启蒙"}; }));
+    ASSERT_EQ(hub->views().size(), 4);
+    for (int page = 1; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        ScreenDriver::swipe(hub->sliderSwitchView()->rootScrollView(), {280, 200}, {20, 200});
+        EXPECT_TRUE(hub->sliderSwitchView()->isTabSelected(page));
+        EXPECT_TRUE(waitFor([&] { return TilesOnScreen::names(hub->sliderSwitchView()) == QStringList{"识字启蒙"}; }))
+            << "shown: " << qPrintable(TilesOnScreen::names(hub->sliderSwitchView()).join(","));
+        EXPECT_EQ(requestsTo(kRole, kModules).size(), page + 1);
+    }
 }
 
 TEST_F(LearneedsViewControllerTest, APageTileAndColumnLeadToTheLearningScreenAfterThePointsCheck)
