@@ -1172,6 +1172,7 @@ void contentImages()
         });
     }
     star(QStringLiteral("collection.png"), Qt::white, false, 60);
+    star(QStringLiteral("collected.png"), Qt::white, true, 60); // the same star, filled: collected
 
     // Literacy: title bar, word strip, practice buttons, search.
     band(QStringLiteral("title背景green.png"), 640, 128, green);

@@ -116,11 +116,13 @@ void AudioViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     buildControls();
     QPointer<AudioViewController> self(this);
-    navigationItem()->setRightBarButtonItem(platform::BarButtonItem::withImage(
+    auto *collect = platform::BarButtonItem::withImage(
         platform::Images::named(QStringLiteral("collection.png")), QStringLiteral("collectionButton"), this, [self] {
             if (self)
                 self->collectionAction();
-        }));
+        });
+    m_collectButton = collect->button();
+    navigationItem()->setRightBarButtonItem(collect);
     // The first appearance starts what was handed in; the caller has done the points check.
     m_handedIn = false;
     if (m_model) {
@@ -134,8 +136,8 @@ void AudioViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     // Shown again with another item handed in: that item, not the one playing, is what the
-    // person chose.
-    if (m_handedIn && m_model && m_model != m_startedModel) {
+    // person chose; one without audio says so each time it is chosen.
+    if (m_handedIn && m_model && (m_model != m_startedModel || !hasSound(m_model))) {
         m_handedIn = false;
         tearDownEngine();
         showItem(m_model);
@@ -146,6 +148,8 @@ void AudioViewController::viewWillAppear(bool animated)
     if (m_musicPlayer)
         play();
     setPlayImage(m_isPlay ? QStringLiteral("播放.png") : QStringLiteral("暂停.png"));
+    // The item may have been collected or let go in a list meanwhile.
+    showCollected();
 }
 
 void AudioViewController::buildControls()
@@ -223,6 +227,47 @@ void AudioViewController::showItem(const std::shared_ptr<ContentModel> &item)
     setTitle(JsonValue::text(item->CONTENTTITLE()));
     if (m_contentTextView)
         m_contentTextView->setPlainText(JsonValue::text(item->CONTENT()));
+    showCollected();
+}
+
+bool AudioViewController::isCollected(const std::shared_ptr<ContentModel> &item)
+{
+    const auto row = item ? DOVDataBase::shareInstanceDB()->selectContentModelBycontentCode(item->CONTENTCODE()) : nullptr;
+    return row && JsonValue::text(row->isCollect()) == QStringLiteral("Y");
+}
+
+void AudioViewController::showCollected()
+{
+    // The same star, filled once the stored row says collected.
+    if (m_collectButton)
+        m_collectButton->setIcon(platform::Images::named(isCollected(m_model) ? QStringLiteral("collected.png")
+                                                                               : QStringLiteral("collection.png")));
+}
+
+void AudioViewController::sayNoAudio()
+{
+    (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("没有音频数据"), nullptr, QStringLiteral("确定"), {}))->show();
+}
+
+bool AudioViewController::hasSound(const std::shared_ptr<ContentModel> &item) const
+{
+    if (!item)
+        return false;
+    if (!m_isDownloadList)
+        return item->hasAudio();
+    const QString path = ItemFiles::downloadPath(*item);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+void AudioViewController::showNoAudio(const std::shared_ptr<ContentModel> &item)
+{
+    // Nothing plays: no engine, a clock at zero and the play mark, and the lists' message.
+    dropEngine();
+    m_startedModel = item;
+    m_isPlay = false;
+    resetClock();
+    setPlayImage(QStringLiteral("暂停.png"));
+    sayNoAudio();
 }
 
 void AudioViewController::requestItemText(const std::shared_ptr<ContentModel> &item)
@@ -251,6 +296,10 @@ void AudioViewController::requestItemText(const std::shared_ptr<ContentModel> &i
 
 void AudioViewController::playWithContentModel(const std::shared_ptr<ContentModel> &item)
 {
+    if (!hasSound(item)) {
+        showNoAudio(item);
+        return;
+    }
     dropEngine();
     m_musicPlayer = std::make_unique<StreamAudioEngine>(true);
     m_musicPlayer->setDelegate(this);
@@ -302,6 +351,10 @@ void AudioViewController::pause()
 
 void AudioViewController::changeStateAction()
 {
+    if (!m_isPlay && !m_musicPlayer && m_model && !hasSound(m_model)) {
+        showNoAudio(m_model);
+        return;
+    }
     if (m_isPlay) {
         setPlayImage(QStringLiteral("暂停.png"));
         pause();
@@ -361,13 +414,16 @@ void AudioViewController::moveTo(int index)
     m_playIndex = index;
     showItem(m_model);
     tearDownEngine();
-    checkAndStart(m_model);
+    // A new item's clock starts at zero, not where the last one stood.
+    resetClock();
     setPlayImage(QStringLiteral("播放.png"));
+    checkAndStart(m_model);
 }
 
 void AudioViewController::checkAndStart(const std::shared_ptr<ContentModel> &item)
 {
-    if (JsonValue::intValue(item->INTEGRAL()) == 0) {
+    // An item without audio says so before any login or charge: there is nothing to buy.
+    if (JsonValue::intValue(item->INTEGRAL()) == 0 || !hasSound(item)) {
         playWithContentModel(item);
         return;
     }
@@ -460,6 +516,7 @@ void AudioViewController::collectionAction()
         message = QStringLiteral("已收藏");
     else
         db->updateContentModelWithIscollect(*m_model, QStringLiteral("Y"));
+    showCollected();
     flash(QString(), message);
 }
 

@@ -32,7 +32,8 @@ class SharedInstance;
 // address, or its downloaded copy for the download list), shows the item's text, position
 // and length, moves to the next or previous item with the login test and the per-item points
 // check for paid items (and on to the next when an item ends), collects and downloads the
-// item (its row in qovd_article), and opens the read-aloud recorder.
+// item (its row in qovd_article), and opens the read-aloud recorder. An item without audio,
+// however it is reached, says so as the lists do and shows the play mark over a clock at zero.
 //
 // Only its own back button lets the player go (the engine is torn down and the next
 // shareAudioViewPlayer() makes a new one); leaving it by the swipe-back gesture keeps it
@@ -45,6 +46,8 @@ public:
     using Items = QList<std::shared_ptr<ContentModel>>;
 
     static AudioViewController *shareAudioViewPlayer();
+    // What the player and the item lists say of an item without audio.
+    static void sayNoAudio();
     // Whether a shared player exists now (without making one).
     static bool hasSharedPlayer();
     ~AudioViewController() override;
@@ -119,6 +122,12 @@ private:
     void checkAndStart(const std::shared_ptr<ContentModel> &item);
     void startIfStillCurrent(const std::shared_ptr<ContentModel> &item);
     void setPlayImage(const QString &name);
+    // Whether the item has a sound to play here: its address, or in the download list its copy.
+    bool hasSound(const std::shared_ptr<ContentModel> &item) const;
+    void showNoAudio(const std::shared_ptr<ContentModel> &item);
+    static bool isCollected(const std::shared_ptr<ContentModel> &item);
+    // The collect star as the stored row says: an outline, or filled once collected.
+    void showCollected();
     void resetClock();
     void tearDownEngine();
     void dropEngine();
@@ -141,6 +150,7 @@ private:
     QPointer<QTextEdit> m_contentTextView;
     QPointer<platform::ImageButton> m_playButton;
     QPointer<QPushButton> m_downloadButton;
+    QPointer<QPushButton> m_collectButton;
     QPointer<QLabel> m_currentTime;
     QPointer<QLabel> m_duration;
     QPointer<QSlider> m_progressSlider;

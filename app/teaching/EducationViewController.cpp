@@ -6,6 +6,7 @@
 #include "data/ServerConfig.h"
 #include "model/JsonValue.h"
 #include "payment/PayViewController.h"
+#include "teaching/AudioViewController.h"
 #include "teaching/ChildTableView.h"
 #include "teaching/CollectionListViewController.h"
 #include "teaching/DownLoadListViewController.h"
@@ -145,11 +146,13 @@ void EducationViewController::playWithContentModel(const std::shared_ptr<Content
         return;
     // The player holds the item and the list before any check, also when it does not open.
     PlayerHandOff::give(model, sharedDataList(), m_columnModel, m_moduleModel);
+    // An item without audio says so, priced or not: there is nothing to play, nor to buy.
+    if (!model->hasAudio()) {
+        AudioViewController::sayNoAudio();
+        return;
+    }
     if (JsonValue::intValue(model->INTEGRAL()) < 1) {
-        if (model->hasAudio())
-            pushPlayer();
-        else
-            (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("没有音频数据"), nullptr, QStringLiteral("确定"), {}))->show();
+        pushPlayer();
         return;
     }
     if (OAAcountTool::getOAUserCode().isEmpty()) {

@@ -17,6 +17,7 @@
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/ImageButton.h"
 
+#include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
 
 #include <QDir>
@@ -33,6 +34,33 @@ using devserver::Reply;
 using testsupport::PlayMark;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
+
+// How the collect star reads as the window paints it: the box its strokes cover, and whether
+// its middle is inked (a filled star) or shows the ground through it (an outline).
+struct StarLook {
+    QRect box;
+    bool filled = false;
+
+    static StarLook of(QWidget *button)
+    {
+        QWidget *top = button->window();
+        const QImage shot = top->grab(QRect(button->mapTo(top, QPoint(0, 0)), button->size())).toImage();
+        const QColor ground = testsupport::LayoutCheck::inkOf(button).ground;
+        auto inked = [&](int x, int y) {
+            return testsupport::LayoutCheck::contrastRatio(QColor::fromRgb(shot.pixel(x, y)), ground) >=
+                   testsupport::LayoutCheck::kLeastContrast;
+        };
+        StarLook look;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (inked(x, y))
+                    look.box |= QRect(x, y, 1, 1);
+        // The middle of the star's box: inside the strokes of an outline.
+        if (!look.box.isEmpty())
+            look.filled = inked(look.box.center().x(), look.box.center().y() + look.box.height() / 10);
+        return look;
+    }
+};
 
 class AudioViewControllerTest : public TeachingScreenTest {
 protected:
@@ -306,6 +334,76 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
     }
 }
 
+// An item without audio (第3课), however it is reached, says "没有音频数据" as the list does and
+// shows the play mark over a clock at zero; it never shows a pause mark over a clock that
+// stands still. Its play button says so again.
+TEST_F(AudioViewControllerTest, AnItemWithoutAudioSaysSoHoweverItIsReached)
+{
+    logIn("U0004"); // 第4课 costs 10 points
+    openPaidList();
+    AudioViewController *player = tapItem(1);
+    ASSERT_TRUE(waitForSound(player));
+    clock->advance(3200);
+    ASSERT_EQ(player->currentTime()->text(), "00:03");
+
+    // Checks that 第3课 is shown as having nothing to play, and closes the message.
+    auto expectNoAudio = [&](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(player->title(), "第3课 防火灾");
+        platform::AlertView *alert = alertWithMessage("没有音频数据");
+        ASSERT_NE(alert, nullptr) << "no message";
+        EXPECT_EQ(alert->title(), "提示");
+        EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
+        EXPECT_EQ(PlayMark::on(player->playButton()), "play");
+        EXPECT_FALSE(player->isPlay());
+        clock->advance(1500);
+        EXPECT_EQ(player->currentTime()->text(), "00:00");
+        EXPECT_EQ(player->duration()->text(), "00:00");
+        EXPECT_EQ(player->progressValue(), 0.0);
+        EXPECT_FALSE(player->musicPlayer() && player->musicPlayer()->player() && player->musicPlayer()->player()->isPlaying());
+        ScreenDriver::tap(alert->findChild<QWidget *>("alertButton0"));
+        EXPECT_EQ(alertWithMessage("没有音频数据"), nullptr);
+    };
+
+    ScreenDriver::tap(button("nextButton"));
+    expectNoAudio("下一首 from 第2课");
+
+    ScreenDriver::tap(player->playButton());
+    expectNoAudio("the play button");
+
+    ScreenDriver::tap(button("nextButton")); // 第4课, charged
+    ASSERT_TRUE(waitForSound(player));
+    ScreenDriver::tap(button("previousButton"));
+    expectNoAudio("上一首 from 第4课");
+
+    player->next(); // the lock screen's commands: 第4课 plays, bought already
+    ASSERT_TRUE(waitForSound(player));
+    player->previous();
+    expectNoAudio("the lock screen's previous");
+
+    ScreenDriver::tap(button("previousButton"));
+    ASSERT_TRUE(waitForSound(player));
+    EXPECT_EQ(PlayMark::on(player->playButton()), "pause");
+    clock->advance(21000); // 第2课 ends
+    ASSERT_TRUE(waitFor([&] { return player->playIndex() == 2; }));
+    expectNoAudio("the automatic advance");
+
+    // From the list, and from the collected items, the same.
+    ScreenDriver::tap(player->backButton());
+    ScreenDriver::tapRow(list->childTableView(), {0, 2});
+    ASSERT_NE(alertWithMessage("没有音频数据"), nullptr) << "the list";
+    ScreenDriver::tap(alertWithMessage("没有音频数据")->findChild<QWidget *>("alertButton0"));
+    DOVDataBase::shareInstanceDB()->insertContentModel(*list->dataList().at(2), "Y", "N", "N");
+    auto *collected = new CollectionListViewController;
+    collected->setColumnsCode("C0101");
+    nav->pushViewController(collected, false);
+    ScreenDriver::settle();
+    ScreenDriver::tapRow(collected->tableView(), {0, 0});
+    player = AudioViewController::shareAudioViewPlayer();
+    ASSERT_EQ(top(), player);
+    expectNoAudio("the collected items");
+}
+
 TEST_F(AudioViewControllerTest, CollectTwiceThenCollectADownloadedRow)
 {
     openPaidList();
@@ -340,6 +438,54 @@ TEST_F(AudioViewControllerTest, CollectTwiceThenCollectADownloadedRow)
     EXPECT_EQ(onlyAlert()->message(), "收藏成功");
     EXPECT_EQ(JsonValue::text(row("C0101-02")->isCollect()), "Y");
     EXPECT_EQ(JsonValue::text(row("C0101-02")->isDownload()), "Y");
+}
+
+// The star at the top right shows the stored state whenever the player shows an item and
+// after each tap: an outline while the item is not collected, the same star filled once it is.
+TEST_F(AudioViewControllerTest, TheStarShowsWhetherTheItemIsCollected)
+{
+    openPaidList();
+    QPointer<AudioViewController> player = tapItem(0);
+    auto star = [] { return ScreenDriver::findByName("collectionButton"); };
+    ASSERT_NE(star(), nullptr);
+    const StarLook outline = StarLook::of(star());
+    EXPECT_FALSE(outline.filled) << "not collected yet";
+    EXPECT_FALSE(outline.box.isEmpty()) << "no star to be seen";
+
+    ScreenDriver::tap(star());
+    ASSERT_NE(onlyAlert(), nullptr);
+    EXPECT_EQ(onlyAlert()->message(), "收藏成功");
+    clock->advance(1000);
+    const StarLook filled = StarLook::of(star());
+    EXPECT_TRUE(filled.filled) << "after 收藏成功";
+    EXPECT_EQ(filled.box, outline.box) << "the same star at the same size and place";
+
+    // Opened again from the list: filled; a tap says 已收藏 and it stays filled.
+    ScreenDriver::tap(player->backButton());
+    player = tapItem(0);
+    EXPECT_TRUE(StarLook::of(star()).filled) << "opened again";
+    ScreenDriver::tap(star());
+    ASSERT_NE(onlyAlert(), nullptr);
+    EXPECT_EQ(onlyAlert()->message(), "已收藏");
+    clock->advance(1000);
+    EXPECT_TRUE(StarLook::of(star()).filled);
+
+    // The next item is not collected; back on the first, it is.
+    ScreenDriver::tap(button("nextButton"));
+    EXPECT_FALSE(StarLook::of(star()).filled) << "第2课";
+    ScreenDriver::tap(button("previousButton"));
+    EXPECT_TRUE(StarLook::of(star()).filled) << "第1课 again";
+
+    // Left by the swipe-back gesture, the item uncollected meanwhile (the collected list's
+    // delete), and shown again: the outline.
+    auto *edge = nav->view()->findChild<platform::EdgeSwipeArea *>();
+    ASSERT_NE(edge, nullptr);
+    ScreenDriver::drag(edge, QPoint(4, 200), QPoint(200, 200));
+    testsupport::settle(50);
+    ASSERT_EQ(top(), list.data());
+    DOVDataBase::shareInstanceDB()->updateContentModelWithIscollect(*list->dataList().at(0), "N");
+    EXPECT_EQ(tapItem(0), player.data());
+    EXPECT_FALSE(StarLook::of(star()).filled) << "shown again after the delete";
 }
 
 // The copy goes to Caches/Download under the address's decoded last name, the row is

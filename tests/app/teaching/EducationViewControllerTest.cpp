@@ -149,6 +149,33 @@ TEST_F(EducationViewControllerTest, FreeItemsPlayAtOnceAndAnItemWithoutAudioSays
     EXPECT_EQ(player->model(), item(2)) << "the player got the item before the check";
 }
 
+// A priced item without audio says so as a free one does, before any login, check or
+// charge: there is nothing to buy.
+TEST_F(EducationViewControllerTest, APricedItemWithoutAudioSaysSoWithoutACharge)
+{
+    for (const bool loggedIn : {true, false}) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey("OAUserDic");
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey("loginState");
+        if (loggedIn)
+            logIn("U0004");
+        server().clearRequests();
+        const QVariantMap silent{{"CONTENTCODE", "C0101-90"}, {"COLUMNSCODE", "C0101"}, {"CONTENTTITLE", "第9课 无声"},
+                                 {"CONTENTAUDIO", ""}, {"INTEGRAL", 10}};
+        server().setReply(kCatalogueRole, "GET", kItems, Reply::json(QVariantMap{{"rows", QVariantList{silent}}, {"total", 1}}));
+        openPaidList();
+        ASSERT_TRUE(waitForRows(1));
+        tapItem(0);
+        ASSERT_TRUE(waitFor([&] { return alertWithMessage("没有音频数据") != nullptr; }));
+        testsupport::settle(200);
+        EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
+        EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCharge).isEmpty()) << "charged for nothing to play";
+        EXPECT_EQ(presentedRoot<LoginViewController>(), nullptr);
+        EXPECT_EQ(top(), list.data());
+        ScreenDriver::tap(alertWithMessage("没有音频数据")->findChild<QWidget *>("alertButton0"));
+    }
+}
+
 TEST_F(EducationViewControllerTest, APaidItemWhileLoggedOutAsksForTheLogin)
 {
     openPaidList();
