@@ -11,12 +11,12 @@ namespace platform {
 
 namespace {
 
-int blocks = 0;          // slides moving now
-quint64 screenChanges = 0; // changes of screen so far
+int slidesMoving = 0;           // slides moving now
+quint64 screenChangeCount = 0; // changes of screen so far
 
-// Sits in front of every object of the application once a container has changed a screen:
-// the first receiver of a mouse event (the window, or the widget a synthetic event is sent
-// to) meets it before anything else does.
+// Sits in front of every object of the application from the first screen on: the first
+// receiver of a mouse event (the window, or the widget a synthetic event is sent to) meets it
+// before anything else does.
 class TouchBlockFilter : public QObject {
 public:
     using QObject::QObject;
@@ -29,12 +29,12 @@ public:
             // A press begins a new touch: dropped during a slide or as the second click on
             // a changed screen, handed on otherwise (also when an earlier dropped touch
             // never saw its release).
-            m_dropping = blocks > 0 || isSecondClickOnAChangedScreen(*static_cast<QMouseEvent *>(event));
+            m_dropping = slidesMoving > 0 || isSecondClickOnAChangedScreen(*static_cast<QMouseEvent *>(event));
             drop = m_dropping;
             break;
         case QEvent::MouseButtonDblClick:
             // Follows the second press of a double-click.
-            m_dropping = m_dropping || blocks > 0;
+            m_dropping = m_dropping || slidesMoving > 0;
             drop = m_dropping;
             break;
         case QEvent::MouseMove:
@@ -71,7 +71,7 @@ private:
     {
         if (!press.spontaneous())
             return false;
-        const Press now{press.timestamp(), press.globalPosition(), press.button(), screenChanges, true};
+        const Press now{press.timestamp(), press.globalPosition(), press.button(), screenChangeCount, true};
         const QStyleHints *hints = QGuiApplication::styleHints();
         const bool paired = m_last.valid && now.button == m_last.button && now.time >= m_last.time
                             && now.time - m_last.time <= quint64(hints->mouseDoubleClickInterval())
@@ -86,22 +86,22 @@ private:
     Press m_last;            // the last press handed on
 };
 
-QPointer<TouchBlockFilter> filter;
+QPointer<TouchBlockFilter> touchFilter;
 
 void watchPresses()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (filter || !app)
+    if (touchFilter || !app)
         return;
-    filter = new TouchBlockFilter(app);
-    app->installEventFilter(filter);
+    touchFilter = new TouchBlockFilter(app);
+    app->installEventFilter(touchFilter);
 }
 
 } // namespace
 
 TouchBlock::TouchBlock()
 {
-    ++blocks;
+    ++slidesMoving;
     screenChanged();
 }
 
@@ -112,19 +112,19 @@ void TouchBlock::release()
     if (!m_held)
         return;
     m_held = false;
-    --blocks;
+    --slidesMoving;
 }
 
 std::shared_ptr<TouchBlock> TouchBlock::hold() { return std::make_shared<TouchBlock>(); }
 
 void TouchBlock::screenChanged()
 {
-    ++screenChanges;
+    ++screenChangeCount;
     watchPresses();
 }
 
 void TouchBlock::watch() { watchPresses(); }
 
-bool TouchBlock::isBlocking() { return blocks > 0; }
+bool TouchBlock::isBlocking() { return slidesMoving > 0; }
 
 } // namespace platform

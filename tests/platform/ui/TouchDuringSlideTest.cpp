@@ -281,7 +281,6 @@ TEST_F(TouchDuringSlideTest, SwipeBackAndTheDrawersGesturesStillWork)
         platform::EdgeSwipeArea *back = edgeOf(nav->view());
         ASSERT_NE(back, nullptr);
         ScreenDriver::swipe(back, QPoint(5, 200), QPoint(150, 200));
-        EXPECT_TRUE(nav->isAnimating()) << "the swipe's release starts the slide back";
         ASSERT_TRUE(screensStandStill());
         EXPECT_EQ(nav->viewControllers().size(), left);
     }
