@@ -1,6 +1,9 @@
 #include "account/MediaCache.h"
 
+#include "Tool/ToolClass.h"
+
 #include "platform/app/ApplicationHome.h"
+#include "platform/ui/ImageCache.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,10 +11,25 @@
 
 QString MediaCache::folderPath() { return platform::ApplicationHome::caches() + QStringLiteral("/DataCaches"); }
 
-quint64 MediaCache::countCacheSize()
+QStringList MediaCache::folderPaths()
+{
+    return {folderPath(), platform::ApplicationHome::caches() + QStringLiteral("/[DataCaches]"),
+            platform::ImageCache::diskFolder()};
+}
+
+namespace {
+// Pictures downloaded a moment ago are written on a worker thread: they are on disk before
+// the folders are read.
+void finishPictureWrites()
+{
+    if (platform::ImageCache *pictures = platform::ImageCache::sharedCacheIfMade())
+        pictures->finishWrites();
+}
+
+quint64 mediaCacheFolderSize(const QString &folder)
 {
     quint64 sum = 0;
-    QDirIterator it(folderPath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
@@ -23,17 +41,22 @@ quint64 MediaCache::countCacheSize()
     return sum;
 }
 
+} // namespace
+
+quint64 MediaCache::countCacheSize()
+{
+    finishPictureWrites();
+    quint64 sum = 0;
+    for (const QString &folder : folderPaths())
+        sum += mediaCacheFolderSize(folder);
+    return sum;
+}
+
 void MediaCache::clearCacheFiles()
 {
-    QDir dir(folderPath());
-    if (!dir.exists())
-        return;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
+    finishPictureWrites();
+    for (const QString &folder : folderPaths())
+        ToolClass::removeAllFilesAtFolderPath(folder);
+    if (platform::ImageCache *pictures = platform::ImageCache::sharedCacheIfMade())
+        pictures->clearMemory();
 }

@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/EdgeSwipeArea.h"
+#include "platform/ui/TouchBlock.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -200,7 +201,18 @@ void DrawerController::setCloseDrawerGestureModeMask(int mask) { m_closeMask = m
 
 void DrawerController::moveCenter(int x, bool animated, std::function<void()> done)
 {
-    Animation::run({{m_centerBox, "pos", QPoint(x, 0)}}, animated ? 250 : 0, this, std::move(done));
+    TouchBlock::screenChanged();
+    if (!animated) {
+        Animation::run({{m_centerBox, "pos", QPoint(x, 0)}}, 0, this, std::move(done));
+        return;
+    }
+    // While the centre slides aside or back, touches are held back as during a push.
+    Animation::run({{m_centerBox, "pos", QPoint(x, 0)}}, 250, this,
+                   [block = TouchBlock::hold(), done = std::move(done)] {
+                       block->release();
+                       if (done)
+                           done();
+                   });
 }
 
 void DrawerController::openDrawerSide(Side side, bool animated, std::function<void()> completion)
@@ -291,6 +303,9 @@ void DrawerController::setCenterViewController(ViewController *vc, bool withClos
         old->setParentViewController(nullptr);
         old->deleteLater();
     }
+    // A new screen stands where the old one was, at once: the second click of a
+    // double-click that chose it is not for the new screen.
+    TouchBlock::screenChanged();
     QWidget *v = vc->view();
     v->setParent(m_centerBox);
     v->setGeometry(m_centerBox->rect());

@@ -18,12 +18,18 @@ namespace {
 int cost(const QImage &img) { return qMax<int>(1, int(img.sizeInBytes())); }
 } // namespace
 
-ImageCache &ImageCache::sharedCache()
+SharedInstance<ImageCache> &ImageCache::holder()
 {
     static SharedInstance<ImageCache> instance(
         [] { return SharedInstance<ImageCache>::adopt(new ImageCache()); });
-    return instance.get();
+    return instance;
 }
+
+ImageCache &ImageCache::sharedCache() { return holder().get(); }
+
+ImageCache *ImageCache::sharedCacheIfMade() { return holder().peek(); }
+
+QString ImageCache::diskFolder() { return ApplicationHome::caches() + QStringLiteral("/images"); }
 
 ImageCache::ImageCache() : m_manager(new QNetworkAccessManager(this))
 {
@@ -34,7 +40,7 @@ ImageCache::ImageCache() : m_manager(new QNetworkAccessManager(this))
 QString ImageCache::diskPath(const QUrl &url) const
 {
     const QByteArray key = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Md5).toHex();
-    return ApplicationHome::caches() + QStringLiteral("/images/") + QString::fromLatin1(key);
+    return diskFolder() + QLatin1Char('/') + QString::fromLatin1(key);
 }
 
 QImage ImageCache::cachedImage(const QUrl &url)
@@ -49,6 +55,8 @@ QImage ImageCache::cachedImage(const QUrl &url)
 }
 
 void ImageCache::clearMemory() { m_memory.clear(); }
+
+void ImageCache::finishWrites() { m_work.waitForDone(); }
 
 void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
 {
@@ -75,7 +83,7 @@ void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
         }
         // The file is written (and synced) before the picture is answered, so whoever is
         // answered finds it on disk too.
-        m_work.start([this, key, data = reply->readAll(), dir = ApplicationHome::caches() + QStringLiteral("/images"),
+        m_work.start([this, key, data = reply->readAll(), dir = diskFolder(),
                       path = diskPath(url)] {
             const QImage image = QImage::fromData(data);
             if (!image.isNull()) {

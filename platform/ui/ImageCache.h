@@ -15,6 +15,9 @@ class QNetworkAccessManager;
 
 namespace platform {
 
+template <class T>
+class SharedInstance;
+
 // The one picture loader: downloads each picture once, decodes it once, and keeps it in
 // memory and under Library/Caches/images in the application home. Callbacks run on the main
 // thread; a failed download (an error, a status other than 2xx, or data that is no picture)
@@ -28,6 +31,11 @@ public:
     using Done = std::function<void(const QImage &image)>;
 
     static ImageCache &sharedCache();
+    // The cache if it has been made, without making it.
+    static ImageCache *sharedCacheIfMade();
+
+    // The folder the pictures are kept in on disk (Library/Caches/images).
+    static QString diskFolder();
 
     // Answers at once from memory or disk, else after the download; requests for the same
     // address share one download. The callback is skipped once its context is gone.
@@ -36,12 +44,16 @@ public:
     QImage cachedImage(const QUrl &url);
     QString diskPath(const QUrl &url) const;
     void clearMemory();
+    // Waits until the pictures already downloaded are written: whoever counts or empties the
+    // folder next meets every one of them, and no write lands after the folder was emptied.
+    void finishWrites();
     int downloadsStarted() const { return m_downloads; }
     // Downloads started and not yet answered.
     int pending() const { return int(m_waiting.size()); }
 
 private:
     ImageCache();
+    static SharedInstance<ImageCache> &holder();
     // Back on the main thread with a download's picture (null when it failed): kept in
     // memory, then handed to everyone who asked for it.
     void answer(const QString &key, const QImage &image);

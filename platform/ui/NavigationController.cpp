@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/TouchBlock.h"
 
 #include <QEvent>
 
@@ -135,8 +136,15 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         toView->show();
     }
     updateBar();
+    TouchBlock::screenChanged();
+    const bool slides = animated && toView;
+    // No touch is handed on while the screens slide: the bar already shows the items of the
+    // screen arriving, and the next press would land on whatever passes under it.
+    std::shared_ptr<TouchBlock> block = slides ? TouchBlock::hold() : nullptr;
     auto finish = [this, from = QPointer<ViewController>(from), to = QPointer<ViewController>(to),
-                   r, done] {
+                   r, done, block] {
+        if (block)
+            block->release();
         m_finishTransition = nullptr;
         if (to && to->isViewLoaded())
             to->view()->setGeometry(r);
@@ -145,7 +153,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
         updateSwipe();
         done();
     };
-    if (!animated || !toView) {
+    if (!slides) {
         finish();
         return;
     }

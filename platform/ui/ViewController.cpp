@@ -5,6 +5,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TouchBlock.h"
 
 #include <QApplication>
 
@@ -14,7 +15,11 @@ namespace {
 const char *kOwnerProperty = "anlanViewController";
 }
 
-ViewController::ViewController(QObject *parent) : QObject(parent) {}
+ViewController::ViewController(QObject *parent) : QObject(parent)
+{
+    // Which press made the last change of screen is known from the first screen on.
+    TouchBlock::watch();
+}
 
 ViewController::~ViewController()
 {
@@ -127,7 +132,12 @@ void ViewController::presentViewController(ViewController *vc, bool animated,
     vc->viewWillAppear(animated);
     v->show();
     v->raise();
-    auto done = [self = QPointer<ViewController>(this), vc = QPointer<ViewController>(vc), animated, completion] {
+    // No touch is handed on while the screen rises, as during a push.
+    TouchBlock::screenChanged();
+    auto done = [self = QPointer<ViewController>(this), vc = QPointer<ViewController>(vc), animated, completion,
+                 block = animated ? TouchBlock::hold() : nullptr] {
+        if (block)
+            block->release();
         if (self)
             self->viewDidDisappear(animated);
         if (vc)
@@ -157,7 +167,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     target->viewWillDisappear(animated);
     // This screen shows again as the presented one goes.
     viewWillAppear(animated);
-    auto finish = [this, guard, animated, completion] {
+    TouchBlock::screenChanged();
+    auto finish = [this, guard, animated, completion, block = animated ? TouchBlock::hold() : nullptr] {
+        if (block)
+            block->release();
         viewDidAppear(animated);
         if (guard) {
             guard->viewDidDisappear(animated);

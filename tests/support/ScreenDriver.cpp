@@ -1,4 +1,5 @@
 #include "support/ScreenDriver.h"
+#include "support/Wait.h"
 
 #include "platform/app/Application.h"
 #include "platform/ui/DrawerController.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TouchBlock.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
@@ -41,6 +43,15 @@ qint64 nextEventTime(int msAfterLast)
 }
 
 void stampNextEvent(int msAfterLast = -1) { QTest::lastMouseTimestamp = int(nextEventTime(msAfterLast) - 1); }
+
+// A person's next touch comes once the screens stand still: the platform drops a touch that
+// begins while a screen slides in or out, so a test that taps right after a push, a
+// presentation or a drawer's move waits as a person's eye does.
+void awaitStillScreens()
+{
+    if (platform::TouchBlock::isBlocking() && !waitFor([] { return !platform::TouchBlock::isBlocking(); }))
+        qWarning("a screen still slides: the touch that follows is dropped");
+}
 } // namespace
 
 platform::Window *ScreenDriver::window() { return platform::Application::sharedApplication().window(); }
@@ -124,6 +135,7 @@ void ScreenDriver::tap(QWidget *widget, AfterTap after)
 {
     if (!widget)
         return;
+    awaitStillScreens();
     // A finger hits whatever is on top at that point, as a person's tap would.
     QWidget *top = widget->window();
     const QPoint inTop = widget->mapTo(top, widget->rect().center());
@@ -147,6 +159,7 @@ bool ScreenDriver::tapText(const QString &text, QWidget *root)
 
 void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip, AfterTap after)
 {
+    awaitStillScreens();
     table->scrollToRowAtIndexPath(ip);
     settle();
     const QRect r = table->rectForRowAtIndexPath(ip);
@@ -162,6 +175,7 @@ void ScreenDriver::tapRow(platform::TableView *table, platform::IndexPath ip, Af
 
 void ScreenDriver::drag(QWidget *widget, QPoint from, QPoint to)
 {
+    awaitStillScreens();
     stampNextEvent();
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
     const int steps = 6;
@@ -207,6 +221,7 @@ void ScreenDriver::activateWindow()
 
 void ScreenDriver::pressAt(QWidget *widget, QPoint pos)
 {
+    awaitStillScreens();
     stampNextEvent();
     QTest::mousePress(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
     settle();
@@ -235,6 +250,7 @@ void ScreenDriver::releaseAt(QWidget *widget, QPoint pos)
 
 void ScreenDriver::click(QWidget *widget, QPoint pos)
 {
+    awaitStillScreens();
     if (pos.isNull())
         pos = widget->rect().center();
     // Mapped once: the press may move the widget (a keyboard going away), as under a finger.
@@ -250,6 +266,7 @@ void ScreenDriver::click(QWidget *widget, QPoint pos)
 
 void ScreenDriver::swipe(QWidget *widget, QPoint from, QPoint to)
 {
+    awaitStillScreens();
     QWindow *handle = handleOf(widget);
     const QPoint a = inWindow(widget, from);
     const QPoint b = inWindow(widget, to);

@@ -18,7 +18,9 @@ namespace testsupport {
 
 // Drives screens the way a person would and reads what they show: find widgets by text or
 // object name, tap them, choose table rows, swipe, and read the screen on top, overlays and
-// toasts.
+// toasts. Every touch (tap, row, click, press, drag, swipe) first waits until no screen
+// slides in or out, as a person's next tap does: the platform drops a touch that begins
+// during a slide.
 class ScreenDriver {
 public:
     static platform::Window *window();

@@ -11,9 +11,19 @@
 #include "shell/RightCell.h"
 #include "shell/RightMenuViewController.h"
 #include "core/ShowViewController.h"
+#include "Tool/ToolClass.h"
+#include "platform/app/ApplicationHome.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageView.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using devserver::Reply;
 using testsupport::ScreenDriver;
@@ -156,6 +166,90 @@ TEST_F(RightMenuViewControllerTest, CacheOf1536BytesReads1Point5K)
     tapRow(5);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->message(), "缓存大小:1.5K\n是否清除缓存");
+}
+
+// A picture that does not squeeze: noise, so its file is about as large as its pixels.
+QByteArray noisePicture(int side, quint32 seed)
+{
+    QImage img(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            img.setPixel(x, y, random.generate() | 0xff000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString writeCacheFile(const QString &folder, const QString &name, int bytes)
+{
+    QDir().mkpath(platform::ApplicationHome::caches() + "/" + folder);
+    const QString path = platform::ApplicationHome::caches() + "/" + folder + "/" + name;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArray(bytes, 'x'));
+    return path;
+}
+
+// The size shown counts every cache the application fetches again when a file is missing:
+// the pictures screens showed from addresses (written by the picture loader's worker) and
+// the media caches. Clearing empties them all, and a picture shown again is fetched again;
+// what the person downloaded, their attachments and recordings stay.
+TEST_F(RightMenuViewControllerTest, ClearingCountsAndEmptiesEveryCacheTheAppFetchesAgain)
+{
+    QList<QUrl> addresses;
+    quint64 expected = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray picture = noisePicture(200, quint32(i + 1));
+        const QString path = QString("/velt_oa/img/cover%1.png").arg(i);
+        server().setReply("oa", "GET", path, Reply::raw(picture, "image/png"));
+        addresses.append(QUrl(server().baseAddress("oa") + path.mid(QString("/velt_oa/").size())));
+        expected += quint64(picture.size());
+    }
+    {
+        std::vector<std::unique_ptr<platform::ImageView>> shown;
+        for (const QUrl &address : addresses) {
+            shown.push_back(std::make_unique<platform::ImageView>());
+            QSignalSpy loaded(shown.back().get(), &platform::ImageView::imageLoaded);
+            shown.back()->setImageWithURL(address);
+            ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
+            ASSERT_TRUE(loaded.first().first().toBool());
+        }
+    }
+    const QString streamed = writeCacheFile("DataCaches", "k1.mp3", 20000);
+    const QString cardVideo = writeCacheFile("[DataCaches]", "card.mp4", 30000);
+    expected += 20000 + 30000;
+    const QStringList kept = {writeCacheFile("Download", "chapter1.mp3", 40000),
+                              writeCacheFile("Attachments", "A1_plan.doc", 500),
+                              writeCacheFile("record", "C1.caf", 700)};
+
+    tapRow(5);
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_GT(expected, 400u * 1024u) << "three pictures of over 100 K each and two media files";
+    EXPECT_EQ(alert()->message().toStdString(),
+              ("缓存大小:" + ToolClass::formateFileSizeStringWithFileSize(expected) + "\n是否清除缓存").toStdString());
+    ScreenDriver::tap(ScreenDriver::findOne("确定", alert()));
+
+    for (const QUrl &address : addresses)
+        EXPECT_FALSE(QFile::exists(platform::ImageCache::sharedCache().diskPath(address))) << address.toString().toStdString();
+    EXPECT_FALSE(QFile::exists(streamed));
+    EXPECT_FALSE(QFile::exists(cardVideo));
+    for (const QString &path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    tapRow(5);
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->message().toStdString(), "缓存大小:0.0B\n是否清除缓存");
+    ScreenDriver::tap(ScreenDriver::findOne("取消", alert()));
+
+    const int asked = int(server().requests("oa", "/velt_oa/img/cover0.png").size());
+    platform::ImageView again;
+    QSignalSpy loaded(&again, &platform::ImageView::imageLoaded);
+    again.setImageWithURL(addresses.first());
+    ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
+    EXPECT_EQ(server().requests("oa", "/velt_oa/img/cover0.png").size(), asked + 1)
+        << "a cleared picture is fetched again, not shown from memory";
 }
 
 TEST_F(RightMenuViewControllerTest, PushSwitchKeepsIsoffAcrossReloads)
