@@ -45,7 +45,9 @@ struct StarLook {
     {
         QWidget *top = button->window();
         const QImage shot = top->grab(QRect(button->mapTo(top, QPoint(0, 0)), button->size())).toImage();
-        const QColor ground = testsupport::LayoutCheck::inkOf(button).ground;
+        // The bar at the button's corners, where no star reaches (a filled star can cover
+        // more of the button than any one shade of a bar's gradient does).
+        const QColor ground = QColor::fromRgb(shot.pixel(0, 0));
         auto inked = [&](int x, int y) {
             return testsupport::LayoutCheck::contrastRatio(QColor::fromRgb(shot.pixel(x, y)), ground) >=
                    testsupport::LayoutCheck::kLeastContrast;
@@ -284,7 +286,9 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         openPaidList();
         AudioViewController *player = tapItem(1);
         ASSERT_TRUE(waitForSound(player));
-        ScreenDriver::tap(button("nextButton")); // item 2: free, no audio
+        ScreenDriver::tap(button("nextButton")); // item 2: free, no audio, which says so
+        ASSERT_NE(alertWithMessage("没有音频数据"), nullptr);
+        ScreenDriver::tap(alertWithMessage("没有音频数据")->findChild<QWidget *>("alertButton0"));
         ScreenDriver::tap(button("nextButton")); // item 3: paid
         EXPECT_EQ(player->playIndex(), 3);
         EXPECT_EQ(player->title(), "第4课 防溺水");
@@ -596,9 +600,11 @@ TEST_F(AudioViewControllerTest, OnlyTheBackButtonLetsThePlayerGo)
     EXPECT_NEAR(player->musicPlayer()->player()->duration(), 20.0, 0.5);
     EXPECT_EQ(requestsTo(kCatalogueRole, kItemText).size(), 2);
 
-    // The lock screen's next moves to the item after it (free, without audio).
+    // The lock screen's next moves to the item after it (free, without audio), which says so.
     player->next();
     EXPECT_EQ(player->playIndex(), 2);
+    ASSERT_NE(alertWithMessage("没有音频数据"), nullptr);
+    ScreenDriver::tap(alertWithMessage("没有音频数据")->findChild<QWidget *>("alertButton0"));
 
     ScreenDriver::tap(player->backButton());
     testsupport::settle(50);

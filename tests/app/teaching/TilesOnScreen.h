@@ -19,6 +19,8 @@ public:
     // hand it a tap.
     static ModuleCell *at(DOVSliderSwitchView *pager, int place)
     {
+        if (!pager)
+            return nullptr; // the module types have not come yet
         platform::ScrollView *pages = pager->rootScrollView();
         QWidget *window = pages->window();
         const QPoint point = pages->mapTo(window, QPoint(kTile.width() / 2 + kTile.width() * place, kTile.height() / 2));
@@ -31,7 +33,7 @@ public:
     static QStringList names(DOVSliderSwitchView *pager)
     {
         QStringList shown;
-        for (int place = 0; place * kTile.width() < pager->rootScrollView()->width(); ++place)
+        for (int place = 0; pager && place * kTile.width() < pager->rootScrollView()->width(); ++place)
             if (ModuleCell *cell = at(pager, place))
                 shown << cell->nameLabel()->text();
         return shown;
