@@ -1,6 +1,7 @@
 // Corrupt chat-store files: whatever bytes sit in the roster or the archive file, the chat
 // stack and the application's readers of those files neither crash nor hang; at worst
-// they read nothing.
+// they read nothing. The files are SQLite's memory files (the same statements on the same
+// engine, without the disk's waits), so that a minute tries many more inputs.
 #include "FuzzHome.h"
 
 #include "data/MUCDataBase.h"
@@ -18,6 +19,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzzsupport::keepDatabasesInMemory();
     fuzzsupport::resetHome();
     // The first byte says which file holds the rest: the archive, the roster, or both.
     if (size == 0)
@@ -25,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int which = data[0] % 3;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     if (which != 1)
-        fuzzsupport::writeFile(platform::ChatStoreSchema::archivePath(), bytes);
+        fuzzsupport::writeDatabase(platform::ChatStoreSchema::archivePath(), bytes);
     if (which != 0)
-        fuzzsupport::writeFile(platform::ChatStoreSchema::rosterPath(), bytes);
+        fuzzsupport::writeDatabase(platform::ChatStoreSchema::rosterPath(), bytes);
 
     MUCDataBase::shareDataBase()->getAllInfo();
+    // Reads the table dictionary (every table's columns) on its way.
     YWDataBase::shareDataBase()->getAllGroupAndContract();
-    YWDataBase::shareDataBase()->getAllDictionary();
     {
         platform::XmppMessageArchivingStorage archive;
         archive.contacts();

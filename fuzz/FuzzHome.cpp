@@ -2,12 +2,15 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/db/SqliteMemoryFiles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -36,26 +39,59 @@ void setUp(bool gui)
     platform::ApplicationHome::setPath(home->path());
     platform::ApplicationHome::ensureLayout();
 }
+
+// Empties a folder of the home: the layout's folders stay (emptied in turn), anything else
+// goes. Removing and making the layout again for every input cost more than many targets'
+// whole work.
+void emptyKeepingLayout(const QString &folder, const QStringList &layout)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir() && !info.isSymLink()) {
+            if (layout.contains(path))
+                emptyKeepingLayout(path, layout);
+            else
+                QDir(path).removeRecursively();
+        } else {
+            QFile::remove(path);
+        }
+    }
+}
+
 } // namespace
 
 void setUpOnce() { setUp(false); }
 
 void setUpGuiOnce() { setUp(true); }
 
+void keepDatabasesInMemory()
+{
+    if (!platform::SqliteMemoryFiles::isOn() && !platform::SqliteMemoryFiles::switchOn())
+        fail("this SQLite cannot keep databases in memory");
+}
+
 void resetHome()
 {
     setUpOnce();
     platform::SharedInstances::resetAll();
-    const QString path = platform::ApplicationHome::path();
-    QDir dir(path);
-    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        QFileInfo info(dir.filePath(entry));
-        if (info.isDir())
-            QDir(info.filePath()).removeRecursively();
-        else
-            QFile::remove(info.filePath());
-    }
-    platform::ApplicationHome::ensureLayout();
+    platform::SqliteMemoryFiles::removeAll();
+    using platform::ApplicationHome;
+    static const QStringList layout = [] {
+        QStringList folders;
+        for (const QString &folder : {ApplicationHome::documents(), ApplicationHome::caches(),
+                                      ApplicationHome::preferences(), ApplicationHome::applicationSupport()}) {
+            // Each folder with the folders it stands in, up to the home.
+            const QString home = QDir::cleanPath(ApplicationHome::path()) + QLatin1Char('/');
+            for (QString f = QDir::cleanPath(folder); f.startsWith(home); f = QFileInfo(f).path())
+                folders << f;
+        }
+        folders.removeDuplicates();
+        return folders;
+    }();
+    emptyKeepingLayout(ApplicationHome::path(), layout);
+    ApplicationHome::ensureLayout();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -65,6 +101,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail("cannot write a file in the home", path.toUtf8());
     file.write(bytes);
+}
+
+void writeDatabase(const QString &path, const QByteArray &bytes)
+{
+    if (!platform::SqliteMemoryFiles::isOn()) {
+        writeFile(path, bytes);
+        return;
+    }
+    if (!platform::SqliteMemoryFiles::put(path, bytes))
+        fail("cannot put a database in memory", path.toUtf8());
+    writeFile(path, QByteArray());
 }
 
 void fail(const char *what, const QByteArray &detail)
