@@ -185,6 +185,7 @@ QString MainCoverController::contentText(const MainItemModel &card)
 void MainCoverController::setTitles(const MainItemModel &card)
 {
     m_rotateTimes = 1;
+    ++m_turnSerial;
     m_titleLabel->setText(JsonValue::text(card.cnName()));
     m_subTitleLabel->setText(JsonValue::text(card.enName()));
     m_thirdTitleTextView->setPlainText(JsonValue::text(card.expand()));
@@ -244,16 +245,20 @@ void MainCoverController::didSelectItemAtIndexPath(platform::CollectionView *, p
 
 void MainCoverController::rotate()
 {
-    if (!m_currentModel)
+    // A tap while the card turns to its back (the panel not yet up) changes nothing.
+    if (!m_currentModel || showsBack())
         return;
     m_imageView->turnTo(m_rotateTimes * std::numbers::pi, kTurnMs);
+    ++m_rotateTimes;
+    const int turn = ++m_turnSerial;
     QPointer<MainCoverController> self(this);
-    platform::Scheduler::instance().after(kTurnMs, this, [self] {
-        if (!self)
+    platform::Scheduler::instance().after(kTurnMs, this, [self, turn] {
+        // The panel belongs to this turn only: not once the card turned face up again or
+        // another card came on show meanwhile.
+        if (!self || self->m_turnSerial != turn)
             return;
         self->m_labelContentView->show();
         self->m_labelContentView->raise();
-        ++self->m_rotateTimes;
     });
     fetchMedium(m_currentModel->imgSound(), &MainCoverController::playSound);
 }
@@ -261,7 +266,18 @@ void MainCoverController::rotate()
 void MainCoverController::dismiss()
 {
     m_labelContentView->hide();
+    turnFaceUp();
+}
+
+void MainCoverController::turnFaceUp()
+{
+    // Half turns go on in the same direction: the back at an odd number of them, the face,
+    // the right way round, at an even number.
+    if (!showsBack())
+        return;
     m_imageView->turnTo(m_rotateTimes * std::numbers::pi, kTurnMs);
+    ++m_rotateTimes;
+    ++m_turnSerial;
 }
 
 void MainCoverController::startRead()
@@ -272,7 +288,9 @@ void MainCoverController::startRead()
 
 void MainCoverController::playVideo()
 {
-    m_labelContentView->hide();
+    // The video plays on the card's face: a card showing its text side closes it as a tap on
+    // the panel does, so the picture is the right way round when the video leaves it.
+    dismiss();
     if (!m_moviePlayer) {
         QString error;
         m_moviePlayer = platform::VideoPlayer::make(m_imageView, m_imageView->rect(), &error);

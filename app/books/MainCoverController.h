@@ -17,14 +17,16 @@
 
 // The picture-card reader "看图读物": the cards of one category (the card server's first 200)
 // or, in trial mode, the bundle's pics.json; a large picture, the names and a longer text, and
-// a strip of thumbnails with the current one bordered. A tap on the picture turns it a half
-// turn and shows the text panel 0.5 s later; a tap on the panel hides it and turns the picture
-// on. Sounds and videos are fetched on first use into Library/Caches/[DataCaches], excluded
-// from backup, under the last component of their path. The picture's sound plays at the turn
-// and the Chinese name's at the voice button, one sound at a time; the video button plays the
-// card's video over the picture in a movie player kept while the reader is shown. Leaving the
-// reader stops both. A download that fails stores nothing, so the next tap fetches again; a
-// stored file that turns out not to play is dropped from the cache for the same reason.
+// a strip of thumbnails with the current one bordered. A tap on the picture turns the card a half
+// turn to its back (the picture mirrored) and shows the text panel 0.5 s later; a tap on the
+// panel hides it and turns the card on to its face, the right way round. Sounds and videos are
+// fetched on first use into Library/Caches/[DataCaches], excluded from backup, under the last
+// component of their path. The picture's sound plays at the turn and the Chinese name's at the
+// voice button, one sound at a time; the video button turns a card that shows its back face up
+// as the panel's tap does, and plays the card's video over the picture in a movie player kept
+// while the reader is shown. Leaving the reader stops both. A download that fails stores
+// nothing, so the next tap fetches again; a stored file that turns out not to play is dropped
+// from the cache for the same reason.
 class MainCoverController : public BaseViewController,
                             public platform::CollectionViewDataSource,
                             public platform::CollectionViewDelegate {
@@ -38,7 +40,10 @@ public:
     const QList<std::shared_ptr<MainItemModel>> &dataList() const { return m_dataList; }
     std::shared_ptr<MainItemModel> currentModel() const { return m_currentModel; }
     int currentIndex() const { return m_currentIndex; }
+    // The half turns the picture's next turn goes to: odd while the card shows its face, even
+    // once a tap turned it to its back (the text side).
     int rotateTimes() const { return m_rotateTimes; }
+    bool showsBack() const { return m_rotateTimes % 2 == 0; }
 
     platform::TurnImageView *imageView() const { return m_imageView; }
     platform::CollectionView *collectionView() const { return m_collectionView; }
@@ -92,6 +97,8 @@ private:
     void playSound(const QString &file);
     void playMovie(const QString &file);
     void removeMovieView();
+    // Turns a card that shows its back on to its face.
+    void turnFaceUp();
 
     QString m_catagoryCode;
     bool m_isTry = false;
@@ -99,6 +106,8 @@ private:
     std::shared_ptr<MainItemModel> m_currentModel;
     int m_currentIndex = 0;
     int m_rotateTimes = 1;
+    // Counts the turns and cards put on show, so a panel step that is due knows it is stale.
+    int m_turnSerial = 0;
     QString m_videoButtonImage;
     QPointer<platform::TurnImageView> m_imageView;
     QPointer<platform::CollectionView> m_collectionView;

@@ -66,9 +66,12 @@ void NewsBarActions::requestIsCollected()
 {
     OrderedParams params{{QStringLiteral("articleId"), m_articleId}, {QStringLiteral("userId"), userId()}};
     QPointer<NewsBarActions> self(this);
+    const int changes = m_changesSent;
     DOVDataService::requestWithURL(QString::fromLatin1(NewsPaths::kIsFavourite), params, QStringLiteral("GET"),
-                                   [self](const QVariant &reply) {
-                                       if (self && reply.isValid())
+                                   [self, changes](const QVariant &reply) {
+                                       // A state read before the favourite was added or removed
+                                       // here is older than what the star shows by then.
+                                       if (self && reply.isValid() && self->m_changesSent == changes)
                                            self->afterIsCollected(reply);
                                    });
 }
@@ -101,6 +104,7 @@ void NewsBarActions::collectionArticle()
     OrderedParams params{{QStringLiteral("articleId"), m_articleId}, {QStringLiteral("userId"), user}};
     QPointer<NewsBarActions> self(this);
     const bool remove = m_isCollected;
+    ++m_changesSent;
     DOVDataService::requestWithURL(
         QString::fromLatin1(remove ? NewsPaths::kDeleteFavourite : NewsPaths::kInsertFavourite), params,
         QStringLiteral("GET"), [self, remove](const QVariant &reply) {

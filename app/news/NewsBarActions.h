@@ -12,7 +12,8 @@
 // What the article page and the picture gallery do alike with their action bar: the comment
 // count badge, the favourite state, adding and removing the favourite, and pushing the
 // comment writer and the comment list. Replies that come after the screen went away are
-// dropped.
+// dropped, and so is a favourite state asked for before the favourite was last added or
+// removed here.
 class NewsBarActions : public QObject {
     Q_OBJECT
 public:
@@ -50,5 +51,8 @@ private:
     Login m_login;
     QString m_articleId;
     bool m_isCollected = false;
+    // How many adds and removes of the favourite were sent: a state answer to a question
+    // asked before one of them is stale.
+    int m_changesSent = 0;
     qint64 m_totalReviews = 0;
 };

@@ -82,6 +82,16 @@ QList<std::function<void()>> CardTourSteps::steps(const QString &prefix, std::fu
     steps.append([] {}); // the half turn and the panel
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("4-card-reader-panel"));
+        // The card's video, started from its text side.
+        if (auto *nav = presentedStack())
+            if (auto *reader = qobject_cast<MainCoverController *>(nav->topViewController()))
+                reader->videoButton()->click();
+    });
+    // The four-second video plays to its end.
+    for (int i = 0; i < 12; ++i)
+        steps.append([] {});
+    steps.append([prefix, shoot] {
+        shoot(prefix + QStringLiteral("5-card-reader-after-video"));
         dismissPresented();
     });
     return steps;

@@ -2,6 +2,7 @@
 
 #include "books/MainCoverCell.h"
 #include "books/MainCoverController.h"
+#include "devserver/services/DemoPng.h"
 #include "devserver/services/DemoWav.h"
 
 #include "platform/app/ApplicationHome.h"
@@ -54,6 +55,46 @@ protected:
         ScreenDriver::click(strip, strip->frameForItemAtIndexPath({0, i}).center() - strip->contentOffset());
     }
     static QString media(const QString &path) { return QStringLiteral("/velt_card//") + path; }
+    // Serves a picture whose left half is red and right half blue, so which way round it is
+    // shown can be read from the window.
+    void serveTwoSidedPicture(const QString &path)
+    {
+        constexpr int kW = 600, kH = 450;
+        QByteArray rows;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                rows += x < kW / 2 ? QByteArray("\xdc\x28\x28", 3) : QByteArray("\x28\x28\xdc", 3);
+        server().setReply("card", "GET", media(path), devserver::Reply::raw(devserver::DemoPng::rgb(kW, kH, rows), "image/png"));
+    }
+    // Which way round the window shows the two-sided picture: "face" (red on the left),
+    // "back" (mirrored: red on the right), or what it read otherwise.
+    static std::string sideShown(MainCoverController *r)
+    {
+        QWidget *picture = r->imageView();
+        QWidget *top = picture->window();
+        const QImage shot = top->grab(QRect(picture->mapTo(top, QPoint(0, 0)), picture->size())).toImage();
+        // How much redder than blue a band of the middle rows is, on average.
+        const auto redness = [&](int from, int to) {
+            long sum = 0, n = 0;
+            for (int y = shot.height() / 3; y < shot.height() * 2 / 3; ++y)
+                for (int x = from; x < to; ++x, ++n) {
+                    const QColor c = QColor::fromRgb(shot.pixel(x, y));
+                    sum += c.red() - c.blue();
+                }
+            return n ? int(sum / n) : 0;
+        };
+        const int w = shot.width();
+        const int left = redness(w / 8, w * 3 / 8), right = redness(w * 5 / 8, w * 7 / 8);
+        if (left > 40 && right < -40)
+            return "face";
+        if (left < -40 && right > 40)
+            return "back";
+        return "neither (left " + std::to_string(left) + ", right " + std::to_string(right) + ")";
+    }
+    static bool pictureLoaded(MainCoverController *r)
+    {
+        return testsupport::waitFor([&] { return !r->imageView()->pixmap().isNull(); });
+    }
     // The movie player's view lies over the picture and shows.
     static bool movieShown(MainCoverController *r)
     {
@@ -106,7 +147,10 @@ TEST_F(MainCoverControllerTest, TheCardsArriveWithTheFirstOnShowAndBordered)
 
 TEST_F(MainCoverControllerTest, APictureTapTurnsItShowsThePanelAndFetchesItsSoundIntoTheCache)
 {
+    serveTwoSidedPicture("upload/images/fruit-01-600x450.png");
     auto *reader = open("fruit");
+    ASSERT_TRUE(pictureLoaded(reader));
+    EXPECT_EQ(sideShown(reader), "face");
     const QString cached = MainCoverController::cachePathFor("upload/audio/card-01.mp3");
     EXPECT_TRUE(cached.endsWith("Library/Caches/[DataCaches]/card-01.mp3")) << cached.toStdString();
     QFile::remove(cached);
@@ -119,23 +163,35 @@ TEST_F(MainCoverControllerTest, APictureTapTurnsItShowsThePanelAndFetchesItsSoun
     EXPECT_DOUBLE_EQ(reader->imageView()->angle(), kPi);
     EXPECT_TRUE(reader->labelContentView()->isVisible());
     EXPECT_EQ(reader->rotateTimes(), 2);
+    EXPECT_EQ(sideShown(reader), "back") << "the text side: the picture's back under the panel";
     ASSERT_TRUE(testsupport::waitFor([&] { return !ready.isEmpty(); }));
     EXPECT_EQ(ready.first(), cached);
     EXPECT_TRUE(QFile::exists(cached));
     EXPECT_TRUE(server().requests("card", "/velt_card//upload/audio/card-01.mp3").size() == 1);
 
-    // Panel tap: hidden, turned on to 2π; the next picture tap stays at 2π; the next panel tap 3π.
-    ScreenDriver::click(reader->labelContentView());
-    afterTurn(reader);
-    EXPECT_FALSE(reader->labelContentView()->isVisible());
-    EXPECT_DOUBLE_EQ(reader->imageView()->angle(), 2 * kPi);
-    ScreenDriver::click(reader->imageView());
-    afterTurn(reader);
-    EXPECT_DOUBLE_EQ(reader->imageView()->angle(), 2 * kPi);
-    EXPECT_EQ(reader->rotateTimes(), 3);
-    ScreenDriver::click(reader->labelContentView());
-    afterTurn(reader);
-    EXPECT_DOUBLE_EQ(reader->imageView()->angle(), 3 * kPi);
+    // Each tap turns the card a half turn on: the panel's tap to its face (2π), the picture's
+    // to its back again (3π, the panel on it), the panel's to its face (4π). The face shows
+    // the right way round in the window every time.
+    struct Step {
+        const char *name;
+        QWidget *tapped;
+        double angle;
+        bool panel;
+        const char *side;
+    };
+    const Step steps[] = {
+        {"the panel's first tap", reader->labelContentView(), 2 * kPi, false, "face"},
+        {"the picture's second tap", reader->imageView(), 3 * kPi, true, "back"},
+        {"the panel's second tap", reader->labelContentView(), 4 * kPi, false, "face"},
+    };
+    for (const Step &step : steps) {
+        ScreenDriver::click(step.tapped);
+        afterTurn(reader);
+        EXPECT_DOUBLE_EQ(reader->imageView()->angle(), step.angle) << step.name;
+        EXPECT_EQ(reader->labelContentView()->isVisible(), step.panel) << step.name;
+        EXPECT_EQ(sideShown(reader), step.side) << step.name;
+    }
+    EXPECT_EQ(reader->rotateTimes(), 5);
     // A second tap takes the sound from the cache: no second download.
     ScreenDriver::click(reader->imageView());
     afterTurn(reader);
@@ -231,7 +287,7 @@ TEST_F(MainCoverControllerTest, SoundsOfTheSameFileNameShareOneCachedFile)
     EXPECT_EQ(server().requests("card", media("upload/audio/a/same.wav")).size(), 1);
 }
 
-// The video: over the picture (the panel hidden, the turn kept), played to its end, when its
+// The video: over the picture (the panel hidden), played to its end, when its
 // view leaves the picture; the second time from the cache; choosing a card or leaving stops it.
 TEST_F(MainCoverControllerTest, TheVideoPlaysOverThePictureAndLeavesItAtItsEnd)
 {
@@ -251,7 +307,6 @@ TEST_F(MainCoverControllerTest, TheVideoPlaysOverThePictureAndLeavesItAtItsEnd)
     EXPECT_EQ(server().requests("card", video).size(), 1);
     const QString cached = MainCoverController::cachePathFor("upload/video/fruit-01.mp4");
     EXPECT_EQ(reader->moviePlayer()->contentURL(), QUrl::fromLocalFile(cached));
-    EXPECT_DOUBLE_EQ(reader->imageView()->angle(), kPi) << "the picture keeps its turn";
     ASSERT_TRUE(testsupport::waitFor([&] { return !movieShown(reader); }, 8000)) << "the view leaves at the end";
     EXPECT_FALSE(reader->moviePlayer()->isPlaying());
 
@@ -274,6 +329,67 @@ TEST_F(MainCoverControllerTest, TheVideoPlaysOverThePictureAndLeavesItAtItsEnd)
     ASSERT_FALSE(reader.isNull());
     EXPECT_EQ(reader->moviePlayer(), nullptr) << "leaving the reader stops the video";
     testsupport::settle(600);
+}
+
+// The video button on a card that shows its text side: whether the video plays to its end,
+// the card has none or it cannot be fetched, the panel goes and, once no video covers it, the
+// window shows the picture the right way round; the next tap turns it to its back again. A card
+// chosen while the panel is up comes face up, and the panel's tap leaves it so.
+TEST_F(MainCoverControllerTest, TheVideoButtonOnTheTextSideLeavesThePictureTheRightWayRound)
+{
+    const QString picture = "upload/images/sides-600x450.png";
+    serveTwoSidedPicture(picture);
+    server().setReply("card", "GET", media("upload/video/gone-6.mp4"), devserver::Reply::raw("<html>404</html>", "text/html", 404));
+    struct Case {
+        const char *name;
+        const char *video;
+    };
+    const Case cases[] = {
+        {"the video plays to its end", "upload/video/sides.mp4"},
+        {"the card has no video", ""},
+        {"the video answers 404", "upload/video/gone-6.mp4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap card{{"cnName", "梨"}, {"imgUrl", picture}};
+        if (*c.video)
+            card.insert("videoUrl", c.video);
+        server().setReply("card", "GET", kShowCards, devserver::Reply::json(QVariantList{card, QVariantMap{{"cnName", "桃"}, {"imgUrl", picture}}}));
+        server().clearRequests();
+        QPointer<MainCoverController> reader = open("x");
+        ASSERT_TRUE(pictureLoaded(reader));
+        ScreenDriver::click(reader->imageView());
+        afterTurn(reader);
+        ASSERT_TRUE(reader->labelContentView()->isVisible());
+        ASSERT_EQ(sideShown(reader), "back");
+
+        ScreenDriver::tap(reader->videoButton());
+        EXPECT_FALSE(reader->labelContentView()->isVisible());
+        if (*c.video) {
+            ASSERT_TRUE(waitForRequests(qPrintable(media(c.video)), 1));
+            // Played to its end, or its failed fetch handled: no view over the picture then.
+            ASSERT_TRUE(testsupport::waitFor([&] { return !movieShown(reader); }, 8000));
+        }
+        afterTurn(reader);
+        EXPECT_FALSE(movieShown(reader));
+        EXPECT_FALSE(reader->labelContentView()->isVisible());
+        EXPECT_EQ(sideShown(reader), "face");
+
+        ScreenDriver::click(reader->imageView());
+        afterTurn(reader);
+        EXPECT_TRUE(reader->labelContentView()->isVisible()) << "the next tap shows the text side";
+        EXPECT_EQ(sideShown(reader), "back");
+
+        choose(reader, 1);
+        ASSERT_TRUE(pictureLoaded(reader));
+        EXPECT_TRUE(reader->labelContentView()->isVisible()) << "the panel stays up over another card";
+        EXPECT_EQ(sideShown(reader), "face");
+        ScreenDriver::click(reader->labelContentView());
+        afterTurn(reader);
+        EXPECT_EQ(sideShown(reader), "face") << "the panel's tap over a card on its face";
+        leave(reader);
+        testsupport::settle(600);
+    }
 }
 
 // Media that cannot be had play nothing and show nothing, leave nothing in the cache and
@@ -303,6 +419,8 @@ TEST_F(MainCoverControllerTest, MediaThatCannotBeHadPlayNothingShowNothingAndAre
         server().setReply("card", "GET", path, c.reply);
         QPointer<MainCoverController> reader = open("x");
         for (int round = 1; round <= 2; ++round) {
+            // The picture turns from its face: the second round closes the panel first.
+            reader->dismiss();
             (reader->*c.act)();
             ASSERT_TRUE(waitForRequests(qPrintable(path), round)) << c.name << " round " << round;
             // The answer is handled, and a stored file has had its chance to play.

@@ -2,6 +2,8 @@
 // addresses name.
 #include "NewsScreenFixture.h"
 
+#include "support/StarMark.h"
+
 #include "data/ServerConfig.h"
 #include "news/ButtomView.h"
 #include "news/NewsImagesViewController.h"
@@ -31,7 +33,11 @@ protected:
     void SetUp() override
     {
         NewsScreenFixture::SetUp();
-        // Pictures named "...-WxH.png" answer a picture of that size; "bad" ones answer text.
+        servePictures();
+    }
+    // Pictures named "...-WxH.png" answer a picture of that size; "bad" ones answer text.
+    void servePictures()
+    {
         server().setHandler(E::kRole, "GET", "/velt_cms4m/upload/images/*", [](const devserver::Request &r) {
             const auto m = QRegularExpression("-(\\d+)x(\\d+)\\.png$").match(r.path);
             if (!m.hasMatch())
@@ -145,6 +151,37 @@ TEST_F(NewsImagesViewControllerTest, LoggedOutTheFavouriteIsSentWithoutUserAndTh
         clearToasts(g->view());
     }
     EXPECT_TRUE(g->isCollected());
+}
+
+// The star shows what is stored. An answer to "is it a favourite?" that comes after the
+// person has tapped the star was read before the tap and tells nothing new: the star keeps what
+// the tap stored, and the gallery opened again shows the same.
+TEST_F(NewsImagesViewControllerTest, ALateFavouriteStateDoesNotUndoATap)
+{
+    logIn();
+    constexpr int kLateMs = 1500;
+    server().setReply(E::kRole, "GET", E::kIsFavourite, Reply::json(QVariantMap{{"result", "0"}}).withDelay(kLateMs));
+    NewsImagesViewController *g = openGallery();
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(E::kIsFavourite).isEmpty(); }));
+    QPushButton *star = g->bottomView()->collectionBtn();
+    EXPECT_EQ(testsupport::StarMark::on(star).toStdString(), "empty");
+
+    ScreenDriver::tap(star);
+    ASSERT_TRUE(waitFor([&] { return toastShown("收藏成功", g->view()); }));
+    EXPECT_EQ(testsupport::StarMark::on(star).toStdString(), "filled");
+    // The state answer arrives meanwhile.
+    testsupport::settle(kLateMs + 500);
+    EXPECT_EQ(testsupport::StarMark::on(star).toStdString(), "filled") << "the late answer emptied the star of a stored favourite";
+    EXPECT_TRUE(g->isCollected());
+
+    // What the server stored, as the gallery opened again reads it.
+    server().clearOverrides();
+    servePictures();
+    clearToasts(g->view());
+    NewsImagesViewController *again = openGallery();
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kIsFavourite).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return again->isCollected(); }));
+    EXPECT_EQ(testsupport::StarMark::on(again->bottomView()->collectionBtn()).toStdString(), "filled");
 }
 
 TEST_F(NewsImagesViewControllerTest, SharingLinksThePictureList)
