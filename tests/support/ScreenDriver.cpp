@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -287,6 +288,21 @@ void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msA
         if (wheel.isAccepted())
             break;
     }
+    settle();
+}
+
+void ScreenDriver::wheelThroughWindow(QWidget *widget, QPoint pos, int angleDeltaY)
+{
+    const qint64 at = nextEventTime(-1);
+    QTest::lastMouseTimestamp = int(at);
+    QWindow *handle = handleOf(widget);
+    const QPoint inTop = inWindow(widget, pos);
+    QWheelEvent wheel(QPointF(inTop), QPointF(handle->mapToGlobal(inTop)), QPoint(), QPoint(0, angleDeltaY),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(quint64(at));
+    // As the windowing system's: the window passes that on to the widget it gives the turn to.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::sendEvent(handle, &wheel);
     settle();
 }
 
