@@ -4,10 +4,10 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-
-class QWheelEvent;
 #include <memory>
 #include <vector>
+
+class QWheelEvent;
 
 namespace platform {
 

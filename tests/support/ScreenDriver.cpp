@@ -295,14 +295,21 @@ void ScreenDriver::wheelThroughWindow(QWidget *widget, QPoint pos, int angleDelt
 {
     const qint64 at = nextEventTime(-1);
     QTest::lastMouseTimestamp = int(at);
-    QWindow *handle = handleOf(widget);
+    QWidget *top = widget->window();
     const QPoint inTop = inWindow(widget, pos);
-    QWheelEvent wheel(QPointF(inTop), QPointF(handle->mapToGlobal(inTop)), QPoint(), QPoint(0, angleDeltaY),
+    // As the window does with a turn from the windowing system: to the widget under the
+    // pointer, marked as the system's, so that Qt passes it on up while each ignores it.
+    QWidget *target = top->childAt(inTop);
+    if (!target)
+        target = top;
+    const QPoint local = target->mapFrom(top, inTop);
+    QWheelEvent wheel(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, angleDeltaY),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     wheel.setTimestamp(quint64(at));
-    // As the windowing system's: the window passes that on to the widget it gives the turn to.
+    // Handed to the application's notify as QTest hands it a widget's keys: sendEvent would
+    // mark it as the program's own again.
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QCoreApplication::sendEvent(handle, &wheel);
+    qApp->notify(target, &wheel);
     settle();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Window.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
