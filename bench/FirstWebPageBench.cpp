@@ -14,7 +14,13 @@
 // Each run is a process of its own (the first page of a process is the one that opens and
 // starts the engine), started by this program in turn; the figures are their medians.
 //
-//   DISPLAY=:N bench/bench_FirstWebPageBench [--runs=5] [--pages=5]
+// With --sandbox=on the engine runs with its sandbox, as for everyone who runs the application
+// as an ordinary user (the run must be made by one: bench/README.md says how); off, the
+// default, as the test suite runs it as root. Each run reads the sandbox back from the
+// engine's processes while its first page is open and fails when it is not what was asked.
+//
+//   DISPLAY=:N bench/bench_FirstWebPageBench [--runs=5] [--pages=5] [--sandbox=on|off]
+#include "EngineSandbox.h"
 #include "WebPageBench.h"
 
 #include "devserver/DevServer.h"
@@ -25,6 +31,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebPageBackend.h"
+#include "platform/ui/WebPageBackendLoader.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -32,6 +40,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QStringList>
+#include <QTimer>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -218,21 +228,60 @@ double median(std::vector<double> values)
 
 // One run: the pages opened and closed in turn in this process. Prints one line a page and
 // a last line "RUN shown gap shown gap ..." for the parent.
-int oneRun(int argc, char **argv, int pages)
+struct Options {
+    int runs = 5;
+    int pages = 5;
+    bool sandbox = false;
+    bool ahead = true;    // the list starts the engine ahead (where it keeps its zygotes)
+    int tapAfterMs = -1;  // the tap that long after the list showed; by default once the
+                          // engine is ready ahead, or after a second where nothing is ahead
+};
+
+int oneRun(int argc, char **argv, const Options &options)
 {
+    const int pages = options.pages;
+    const bool sandbox = options.sandbox;
     QApplication app(argc, argv);
     devserver::DevServer server;
     const QUrl url = webbench::serveGreenPage(server);
     if (url.isEmpty())
         return 1;
 
+    // The list the page is tapped from: a page is one tap away from it, as from the
+    // application's lists of articles.
     auto *root = new platform::ViewController;
     root->setTitle(QStringLiteral("新闻"));
+    if (options.ahead)
+        platform::WebView::prepareEngineAhead(root->view());
     auto *nav = new platform::NavigationController(root);
     platform::Window *window = platform::Application::sharedApplication().window();
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
-    webbench::runFor(1000);
+    // While the list stands there: when the engine is ready (started ahead where it keeps its
+    // zygotes) and the interface thread's longest stop meanwhile, which a person who scrolled
+    // the list just then would feel.
+    const qint64 listShown = nowNs();
+    qint64 lastTurn = listShown, longestStop = 0, readyNs = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const qint64 now = nowNs();
+        longestStop = std::max(longestStop, now - lastTurn);
+        lastTurn = now;
+        if (!readyNs && platform::WebPageBackendLoader::isReady())
+            readyNs = now;
+    });
+    turns.start(5);
+    const bool startsAhead = options.ahead && platform::webEngineKeepsZygotes();
+    if (options.tapAfterMs >= 0)
+        webbench::runFor(options.tapAfterMs);
+    else if (startsAhead && webbench::runUntil([&] { return readyNs != 0; }, 20000, 10))
+        webbench::runFor(500);
+    else
+        webbench::runFor(1000);
+    turns.stop();
+    const double tapAfterMs = double(nowNs() - listShown) / 1e6;
+    std::printf("LIST %.1f %.1f %.1f\n", readyNs ? double(readyNs - listShown) / 1e6 : -1.0, double(longestStop) / 1e6,
+                tapAfterMs);
 
     FrameWatch watch;
     QString error;
@@ -270,6 +319,15 @@ int oneRun(int argc, char **argv, int pages)
                      .arg(gapMs, 0, 'f', 0)
                      .arg(frames);
         webbench::runFor(500);
+        if (page == 1) {
+            bool seen = false;
+            const QString seenLine = webbench::sandboxSeen(&seen);
+            lines += seenLine + QLatin1Char('\n');
+            if (seen != sandbox) {
+                std::fprintf(stderr, "the sandbox was asked %s and is %s\n", sandbox ? "on" : "off", qPrintable(seenLine));
+                return 1;
+            }
+        }
         nav->popViewControllerAnimated(false);
         webbench::runFor(1500);
     }
@@ -286,34 +344,45 @@ int oneRun(int argc, char **argv, int pages)
 
 int main(int argc, char **argv)
 {
-    int runs = 5, pages = 5;
+    Options options;
     bool child = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0)
-            runs = std::max(1, std::atoi(argv[i] + 7));
+            options.runs = std::max(1, std::atoi(argv[i] + 7));
         else if (std::strncmp(argv[i], "--pages=", 8) == 0)
-            pages = std::max(1, std::atoi(argv[i] + 8));
+            options.pages = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--tap-after=", 12) == 0)
+            options.tapAfterMs = std::max(0, std::atoi(argv[i] + 12));
+        else if (std::strcmp(argv[i], "--no-ahead") == 0)
+            options.ahead = false;
         else if (std::strcmp(argv[i], "--one-run") == 0)
             child = true;
     }
+    const int runs = options.runs, pages = options.pages;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "needs an X display (DISPLAY=:N, e.g. Xvfb)\n");
         return 1;
     }
+    if (!webbench::chooseSandbox(argc, argv, &options.sandbox))
+        return 1;
+    const bool sandbox = options.sandbox;
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("no_proxy", "127.0.0.1,localhost");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (child)
-        return oneRun(argc, argv, pages);
+        return oneRun(argc, argv, options);
 
     QCoreApplication app(argc, argv);
-    std::vector<double> firstShown, firstGap, laterShown, laterGap;
+    std::vector<double> firstShown, firstGap, laterShown, laterGap, readyAhead, listStop, tapAfter;
     for (int run = 1; run <= runs; ++run) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--one-run"), QStringLiteral("--pages=%1").arg(pages)});
+        QStringList arguments{QStringLiteral("--one-run"), QStringLiteral("--pages=%1").arg(pages),
+                              sandbox ? QStringLiteral("--sandbox=on") : QStringLiteral("--sandbox=off")};
+        if (!options.ahead)
+            arguments << QStringLiteral("--no-ahead");
+        if (options.tapAfterMs >= 0)
+            arguments << QStringLiteral("--tap-after=%1").arg(options.tapAfterMs);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
         if (!process.waitForFinished(300000) || process.exitCode() != 0) {
             std::fprintf(stderr, "run %d failed\n", run);
             return 1;
@@ -322,7 +391,19 @@ int main(int argc, char **argv)
         std::printf("run %d:\n", run);
         std::vector<double> figures;
         for (const QByteArray &line : out) {
-            if (line.startsWith("RUN")) {
+            if (line.startsWith("LIST")) {
+                const QList<QByteArray> words = line.mid(4).simplified().split(' ');
+                if (words.value(0).toDouble() >= 0)
+                    readyAhead.push_back(words.value(0).toDouble());
+                listStop.push_back(words.value(1).toDouble());
+                tapAfter.push_back(words.value(2).toDouble());
+                std::printf("  the list: engine ready %s, the interface thread's longest stop %.0f ms, the tap %.0f ms "
+                            "after the list showed\n",
+                            words.value(0).toDouble() >= 0
+                                ? qPrintable(QStringLiteral("%1 ms after the list showed").arg(words.value(0).toDouble(), 0, 'f', 0))
+                                : "only after the tap",
+                            words.value(1).toDouble(), words.value(2).toDouble());
+            } else if (line.startsWith("RUN")) {
                 for (const QByteArray &word : line.mid(3).simplified().split(' '))
                     if (!word.isEmpty())
                         figures.push_back(word.toDouble());
@@ -336,10 +417,14 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
     }
-    std::printf("medians of %d runs: first page shown %.0f ms after the tap, longest time without a frame %.0f ms "
+    if (!readyAhead.empty())
+        std::printf("the list: engine ready ahead %.0f ms after the list showed (median), the interface thread's longest "
+                    "stop meanwhile %.0f ms (median; worst %.0f)\n",
+                    median(readyAhead), median(listStop), *std::max_element(listStop.begin(), listStop.end()));
+    std::printf("sandbox %s; medians of %d runs: first page shown %.0f ms after the tap, longest time without a frame %.0f ms "
                 "(goals: 1,000 and 100 ms); the pages after it shown %.0f ms after the tap, longest time without a "
                 "frame %.0f ms (worst %.0f; goal 500 ms)\n",
-                runs, median(firstShown), median(firstGap), median(laterShown), median(laterGap),
+                sandbox ? "on" : "off", runs, median(firstShown), median(firstGap), median(laterShown), median(laterGap),
                 laterGap.empty() ? 0.0 : *std::max_element(laterGap.begin(), laterGap.end()));
     return 0;
 }

@@ -7,7 +7,11 @@
 // process it started (the engine's helpers); and the time from the tap that makes the page
 // to the page shown (loaded and drawn in its own colour).
 //
-//   bench/bench_WebPageMemoryBench [--pages=N]
+//   bench/bench_WebPageMemoryBench [--pages=N] [--sandbox=on|off]
+//
+// --sandbox=on runs the engine with its sandbox (as an ordinary user: see EngineSandbox.h);
+// off, the default, as the test suite runs it.
+#include "EngineSandbox.h"
 #include "ResidentMemory.h"
 #include "WebPageBench.h"
 
@@ -30,31 +34,6 @@
 #include <memory>
 
 namespace {
-
-// The processes descended from this one (the engine's helpers).
-QStringList descendants()
-{
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    QMap<QString, QString> parentOf;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1)
-            parentOf.insert(pid, QString::fromLatin1(rest[1]));
-    }
-    QStringList out;
-    for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
-        QString p = it.value();
-        while (!p.isEmpty() && p != self && p != QLatin1String("1") && p != QLatin1String("0"))
-            p = parentOf.value(p);
-        if (p == self)
-            out << it.key();
-    }
-    return out;
-}
 
 // "RssAnon/RssFile" of this process, for the breakdown.
 QString residentParts()
@@ -98,7 +77,7 @@ Shares shares(const QString &pid = QStringLiteral("self"))
 double totalProportionalMiB()
 {
     double total = shares().proportionalMiB;
-    for (const QString &pid : descendants())
+    for (const QString &pid : webbench::descendants())
         total += shares(pid).proportionalMiB;
     return total;
 }
@@ -145,6 +124,7 @@ public:
 
 } // namespace
 
+using webbench::descendants;
 using webbench::runFor;
 using webbench::runUntil;
 
@@ -154,10 +134,11 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--pages=", 8) == 0)
             pages = std::max(1, std::atoi(argv[i] + 8));
+    bool sandbox = false;
+    if (!webbench::chooseSandbox(argc, argv, &sandbox))
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("no_proxy", "127.0.0.1,localhost");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     devserver::DevServer server;
     const QUrl url = webbench::serveGreenPage(server);
@@ -194,6 +175,15 @@ int main(int argc, char **argv)
         shown << shownMs;
         runFor(500);
         const double openTotal = totalProportionalMiB();
+        if (i == 1) {
+            bool seen = false;
+            const QString seenLine = webbench::sandboxSeen(&seen);
+            std::printf("%s\n", qPrintable(seenLine));
+            if (seen != sandbox) {
+                std::fprintf(stderr, "the sandbox was asked %s and is %s\n", sandbox ? "on" : "off", qPrintable(seenLine));
+                return 1;
+            }
+        }
         // Closed as a closed screen closes it: its widgets go with deleteLater.
         web->deleteLater();
         runFor(1500);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 
 #include <QPixmap>
 
@@ -30,6 +31,8 @@ void BookStoreViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     DrawerButtons::addLeft(this, QStringLiteral("返回按钮.png"));
+    // A web page is one tap away: the engine may start while this stands still.
+    platform::WebView::prepareEngineAhead(view());
     m_tableView = new BaseMJTableView(QRect(0, 0, screenWidth(), screenHeight() - 64), platform::TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setDataSource(this);

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/WebView.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -50,6 +51,8 @@ void KuaiBoTableViewController::viewDidLoad()
 {
     platform::TableViewController::viewDidLoad();
     setTitle(QStringLiteral("快播消息"));
+    // A web page is one tap away: the engine may start while this stands still.
+    platform::WebView::prepareEngineAhead(view());
     tableView()->setObjectName(QStringLiteral("tableView"));
     tableView()->setTableFooterView(new QWidget());
     initNavButton();

@@ -16,6 +16,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,8 @@ KuaiboFrontTableView::KuaiboFrontTableView(QWidget *parent)
       m_reloadButton(new QPushButton(QStringLiteral("加载失败，点击重新加载"), m_view))
 {
     setup();
+    // A web page is one tap away: the engine may start while the list stands still.
+    platform::WebView::prepareEngineAhead(this);
 }
 
 void KuaiboFrontTableView::setup()

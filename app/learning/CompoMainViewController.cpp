@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/WebView.h"
 
 #include <QEvent>
 #include <QPixmap>
@@ -46,6 +47,8 @@ void CompoMainViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("作文大赛"));
+    // A web page is one tap away: the engine may start while this stands still.
+    platform::WebView::prepareEngineAhead(view());
     QWidget *root = view();
     root->setStyleSheet(QStringLiteral("background:white;"));
     m_scrollView = new platform::ScrollView(root);

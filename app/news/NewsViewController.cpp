@@ -22,6 +22,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/WebView.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,8 @@ void NewsViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(m_areaId == QLatin1String("0") ? QStringLiteral("星河悦读") : m_areaName);
+    // A web page is one tap away: the engine may start while this stands still.
+    platform::WebView::prepareEngineAhead(view());
     const QString path = timeFilePath();
     if (!QFile::exists(path))
         platform::PropertyFile::save(path, QVariantMap());

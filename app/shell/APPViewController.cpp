@@ -10,6 +10,7 @@
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 #include "core/DrawerButtons.h"
 
 #include <QLabel>
@@ -37,6 +38,8 @@ void APPViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     setTitle(QStringLiteral("应用"));
+    // A web page is one tap away: the engine may start while this stands still.
+    platform::WebView::prepareEngineAhead(view());
     QPalette pal = view()->palette();
     pal.setColor(QPalette::Window, Qt::white);
     view()->setPalette(pal);

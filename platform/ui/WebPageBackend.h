@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <QtGlobal>
 #include <QUrl>
 #include <QVariant>
 #include <functional>
@@ -58,6 +60,18 @@ inline constexpr char kMakeWebPageBackendSymbol[] = "anlan_make_web_page_backend
 // does the next part and answers whether parts remain. Main thread.
 using PrepareWebEnginePart = bool (*)();
 inline constexpr char kPrepareWebEnginePartSymbol[] = "anlan_prepare_web_engine_part";
+// Whether the engine starts with its zygotes, the helper processes every page's process is
+// forked from, which the browser's start waits for on the interface thread. The engine needs
+// them where its sandbox is on; where it is off (QTWEBENGINE_DISABLE_SANDBOX=1, as when
+// running as root, or --no-sandbox among its flags) it starts without them. The switch is
+// read strictly ("1" and the like, not "0" or a word): a doubtful value keeps the zygotes,
+// which costs only time, and never turns the sandbox off by itself.
+inline bool webEngineKeepsZygotes()
+{
+    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") == 0 &&
+           !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+}
+
 // What of the engine's start can be done away from the interface thread, on the thread that
 // opened the library, right after opening it.
 inline constexpr char kWarmUpWebEngineSymbol[] = "anlan_warm_up_web_engine";

@@ -4,8 +4,13 @@
 #include "platform/ui/NextFrame.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 
 #include <utility>
 #include <vector>
@@ -58,6 +63,7 @@ QString builtPath()
 // The engine's start, shared by every page that waits for it.
 struct Start {
     bool begun = false;
+    bool ahead = false; // started ahead of any page: each part waits for the window to stand still
     bool ready = false;
     bool failed = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void(bool)>>> waiting;
@@ -97,6 +103,103 @@ void tellWaiting(bool ready)
             tell(ready);
 }
 
+// How long the window must stand still before a part of the engine's start is run ahead of
+// any page: longer than the overlay's turn (80 ms) and a drag's pause between moves.
+constexpr int kStillWindowMs = 250;
+
+// Runs a part of the engine's start ahead of any page once the window stands still: nothing
+// drawn, no input and no button held for kStillWindowMs, and `view` (when given) on show. A page
+// asked for meanwhile hands the part to the next frame instead. Goes unrun with its context.
+class StillWindowWait final : public QObject {
+public:
+    StillWindowWait(QObject *context, QWidget *view, std::function<void()> run)
+        : QObject(context)
+        , m_view(view)
+        , m_run(std::move(run))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_still.start();
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this] { check(); });
+        poll->start(50);
+    }
+    ~StillWindowWait() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            m_still.restart();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void check();
+
+    QPointer<QWidget> m_view;
+    std::function<void()> m_run;
+    QElapsedTimer m_still;
+};
+
+void startNextPart();
+
+// The next part of the engine's start: ahead of any page once the window stands still,
+// otherwise right after the next frame.
+void scheduleNextPart()
+{
+    if (start().ahead)
+        new StillWindowWait(QCoreApplication::instance(), nullptr, startNextPart);
+    else
+        NextFrame::then(QCoreApplication::instance(), startNextPart);
+}
+
+void StillWindowWait::check()
+{
+    if (m_view && !start().ahead && start().begun) {
+        deleteLater(); // a page started the engine meanwhile
+        return;
+    }
+    if (!m_view && !start().ahead) {
+        // A page waits now: its part goes right after a frame.
+        NextFrame::then(QCoreApplication::instance(), std::exchange(m_run, {}));
+        deleteLater();
+        return;
+    }
+    const bool shown = !m_view.isNull() ? m_view->isVisible() : true;
+    if (m_still.elapsed() < kStillWindowMs || QGuiApplication::mouseButtons() != Qt::NoButton || !shown)
+        return;
+    deleteLater();
+    if (auto run = std::exchange(m_run, {}))
+        run();
+}
+
+// Opens the library on its thread, then starts the engine part by part.
+void beginEngineStart(bool ahead)
+{
+    Start &s = start();
+    s.begun = true;
+    s.ahead = ahead;
+    dropWarnings();
+    LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
+                                  [](bool opened) {
+                                      if (opened)
+                                          scheduleNextPart();
+                                      else
+                                          tellWaiting(false);
+                                  });
+}
+
 // One part of the engine's start right after a frame of the window, the page's making and
 // first load after the last part's frame: each holds the interface thread for a while (the
 // browser's start and the first navigation 35 to 45 ms each on a quiet machine), and run back
@@ -110,7 +213,7 @@ void startNextPart()
         return;
     }
     if (part())
-        NextFrame::then(QCoreApplication::instance(), startNextPart);
+        scheduleNextPart();
     else
         NextFrame::then(QCoreApplication::instance(), [] { tellWaiting(true); });
 }
@@ -135,16 +238,20 @@ void WebPageBackendLoader::prepare(QObject *context, std::function<void(bool rea
         return;
     }
     s.waiting.emplace_back(context, std::move(ready));
-    if (std::exchange(s.begun, true))
+    // A page waits: the rest of the start goes after frames, whatever was begun ahead.
+    s.ahead = false;
+    if (!s.begun)
+        beginEngineStart(false);
+}
+
+void WebPageBackendLoader::prepareAhead(QWidget *screenView)
+{
+    if (!screenView || start().begun || !webEngineKeepsZygotes())
         return;
-    dropWarnings();
-    LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
-                                  [](bool opened) {
-                                      if (opened)
-                                          NextFrame::then(QCoreApplication::instance(), startNextPart);
-                                      else
-                                          tellWaiting(false);
-                                  });
+    new StillWindowWait(screenView, screenView, [] {
+        if (!start().begun)
+            beginEngineStart(true);
+    });
 }
 
 bool WebPageBackendLoader::isLoaded() { return LateLibrary::isOpen(kLibraryName); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QObject;
+class QWidget;
 
 namespace platform {
 
@@ -23,6 +24,16 @@ public:
     // at once, false when the library cannot be opened; not when `context` has gone by then.
     // At once when the engine is ready (or failed) already.
     static void prepare(QObject *context, std::function<void(bool ready)> ready);
+    // A web page is one tap away from the screen whose view this is (a list of articles, a
+    // shop). Where the engine starts with its zygotes (its sandbox on: see
+    // webEngineKeepsZygotes), the browser's start waits for them on the interface thread for
+    // a while that cannot be cut into parts; so the engine is started ahead, once the view is
+    // on show and the window has stood still for a moment (nothing drawn, no input), each part
+    // again only when it stands still, and the tap finds it ready. Nothing is started while
+    // the view is not shown, nor for a view that goes first. Where the engine starts without
+    // zygotes, nothing is done ahead: its start is short enough in parts after the tap. A
+    // page asked for meanwhile (prepare) takes the start over, in parts after frames.
+    static void prepareAhead(QWidget *screenView);
     // Whether the library has been opened in this process.
     static bool isLoaded();
     // Whether the engine has been started, so that make() makes a page at once.

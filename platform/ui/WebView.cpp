@@ -2,10 +2,14 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPageBackendLoader.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -70,10 +74,56 @@ void WebView::makeEngine()
         return;
     }
     QWidget *page = m_engine->widget();
+    watchWheel(page);
     page->setGeometry(rect());
     m_engine->setBackgroundColor(m_background);
     fitPage();
     page->show();
+}
+
+void WebView::prepareEngineAhead(QWidget *screenView) { WebPageBackendLoader::prepareAhead(screenView); }
+
+void WebView::watchWheel(QObject *object)
+{
+    object->installEventFilter(this);
+    for (QObject *child : object->children())
+        if (child->isWidgetType())
+            watchWheel(child);
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType())
+            watchWheel(child);
+    } else if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        return wheelToScrollView(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool WebView::wheelToScrollView(QWidget *over, QWheelEvent *event)
+{
+    // The engine takes every wheel turn, whether its page can move or not, so none would
+    // reach the scroll view the page lies in: the turn goes there first, as a drag does.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *scroll = qobject_cast<ScrollView *>(w);
+        if (!scroll)
+            continue;
+        const QPointF at = scroll->mapFromGlobal(over->mapToGlobal(event->position()));
+        QWheelEvent turn(at, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+                         event->modifiers(), event->phase(), event->inverted(), Qt::MouseEventNotSynthesized,
+                         event->pointingDevice());
+        turn.setTimestamp(event->timestamp());
+        turn.ignore();
+        QCoreApplication::sendEvent(scroll, &turn);
+        if (turn.isAccepted()) {
+            event->accept();
+            return true;
+        }
+    }
+    return false;
 }
 
 void WebView::withEngine(std::function<void(WebPageBackend *)> call)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class QWheelEvent;
+
 namespace platform {
 
 class WebView;
@@ -30,7 +32,10 @@ struct WebScriptDialog;
 // starts in parts between the window's frames; what the page was asked meanwhile (loads,
 // scripts) reaches it in order once it is there. The engine's page goes with the view, so a closed screen gives
 // its page's memory back. The page behaves as on a phone: a drag scrolls it, a tap clicks,
-// and its script dialogs (alert, confirm, prompt) are the application's alerts.
+// and its script dialogs (alert, confirm, prompt) are the application's alerts. A view inside
+// a scroll view (a page as tall as its content, below a screen's own header) scrolls with it:
+// a drag over the page moves the scroll view (ScrollTouchRouter) and so does a wheel turn,
+// which goes to the page only where no scroll view around it can move that way.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -49,17 +54,28 @@ public:
     void setBackgroundColor(const QColor &c);
     // Runs the script in the page; the callback gets its result as text.
     void evaluateJavaScript(const QString &script, std::function<void(const QString &)> callback = {});
+    // A web page is one tap away from the screen whose view this is: where the engine's start
+    // cannot be cut short (its sandbox on), it is started once that view is on show and the
+    // window stands still, so the tapped page neither waits for it nor stops the window
+    // (WebPageBackendLoader::prepareAhead). Costs nothing until the view is shown.
+    static void prepareEngineAhead(QWidget *screenView);
     // Whether the engine's page is there (not while the engine starts).
     bool hasEngine() const { return m_engine != nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Calls `call` with the engine's page: at once when the engine is ready, once it has
     // started otherwise; with null when the engine's library cannot be opened.
     void withEngine(std::function<void(WebPageBackend *)> call);
     void makeEngine();
+    // Watches the engine's widgets (those made later too) for the wheel.
+    void watchWheel(QObject *object);
+    // Hands a wheel turn over the page to the innermost scroll view around this view that
+    // takes it; whether one did.
+    bool wheelToScrollView(QWidget *over, QWheelEvent *event);
     // A load asked for before the engine's page was there counts as started when asked.
     void startWaiting();
     void fitPage();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -304,6 +305,28 @@ void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msA
         if (wheel.isAccepted())
             break;
     }
+    settle();
+}
+
+void ScreenDriver::wheelThroughWindow(QWidget *widget, QPoint pos, int angleDeltaY)
+{
+    const qint64 at = nextEventTime(-1);
+    QTest::lastMouseTimestamp = int(at);
+    QWidget *top = widget->window();
+    const QPoint inTop = inWindow(widget, pos);
+    // As the window does with a turn from the windowing system: to the widget under the
+    // pointer, marked as the system's, so that Qt passes it on up while each ignores it.
+    QWidget *target = top->childAt(inTop);
+    if (!target)
+        target = top;
+    const QPoint local = target->mapFrom(top, inTop);
+    QWheelEvent wheel(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, angleDeltaY),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(quint64(at));
+    // Handed to the application's notify as QTest hands it a widget's keys: sendEvent would
+    // mark it as the program's own again.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);
     settle();
 }
 

@@ -75,6 +75,11 @@ public:
     // rest).
     static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY);
     static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msAfterLastEvent);
+    // One wheel turn (as wheelAt) sent to the window as the windowing system sends a mouse's:
+    // the window gives it to the widget under the pointer, and Qt on up its parents while each
+    // ignores it, so a widget that takes every turn (a web page) keeps it from the views
+    // around it as it does for a person.
+    static void wheelThroughWindow(QWidget *widget, QPoint pos, int angleDeltaY);
     // Keys to whatever holds the focus, as typed (text may be Chinese).
     static void typeKeys(const QString &text);
     static void pressKey(Qt::Key key);

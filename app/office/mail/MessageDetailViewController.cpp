@@ -15,6 +15,7 @@
 #include "platform/ui/Images.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -127,6 +128,8 @@ void MessageDetailViewController::buildViews()
     m_attachmentTableView->setScrollEnabled(false);
     m_attachmentTableView->setDataSource(this);
     m_attachmentTableView->setDelegate(this);
+    // An attachment is one tap away, once the list of them is on show.
+    platform::WebView::prepareEngineAhead(m_attachmentTableView);
     m_contentTextView = new QTextBrowser(m_page);
     m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
     m_contentTextView->setFrameShape(QFrame::NoFrame);

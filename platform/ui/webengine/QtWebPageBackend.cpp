@@ -5,7 +5,9 @@
 #include "platform/ui/webengine/EnginePage.h"
 #include "platform/ui/webengine/PdfPages.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QSurfaceFormat>
@@ -23,20 +25,21 @@
 
 namespace {
 
-// Where the sandbox is off (QTWEBENGINE_DISABLE_SANDBOX=1, as when running as root), the
-// browser starts without its zygotes: it would otherwise start two helper processes, each
-// loading the whole engine library, and wait for both on the interface thread (140 to 200 ms
-// of the window standing still on a quiet machine, a second on a loaded one). Each page's
-// process is then started directly, which costs a later page 20 to 40 ms of the interface
-// thread instead of 3. The engine refuses to start without its zygote when the sandbox is on,
-// so both flags go together and only there. The switch is read strictly ("1" and the like,
-// not "0" or a word): a doubtful value keeps the zygotes, which costs only time, and never
-// turns the sandbox off by itself.
-bool sandboxOff(const QByteArray &flags)
-{
-    return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 || flags.contains("--no-sandbox");
-}
+// How long each part of the engine's start and each page's making held the interface thread,
+// for measuring (QT_LOGGING_RULES="anlan.webengine.debug=true").
+Q_LOGGING_CATEGORY(lcEngineStart, "anlan.webengine", QtInfoMsg)
 
+// Where the sandbox is off (webEngineKeepsZygotes), the browser starts without its zygotes: it
+// would otherwise start them, each loading the whole engine library, and wait for them on the
+// interface thread (140 to 200 ms of the window standing still on a quiet machine, a second on
+// a loaded one). Each page's process is then started directly, which costs a later page 20 to
+// 40 ms of the interface thread instead of 3. The engine refuses to start without its zygote
+// when the sandbox is on, so both flags go together and only there. Where the sandbox is on,
+// the browser keeps the sandboxed zygote, which every page's process is forked from, but not
+// the unsandboxed one, which serves only helpers that run without a sandbox (they are then
+// started directly, away from the interface thread): its start doubled the browser's wait.
+// That wait is then taken before the tap where it can be (WebView::prepareEngineAhead).
+//
 // Pages are drawn in software: the phone's pages are documents, and on virtual displays
 // (Xvfb's software OpenGL, the offscreen platform) the GPU path failed to make its first
 // command buffer and left the first page of a run white for seconds. Said once, before the
@@ -49,7 +52,9 @@ void startEngineSettings()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     QList<const char *> wanted = {"--disable-gpu", "--disable-smooth-scrolling"};
-    if (sandboxOff(flags))
+    if (platform::webEngineKeepsZygotes())
+        wanted << "--no-unsandboxed-zygote";
+    else
         wanted << "--no-sandbox" << "--no-zygote";
     for (const char *flag : wanted)
         if (!flags.contains(flag))
@@ -95,8 +100,13 @@ int g_partsDone = 0;
 
 bool prepareNextPart()
 {
-    if (g_partsDone < kStartPartCount)
+    if (g_partsDone < kStartPartCount) {
+        QElapsedTimer held;
+        held.start();
         kStartParts[g_partsDone++]();
+        qCDebug(lcEngineStart, "start part %d of %d: %.1f ms", g_partsDone, kStartPartCount,
+                double(held.nsecsElapsed()) / 1e6);
+    }
     return g_partsDone < kStartPartCount;
 }
 
@@ -198,5 +208,9 @@ extern "C" Q_DECL_EXPORT bool anlan_prepare_web_engine_part() { return prepareNe
 extern "C" Q_DECL_EXPORT platform::WebPageBackend *anlan_make_web_page_backend(
     QWidget *parent, const platform::WebPageBackend::Handlers &handlers)
 {
-    return new QtWebPageBackend(parent, handlers);
+    QElapsedTimer held;
+    held.start();
+    auto *page = new QtWebPageBackend(parent, handlers);
+    qCDebug(lcEngineStart, "page made: %.1f ms", double(held.nsecsElapsed()) / 1e6);
+    return page;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Window.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
@@ -159,6 +160,41 @@ TEST_F(BookStoreViewControllerTest, ARowOpensItsBookWithPricesAndTheDetailPageAn
     ScreenDriver::tap(detail->leftButton());
     testsupport::waitFor([&] { return ScreenDriver::visibleScreen() == shop; });
     EXPECT_FALSE(shop->navigationController()->isNavigationBarHidden());
+}
+
+TEST_F(BookStoreViewControllerTest, AWheelTurnedOverTheStorePartScrollsTheWholeBookPageAsADragDoes)
+{
+    auto *shop = open();
+    ScreenDriver::tapRow(shop->tableView(), {0, 0});
+    auto *detail = dynamic_cast<BookDetailViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return detail->webContentHeight() > 400 && ScreenDriver::overlays().isEmpty(); }, 60000));
+    ScreenDriver::settle();
+    platform::ScrollView *scroll = detail->scrollView();
+    const int end = scroll->maximumOffset().y();
+    ASSERT_GT(end, 200) << "the store's part reaches well below the screen";
+    // The pointer rests in the middle of the screen, over the introduction; after a notch or
+    // two the store's web part lies under it.
+    const QPoint middle = scroll->rect().center();
+    const auto overTheWebPart = [&] {
+        QWidget *under = ScreenDriver::window()->childAt(scroll->mapTo(ScreenDriver::window(), middle));
+        return under && detail->webView()->isAncestorOf(under);
+    };
+    int notchesOverTheWebPart = 0;
+    for (int i = 0; i < 40 && scroll->contentOffset().y() < end; ++i) {
+        notchesOverTheWebPart += overTheWebPart() ? 1 : 0;
+        ScreenDriver::wheelThroughWindow(scroll, middle, -120);
+    }
+    EXPECT_EQ(scroll->contentOffset().y(), end) << "turned towards the person, the wheel reaches the page's end";
+    EXPECT_GE(notchesOverTheWebPart, 2);
+    ASSERT_TRUE(overTheWebPart());
+    for (int i = 0; i < 40 && scroll->contentOffset().y() > 0; ++i)
+        ScreenDriver::wheelThroughWindow(scroll, middle, 120);
+    EXPECT_EQ(scroll->contentOffset().y(), 0) << "turned away, back to the book's picture";
+
+    // A drag over the web part moves the page the same way.
+    ScreenDriver::swipe(scroll, middle + QPoint(0, 100), middle - QPoint(0, 100));
+    EXPECT_GT(scroll->contentOffset().y(), 100);
 }
 
 TEST_F(BookStoreViewControllerTest, PricesShowOneDecimalAndTheIntroductionSetsTheLayout)

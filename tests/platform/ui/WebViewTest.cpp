@@ -860,3 +860,60 @@ TEST_F(WebViewTest, AFileThatIsNoPdfFailsItsLoad)
     EXPECT_EQ(delegate.failed, 1);
     EXPECT_EQ(delegate.finished, 0);
 }
+
+// Where the engine keeps its zygotes (its sandbox on, for everyone who runs the application as
+// an ordinary user), the browser's start waits for them on the interface thread, which no
+// part-by-part start can hide: a screen from which a page is one tap away starts the engine
+// ahead, once it is on show and the window stands still, and the page tapped then is made at
+// once. Here the switch reads "0": the engine takes any value as the sandbox off (so root may
+// run it) but keeps its zygotes, as with the sandbox on. With the switch at "1" (no zygotes,
+// as the tests run) nothing is started ahead: the start is short enough in parts after the tap.
+TEST_F(WebViewTest, AScreenAPageIsOneTapAwayFromStartsTheEngineAheadOnceShownAndStillWhereItKeepsItsZygotes)
+{
+    struct SwitchBack {
+        ~SwitchBack() { qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); }
+    } switchBack;
+    const auto stillFor = [](int ms) { runUntil([] { return false; }, ms); };
+    PhoneWindow window;
+    auto *list = new QWidget(window.window);
+    list->setGeometry(0, 0, 320, 568);
+    list->show();
+
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    platform::WebView::prepareEngineAhead(list);
+    stillFor(1500);
+    EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "started ahead though it needs no zygote";
+
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0");
+    auto *hidden = new QWidget(window.window);
+    platform::WebView::prepareEngineAhead(hidden);
+    stillFor(1500);
+    EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "started for a screen not on show";
+
+    // On show, while an overlay turns over it: the window keeps drawing.
+    hidden->setGeometry(0, 0, 320, 568);
+    hidden->show();
+    QPointer<platform::ProgressHUD> hud = platform::ProgressHUD::showHUDAddedTo(hidden, true);
+    hud->setLabelText(QStringLiteral("正在加载"));
+    stillFor(1500);
+    EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "started while the window kept drawing";
+
+    hud->hide(false);
+    ASSERT_TRUE(runUntil([] { return platform::WebPageBackendLoader::isReady(); }, testsupport::waitLimitMs()))
+        << "not started once the window stood still";
+    const QStringList children = childCommandLines();
+    EXPECT_EQ(children.filter(QStringLiteral("--type=zygote")).size(), 1) << children.join('\n').toStdString();
+    EXPECT_TRUE(children.filter(QStringLiteral("--no-zygote-sandbox")).isEmpty())
+        << "the unsandboxed zygote was started: " << children.join('\n').toStdString();
+
+    // The tap: the page is made at once and loads.
+    server().setReply("mainsite", "GET", "/page.html",
+                      devserver::Reply::raw("<!DOCTYPE html><html><body style=\"background:#00ff00\"></body></html>",
+                                            "text/html;charset=UTF-8"));
+    Recorder delegate;
+    const auto web = pageIn(window, delegate);
+    web->loadRequest(QUrl(server().baseAddress("mainsite") + "page.html"));
+    EXPECT_TRUE(web->hasEngine()) << "the tapped page waited for the engine";
+    ASSERT_TRUE(runUntil([&] { return delegate.finished + delegate.failed > 0; }, testsupport::waitLimitMs()));
+    EXPECT_EQ(delegate.finished, 1);
+}
