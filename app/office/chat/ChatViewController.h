@@ -136,6 +136,8 @@ private:
     // What a body's row shows, decided once per body.
     ChatRowLayout::Kind kindOf(const QString &body);
     void scrollToLastRow();
+    // Scrolls the input so the line of its caret shows whole.
+    void keepCaretInView();
     // What occupies the bottom under the editor bar: the keyboard, else an open panel.
     int occupiedBottom() const;
     // Puts the editor bar right above that, the table down to the bar.
