@@ -1,6 +1,7 @@
 #include "devserver/services/ProfileService.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/services/PointsLedger.h"
 #include "devserver/services/ProfileEndpoints.h"
 #include "devserver/services/ServiceData.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 struct State {
     QMutex mutex;
-    QMap<QString, QVariantMap> profiles; // by user code
+    QMap<QString, QVariantMap> profiles; // by user code; the points are the ledger's
+    std::shared_ptr<PointsLedger> points;
     QVariantList schools; // {orgCode, orgName, districtCode, classes: [{orgCode, orgName}]}
 };
 
@@ -26,10 +28,13 @@ QString field(const Request &r, const char *name) { return ServiceData::field(r,
 Reply viewProfile(State &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
-    const auto it = state.profiles.constFind(field(r, "userCode"));
+    const QString userCode = field(r, "userCode");
+    const auto it = state.profiles.constFind(userCode);
     if (it == state.profiles.cend())
         return Reply::json(QVariantMap{}); // an unknown user: an empty profile
-    return Reply::json(*it);
+    QVariantMap profile = *it;
+    profile.insert(QStringLiteral("integral"), state.points->balance(userCode));
+    return Reply::json(profile);
 }
 
 Reply editProfile(State &state, const Request &r)
@@ -103,9 +108,11 @@ Reply classList(const State &state, const Request &r)
 
 } // namespace
 
-std::function<QVariantMap(const QString &userCode)> ProfileService::install(DevServer &server, const ServiceData &data)
+std::function<QVariantMap(const QString &userCode)> ProfileService::install(DevServer &server, const ServiceData &data,
+                                                                           std::shared_ptr<PointsLedger> points)
 {
     auto state = std::make_shared<State>();
+    state->points = std::move(points);
     for (const QVariant &p : data.load("cms/profiles.json").toMap().value("profiles").toList()) {
         const QVariantMap profile = p.toMap();
         if (!profile.value("userCode").toString().isEmpty())

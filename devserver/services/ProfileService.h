@@ -5,16 +5,20 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace devserver {
 
 class DevServer;
+class PointsLedger;
 class ServiceData;
 
 // The profiles the news-and-user server keeps per user code, with the profile view and
 // edit, the exam-role update, and the school and class lists of the exam-role screen.
 // Starts from data/cms/profiles.json and data/cms/schools.json; edits are kept in memory
-// for the server's life.
+// for the server's life. A profile's points ("integral") are the points ledger's balance at
+// the time of the request, the total the buy prompts and the statement show, so a charge or
+// a recharge shows on the next view.
 //
 //   GET  /velt_cms4m/retailUserManager/viewUserInfoToInterface.action   userCode
 //   POST /velt_cms4m/retailUserManager/editUserInfoToInterface.action   result "1" / "0"
@@ -25,7 +29,8 @@ class ProfileService {
 public:
     // Answers a lookup of the profile kept for a user code (empty when unknown), safe to
     // call from the server thread while requests are served.
-    static std::function<QVariantMap(const QString &userCode)> install(DevServer &server, const ServiceData &data);
+    static std::function<QVariantMap(const QString &userCode)> install(DevServer &server, const ServiceData &data,
+                                                                      std::shared_ptr<PointsLedger> points);
 };
 
 } // namespace devserver

@@ -31,10 +31,12 @@ void installServices(DevServer &server, const ServiceData &data)
     Geocoder::install(server, data);
     KuaiboNewsService::install(server);
     RegionList::install(server, data);
-    ExamService::install(server, data, ProfileService::install(server, data));
+    // One ledger of points: recharged by the payments, spent by the paid content, shown by
+    // the profile.
+    const auto points = PayService::install(server);
+    ExamService::install(server, data, ProfileService::install(server, data, points));
     AdviceService::install(server);
     MailService::install(server, data);
-    const auto points = PayService::install(server);
     TeachingService::install(server, data, points);
     CardStoreService::install(server, data, points);
     DailyQuestionService::install(server, data);

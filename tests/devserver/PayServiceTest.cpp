@@ -4,6 +4,8 @@
 
 #include "devserver/services/PayEndpoints.h"
 #include "devserver/services/PayService.h"
+#include "devserver/services/ProfileEndpoints.h"
+#include "devserver/services/TeachingEndpoints.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,6 +184,45 @@ TEST_F(PayServiceTest, APaidRechargeRaisesTheBalanceAndAddsAStatementRow)
     EXPECT_EQ(pay(reply), -1) << "an order is paid once";
     EXPECT_EQ(balance("U7"), 100);
     EXPECT_TRUE(statement("U8").isEmpty()) << "another user's statement is untouched";
+}
+
+// The profile's 积分 and the buy prompts' balance are one total, before and after a charge
+// and a recharge: the profile reads the ledger.
+TEST_F(PayServiceTest, TheProfileReportsTheLedgersTotalAfterAChargeAndARecharge)
+{
+    namespace Profile = devserver::ProfileEndpoints;
+    namespace Teaching = devserver::TeachingEndpoints;
+    const auto profilePoints = [this](const char *user) {
+        const QJsonObject profile = get("cms", Profile::kView, {{"userCode", user}}).object();
+        EXPECT_EQ(profile.value("userCode").toString(), user);
+        return profile.value("integral").toInt(-1);
+    };
+    struct Case {
+        const char *name;
+        const char *user;
+        int seeded;
+    } cases[] = {{"member01", "U0004", 300}, {"sign01", "U0003", 29}, {"join01, never given points", "U0002", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(balance(c.user), c.seeded);
+        EXPECT_EQ(profilePoints(c.user), c.seeded);
+    }
+
+    // A 30-point literacy column charged to member01.
+    const QJsonObject charged = post(Teaching::kColumnPointsRole, Teaching::kColumnCharge,
+                                     {{"columnName", "识字第二课"}, {"moduleName", "识字启蒙"}, {"moduleType", "02"},
+                                      {"totalIntegral", "30"}, {"userCode", "U0004"}, {"integralDetailType", "2"},
+                                      {"columnCode", "C0202"}});
+    ASSERT_EQ(charged.value("result").toInt(), 1);
+    EXPECT_EQ(balance("U0004"), 270);
+    EXPECT_EQ(profilePoints("U0004"), 270);
+
+    // A paid recharge of 100.
+    ASSERT_EQ(pay(post(kPointsOrderRole, kPointsOrder,
+                       {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U0004"}})), 0);
+    EXPECT_EQ(balance("U0004"), 370);
+    EXPECT_EQ(profilePoints("U0004"), 370);
+    EXPECT_EQ(profilePoints("U0003"), 29) << "another user's total is untouched";
 }
 
 TEST_F(PayServiceTest, TheGatewayRefusesBadSignaturesAndHonoursACancel)

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
 
 using platform::XmlElement;
 using platform::XmppArchivedMessage;
@@ -171,6 +172,10 @@ void ChatViewController::initEditorBar()
     m_input->setStyleSheet(QStringLiteral("QPlainTextEdit{background:white;border-radius:5px;border:none;}"));
     m_input->setGeometry(35, 5, W - 110, 30);
     m_input->setFocusPolicy(Qt::ClickFocus); // the keyboard rises on a touch, not on opening
+    // The input shows one line and scrolls by whole lines: without room to scroll past the
+    // end, a last line that starts inside the view would stay cut off below it.
+    m_input->setCenterOnScroll(true);
+    connect(m_input, &QPlainTextEdit::cursorPositionChanged, this, [this] { keepCaretInView(); });
     m_input->installEventFilter(this);
 
     m_voiceButton = toolButton(m_editorBar, "voiceButton", QStringLiteral("ToolViewInputVoice_ios7.png"),
@@ -506,6 +511,10 @@ void ChatViewController::sendBody(const QString &to, const QString &type, const 
 void ChatViewController::sendMessage()
 {
     const QString text = m_input ? m_input->toPlainText() : QString();
+    // Nothing to say (nothing typed, or only blanks) sends nothing: no empty message, no
+    // empty bubble on either side. Text with something in it goes as typed.
+    if (text.trimmed().isEmpty())
+        return;
     if (m_isSingleChat)
         sendBody(m_contactObject ? m_contactObject->bareJidStr : (m_userObject ? m_userObject->jidStr : QString()),
                  QStringLiteral("chat"), text);
@@ -588,7 +597,14 @@ void ChatViewController::recordStart()
 {
     auto &recorder = platform::SpeexRecorder::sharedInstance();
     recorder.setDelegate(this);
-    recorder.startRecording();
+    if (!recorder.startRecording()) {
+        // No input to record from: say so, as the other recorders do; the release that
+        // follows finds nothing to send.
+        (new platform::AlertView(QStringLiteral("提示"), QStringLiteral("没有可用的麦克风，无法录音"), nullptr,
+                                 QStringLiteral("确定"), {}))
+            ->show();
+        return;
+    }
     m_recordTip->show();
     m_recordTip->raise();
 }
@@ -660,8 +676,27 @@ void ChatViewController::playingFinished(platform::SpeexPlayer *, const QString 
 
 void ChatViewController::didSelecteFace(const QString &faceCode, bool isSelecteDelete)
 {
-    if (m_input)
-        m_input->setPlainText(FaceInput::edited(m_input->toPlainText(), faceCode, isSelecteDelete));
+    if (!m_input)
+        return;
+    m_input->setPlainText(FaceInput::edited(m_input->toPlainText(), faceCode, isSelecteDelete));
+    // Faces go on (and come off) the end: the caret follows them there and the input scrolls
+    // to it, so what was just inserted stays in view however many lines the faces take.
+    m_input->moveCursor(QTextCursor::End);
+    keepCaretInView();
+}
+
+void ChatViewController::keepCaretInView()
+{
+    if (!m_input)
+        return;
+    // Line by line until the caret's line lies whole in the view (the view's own scrolling
+    // would leave a line that starts inside it cut off).
+    QScrollBar *bar = m_input->verticalScrollBar();
+    const int height = m_input->viewport()->height();
+    while (m_input->cursorRect().bottom() >= height && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1);
+    while (m_input->cursorRect().top() < 0 && bar->value() > bar->minimum())
+        bar->setValue(bar->value() - 1);
 }
 
 void ChatViewController::seeImage(QLabel *imageView) { ShowFullImage::showImage(imageView); }
@@ -678,6 +713,11 @@ void ChatViewController::layoutForBottom(int ms)
 {
     if (!m_editorBar)
         return;
+    // The face button shows the keyboard's picture exactly while the faces take the
+    // keyboard's place; whatever put them away (the + panel, the keyboard, a tap on the
+    // list) brings its own picture back.
+    if (m_faceButton && m_facePanel)
+        m_faceButton->setChecked(!m_facePanel->isHidden());
     const int H = screenHeight();
     const int W = screenWidth();
     const int occupied = occupiedBottom();
@@ -695,6 +735,19 @@ void ChatViewController::layoutForBottom(int ms)
 
 void ChatViewController::faceButtonAction()
 {
+    if (!m_facePanel->isHidden()) {
+        // The keyboard's picture: back to typing, the faces go.
+        m_facePanel->hide();
+        if (m_input)
+            m_input->setFocus(Qt::OtherFocusReason);
+        layoutForBottom(0);
+        return;
+    }
+    if (m_voiceButton->isChecked()) {
+        // Faces are typed into the input: it comes back in place of hold-to-talk.
+        m_voiceButton->setChecked(false);
+        voiceButtonAction();
+    }
     if (m_input)
         m_input->clearFocus();
     m_facePanel->show();

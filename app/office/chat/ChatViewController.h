@@ -29,7 +29,8 @@
 // and a few screens above them; older ones while the person scrolls towards the top, so a
 // long conversation opens and takes a new message as fast as a short one. Text goes out as "chat" (one to one) or
 // "groupchat" (a room) with the input as typed; the return key sends and never inserts a
-// line break. Pictures and voice clips travel as picture and voice bodies: a picked picture
+// line break; an input with nothing but blanks sends nothing. The face button shows the
+// keyboard's picture while the faces are up, and a tap on it then goes back to typing. Pictures and voice clips travel as picture and voice bodies: a picked picture
 // is stretched to 423 x 626 and sent as a JPEG of the lowest quality; hold-to-talk records
 // a Speex clip, released outside the button it sends nothing. Received media are written
 // once to their files and drawn as a thumbnail (full screen on a tap) or a play button whose
@@ -136,6 +137,8 @@ private:
     // What a body's row shows, decided once per body.
     ChatRowLayout::Kind kindOf(const QString &body);
     void scrollToLastRow();
+    // Scrolls the input so the line of its caret shows whole.
+    void keepCaretInView();
     // What occupies the bottom under the editor bar: the keyboard, else an open panel.
     int occupiedBottom() const;
     // Puts the editor bar right above that, the table down to the bar.

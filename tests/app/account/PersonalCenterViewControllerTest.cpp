@@ -5,6 +5,14 @@
 #include "account/PersonalCenterTableViewCell.h"
 #include "account/PersonalCenterViewController.h"
 #include "account/VipTableViewCell.h"
+#include "data/DOVDataService.h"
+#include "data/ServerConfig.h"
+#include "model/JsonValue.h"
+#include "payment/PayViewController.h"
+#include "shell/AppDelegate.h"
+
+#include "platform/kits/WXApi.h"
+#include "platform/ui/AlertView.h"
 
 #include "platform/ui/TextMetrics.h"
 
@@ -99,7 +107,7 @@ TEST_F(PersonalCenterTest, ProfileOfTheDemoUserFillsTheRowsAndTheLevelBadge)
     });
     open();
     ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
-    EXPECT_EQ(contents(), (QStringList{"member01", "10004", " ", "120", "西湖小学", "2014", "1985-06-15", "13912345678"}));
+    EXPECT_EQ(contents(), (QStringList{"member01", "10004", " ", "300", "西湖小学", "2014", "1985-06-15", "13912345678"}));
     EXPECT_EQ(centre->vipLevel(), 3);
     EXPECT_EQ(centre->levelName(), "金牌会员");
     centre->tableView()->scrollToRowAtIndexPath({0, 0});
@@ -188,4 +196,86 @@ TEST_F(PersonalCenterTest, BackDismissesTheWholeModalStack)
     ASSERT_EQ(host->presentedViewController(), stack);
     centre->backAction();
     ASSERT_TRUE(waitFor([&] { clock->advance(1000); return host->presentedViewController() == nullptr; }));
+}
+
+namespace {
+
+// A reply of the application's own request layer, waited for.
+QVariant fetch(const QString &base, const QString &path, const QVariantMap &params, const QString &method)
+{
+    QVariant result;
+    bool done = false;
+    DOVDataService::requestGeneralURL(base, path, params, method, [&](const QVariant &reply) {
+        result = reply;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    return result;
+}
+
+platform::AlertView *alertTitled(const QString &title)
+{
+    for (auto *a : platform::AlertView::visibleAlerts())
+        if (a->title() == title)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+// 个人信息's 积分 is the total the buy prompts show as 我的积分 (the user's level reply of the
+// education server), and follows it after a recharge and a charge: each opening shows the
+// server's total at that time.
+TEST_F(PersonalCenterTest, ThePointsRowShowsTheTotalOfTheBuyPromptsAfterARechargeAndACharge)
+{
+    storeLogin();
+    AppDelegate::shared().registerWeChat();
+    platform::WXApi::setInstalled(true);
+    auto *host = new BaseViewController;
+    ScreenDriver::show(host);
+    const auto promptTotal = [] {
+        const QVariant reply = fetch(ServerConfig::EducationBaseURL(), "/retailUserManager/getUserVipLevelInfoToInterface.action",
+                                     {{"userCode", "U0004"}}, "GET");
+        return JsonValue::text(reply.toMap().value("userScore")).toStdString();
+    };
+    // Opens 个人信息 over the host, reads its 积分 row and closes it with its back button.
+    const auto shownPoints = [&] {
+        centre = new PersonalCenterViewController;
+        host->presentViewController(new BaseNavigationController(centre), false);
+        ScreenDriver::settle();
+        if (!waitFor([&] { return !centre->contentsArr().isEmpty(); }))
+            return std::string("(no profile)");
+        const std::string points = row(1, 0).second.toStdString();
+        EXPECT_EQ(row(1, 0).first, "积分");
+        ScreenDriver::tap(ScreenDriver::findByName("backButton", centre->navigationController()->view()));
+        EXPECT_TRUE(waitFor([&] { clock->advance(1000); return host->presentedViewController() == nullptr; }));
+        return points;
+    };
+
+    EXPECT_EQ(promptTotal(), "300");
+    EXPECT_EQ(shownPoints(), "300");
+
+    // A recharge of 100 points on the recharge screen, paid in WeChat.
+    auto *recharge = new PayViewController;
+    host->presentViewController(new BaseNavigationController(recharge), false);
+    ASSERT_TRUE(waitFor([&] { return recharge->integralTableView()->isVisible(); }));
+    ScreenDriver::settle();
+    ScreenDriver::tapRow(recharge->integralTableView(), {0, 0});
+    ASSERT_TRUE(waitFor([] { return alertTitled("支付结果") != nullptr; }));
+    EXPECT_EQ(alertTitled("支付结果")->message(), "支付成功");
+    alertTitled("支付结果")->dismissWithClickedButtonIndex(0, false);
+    recharge->backAction();
+    ASSERT_TRUE(waitFor([&] { clock->advance(1000); return host->presentedViewController() == nullptr; }));
+    EXPECT_EQ(promptTotal(), "400");
+    EXPECT_EQ(shownPoints(), "400");
+
+    // A 30-point literacy column charged as its screen charges it.
+    const QVariant charged = fetch(ServerConfig::MainSiteBaseURL(), "/integralManager/insertIntegralDetail.action",
+                                   {{"columnName", "识字第二课"}, {"moduleName", "识字启蒙"}, {"moduleType", "02"},
+                                    {"totalIntegral", "30"}, {"userCode", "U0004"}, {"integralDetailType", "2"},
+                                    {"columnCode", "C0202"}},
+                                   "POST");
+    ASSERT_EQ(charged.toMap().value("result").toInt(), 1);
+    EXPECT_EQ(promptTotal(), "370");
+    EXPECT_EQ(shownPoints(), "370");
 }

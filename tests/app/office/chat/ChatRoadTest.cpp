@@ -80,14 +80,18 @@ protected:
                 return i;
         return -1;
     }
-    QList<platform::XmlElement> peerChats() const
+    // The messages with a body among stanzas.
+    static QList<platform::XmlElement> withBody(const QList<platform::XmlElement> &stanzas)
     {
         QList<platform::XmlElement> out;
-        for (const auto &m : peer->messages)
+        for (const auto &m : stanzas)
             if (m.hasChild(QStringLiteral("body")))
                 out << m;
         return out;
     }
+    // What the peer received, and what the application handed to its stream.
+    QList<platform::XmlElement> peerChats() const { return withBody(peer->messages); }
+    QList<platform::XmlElement> sentBodies() const { return withBody(sent->messages); }
     static void type(ChatViewController *chat, const QString &text)
     {
         chat->inputTextView()->setFocus();
@@ -126,10 +130,10 @@ TEST_F(ChatRoadTest, TextGoesBothWaysAndTheRecentChatsFollowLive)
     ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 2; }));
     EXPECT_TRUE(chat->messages().last().outgoing);
 
-    // Return on an empty input sends an empty body.
+    // Return on an empty input sends nothing (the faces' 发送 is checked on its own below).
+    const qsizetype sentBefore = sentBodies().size();
     ScreenDriver::pressKey(Qt::Key_Return);
-    EXPECT_EQ(sent->messages.last().childText(QStringLiteral("body")), QString());
-    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+    EXPECT_EQ(sentBodies().size(), sentBefore);
 
     // The recent chats: the conversation, named by the roster, marked unread after a reply.
     chat->navigationController()->popViewControllerAnimated(false);
@@ -148,6 +152,77 @@ TEST_F(ChatRoadTest, TextGoesBothWaysAndTheRecentChatsFollowLive)
         auto *r = qobject_cast<RosterCell *>(recent->tableView()->cellForRowAtIndexPath({0, 0}));
         return r && r->talkinglistLabel()->text() == QStringLiteral("再见") && !r->unreadView()->isHidden();
     }));
+}
+
+// With nothing to send in the input (nothing typed, or only blanks) neither the face
+// keyboard's 发送 nor return sends anything: the peer gets no empty message and no empty
+// bubble is drawn. What is typed next goes as the only message.
+TEST_F(ChatRoadTest, WithNothingInTheInputTheFacesSendAndReturnSendNothing)
+{
+    ChatViewController *chat = openChatWithMember01();
+    ASSERT_NE(chat, nullptr);
+    ScreenDriver::click(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("faceButton")));
+    auto *faceSend = chat->facePanel()->findChild<QPushButton *>(QStringLiteral("faceSendButton"));
+    ASSERT_NE(faceSend, nullptr);
+    ASSERT_TRUE(faceSend->isVisible());
+    const struct {
+        const char *name;
+        const char *typed;
+    } cases[] = {{"nothing typed", ""}, {"blanks only", "   "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        type(chat, QString::fromUtf8(c.typed));
+        ScreenDriver::click(faceSend);
+        ScreenDriver::pressKey(Qt::Key_Return);
+        EXPECT_TRUE(sentBodies().isEmpty()) << "handed to the stream: " << qPrintable(sentBodies().value(0).toString());
+        chat->inputTextView()->clear();
+    }
+
+    type(chat, QStringLiteral("在吗"));
+    ScreenDriver::click(faceSend);
+    ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
+    ASSERT_TRUE(waitChat([&] { return !peerChats().isEmpty(); }));
+    testsupport::settle(300); // anything sent before it has arrived by now
+    ASSERT_EQ(peerChats().size(), 1);
+    EXPECT_EQ(peerChats().first().childText(QStringLiteral("body")), QStringLiteral("在吗"));
+    EXPECT_EQ(chat->messages().size(), 1) << "no empty bubble";
+}
+
+// Holding 按住说话 on a machine without a microphone says so, as the other recorders do,
+// and sends nothing: no recording tip, no message to the peer.
+TEST_F(ChatRoadTest, HoldingToTalkWithoutAMicrophoneSaysSoAndSendsNothing)
+{
+    platform::SpeexRecorder::sharedInstance().setSampleFile(QString()); // the machine's input: none here
+    ChatViewController *chat = openChatWithMember01();
+    ASSERT_NE(chat, nullptr);
+    auto *voice = chat->editorBar()->findChild<QPushButton *>(QStringLiteral("voiceButton"));
+    ScreenDriver::click(voice, QPoint(30, 20));
+    QPushButton *hold = chat->holdToTalkButton();
+    ASSERT_TRUE(hold->isVisible());
+
+    ScreenDriver::pressAt(hold);
+    EXPECT_FALSE(chat->recordTip()->isVisible());
+    EXPECT_FALSE(platform::SpeexRecorder::sharedInstance().isRecording());
+    ASSERT_EQ(platform::AlertView::visibleAlerts().size(), 1) << "nothing said";
+    platform::AlertView *told = platform::AlertView::visibleAlerts().first();
+    EXPECT_EQ(told->title(), QStringLiteral("提示"));
+    EXPECT_EQ(told->message(), QStringLiteral("没有可用的麦克风，无法录音"));
+    EXPECT_EQ(told->buttonTitles(), QStringList{QStringLiteral("确定")});
+    ScreenDriver::releaseAt(hold);
+    EXPECT_EQ(hold->text(), QStringLiteral("按住  说话"));
+    ScreenDriver::tap(told->findChild<QWidget *>(QStringLiteral("alertButton0")));
+    testsupport::settle(50);
+    EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
+
+    // Back to typing: what is typed is the only message the peer gets.
+    ScreenDriver::click(voice, QPoint(30, 20));
+    type(chat, QStringLiteral("打字吧"));
+    ScreenDriver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitChat([&] { return !peerChats().isEmpty(); }));
+    testsupport::settle(300);
+    ASSERT_EQ(peerChats().size(), 1);
+    EXPECT_EQ(peerChats().first().childText(QStringLiteral("body")), QStringLiteral("打字吧"));
+    EXPECT_EQ(sentBodies().size(), 1) << "one message handed to the stream";
 }
 
 TEST_F(ChatRoadTest, APickedPictureTravelsAsA423By626JpegAndTheTypedTextStays)

@@ -30,6 +30,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QtEndian>
 #include <cmath>
 
@@ -389,6 +392,111 @@ TEST_F(ConversationTest, TheFacePanelTypesFaceCodesAndAFaceInABodyIsDrawnAsAPict
     EXPECT_TRUE(chat->emojiDic().contains(code));
     page->faceClick(page->buttons().last()); // the delete key takes the whole face
     EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+}
+
+// Faces go on the end of the input; once they need more lines than the input shows, it
+// scrolls: after every tap the caret and the face just inserted are in view, and so is
+// what the delete key leaves.
+TEST_F(ConversationTest, FacesBeyondTheInputsFirstLineKeepTheCaretAndTheNewFaceInView)
+{
+    ChatViewController *chat = withUser01();
+    QPlainTextEdit *input = chat->inputTextView();
+    ScreenDriver::click(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("faceButton")));
+    auto *page = chat->facePanel()->findChild<ZBFaceView *>(QStringLiteral("facePage0"));
+    ASSERT_NE(page, nullptr);
+    const auto inView = [input](int position) {
+        QTextCursor at(input->document());
+        at.setPosition(position);
+        return input->viewport()->rect().contains(input->cursorRect(at));
+    };
+    const auto expectCaretAndLastFaceInView = [&](const QString &step, bool faceLast = true) {
+        SCOPED_TRACE(qPrintable(step));
+        ScreenDriver::settle();
+        const QString text = input->toPlainText();
+        EXPECT_EQ(input->textCursor().position(), text.size()) << "the caret at the end";
+        EXPECT_TRUE(input->viewport()->rect().contains(input->cursorRect()))
+            << "caret at " << input->cursorRect().y() << " in a view " << input->viewport()->height() << " high";
+        const qsizetype lastFace = text.lastIndexOf(QLatin1Char('['));
+        if (faceLast && lastFace >= 0) {
+            EXPECT_TRUE(inView(int(lastFace))) << "the last face's start";
+        }
+    };
+    for (int i = 0; i < 10; ++i) {
+        ScreenDriver::click(page->buttons().at(i));
+        expectCaretAndLastFaceInView(QStringLiteral("face %1").arg(i + 1));
+    }
+    EXPECT_GT(input->verticalScrollBar()->maximum(), 0) << "the faces take more lines than the input shows";
+    EXPECT_GT(input->verticalScrollBar()->value(), 0) << "scrolled down to them";
+    ScreenDriver::click(page->buttons().last()); // the delete key
+    expectCaretAndLastFaceInView(QStringLiteral("a face deleted"));
+
+    // Typed on after the faces, the text keeps its caret in view as well.
+    ScreenDriver::click(input);
+    input->moveCursor(QTextCursor::End);
+    ScreenDriver::typeKeys(QStringLiteral("明天上午九点在三楼会议室开安全工作会议请准时参加"));
+    expectCaretAndLastFaceInView(QStringLiteral("typed after the faces"), false);
+}
+
+// The face button shows the keyboard's picture exactly while the faces are up (a tap on it
+// then goes back to typing); whatever else takes their place, the + panel, the keyboard or
+// hold-to-talk, or a tap on the list that puts them away, brings the faces' picture back.
+TEST_F(ConversationTest, TheFaceButtonShowsTheKeyboardsPictureOnlyWhileTheFacesAreUp)
+{
+    ChatViewController *chat = withUser01();
+    const auto button = [&](const char *name) { return chat->editorBar()->findChild<QPushButton *>(QLatin1String(name)); };
+    const auto picture = [](QPushButton *b) { return b->grab().toImage(); };
+    const auto rest = [] {
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        ScreenDriver::settle();
+    };
+    QPushButton *face = button("faceButton");
+    QPushButton *voice = button("voiceButton");
+    const QImage facesPicture = picture(face);
+    // The keyboard's picture as the voice button shows it while hold-to-talk is on.
+    ScreenDriver::click(voice, QPoint(30, 20));
+    ASSERT_TRUE(chat->holdToTalkButton()->isVisible());
+    const QImage keyboardPicture = picture(voice);
+    ScreenDriver::click(voice, QPoint(30, 20));
+    ASSERT_TRUE(chat->inputTextView()->isVisible());
+    ASSERT_NE(facesPicture, keyboardPicture);
+    const auto expectFaceButton = [&](bool keyboard, const char *step) {
+        SCOPED_TRACE(step);
+        rest();
+        EXPECT_EQ(chat->facePanel()->isVisible(), keyboard);
+        EXPECT_TRUE(picture(face) == (keyboard ? keyboardPicture : facesPicture))
+            << (keyboard ? "the keyboard's picture expected" : "the faces' picture expected");
+    };
+    const auto tapList = [&] { ScreenDriver::click(chat->tableView(), QPoint(chat->tableView()->width() / 2, 30)); };
+
+    ScreenDriver::click(face);
+    expectFaceButton(true, "faces up");
+    ScreenDriver::click(button("moreButton"));
+    EXPECT_TRUE(chat->morePanel()->isVisible());
+    expectFaceButton(false, "the + panel in their place");
+    tapList();
+    expectFaceButton(false, "the + panel closed");
+
+    ScreenDriver::click(face);
+    expectFaceButton(true, "faces up again");
+    tapList();
+    expectFaceButton(false, "a tap on the list put them away");
+
+    ScreenDriver::click(face);
+    ScreenDriver::click(face);
+    expectFaceButton(false, "the keyboard's picture tapped");
+    EXPECT_TRUE(chat->inputTextView()->hasFocus()) << "back to typing";
+    tapList();
+
+    ScreenDriver::click(voice, QPoint(30, 20));
+    ScreenDriver::click(face);
+    expectFaceButton(true, "faces from hold-to-talk");
+    EXPECT_TRUE(chat->inputTextView()->isVisible()) << "the faces go into the input";
+    EXPECT_FALSE(chat->holdToTalkButton()->isVisible());
+    EXPECT_TRUE(picture(voice) != keyboardPicture) << "the voice button no longer shows the keyboard";
+
+    platform::Keyboard::setOnScreen(true);
+    ScreenDriver::click(chat->inputTextView());
+    expectFaceButton(false, "an on-screen keyboard rose in their place");
 }
 
 TEST_F(ConversationTest, TheEditorBarSitsRightAboveWhatOccupiesTheBottomAndATapOnTheListPutsThePanelsAway)
