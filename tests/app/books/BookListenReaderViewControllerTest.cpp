@@ -136,6 +136,18 @@ TEST_F(BookListenReaderViewControllerTest, AChapterWithoutAudioSaysSoAndShowsThe
     }
 }
 
+// Audio the server does not have: once the engine gives up, the play mark, not the pause
+// bars over a clock that stands still.
+TEST_F(BookListenReaderViewControllerTest, AudioTheServerDoesNotHaveEndsOnThePlayMark)
+{
+    server().setReply("book", "GET", path("upload/audio/chapter-01.mp3"), devserver::Reply::json(QVariantMap{{"error", 1}}, 404));
+    auto *reader = open(bookOf("B001", 2), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer()->playState() == EnginePlayStateError; }));
+    ScreenDriver::settle();
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play");
+    EXPECT_FALSE(reader->isPlay());
+}
+
 // The collect star shows the stored state of the chapter on show: an outline until it is
 // collected, filled after, at the same size and place.
 TEST_F(BookListenReaderViewControllerTest, TheCollectStarIsAnOutlineUntilTheChapterIsCollectedThenFilledInItsPlace)
