@@ -1198,8 +1198,11 @@ void contentImages()
 
     // Audio books: collect and download marks (the long dash and the hyphen name two
     // different pictures), the serial badges, the bin of "我的".
+    // Each pair reads as its state at one size and place: an outline for "not collected",
+    // filled for "collected".
     star(QStringLiteral("收藏wd.png"), QColor(110, 110, 110), false); // on the white book header
     star(QStringLiteral("收藏—点击.png"), orange, true);
+    star(QStringLiteral("收藏bf.png"), QColor(225, 225, 225), false); // on the reader's dark bar
     star(QStringLiteral("收藏-点击.png"), red, true);
     drawn(QStringLiteral("下载—点击.png"), 60, 60, [&](QPainter &p) { // an arrow into a tray
         p.setPen(QPen(orange, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -87,9 +87,23 @@ void BookListenDetailViewController::setUpPage()
     layoutPage();
     m_tableView->reloadData();
     m_tableView->show();
-    if (DOVDataBase *db = DOVDataBase::shareInstanceDB())
-        if (const auto stored = db->selectBookModelByBookCode(m_model->bookCode()); stored && stored->isCollect() == QLatin1String("Y"))
-            BookImage::set(m_headerView->collectButton(), QStringLiteral("收藏—点击.png"));
+    showCollectState();
+}
+
+void BookListenDetailViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    showCollectState();
+}
+
+void BookListenDetailViewController::showCollectState()
+{
+    DOVDataBase *db = DOVDataBase::shareInstanceDB();
+    if (!db || !m_model)
+        return;
+    const auto stored = db->selectBookModelByBookCode(m_model->bookCode());
+    const bool collected = stored && stored->isCollect() == QLatin1String("Y");
+    BookImage::set(m_headerView->collectButton(), collected ? QStringLiteral("收藏—点击.png") : QStringLiteral("收藏wd.png"));
 }
 
 bool BookListenDetailViewController::isStoredDownloaded(const ChapterModel &chapter) const
@@ -165,10 +179,8 @@ void BookListenDetailViewController::clickCollectButton()
     DOVDataBase *db = DOVDataBase::shareInstanceDB();
     if (!db || !m_model)
         return;
-    const auto stored = db->selectBookModelByBookCode(m_model->bookCode());
     BookTableWrites::perform(*db, BookTableWrites::Event::DetailCollect, *m_model, nullptr);
-    const bool wasCollected = stored && stored->isCollect() == QLatin1String("Y");
-    BookImage::set(m_headerView->collectButton(), wasCollected ? QStringLiteral("收藏wd.png") : QStringLiteral("收藏—点击.png"));
+    showCollectState();
 }
 
 void BookListenDetailViewController::clickOpenButton(QAbstractButton *)

@@ -53,9 +53,13 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Coming back (from the reader, say), the star shows the stored state again.
+    void viewWillAppear(bool animated) override;
 
 private:
     void layoutPage();
+    // The header's star: filled for a book stored as collected, an outline otherwise.
+    void showCollectState();
     void openReader(qint64 index, bool setBookCode);
     bool isStoredDownloaded(const ChapterModel &chapter) const;
 

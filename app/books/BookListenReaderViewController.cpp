@@ -27,7 +27,8 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcReader, "anlan.ui")
-constexpr int kFirstFontSize = 18;
+// The text keeps this far from the window's sides (and from the bars), at every size.
+constexpr int kTextMargin = 16;
 } // namespace
 
 BookListenReaderViewController::BookListenReaderViewController(QObject *parent) : BaseViewController(parent) {}
@@ -64,7 +65,8 @@ void BookListenReaderViewController::viewDidLoad()
     m_textView->setReadOnly(true);
     m_textView->setTextInteractionFlags(Qt::NoTextInteraction);
     m_textView->setFrameShape(QFrame::NoFrame);
-    setTextFont(kFirstFontSize);
+    m_textView->document()->setDocumentMargin(kTextMargin);
+    setTextFont(m_fontSize);
     // The text moves under a drag as under a finger; a tap still shows or hides the bars.
     new platform::ScrollAreaDragger(m_textView);
     new platform::TapGestureRecognizer(m_textView->viewport(), [this](QWidget *) { clickTextView(); });
@@ -178,12 +180,34 @@ void BookListenReaderViewController::setUpPage()
     if (!m_chapterModel)
         return;
     m_bookNaviView->title()->setText(m_chapterModel->chapterName());
-    setTextFont(kFirstFontSize);
+    // The size the person chose holds for every chapter of this reading.
+    setTextFont(m_fontSize);
     m_textView->setPlainText(m_chapterModel->chapterContent());
+    m_textView->document()->setDocumentMargin(kTextMargin);
     if (m_isDownloadList)
         BookImage::set(m_bookUnderView->downloadButton(), QStringLiteral("下载—点击.png"));
-    if (m_isCollect)
-        BookImage::set(m_bookUnderView->collectButton(), QStringLiteral("收藏-点击.png"));
+    // The star shows the stored state of the chapter on show, not of the one opened first.
+    DOVDataBase *db = DOVDataBase::shareInstanceDB();
+    const auto stored = db ? db->selectChapterModelByChapterCode(m_chapterModel->chapterCode()) : nullptr;
+    m_isCollect = stored && stored->isCollect() == QLatin1String("Y");
+    showCollectState();
+}
+
+void BookListenReaderViewController::showCollectState()
+{
+    BookImage::set(m_bookUnderView->collectButton(), m_isCollect ? QStringLiteral("收藏-点击.png") : QStringLiteral("收藏bf.png"));
+}
+
+void BookListenReaderViewController::showNotPlaying()
+{
+    m_isPlay = false;
+    BookImage::set(m_bookUnderView->playButton(), QStringLiteral("播放bf.png"));
+}
+
+void BookListenReaderViewController::chooseFontSize(int size)
+{
+    m_fontSize = size;
+    setTextFont(size);
 }
 
 void BookListenReaderViewController::setTextFont(int size)
@@ -200,13 +224,24 @@ void BookListenReaderViewController::playWithChapterModel(const std::shared_ptr<
         m_musicPlayer->setDelegate(nullptr);
         m_musicPlayer->toDealloc();
     }
-    m_musicPlayer = std::make_unique<StreamAudioEngine>(true);
-    m_musicPlayer->setDelegate(this);
+    m_musicPlayer.reset();
     m_downloadProgress = 0;
     BookUnderView::setShare(m_bookUnderView->downloadSlider(), 0);
     BookUnderView::setShare(m_bookUnderView->progressSlider(), 0);
+    // The clock starts again with the chapter rather than stand at the last one's time.
+    m_bookUnderView->currentTimeLabel()->setText(formateTime(0));
+    m_bookUnderView->durationLabel()->setText(formateTime(0));
+    if (!ChapterDownload::hasAudio(*chapter)) {
+        // Nothing to play: say so and show the play mark, not the pause bars over a clock
+        // that stands still.
+        showNotPlaying();
+        showTextMessage(QStringLiteral("没有音频数据"));
+        return;
+    }
+    m_musicPlayer = std::make_unique<StreamAudioEngine>(true);
+    m_musicPlayer->setDelegate(this);
     const QString file = ChapterDownload::filePath(*chapter);
-    if (!file.endsWith(QLatin1Char('/')) && ToolClass::isFileExistAtFilePath(file))
+    if (ToolClass::isFileExistAtFilePath(file))
         m_musicPlayer->playUrl(QUrl::fromLocalFile(file));
     else
         m_musicPlayer->playUrl(platform::RequestAddress::fromText(BookReplies::audioAddress(ServerConfig::BookBaseURL(), *chapter)));
@@ -217,6 +252,11 @@ void BookListenReaderViewController::playWithChapterModel(const std::shared_ptr<
 
 void BookListenReaderViewController::play()
 {
+    if (m_chapterModel && !ChapterDownload::hasAudio(*m_chapterModel)) {
+        showNotPlaying();
+        showTextMessage(QStringLiteral("没有音频数据"));
+        return;
+    }
     m_isPlay = true;
     BookImage::set(m_bookUnderView->playButton(), QStringLiteral("暂停bf.png"));
     if (m_musicPlayer && m_musicPlayer->player())
@@ -225,8 +265,7 @@ void BookListenReaderViewController::play()
 
 void BookListenReaderViewController::pause()
 {
-    m_isPlay = false;
-    BookImage::set(m_bookUnderView->playButton(), QStringLiteral("播放bf.png"));
+    showNotPlaying();
     if (m_musicPlayer && m_musicPlayer->player())
         m_musicPlayer->player()->pause();
 }
@@ -296,6 +335,11 @@ void BookListenReaderViewController::engineDidChangePlayState(StreamAudioEngine 
         m_downloadProgress = 1;
         BookUnderView::setShare(m_bookUnderView->downloadSlider(), 1);
     }
+    if (state == EnginePlayStateError) {
+        // Nothing plays (a file gone, an address the server does not have): the play mark.
+        showNotPlaying();
+        return;
+    }
     if (state != EnginePlayStateEnded)
         return;
     m_isPlay = false;
@@ -335,10 +379,10 @@ void BookListenReaderViewController::progressSliderValueChanged(QSlider *sender)
     qCDebug(lcReader, "超了,%f,%f", m_downloadProgress, v);
 }
 
-void BookListenReaderViewController::clickBzButton(QAbstractButton *) { setTextFont(18); }
-void BookListenReaderViewController::clickDButton(QAbstractButton *) { setTextFont(20); }
-void BookListenReaderViewController::clickZdButton(QAbstractButton *) { setTextFont(22); }
-void BookListenReaderViewController::clickCdButton(QAbstractButton *) { setTextFont(24); }
+void BookListenReaderViewController::clickBzButton(QAbstractButton *) { chooseFontSize(18); }
+void BookListenReaderViewController::clickDButton(QAbstractButton *) { chooseFontSize(20); }
+void BookListenReaderViewController::clickZdButton(QAbstractButton *) { chooseFontSize(22); }
+void BookListenReaderViewController::clickCdButton(QAbstractButton *) { chooseFontSize(24); }
 
 void BookListenReaderViewController::clickTextView()
 {
@@ -401,7 +445,8 @@ void BookListenReaderViewController::clickCollectButton(QAbstractButton *)
         BookFlash::show(QStringLiteral("已收藏"));
         return;
     }
-    BookImage::set(m_bookUnderView->collectButton(), QStringLiteral("收藏-点击.png"));
+    m_isCollect = true;
+    showCollectState();
     BookFlash::show(QStringLiteral("收藏成功"));
 }
 

@@ -23,6 +23,10 @@ class StreamAudioEngine;
 // that ends moves on to the next. Leaving the screen stops playback; the lock-screen and
 // headset controls do not reach it.
 //
+// A chapter without audio shows its text, says "没有音频数据" and shows the play mark, however
+// it is reached; so does a press on play. The collect star shows the stored state of the
+// chapter on show. The size chosen in the font chooser holds for every chapter.
+//
 // A chapter plays from its file in the Download folder when the file is there and streams
 // otherwise, whatever the chapter the screen opened with. The seekable share is what has
 // arrived of the current chapter (all of it for a file on disk).
@@ -35,6 +39,7 @@ class BookListenReaderViewController : public BaseViewController,
                                        public CatelogTableViewDelegate {
     Q_OBJECT
 public:
+    static constexpr int kFirstFontSize = 18;
     explicit BookListenReaderViewController(QObject *parent = nullptr);
     ~BookListenReaderViewController() override;
 
@@ -104,6 +109,9 @@ private:
     void setIsRead();
     void moveTo(qint64 index);
     void setTextFont(int size);
+    void chooseFontSize(int size);
+    void showCollectState();
+    void showNotPlaying();
     void layoutPage();
     void showOnly(QWidget *chooser);
 
@@ -113,6 +121,7 @@ private:
     bool m_isDownloadList = false;
     bool m_isCollect = false;
     bool m_isPlay = false;
+    int m_fontSize = kFirstFontSize; // the size chosen, for every chapter of the reading
     std::unique_ptr<StreamAudioEngine> m_musicPlayer;
     platform::Scheduler::TimerId m_timer = 0;
     double m_downloadProgress = 0;

@@ -56,7 +56,8 @@ BookUnderView::BookUnderView(QWidget *parent) : QWidget(parent)
         b->setObjectName(QString::fromLatin1(name));
         b->setFlat(true);
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; }"));
-        b->resize(36, 36);
+        // At its laid-out size already, so that every picture it shows is drawn at one size.
+        b->resize(kButtonSize, kButtonSize);
         if (!image.isEmpty())
             BookImage::set(b, image);
         return b;
@@ -64,7 +65,8 @@ BookUnderView::BookUnderView(QWidget *parent) : QWidget(parent)
     m_lastButton = button("lastButton", QString(), QStringLiteral("上一章"));
     m_playButton = button("playButton", QStringLiteral("播放bf.png"), QString());
     m_nextButton = button("nextButton", QString(), QStringLiteral("下一章"));
-    m_collectButton = button("collectButton", QStringLiteral("收藏.png"), QString());
+    // The outline star of a chapter not collected; the reader fills it once collected.
+    m_collectButton = button("collectButton", QStringLiteral("收藏bf.png"), QString());
     m_downloadButton = button("downloadButton", QString(), QStringLiteral("下载"));
     connect(m_lastButton, &QPushButton::clicked, this, [this] {
         if (m_delegate)
@@ -109,7 +111,7 @@ void BookUnderView::resizeEvent(QResizeEvent *event)
     m_durationLabel->setGeometry(w - 60, 6, 50, 20);
     m_downloadSlider->setGeometry(64, 6, w - 128, 20);
     m_progressSlider->setGeometry(64, 6, w - 128, 20);
-    const int y = 40, size = 44;
+    const int y = 40, size = kButtonSize;
     const int gap = (w - 5 * size) / 6;
     QPushButton *row[] = {m_collectButton, m_lastButton, m_playButton, m_nextButton, m_downloadButton};
     for (int i = 0; i < 5; ++i)

@@ -27,6 +27,7 @@ class BookUnderView : public QWidget {
 public:
     static constexpr int kHeight = 100;
     static constexpr int kSliderSteps = 1000;
+    static constexpr int kButtonSize = 44;
     explicit BookUnderView(QWidget *parent = nullptr);
 
     void setDelegate(BookUnderViewDelegate *delegate) { m_delegate = delegate; }

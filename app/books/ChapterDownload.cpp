@@ -21,15 +21,22 @@ QString ChapterDownload::filePath(const ChapterModel &chapter)
     return QStringLiteral("%1/%2").arg(folder(), QFileInfo(address.path()).fileName());
 }
 
+bool ChapterDownload::hasAudio(const ChapterModel &chapter)
+{
+    // An address without a file name names the server's folder, not a recording.
+    return !chapter.audioUrl().trimmed().isEmpty() && !filePath(chapter).endsWith(QLatin1Char('/'));
+}
+
 void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
                             BookTableWrites::Event event, qint64 index)
 {
     if (!book || !chapter)
         return;
-    const QString target = filePath(*chapter);
-    // An address without a file name would name the folder itself: nothing to fetch.
-    if (target.endsWith(QLatin1Char('/')))
+    if (!hasAudio(*chapter)) {
+        BookFlash::show(QStringLiteral("没有音频数据"));
         return;
+    }
+    const QString target = filePath(*chapter);
     if (ToolClass::isFileExistAtFilePath(target)) {
         BookFlash::show(QStringLiteral("已下载"));
         return;
@@ -46,6 +53,6 @@ void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const 
 void ChapterDownload::deleteFileWithChapterModel(const ChapterModel &chapter)
 {
     const QString path = filePath(chapter);
-    if (!path.endsWith(QLatin1Char('/')) && ToolClass::isFileExistAtFilePath(path))
+    if (hasAudio(chapter) && ToolClass::isFileExistAtFilePath(path))
         ToolClass::removeFileAtFilePath(path);
 }

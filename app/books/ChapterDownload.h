@@ -19,8 +19,10 @@ public:
     static QString folder();
     // Where the chapter's file lies once downloaded.
     static QString filePath(const ChapterModel &chapter);
-    // "已下载" when the file is there already (nothing for an address without a file
-    // name); otherwise "已添加至下载列表" and the download.
+    // Whether the chapter has audio: an address that names a file.
+    static bool hasAudio(const ChapterModel &chapter);
+    // "没有音频数据" for a chapter without audio; "已下载" when the file is there already;
+    // otherwise "已添加至下载列表" and the download.
     // `event` with `index` is what its completion writes (detail page or reader).
     static void start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
                       BookTableWrites::Event event, qint64 index);

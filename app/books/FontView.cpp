@@ -9,7 +9,7 @@ FontView::FontView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fontView"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("FontView { background: rgba(30, 30, 30, 230); }"));
+    setStyleSheet(QStringLiteral("FontView { background: rgb(30, 30, 30); }"));
     const char *names[] = {"bzButton", "dButton", "zdButton", "cdButton"};
     const QString titles[] = {QStringLiteral("标准"), QStringLiteral("大"), QStringLiteral("中大"), QStringLiteral("超大")};
     for (int i = 0; i < 4; ++i) {
@@ -39,12 +39,13 @@ void FontView::layout()
     const int w = int(m_buttonWidth), h = int(m_buttonHeight);
     for (int i = 0; i < 4; ++i)
         m_buttons[i]->setGeometry(int(buttonX(width(), m_buttonWidth, i)), 0, w, h);
-    m_greenIV->setGeometry(m_buttons[0]->x(), h - 3, w, 3);
+    m_greenIV->setGeometry(m_buttons[m_selected]->x(), h - 3, w, 3);
 }
 
 void FontView::clickButton(int i)
 {
     QPushButton *sender = m_buttons[i];
+    m_selected = i;
     platform::Animation::move(m_greenIV, QPoint(sender->x(), m_greenIV->y()), kSlideMs);
     if (!m_delegate)
         return;

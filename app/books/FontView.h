@@ -18,7 +18,7 @@ public:
 };
 
 // The reader's font-size chooser: four buttons spread evenly with a green bar under the
-// chosen one; every layout pass puts the bar back under the first.
+// chosen one (the first until another is pressed); a layout pass keeps the bar under it.
 class FontView : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +39,8 @@ public:
     static double buttonX(double contentWidth, double buttonWidth, int i);
     void clickButton(int i);
     void layout();
+    // The button of the size in use: 0 (标准) to 3 (超大).
+    int selectedIndex() const { return m_selected; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -48,5 +50,6 @@ private:
     QPointer<QLabel> m_greenIV;
     double m_buttonWidth = 46;
     double m_buttonHeight = kHeight;
+    int m_selected = 0;
     FontViewDelegate *m_delegate = nullptr;
 };

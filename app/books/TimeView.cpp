@@ -18,7 +18,7 @@ TimeView::TimeView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("timeView"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("TimeView { background: rgba(30, 30, 30, 230); }"));
+    setStyleSheet(QStringLiteral("TimeView { background: rgb(30, 30, 30); }"));
     const char *names[] = {"fifteenButton", "thirtyButton", "fourtyButton", "oneHourButton"};
     const QString titles[] = {QStringLiteral("15分钟"), QStringLiteral("30分钟"), QStringLiteral("45分钟"), QStringLiteral("60分钟")};
     for (int i = 0; i < 4; ++i) {

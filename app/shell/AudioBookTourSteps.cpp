@@ -85,6 +85,19 @@ QList<std::function<void()>> AudioBookTourSteps::steps(const QString &prefix, st
     });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("5b-book-reader-timer"));
+        // 超大 chosen, then on to the second chapter: the size holds and the chooser marks it.
+        if (auto *reader = top<BookListenReaderViewController>()) {
+            reader->fontView()->clickButton(3);
+            reader->clickNextButton(nullptr);
+        }
+    });
+    wait(2); // the second chapter's text arrives
+    steps.append([] {
+        if (auto *reader = top<BookListenReaderViewController>())
+            reader->clickFontButton(nullptr);
+    });
+    steps.append([prefix, shoot] {
+        shoot(prefix + QStringLiteral("5c-book-reader-second-chapter-largest"));
         if (auto *reader = top<BookListenReaderViewController>())
             reader->clickCatelogueButton(nullptr);
     });

@@ -3,9 +3,36 @@
 #include "platform/app/Application.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QToolButton>
 
 namespace platform {
+
+namespace {
+
+// A tab's picture as a template: its shape (the alpha) in one colour.
+QPixmap tintedTabPicture(const QPixmap &picture, const QColor &colour)
+{
+    if (picture.isNull())
+        return picture;
+    QPixmap out(picture.size());
+    out.setDevicePixelRatio(picture.devicePixelRatio());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.drawPixmap(0, 0, picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(out.rect(), colour);
+    return out;
+}
+
+} // namespace
+
+QColor TabBarController::unselectedItemColor() const
+{
+    // A deeper shade of the bar's own colour: it reads on any bar (a grey on the default
+    // light bar) and never as the tint of the tab in use.
+    return m_barTint.darker(180);
+}
 
 TabBarController::TabBarController(QObject *parent) : ViewController(parent) {}
 
@@ -76,12 +103,16 @@ void TabBarController::setTintColor(const QColor &c)
 
 void TabBarController::setBarTintColor(const QColor &c)
 {
+    const bool changed = c != m_barTint;
     m_barTint = c;
     if (m_bar) {
         QPalette pal = m_bar->palette();
         pal.setColor(QPalette::Window, c);
         m_bar->setPalette(pal);
     }
+    // The pictures of the tabs not in use take their shade from the bar.
+    if (changed && isViewLoaded())
+        rebuildTabs();
 }
 
 void TabBarController::setTabBarHidden(bool hidden)
@@ -103,19 +134,26 @@ void TabBarController::rebuildTabs()
         b->setAutoRaise(true);
         const TabBarItem &item = vc->tabBarItem();
         b->setText(item.title);
-        QIcon icon(item.image);
-        if (!item.selectedImage.isNull())
-            icon.addPixmap(item.selectedImage, QIcon::Normal, QIcon::On);
+        // The tab in use shows its picture in the tint colour, the others in a shade of the bar.
+        QIcon icon;
+        icon.addPixmap(tintedTabPicture(item.image, unselectedItemColor()), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(tintedTabPicture(item.selectedImage.isNull() ? item.image : item.selectedImage, m_tint),
+                       QIcon::Normal, QIcon::On);
         b->setIcon(icon);
         b->setIconSize(QSize(30, 30));
         b->setToolButtonStyle(item.title.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
         b->setStyleSheet(QStringLiteral("QToolButton{border:none;color:%1;padding-top:%2px;padding-bottom:%3px;}"
                                         "QToolButton:checked{color:%4;}")
-                             .arg(QColor(146, 146, 146).name())
+                             .arg(unselectedItemColor().name())
                              .arg(qMax(0, item.imageInsets.top()))
                              .arg(qMax(0, item.imageInsets.bottom()))
                              .arg(m_tint.name()));
-        connect(b, &QToolButton::clicked, this, [this, i] { setSelectedIndex(i); });
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            setSelectedIndex(i);
+            // A tap on the tab in use toggled its button: it stays the one marked.
+            for (int j = 0; j < m_buttons.size(); ++j)
+                m_buttons[j]->setChecked(j == m_selected);
+        });
         b->show();
         m_buttons.append(b);
     }

@@ -10,6 +10,8 @@ class QToolButton;
 namespace platform {
 
 // Screens side by side under a bar of tabs at the bottom (49 points); one shows at a time.
+// A tab's picture is a template, as the phone draws it: its shape in the tint colour for the
+// tab in use, in a deeper shade of the bar's colour for the others.
 class TabBarController : public ViewController {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     void setTintColor(const QColor &c);
     QColor barTintColor() const { return m_barTint; }
     void setBarTintColor(const QColor &c);
+    // The colour of the tabs not in use, pictures and titles.
+    QColor unselectedItemColor() const;
     // The tab buttons, in order (for look and tests).
     QList<QToolButton *> tabButtons() const { return m_buttons; }
     QWidget *tabBar() { view(); return m_bar; }

@@ -1,4 +1,5 @@
 #include "AudioBookScreenTest.h"
+#include "StarLook.h"
 #include "support/PlayMark.h"
 
 #include "books/BookBadge.h"
@@ -7,6 +8,7 @@
 #include "books/BookListenReaderViewController.h"
 #include "books/ChapterDownload.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextMetrics.h"
@@ -115,6 +117,69 @@ TEST_F(BookListenDetailViewControllerTest, CollectFlipsTheStoredFlagAndTheReopen
     EXPECT_EQ(BookImage::name(again->headerView()->collectButton()), "收藏wd.png");
     ScreenDriver::tap(again->headerView()->collectButton());
     EXPECT_EQ(storedBook("B002")->isCollect(), "Y");
+}
+
+// 简介 coming back from the reader shows the collect made there, and each tap then changes
+// what the star shows and what is stored: an outline for not collected, filled for
+// collected, at the same size and place.
+TEST_F(BookListenDetailViewControllerTest, TheStarShowsTheStoredStateWhenThePageComesBackAndAfterEachTap)
+{
+    auto *detail = open("B002");
+    QPushButton *star = detail->headerView()->collectButton();
+    const StarLook empty = StarLook::of(star);
+    EXPECT_FALSE(empty.filled) << qPrintable(empty.describe());
+
+    ScreenDriver::tapRow(detail->tableView(), {0, 0});
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+    auto *reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(waitForRequestsTo(kChapter, 1));
+    ASSERT_TRUE(settled());
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    ASSERT_EQ(storedBook("B002")->isCollect(), "Y");
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    ScreenDriver::tap(reader->bookNaviView()->backButton());
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+    ASSERT_EQ(ScreenDriver::visibleScreen(), detail);
+    ScreenDriver::settle();
+
+    const StarLook collected = StarLook::of(star);
+    EXPECT_TRUE(collected.filled) << "back from the reader: " << qPrintable(collected.describe());
+    EXPECT_TRUE(StarLook::samePlace(empty, collected)) << qPrintable(empty.describe() + " then " + collected.describe());
+    struct Tap {
+        const char *name;
+        const char *stored;
+        bool filled;
+    } taps[] = {{"first tap", "N", false}, {"second tap", "Y", true}, {"third tap", "N", false}};
+    for (const Tap &t : taps) {
+        ScreenDriver::tap(star);
+        EXPECT_EQ(storedBook("B002")->isCollect(), t.stored) << t.name;
+        const StarLook look = StarLook::of(star);
+        EXPECT_EQ(look.filled, t.filled) << t.name << ": " << qPrintable(look.describe());
+        EXPECT_TRUE(StarLook::samePlace(empty, look)) << t.name << ": " << qPrintable(look.describe());
+    }
+}
+
+// A chapter without audio: its row's button says so, fetches nothing and stores nothing.
+TEST_F(BookListenDetailViewControllerTest, TheDownloadButtonOfAChapterWithoutAudioSaysSo)
+{
+    const QVariantList chapters{
+        QVariantMap{{"chapterCode", "B009-C01"}, {"chapterName", "无声的一章"}, {"bookCode", "B009"}, {"audioUrl", ""}},
+        QVariantMap{{"chapterCode", "B009-C02"}, {"chapterName", "有声的一章"}, {"bookCode", "B009"},
+                    {"audioUrl", "upload/audio/chapter-02.mp3"}},
+    };
+    reply(kDetail, devserver::Reply::json(QVariantMap{{"bookCode", "B009"}, {"bookName", "半本有声书"}, {"chapterCount", 2},
+                                                      {"imgUrl", "upload/cover/B009.jpg"},
+                                                      {"chapters", chapters}}));
+    auto *detail = open("B009");
+    ASSERT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 2);
+    server().clearRequests();
+    ScreenDriver::tap(row(detail, 0)->downloadButton());
+    EXPECT_TRUE(alertTitles().contains("没有音频数据")) << qPrintable(alertTitles().join(", "));
+    EXPECT_FALSE(alertTitles().contains("已添加至下载列表"));
+    QTest::qWait(300);
+    EXPECT_TRUE(server().requests("book", path("")).isEmpty());
+    EXPECT_EQ(db().selectChapterModelByChapterCode("B009-C01"), nullptr);
 }
 
 TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpensItAndAFileOnDiskIsNotFetchedAgain)

@@ -1,4 +1,6 @@
 #include "AudioBookScreenTest.h"
+#include "StarLook.h"
+#include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
 
 #include "Tool/StreamAudioEngine.h"
@@ -9,14 +11,18 @@
 #include "model/BookReplies.h"
 
 #include "platform/app/Scheduler.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTextEdit>
+#include <functional>
 
 namespace {
 
@@ -73,6 +79,176 @@ protected:
                testsupport::waitFor([&] { return reader->bookNaviView()->title()->text() == reader->chapterModel()->chapterName(); });
     }
 };
+
+// A chapter without audio says so and shows the play mark, whichever way the person reaches
+// it: never a clock standing still under the pause bars. A press on play says it again.
+TEST_F(BookListenReaderViewControllerTest, AChapterWithoutAudioSaysSoAndShowsThePlayMarkHoweverItIsReached)
+{
+    struct Case {
+        const char *name;
+        int openAt;
+        std::function<void(BookListenReaderViewController *)> reach; // none: opened on it
+    };
+    const Case cases[] = {
+        {"opened on it", 1, nullptr},
+        {"next", 0, [](BookListenReaderViewController *r) { ScreenDriver::tap(r->bookUnderView()->nextButton()); }},
+        {"previous", 2, [](BookListenReaderViewController *r) { ScreenDriver::tap(r->bookUnderView()->lastButton()); }},
+        {"the catalogue",
+         0,
+         [](BookListenReaderViewController *r) {
+             ScreenDriver::tap(r->bookNaviView()->catelogueButton());
+             ScreenDriver::tapRow(r->cateTableView()->tableView(), {0, 1});
+         }},
+        {"the end of the chapter before",
+         0,
+         [](BookListenReaderViewController *r) { r->engineDidChangePlayState(r->musicPlayer(), EnginePlayStateEnded); }},
+    };
+    const QString said = QStringLiteral("没有音频数据");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The message of the case before has gone.
+        ASSERT_TRUE(testsupport::waitFor([&] { return !toasts().contains(said); }));
+        server().clearRequests();
+        auto book = bookOf("B001", 3);
+        book->chaptersArray()[1]->setAudioUrl(QString());
+        BookListenReaderViewController *reader = open(book, c.openAt, c.reach != nullptr);
+        if (c.reach) {
+            // The chapter before plays, with the pause bars.
+            ASSERT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "pause");
+            c.reach(reader);
+        }
+        ASSERT_TRUE(waitForChapter(reader, c.reach ? 2 : 1));
+        ASSERT_EQ(reader->index(), 1);
+        EXPECT_TRUE(testsupport::waitFor([&] { return toasts().contains(said); })) << "toasts: " << qPrintable(toasts().join(", "));
+        ScreenDriver::settle();
+        EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play");
+        EXPECT_FALSE(reader->isPlay());
+        EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:00");
+        EXPECT_EQ(reader->bookUnderView()->durationLabel()->text(), "00:00");
+        EXPECT_TRUE(reader->textView()->toPlainText().contains("第2章")) << "the text is there to read";
+        EXPECT_TRUE(server().requests("book", path("")).isEmpty()) << "no stream of the server's root";
+
+        ASSERT_TRUE(testsupport::waitFor([&] { return !toasts().contains(said); }));
+        ScreenDriver::tap(reader->bookUnderView()->playButton());
+        EXPECT_TRUE(toasts().contains(said)) << "play pressed";
+        EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play") << "play pressed";
+        EXPECT_FALSE(reader->isPlay());
+    }
+}
+
+// Audio the server does not have: once the engine gives up, the play mark, not the pause
+// bars over a clock that stands still.
+TEST_F(BookListenReaderViewControllerTest, AudioTheServerDoesNotHaveEndsOnThePlayMark)
+{
+    server().setReply("book", "GET", path("upload/audio/chapter-01.mp3"), devserver::Reply::json(QVariantMap{{"error", 1}}, 404));
+    auto *reader = open(bookOf("B001", 2), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader->musicPlayer()->playState() == EnginePlayStateError; }));
+    ScreenDriver::settle();
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play");
+    EXPECT_FALSE(reader->isPlay());
+}
+
+// The collect star shows the stored state of the chapter on show: an outline until it is
+// collected, filled after, at the same size and place.
+TEST_F(BookListenReaderViewControllerTest, TheCollectStarIsAnOutlineUntilTheChapterIsCollectedThenFilledInItsPlace)
+{
+    auto book = bookOf("B004", 3);
+    auto *reader = open(book, 0);
+    QPushButton *star = reader->bookUnderView()->collectButton();
+    const StarLook empty = StarLook::of(star);
+    EXPECT_FALSE(empty.filled) << qPrintable(empty.describe());
+    ScreenDriver::tap(star);
+    ASSERT_EQ(db().selectChapterModelByChapterCode("B004-C01")->isCollect(), "Y");
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    const StarLook full = StarLook::of(star);
+    EXPECT_TRUE(full.filled) << qPrintable(full.describe());
+    EXPECT_TRUE(StarLook::samePlace(empty, full)) << qPrintable(empty.describe() + " then " + full.describe());
+
+    // The next chapter is not collected; back on the first, it is.
+    ScreenDriver::tap(reader->bookUnderView()->nextButton());
+    ASSERT_TRUE(waitForChapter(reader, 2));
+    EXPECT_FALSE(StarLook::of(star).filled) << "the second chapter: " << qPrintable(StarLook::of(star).describe());
+    ScreenDriver::tap(reader->bookUnderView()->lastButton());
+    ASSERT_TRUE(waitForChapter(reader, 3));
+    EXPECT_TRUE(StarLook::of(star).filled) << "the first again: " << qPrintable(StarLook::of(star).describe());
+}
+
+// The size chosen holds for every chapter of the reading, and the chooser marks it.
+TEST_F(BookListenReaderViewControllerTest, TheChosenSizeHoldsForTheNextChapterAndTheChooserMarksIt)
+{
+    auto *reader = open(bookOf("B001", 3), 0);
+    FontView *chooser = reader->fontView();
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    ScreenDriver::tap(chooser->cdButton());
+    ASSERT_EQ(reader->textView()->property("fontSize").toInt(), 24);
+    ASSERT_TRUE(testsupport::waitFor([&] { return platform::Animation::running() == 0; }));
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    EXPECT_FALSE(chooser->isVisible());
+
+    ScreenDriver::tap(reader->bookUnderView()->nextButton());
+    ASSERT_TRUE(waitForChapter(reader, 2));
+    EXPECT_EQ(reader->textView()->property("fontSize").toInt(), 24) << "the second chapter";
+    EXPECT_EQ(reader->textView()->font().pixelSize() > 0 ? reader->textView()->font().pixelSize()
+                                                         : int(reader->textView()->font().pointSizeF() + 0.5),
+              24);
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->greenIV()->x(), chooser->cdButton()->x()) << "the chooser marks 超大";
+    // Laid out again (a new width), it still marks the size in use.
+    chooser->resize(chooser->width() - 10, chooser->height());
+    EXPECT_EQ(chooser->greenIV()->x(), chooser->cdButton()->x());
+}
+
+// At the largest size the text keeps clear of the window's sides, and the sleep-timer strip
+// stands on a ground of its own: what lies under it does not show through.
+TEST_F(BookListenReaderViewControllerTest, TheTextKeepsMarginsAtTheLargestSizeAndTheTimerStripHidesWhatLiesUnder)
+{
+    QString dense;
+    for (int i = 0; i < 60; ++i)
+        dense += QStringLiteral("永远的森林里住着一只小松鼠和它的好朋友们每天一起玩耍");
+    reply(kChapter, devserver::Reply::json(QVariantMap{{"chapterCode", "B001-C01"}, {"chapterContent", dense}}));
+    auto *reader = open(bookOf("B001", 3), 0);
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    ScreenDriver::tap(reader->fontView()->cdButton());
+    ScreenDriver::tap(reader->bookNaviView()->fontButton());
+    ScreenDriver::settle();
+    QWidget *window = ScreenDriver::window();
+    QTextEdit *text = reader->textView();
+    const QRect textOnWindow(text->mapTo(window, QPoint(0, 0)), text->size());
+    const QImage page = window->grab(textOnWindow).toImage();
+    const QColor ground = QColor::fromRgb(page.pixel(page.width() / 2, 1));
+    int left = page.width(), right = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (testsupport::LayoutCheck::contrastRatio(QColor::fromRgb(page.pixel(x, y)), ground) >= 2) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    ASSERT_GE(right, 0) << "no text drawn";
+    const int fromLeft = textOnWindow.x() + left, fromRight = window->width() - 1 - (textOnWindow.x() + right);
+    EXPECT_GE(fromLeft, 12) << "the text from the window's left side";
+    EXPECT_GE(fromRight, 12) << "the text from the window's right side";
+
+    // The timer strip over the dense text, then over a chapter without text: the same pixels.
+    ScreenDriver::tap(reader->bookNaviView()->timeButton());
+    TimeView *strip = reader->timeView();
+    ASSERT_TRUE(strip->isVisible());
+    const QRect stripOnWindow(strip->mapTo(window, QPoint(0, 0)), strip->size());
+    ASSERT_TRUE(textOnWindow.intersects(stripOnWindow)) << "the strip opens over the text";
+    const QImage overText = window->grab(stripOnWindow).toImage();
+    reply(kChapter, devserver::Reply::json(QVariantMap{{"chapterCode", "B001-C02"}, {"chapterContent", ""}}));
+    ScreenDriver::tap(reader->bookUnderView()->nextButton());
+    ASSERT_TRUE(waitForChapter(reader, 2));
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(reader->textView()->toPlainText().isEmpty());
+    ScreenDriver::settle();
+    const QImage overNothing = window->grab(stripOnWindow).toImage();
+    int differ = 0;
+    for (int y = 0; y < overText.height(); ++y)
+        for (int x = 0; x < overText.width(); ++x)
+            differ += overText.pixel(x, y) != overNothing.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels of the strip that change with the text under it";
+}
 
 TEST_F(BookListenReaderViewControllerTest, OpeningRecordsTheHistoryFetchesTheTextAndStreamsTheChapter)
 {
@@ -231,9 +407,9 @@ TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFo
     ScreenDriver::tap(reader->fontView()->zdButton());
     EXPECT_TRUE(testsupport::waitFor([&] { return reader->fontView()->greenIV()->x() == reader->fontView()->zdButton()->x(); }))
         << "the bar slides under the chosen size";
-    // A layout pass puts the bar back under the first button.
+    // A layout pass keeps the bar under the size in use.
     reader->fontView()->resize(reader->fontView()->width() - 10, reader->fontView()->height());
-    EXPECT_EQ(reader->fontView()->greenIV()->x(), reader->fontView()->bzButton()->x());
+    EXPECT_EQ(reader->fontView()->greenIV()->x(), reader->fontView()->zdButton()->x());
     const double w = reader->fontView()->width();
     EXPECT_EQ(reader->fontView()->cdButton()->x(), int(FontView::buttonX(w, 46, 3)));
 

@@ -187,6 +187,7 @@ const QList<Proof> kProofs = {
     {"audiobooks", "924-audiobook-detail", "初到森林"},
     {"audiobooks", "925a-book-reader-fonts", "#fontView"},
     {"audiobooks", "925b-book-reader-timer", "#timeView"},
+    {"audiobooks", "925c-book-reader-second-chapter-largest", "橡果不见了"},
 };
 
 // The walk in parts, each a test of its own that starts the application afresh: a part
