@@ -11,6 +11,7 @@
 #include "platform/app/LateLibrary.h"
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
+#include "platform/app/QuitOnSignal.h"
 #include "platform/app/SharedInstances.h"
 #include "platform/ui/FirstPaint.h"
 #include "platform/ui/Window.h"
@@ -83,6 +84,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
+    // SIGTERM and SIGINT end the application as closing its window does.
+    platform::QuitOnSignal::install();
     platform::ApplicationHome::ensureLayout();
     if (screen.isValid())
         platform::Application::sharedApplication().setScreenSize(screen);

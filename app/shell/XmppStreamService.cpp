@@ -23,12 +23,37 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 using namespace platform;
 
 namespace {
 constexpr int kInvitationDelayMs = 500;
 const QString kMyJidUserKey = QStringLiteral("kXmppMyJidUser");
+const QString kResourceKey = QStringLiteral("kXmppResource");
+
+// The chat resource of this installation, made once and kept: every session of the
+// application binds the same one. A session that ended without closing its stream (the
+// process killed, a crash, a power cut) is held by the server for resumption, and messages
+// to the account queue there; libstrophe cannot hand its resumption state to a new process,
+// so a restart cannot resume it. Binding the same resource replaces that session instead:
+// the server closes it (prosody's default for a resource conflict) and, the account having
+// no other session, hands the messages it held to offline storage, from which the new
+// session receives them in order after its first presence, followed by those sent
+// meanwhile. A random resource per start would leave them with the held session until it
+// expired and was bounced to their senders. The connection stays resumable within the
+// process, after a dropped network.
+QString installationResource()
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    QString resource = defaults.stringForKey(kResourceKey);
+    if (resource.isEmpty()) {
+        resource = QStringLiteral("anlan-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        defaults.setObject(resource, kResourceKey);
+        defaults.synchronize();
+    }
+    return resource;
+}
 } // namespace
 
 XmppStreamService::XmppStreamService(QObject *parent) : QObject(parent) {}
@@ -132,7 +157,7 @@ bool XmppStreamService::connect()
         return false;
     m_stream->setHostName(ServerConfig::chatHost());
     m_stream->setHostPort(ServerConfig::chatPort());
-    m_stream->setMyJID(XmppJID::jidWithUser(user, ServerConfig::chatDomain()));
+    m_stream->setMyJID(XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
     if (!m_stream->connectWithTimeout(XmppStream::kTimeoutNone))
         return false;
     UserDefaults &defaults = UserDefaults::standardUserDefaults();

@@ -3,9 +3,12 @@
 #include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QUuid>
+#include <sys/ioctl.h>
 
 
 Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
@@ -14,7 +17,23 @@ namespace platform {
 
 namespace {
 
-constexpr int kPumpIntervalMs = 15;
+// While a connection is being opened or closed the library keeps time-outs of its own (the
+// connection attempt, the server's features, the closing handshake), checked when it runs.
+constexpr int kNegotiationPumpMs = 200;
+// One readiness runs the library several times: a run reads at most one 4 KiB buffer, and TLS
+// may hold the rest of a 16 KiB record that the socket no longer shows as readable (four runs
+// empty it, a fifth writes what they queued). A large body is read in slices, going back to
+// the event loop between them.
+constexpr int kLeastRunsPerPump = 5;
+constexpr int kMostRunsPerPump = 64;
+
+int bytesWaiting(int fd)
+{
+    int count = 0;
+    if (fd < 0 || ::ioctl(fd, FIONREAD, &count) != 0)
+        return 0;
+    return count;
+}
 
 void logHandler(void *, xmpp_log_level_t level, const char *area, const char *msg)
 {
@@ -40,9 +59,27 @@ struct XmppStream::Link {
     xmpp_conn_t *conn = nullptr;
     bool reachedConnected = false;
     bool authenticated = false;
+    int fd = -1; // the library's socket, learnt when it is made
+    QSocketNotifier *readable = nullptr;
+    QSocketNotifier *writable = nullptr;
 };
 
 struct XmppStreamCallbacks {
+    // The library names the connection, not our link, when it makes a socket.
+    static QHash<xmpp_conn_t *, XmppStream::Link *> &links()
+    {
+        static QHash<xmpp_conn_t *, XmppStream::Link *> byConnection;
+        return byConnection;
+    }
+
+    static int socketMade(xmpp_conn_t *conn, void *sock)
+    {
+        XmppStream::Link *link = links().value(conn);
+        if (link && link->stream)
+            link->stream->watchSocket(link, *static_cast<int *>(sock));
+        return 0;
+    }
+
     // One function per stanza kind: libstrophe refuses a second handler with the same
     // function and user data.
     static int message(xmpp_conn_t *c, xmpp_stanza_t *s, void *u) { return stanza(c, s, u); }
@@ -80,8 +117,8 @@ struct XmppStreamCallbacks {
 
 XmppStream::XmppStream(QObject *parent) : QObject(parent)
 {
-    m_pumpTimer.setInterval(kPumpIntervalMs);
-    connect(&m_pumpTimer, &QTimer::timeout, this, &XmppStream::pump);
+    m_negotiationTimer.setInterval(kNegotiationPumpMs);
+    connect(&m_negotiationTimer, &QTimer::timeout, this, &XmppStream::pump);
 }
 
 XmppStream::~XmppStream()
@@ -103,11 +140,8 @@ XmppStream::~XmppStream()
     m_link = nullptr;
     m_closing.clear();
     m_dead.clear();
-    for (Link *link : all) {
-        link->stream = nullptr;
-        lib().xmpp_conn_release(link->conn);
-        delete link;
-    }
+    for (Link *link : all)
+        release(link);
     if (m_smState)
         lib().xmpp_free_sm_state(m_smState);
     if (m_ctx)
@@ -164,6 +198,8 @@ bool XmppStream::connectWithTimeout(int)
     auto *link = new Link;
     link->stream = this;
     link->conn = lib().xmpp_conn_new(ctx);
+    XmppStreamCallbacks::links().insert(link->conn, link);
+    lib().xmpp_conn_set_sockopt_callback(link->conn, &XmppStreamCallbacks::socketMade);
     const QByteArray jid = m_myJID.full().toUtf8();
     lib().xmpp_conn_set_jid(link->conn, jid.constData());
     // The password arrives with authenticateWithPassword() once the connection is open;
@@ -187,9 +223,7 @@ bool XmppStream::connectWithTimeout(int)
     const QByteArray host = m_hostName.toUtf8();
     if (lib().xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
                                   &XmppStreamCallbacks::connection, link) != XMPP_EOK) {
-        link->stream = nullptr;
-        lib().xmpp_conn_release(link->conn);
-        delete link;
+        release(link);
         return false;
     }
     m_link = link;
@@ -198,7 +232,7 @@ bool XmppStream::connectWithTimeout(int)
     m_boundJID = XmppJID();
     setState(State::Connecting);
     dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillConnect(this); });
-    m_pumpTimer.start();
+    updateWatches();
     schedulePump();
     return true;
 }
@@ -355,6 +389,8 @@ void XmppStream::dispatch(const std::function<void(XmppStreamDelegate *)> &call)
 void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
                                    const QString &streamError)
 {
+    if (!connected)
+        unwatch(link); // the library has closed the socket: its number may come back at once
     if (link != m_link) {
         // A connection closing after disconnect() has finished.
         if (m_closing.removeAll(link) > 0)
@@ -424,9 +460,37 @@ void XmppStream::pump()
 {
     if (m_inPump)
         return;
+    QPointer<XmppStream> self(this);
+    bool cut = false;
+    for (int run = 0; m_ctx && (m_link || !m_closing.isEmpty()); ++run) {
+        if (run == kMostRunsPerPump) {
+            cut = true;
+            break;
+        }
+        const bool waiting = bytesWaiting(m_link ? m_link->fd : -1) > 0;
+        runLibraryOnce();
+        // What a run delivered is handled before the next run writes the acknowledgement the
+        // library queued for it: a stanza is kept before the server forgets it. The pump ends
+        // with a run that read nothing new, so whatever the library queued is written.
+        const bool delivered = !m_events.empty();
+        drainEvents();
+        if (!self)
+            return;
+        if (run + 1 >= kLeastRunsPerPump && !waiting && !delivered)
+            break;
+    }
+    drainEvents();
+    if (!self)
+        return;
+    updateWatches();
+    if (cut)
+        schedulePump();
+}
+
+void XmppStream::runLibraryOnce()
+{
     m_inPump = true;
-    if (m_link || !m_closing.isEmpty())
-        lib().xmpp_run_once(m_ctx, 0);
+    lib().xmpp_run_once(m_ctx, 0);
     if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
         setState(State::Connected);
@@ -435,7 +499,6 @@ void XmppStream::pump()
         dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidConnect(this); });
     }
     m_inPump = false;
-    drainEvents();
 }
 
 void XmppStream::drainEvents()
@@ -450,13 +513,67 @@ void XmppStream::drainEvents()
         return;
     const QList<Link *> dead = m_dead;
     m_dead.clear();
-    for (Link *link : dead) {
-        link->stream = nullptr;
-        lib().xmpp_conn_release(link->conn);
-        delete link;
+    for (Link *link : dead)
+        release(link);
+}
+
+void XmppStream::release(Link *link)
+{
+    unwatch(link);
+    XmppStreamCallbacks::links().remove(link->conn);
+    link->stream = nullptr;
+    lib().xmpp_conn_release(link->conn);
+    delete link;
+}
+
+void XmppStream::watchSocket(Link *link, int fd)
+{
+    unwatch(link);
+    link->fd = fd;
+    link->readable = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    link->writable = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, this);
+    connect(link->readable, &QSocketNotifier::activated, this, &XmppStream::pump);
+    connect(link->writable, &QSocketNotifier::activated, this, &XmppStream::pump);
+}
+
+void XmppStream::unwatch(Link *link)
+{
+    // Deleted later: the notifier may be the one whose signal is running.
+    for (QSocketNotifier *notifier : {link->readable, link->writable}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
     }
-    if (!m_link && m_closing.isEmpty())
-        m_pumpTimer.stop();
+    link->readable = nullptr;
+    link->writable = nullptr;
+    link->fd = -1;
+}
+
+void XmppStream::updateWatches()
+{
+    QList<Link *> live = m_closing;
+    if (m_link)
+        live.prepend(m_link);
+    bool negotiating = false;
+    for (Link *link : std::as_const(live)) {
+        if (lib().xmpp_conn_is_disconnected(link->conn)) {
+            unwatch(link);
+            continue;
+        }
+        negotiating = negotiating || !link->authenticated || link != m_link;
+        // Written when the socket takes more: the connection's completion while connecting,
+        // then whatever the library could not write at once (a large body).
+        const bool connecting = lib().xmpp_conn_is_connecting(link->conn);
+        if (link->readable)
+            link->readable->setEnabled(!connecting);
+        if (link->writable)
+            link->writable->setEnabled(connecting || lib().xmpp_conn_send_queue_len(link->conn) > 0);
+    }
+    if (!negotiating)
+        m_negotiationTimer.stop();
+    else if (!m_negotiationTimer.isActive())
+        m_negotiationTimer.start();
 }
 
 } // namespace platform

@@ -21,9 +21,11 @@ namespace platform {
 class XmppStreamDelegate;
 
 // The chat stream: one client connection to the chat server, on libstrophe. The library is
-// driven from the Qt event loop by a short timer while a connection exists and never
-// blocks it; TLS is used whenever the server offers it, and the server's certificate must
-// be trusted. Delegates are called on the main thread after the library call returns.
+// driven from the Qt event loop by its socket's readiness (a notifier on the connection's
+// descriptor) and never blocks it; a slow timer only runs while the connection is being
+// opened or closed, for the library's own time-outs. An idle authenticated stream wakes
+// nobody. TLS is used whenever the server offers it, and the server's certificate must be
+// trusted. Delegates are called on the main thread after the library call returns.
 class XmppStream : public QObject {
     Q_OBJECT
 public:
@@ -89,7 +91,11 @@ private:
     friend struct XmppStreamCallbacks;
     struct Link;
     void pump();
+    void runLibraryOnce();
     void schedulePump();
+    void watchSocket(Link *link, int fd);
+    void updateWatches();
+    void unwatch(Link *link);
     void flush();
     void handleStanzaText(const QString &xml);
     void deliver(const XmlElement &stanza);
@@ -105,7 +111,7 @@ private:
     QList<Link *> m_closing;         // connections closing gracefully
     QList<Link *> m_dead;            // released after the library call returns
     _xmpp_sm_t *m_smState = nullptr;
-    QTimer m_pumpTimer;
+    QTimer m_negotiationTimer; // the library's time-outs while opening or closing
     bool m_inPump = false;
     std::deque<std::function<void()>> m_events;
 

@@ -103,6 +103,8 @@ bool ProsodyServer::writeConfig()
     text.replace(QStringLiteral("@SSL@"), ssl);
     text.replace(QStringLiteral("@TLS_MODULE@"),
                  m_certFile.isEmpty() ? QString() : QStringLiteral("\"tls\";"));
+    if (m_hibernationSeconds > 0)
+        text.prepend(QStringLiteral("smacks_hibernation_time = %1\n").arg(m_hibernationSeconds));
     QDir().mkpath(m_dir.path() + QStringLiteral("/certs"));
     QFile groups(m_dir.path() + QStringLiteral("/groups.txt"));
     if (!groups.exists() && !groups.open(QIODevice::WriteOnly)) {

@@ -30,6 +30,11 @@ public:
     // The demo users' groups of the local run (devserver/prosody/groups.txt.in).
     static QString demoGroupsPath();
 
+    // How long a session whose connection dropped is held for resumption (prosody's own
+    // default, ten minutes, unless set before start): a test stands for a long absence by
+    // letting a shorter hold run out.
+    void setHibernationSeconds(int seconds) { m_hibernationSeconds = seconds; }
+
     // Registers an account with prosodyctl (before or between starts).
     bool addAccount(const QString &user, const QString &password);
 
@@ -65,6 +70,7 @@ private:
     QString m_certFile;
     QString m_keyFile;
     bool m_requireEncryption = false;
+    int m_hibernationSeconds = 0;
     int m_port = 0;
     std::unique_ptr<QProcess> m_process;
     QString m_error;

@@ -130,7 +130,12 @@ TEST_F(XmppStreamServiceTest, ConnectsOverTlsAnnouncesPresenceAndPostsOnline)
     EXPECT_FALSE(service->connect()) << "a second start while connecting is refused";
     ASSERT_TRUE(waitChat([&] { return online == 1; }));
     EXPECT_TRUE(service->xmppStream()->isSecure());
-    EXPECT_EQ(service->xmppStream()->myJID().full(), jid("teacher"));
+    EXPECT_EQ(service->xmppStream()->myJID().bare(), jid("teacher"));
+    // The installation's own resource, kept for every later start.
+    const QString resource = UserDefaults::standardUserDefaults().stringForKey("kXmppResource");
+    EXPECT_FALSE(resource.isEmpty());
+    EXPECT_EQ(service->xmppStream()->myJID().resource(), resource);
+    EXPECT_EQ(service->xmppStream()->boundJID().resource(), resource);
     EXPECT_EQ(service->xmppStream()->hostPort(), server.port());
     ASSERT_FALSE(sent.sent.isEmpty());
     EXPECT_TRUE(sent.sent.first().attribute("type").isEmpty()) << "a plain available presence";

@@ -1,0 +1,247 @@
+// An idle application: how often its interface thread wakes up and how much CPU it takes
+// while nothing changes, on the home menu and on the office inbox, logged out and logged in
+// with the chat connected. The application is launched in this process as the program
+// launches it, against the devserver (in-process, on its own threads) and a prosody of its
+// own; after the launch has settled, the interface thread's voluntary context switches
+// (/proc/self/task/TID/status) and CPU (utime + stime of /proc/self/task/TID/stat) are read
+// twice, the given seconds apart, with only the event loop running in between. Each line
+// ends with what woke the thread meanwhile: the timer and socket events the event loop
+// delivered, by the class of their receiver.
+//
+//   bench/bench_IdleBench [--seconds=10] [--settle=3]
+#include "shell/AppDelegate.h"
+
+#include "data/ServerConfig.h"
+#include "devserver/DevServer.h"
+#include "platform/app/Application.h"
+#include "platform/app/ApplicationHome.h"
+#include "platform/app/SharedInstances.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "platform/xmpp/XmppStream.h"
+#include "support/ProsodyFixture.h"
+#include "support/ScreenDriver.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+struct Scenario {
+    const char *name;
+    const char *user;     // nullptr: logged out
+    const char *userCode; // the office's code of the user
+    const char *realName;
+    bool office;          // the office (its inbox when logged in) instead of the home menu
+};
+
+const Scenario kScenarios[] = {
+    {"home menu, logged out", nullptr, nullptr, nullptr, false},
+    {"office, logged out", nullptr, nullptr, nullptr, true},
+    {"home menu, member01, chat connected", "member01", "U0004", "张老师", false},
+    {"office inbox, member01, chat connected", "member01", "U0004", "张老师", true},
+    {"office inbox, member02, chat connected", "member02", "U0005", "王老师", true},
+};
+
+struct ThreadFigures {
+    long long wakeUps = 0; // voluntary context switches
+    double cpuSeconds = 0;
+};
+
+ThreadFigures interfaceThreadFigures()
+{
+    ThreadFigures figures;
+    const QString task = QStringLiteral("/proc/self/task/%1/").arg(::getpid());
+    QFile status(task + QStringLiteral("status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                figures.wakeUps = line.mid(int(std::strlen("voluntary_ctxt_switches:"))).trimmed().toLongLong();
+        }
+    }
+    QFile stat(task + QStringLiteral("stat"));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // The fields after the command's closing parenthesis: state is the 3rd field of the
+        // line, utime and stime the 14th and 15th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12) {
+            const double ticks = double(::sysconf(_SC_CLK_TCK));
+            figures.cpuSeconds = (fields[11].toLongLong() + fields[12].toLongLong()) / ticks;
+        }
+    }
+    return figures;
+}
+
+// Counts the timer and socket-notifier events delivered on the interface thread.
+class WakeCauses : public QObject {
+public:
+    QMap<QString, int> counts;
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer || type == QEvent::SockAct) {
+            QString name = QString::fromLatin1(receiver->metaObject()->className());
+            if (type == QEvent::SockAct)
+                name += QStringLiteral(" (socket)");
+            if (QObject *parent = receiver->parent())
+                name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className());
+            ++counts[name];
+        }
+        return false;
+    }
+    QString summary(int seconds) const
+    {
+        QStringList parts;
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            parts << QStringLiteral("%1 %2/s").arg(it.key()).arg(double(it.value()) / seconds, 0, 'f', 1);
+        return parts.isEmpty() ? QStringLiteral("no timer or socket event") : parts.join(QStringLiteral(", "));
+    }
+};
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QString copyDemoData(const QString &target)
+{
+    const QString source = devserver::DevServer::defaultDataDir();
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = QDir(target).filePath(QDir(source).relativeFilePath(from));
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(from, to);
+    }
+    return target;
+}
+
+int intOption(int argc, char **argv, const char *name, int fallback)
+{
+    const QByteArray prefix = QByteArray("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.constData(), size_t(prefix.size())) == 0)
+            return std::atoi(argv[i] + prefix.size());
+    }
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int seconds = intOption(argc, argv, "seconds", 10);
+    const int settleSeconds = intOption(argc, argv, "settle", 3);
+    QApplication app(argc, argv);
+
+    QTemporaryDir data;
+    devserver::DevServer::Options options;
+    options.dataDir = copyDemoData(data.filePath(QStringLiteral("devserver")));
+    devserver::DevServer server(options);
+    QString error;
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(error));
+        return 1;
+    }
+    testsupport::ProsodyServer prosody;
+    QFile groups(testsupport::ProsodyServer::demoGroupsPath());
+    if (!groups.open(QIODevice::ReadOnly) || !prosody.setGroups(QString::fromUtf8(groups.readAll())) ||
+        !prosody.addAccount(QStringLiteral("member01"), QStringLiteral("123456")) ||
+        !prosody.addAccount(QStringLiteral("member02"), QStringLiteral("123456")) || !prosody.start()) {
+        std::fprintf(stderr, "prosody: %s\n", qPrintable(prosody.errorText()));
+        return 1;
+    }
+
+    std::printf("%-42s %12s %14s\n", "idle screen", "wake-ups/s", "CPU % of a core");
+    int failures = 0;
+    for (const Scenario &scenario : kScenarios) {
+        QTemporaryDir home;
+        platform::SharedInstances::resetAll();
+        platform::ApplicationHome::setPath(home.path());
+        platform::ApplicationHome::ensureLayout();
+        using Role = ServerConfig::Role;
+        for (Role role : {Role::CMS, Role::OA, Role::Education, Role::Card, Role::Book, Role::MainSite,
+                          Role::Store, Role::StoreLookup, Role::Push, Role::Geocoder}) {
+            ServerConfig::setHost(role, QStringLiteral("http://127.0.0.1:%1")
+                                            .arg(server.port(ServerConfig::roleName(role))));
+        }
+        ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+        if (scenario.user) {
+            // What a login leaves in the defaults.
+            platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+            const QString user = QString::fromUtf8(scenario.user);
+            defaults.setObject(user, QStringLiteral("OAuserName"));
+            defaults.setObject(QStringLiteral("123456"), QStringLiteral("OApassword"));
+            defaults.setObject(user, QStringLiteral("kXmppMyJidUser"));
+            defaults.setObject(QVariantMap{{"userCode", QString::fromUtf8(scenario.userCode)},
+                                           {"userName", user},
+                                           {"userRealName", QString::fromUtf8(scenario.realName)}},
+                               QStringLiteral("OAUserDic"));
+            defaults.synchronize();
+        }
+        AppDelegate::shared().applicationDidFinishLaunchingWithOptions({});
+        auto homeMenu = [] {
+            return qobject_cast<platform::TableView *>(
+                testsupport::ScreenDriver::findByName(QStringLiteral("homeMenuTable")));
+        };
+        bool ready = waitUntil([&] { return homeMenu() != nullptr; }, 30000);
+        if (ready && scenario.user) {
+            ready = waitUntil([] {
+                platform::XmppStream *stream = AppDelegate::shared().xmppStream();
+                return stream && stream->isAuthenticated();
+            }, 30000);
+        }
+        if (ready && scenario.office)
+            testsupport::ScreenDriver::tapRow(homeMenu(), {8, 0}); // 办公
+        if (!ready) {
+            std::printf("%-42s did not reach its screen\n", scenario.name);
+            ++failures;
+        } else {
+            runEventsFor(settleSeconds * 1000);
+            WakeCauses causes;
+            const ThreadFigures before = interfaceThreadFigures();
+            app.installEventFilter(&causes);
+            runEventsFor(seconds * 1000);
+            app.removeEventFilter(&causes);
+            const ThreadFigures after = interfaceThreadFigures();
+            std::printf("%-42s %12.1f %14.2f   %s\n", scenario.name,
+                        double(after.wakeUps - before.wakeUps) / seconds,
+                        100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
+                        qPrintable(causes.summary(seconds)));
+        }
+        std::fflush(stdout);
+        platform::Application::sharedApplication().window()->setRootViewController(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::SharedInstances::resetAll();
+        runEventsFor(200);
+        platform::ApplicationHome::setPath(QString());
+    }
+    prosody.stop();
+    server.stop();
+    return failures == 0 ? 0 : 1;
+}
