@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QVideoWidget>
 
-#include <memory>
-
 namespace {
 
 class QtVideoPlayer final : public platform::VideoPlayer {
@@ -97,8 +95,11 @@ private:
         if (m_reported)
             return;
         m_reported = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(m_alive), reason] {
-            if (!alive.lock() || !m_finished)
+        // The guard watches the player object, which goes with this one. (No shared_ptr
+        // here: with the web engine loaded, its copy of the control block's vtable, built
+        // without type information, is the one this library binds to.)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive = QPointer<QMediaPlayer>(&m_player), reason] {
+            if (!alive || !m_finished)
                 return;
             const auto handler = m_finished; // kept while it runs, should it delete this player
             handler(reason);
@@ -110,7 +111,6 @@ private:
     std::function<void(FinishReason)> m_finished;
     bool m_reported = false;
     bool m_failed = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace
