@@ -317,8 +317,12 @@ TEST_F(LaunchTest, RemoteControlsReachTheSharedPlayerAndTheToggleToggles)
     app().remoteControlReceivedWithEvent(AppDelegate::EventTypeRemoteControl, AppDelegate::RemoteControlPlay);
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();
     EXPECT_FALSE(player->isPlaying()) << "nothing to play yet";
-    // Shown once with the first of two free items (without audio), so that it has an engine.
-    const QList<std::shared_ptr<ContentModel>> items{std::make_shared<ContentModel>(), std::make_shared<ContentModel>()};
+    // Shown once with the first of two free items, so that it has an engine. Each names a
+    // sound (an address nobody answers: the commands are judged before any reply could come),
+    // since an item without audio never plays.
+    QList<std::shared_ptr<ContentModel>> items{std::make_shared<ContentModel>(), std::make_shared<ContentModel>()};
+    for (const auto &item : items)
+        item->setCONTENTAUDIO(QStringLiteral("http://127.0.0.1:9/lesson.mp3"));
     player->setModel(items.first());
     player->setDataList(std::make_shared<ContentList>(items));
     player->view();
