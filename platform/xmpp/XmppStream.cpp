@@ -198,6 +198,10 @@ bool XmppStream::connectWithTimeout(int)
     auto *link = new Link;
     link->stream = this;
     link->conn = lib().xmpp_conn_new(ctx);
+    // xmpp_conn_new leaves the connection's option fields as malloc returned them; stream
+    // management's "disabled" among them, so whether the stream asked for it depended on
+    // what the heap held before. Setting the options writes every one of them.
+    lib().xmpp_conn_set_flags(link->conn, 0);
     XmppStreamCallbacks::links().insert(link->conn, link);
     lib().xmpp_conn_set_sockopt_callback(link->conn, &XmppStreamCallbacks::socketMade);
     const QByteArray jid = m_myJID.full().toUtf8();

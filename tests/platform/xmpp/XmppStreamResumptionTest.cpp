@@ -83,21 +83,8 @@ struct ResumingLogin : platform::XmppStreamDelegate {
 
 class XmppStreamResumptionTest : public testsupport::HomeTest {};
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ANLAN_RESUMPTION_UNDER_ASAN 1
-#endif
-#endif
-
 TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSentMeanwhile)
 {
-#ifdef ANLAN_RESUMPTION_UNDER_ASAN
-    // Open fault: in the clang sanitizer build the stream never asks the server for stream
-    // management after binding (no <enable/> on the wire, while the gcc builds send it), so
-    // nothing can be resumed there. Skipped in that build until it is found; it runs and
-    // passes in the gcc builds.
-    GTEST_SKIP() << "stream management is never enabled in the clang sanitizer build (open fault)";
-#endif
     // Plain: libstrophe's TLS handshake waits on its socket, which would hold the thread
     // that runs the relay.
     testsupport::ProsodyServer server;
