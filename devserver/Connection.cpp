@@ -33,6 +33,11 @@ Connection::Connection(QTcpSocket *socket, const QString &role, const Router &ro
         QTimer::singleShot(0, this, &Connection::onReadyRead);
 }
 
+Connection::~Connection()
+{
+    m_held.close();
+}
+
 void Connection::close()
 {
     m_socket->abort();
@@ -73,6 +78,9 @@ void Connection::carryOut(const Reply &reply, const Request &request)
     switch (reply.kind) {
     case Reply::Kind::Never:
         return; // the socket stays open until the client closes it, it idles out or the server stops
+    case Reply::Kind::Held:
+        hold(reply, request);
+        return;
     case Reply::Kind::Drop:
         close();
         return;
@@ -81,6 +89,29 @@ void Connection::carryOut(const Reply &reply, const Request &request)
         m_writer->start(reply, request);
         return;
     }
+}
+
+void Connection::hold(const Reply &reply, const Request &request)
+{
+    m_request = request;
+    m_held = HeldReply(this);
+    // A hold longer than the idle time-out is a client's long poll: the time-out would cut
+    // it, so the hold's own wait governs instead.
+    m_idle->stop();
+    const std::shared_ptr<Reply> fallback = reply.fallback;
+    const HeldReply held = m_held;
+    QTimer::singleShot(qMax(0, reply.holdMs), this, [held, fallback] {
+        held.answer(fallback ? *fallback : Reply::json(QVariantMap{}));
+    });
+    if (reply.hold)
+        reply.hold(m_held);
+}
+
+void Connection::answerHeld(const Reply &reply)
+{
+    m_held.close();
+    m_idle->start();
+    carryOut(reply.kind == Reply::Kind::Held ? Reply::json(QVariantMap{}, 500) : reply, m_request);
 }
 
 } // namespace devserver

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "devserver/HeldReply.h"
 #include "devserver/Reply.h"
+#include "devserver/Request.h"
 #include "devserver/RequestParser.h"
 
 #include <QObject>
@@ -29,9 +31,14 @@ public:
 
     Connection(QTcpSocket *socket, const QString &role, const Router &router, RequestLog &log,
                const Limits &limits, QObject *parent);
+    ~Connection() override;
 
 private:
+    friend class HeldReply;
     void onReadyRead();
+    // A held request's answer, on the server thread (see HeldReply).
+    void answerHeld(const Reply &reply);
+    void hold(const Reply &reply, const Request &request);
     void carryOut(const Reply &reply, const Request &request);
     void close();
 
@@ -43,6 +50,8 @@ private:
     QTimer *m_idle;
     ResponseWriter *m_writer = nullptr;
     bool m_handled = false;
+    HeldReply m_held;  // while a request is held
+    Request m_request; // the held request, for its answer
 };
 
 } // namespace devserver

@@ -54,6 +54,16 @@ Reply Reply::never()
     return reply;
 }
 
+Reply Reply::held(int ms, const Reply &fallback, std::function<void(const HeldReply &)> hold)
+{
+    Reply reply;
+    reply.kind = Kind::Held;
+    reply.holdMs = ms;
+    reply.fallback = std::make_shared<Reply>(fallback);
+    reply.hold = std::move(hold);
+    return reply;
+}
+
 Reply Reply::withDelay(int ms) const
 {
     Reply copy = *this;

@@ -7,9 +7,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace devserver {
 
+class HeldReply;
 struct Request;
 
 // What the devserver does with one request: answer (status, headers, a body in memory or
@@ -42,12 +44,17 @@ struct Request;
 //   Reply::never()                                    keeps the connection open, no answer
 //                                                     (until the client gives up, the idle
 //                                                     time-out closes it or the server stops)
+//   Reply::held(25000, fallback, hold)                answered later (a long poll): hold is
+//                                                     called on the server thread with the
+//                                                     HeldReply to answer through, from any
+//                                                     thread; after 25 s without an answer
+//                                                     the fallback is sent
 //
 // Every reply answers a HEAD request with the head the GET would have (its Content-Length
 // or Content-Range included) and no body; routes given for GET also serve HEAD. Every
 // answer closes the connection after it ("Connection: close").
 struct Reply {
-    enum class Kind { Answer, Drop, Never };
+    enum class Kind { Answer, Drop, Never, Held };
 
     // The content type of JSON replies. It carries a charset parameter, as the operator's
     // servers send it; clients must compare the media type only.
@@ -64,6 +71,11 @@ struct Reply {
     bool chunked = false;       // Transfer-Encoding: chunked
     qint64 bytesPerSecond = 0;  // 0: as fast as the client reads
     qint64 dropAfterBytes = -1; // < 0: the whole body
+    // Kind::Held: given the HeldReply once the request is held; the fallback is sent when
+    // nothing was answered within holdMs.
+    std::function<void(const HeldReply &)> hold;
+    int holdMs = 0;
+    std::shared_ptr<Reply> fallback;
 
     // Any JSON value at the top level, including a bare number, text, bool or null
     // (QVariant::fromValue(nullptr) or an invalid QVariant); maps and lists nest.
@@ -72,6 +84,7 @@ struct Reply {
     static Reply file(const QString &path, const QByteArray &contentType = "application/octet-stream");
     static Reply drop();
     static Reply never();
+    static Reply held(int ms, const Reply &fallback, std::function<void(const HeldReply &)> hold);
 
     Reply withDelay(int ms) const;
     Reply withStatus(int code) const;

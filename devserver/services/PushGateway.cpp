@@ -56,7 +56,7 @@ void PushGateway::load()
             continue;
         const QStringList tags = c.value("tags").toStringList();
         m_channelByToken.insert(token, channelId);
-        m_channels.insert(channelId, Channel{c.value("userId").toString(), QSet<QString>(tags.begin(), tags.end()), {}});
+        m_channels.insert(channelId, Channel{c.value("userId").toString(), QSet<QString>(tags.begin(), tags.end()), {}, {}});
     }
 }
 
@@ -100,7 +100,7 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
             const int n = gw->m_next++;
             channelId = QString::number(4000000000000000000LL + n);
             gw->m_channelByToken.insert(token, channelId);
-            gw->m_channels.insert(channelId, Channel{QString::number(700000000 + n), {}, {}});
+            gw->m_channels.insert(channelId, Channel{QString::number(700000000 + n), {}, {}, {}});
             gw->save();
         }
         return ok({{"user_id", gw->m_channels.value(channelId).userId}, {"channel_id", channelId}});
@@ -139,15 +139,41 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
     server.setBuiltin(role, "POST", PushEndpoints::kTagDel, changeTags(false));
 
     server.setBuiltin(role, "GET", PushEndpoints::kPoll, [gw](const Request &r) {
+        const QString channelId = ServiceData::field(r, "channel_id");
+        const int wait = qBound(0, ServiceData::field(r, "wait").toInt(), kMostWaitSeconds);
         QMutexLocker lock(&gw->m_mutex);
-        auto it = gw->m_channels.find(ServiceData::field(r, "channel_id"));
+        auto it = gw->m_channels.find(channelId);
         if (it == gw->m_channels.end())
             return unbound();
-        const QVariantList messages = it->queue;
-        it->queue.clear();
-        return ok({{"messages", messages}});
+        if (!it->queue.isEmpty() || wait == 0) {
+            const QVariantList messages = it->queue;
+            it->queue.clear();
+            return ok({{"messages", messages}});
+        }
+        return Reply::held(wait * 1000, ok({{"messages", QVariantList()}}), [gw, channelId](const HeldReply &held) {
+            QMutexLocker lock(&gw->m_mutex);
+            auto it = gw->m_channels.find(channelId);
+            if (it == gw->m_channels.end()) {
+                held.answer(unbound());
+                return;
+            }
+            it->waiting.removeIf([](const HeldReply &h) { return !h.isOpen(); });
+            it->waiting.append(held);
+            // Something may have been published between the handler's look and now.
+            deliver(*it);
+        });
     });
     return gw;
+}
+
+void PushGateway::deliver(Channel &channel)
+{
+    while (!channel.queue.isEmpty() && !channel.waiting.isEmpty()) {
+        const HeldReply held = channel.waiting.takeFirst();
+        // A poll whose client already left refuses the answer: the messages stay queued.
+        if (held.answer(ok({{"messages", channel.queue}})))
+            channel.queue.clear();
+    }
 }
 
 int PushGateway::publish(const QStringList &tags, const QVariantMap &payload)
@@ -158,6 +184,7 @@ int PushGateway::publish(const QStringList &tags, const QVariantMap &payload)
         for (const QString &tag : tags) {
             if (it->tags.contains(tag)) {
                 it->queue.append(payload);
+                deliver(*it);
                 ++delivered;
                 break;
             }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "devserver/HeldReply.h"
+
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -23,7 +26,11 @@ class ServiceData;
 //   POST /rest/tag/list  channel_id               {"error_code":0,"response_params":{"tags":[{"name"}]}}
 //   POST /rest/tag/set   channel_id, tags (a,b)   adds the tags
 //   POST /rest/tag/del   channel_id, tags (a,b)   removes the tags
-//   GET  /rest/poll      channel_id               {"error_code":0,"messages":[payload ...]} (drains)
+//   GET  /rest/poll      channel_id [, wait]      {"error_code":0,"messages":[payload ...]} (drains)
+// With wait (seconds, at most kMostWaitSeconds) a poll that finds nothing queued is held
+// until something is published for the channel or the wait runs out (then answered with no
+// messages): a long poll, so an idle client sends one request in that time, not one a
+// second, and hears a notification as soon as it is published.
 // An unknown channel answers {"error_code":30608,"error_msg":"channel not bound"}.
 //
 // The bindings (device token, ids, tags) outlive a restart: they are kept in
@@ -34,6 +41,7 @@ class PushGateway {
 public:
     static constexpr int kChannelNotBound = 30608;
     static constexpr const char *kStateFile = "push/bindings.json";
+    static constexpr int kMostWaitSeconds = 60;
 
     static std::shared_ptr<PushGateway> install(DevServer &server, const ServiceData &data);
 
@@ -47,8 +55,11 @@ private:
         QString userId;
         QSet<QString> tags;
         QVariantList queue;
+        QList<HeldReply> waiting; // long polls held for this channel
     };
     void load();
+    // Hands the channel's queue to the first held poll that still takes it. With m_mutex held.
+    static void deliver(Channel &channel);
     void save() const; // with m_mutex held
 
     QString m_stateFile;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -62,6 +63,7 @@ PushKit::~PushKit()
     if (m_pollTimer)
         if (Scheduler *scheduler = Scheduler::instanceIfMade())
             scheduler->cancel(m_pollTimer);
+    // The poll in flight goes with its manager.
     delete m_manager;
 }
 
@@ -127,10 +129,7 @@ void PushKit::bindAgain()
     qCInfo(lcPush) << "the gateway does not know channel" << m_channelId << "- binding again";
     m_rebinding = true;
     m_channelId.clear();
-    if (m_pollTimer) {
-        Scheduler::instance().cancel(m_pollTimer);
-        m_pollTimer = 0;
-    }
+    stopPolling();
     bindChannel();
 }
 
@@ -213,7 +212,7 @@ QString PushKit::apiKey() { return shared().m_apiKey; }
 QString PushKit::channelId() { return shared().m_channelId; }
 QString PushKit::userId() { return shared().m_userId; }
 QVariantList PushKit::handledNotifications() { return shared().m_handled; }
-bool PushKit::isPolling() { return shared().m_pollTimer != 0; }
+bool PushKit::isPolling() { return shared().m_polling; }
 
 void PushKit::enqueue(const Call &call)
 {
@@ -294,44 +293,94 @@ void PushKit::answer(const QString &method, const QVariantMap &response)
 
 void PushKit::startPolling()
 {
-    if (m_pollTimer)
+    if (m_polling)
         return;
-    m_pollTimer = Scheduler::instance().every(m_pollInterval, this, [this] { poll(); });
+    m_polling = true;
+    m_failedPolls = 0;
     poll();
+}
+
+void PushKit::stopPolling()
+{
+    m_polling = false;
+    if (m_pollTimer) {
+        Scheduler::instance().cancel(m_pollTimer);
+        m_pollTimer = 0;
+    }
+    if (QNetworkReply *reply = m_pollReply) {
+        m_pollReply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void PushKit::pollAfter(int ms)
+{
+    if (m_pollTimer)
+        Scheduler::instance().cancel(m_pollTimer);
+    m_pollTimer = Scheduler::instance().after(ms, this, [this] {
+        m_pollTimer = 0;
+        poll();
+    });
 }
 
 void PushKit::poll()
 {
-    if (m_pollReply || m_channelId.isEmpty())
+    if (!m_polling || m_pollReply || m_pollTimer || m_channelId.isEmpty())
         return;
     QUrl url(m_host + QStringLiteral("/rest/poll"));
-    url.setQuery(QStringLiteral("channel_id=") + m_channelId);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("channel_id"), m_channelId);
+    query.addQueryItem(QStringLiteral("wait"), QString::number(kPollWaitSeconds));
+    url.setQuery(query);
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    // The gateway holds the request up to its wait before it answers anything.
+    request.setTransferTimeout(kPollWaitSeconds * 1000 + kTimeoutMs);
     QNetworkReply *reply = manager().get(request);
     m_pollReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
-            return;
+    QElapsedTimer sent;
+    sent.start();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, sent] { pollFinished(reply, sent.elapsed()); });
+}
+
+void PushKit::pollFinished(QNetworkReply *reply, qint64 tookMs)
+{
+    reply->deleteLater();
+    if (m_pollReply == reply)
+        m_pollReply = nullptr;
+    QVariantMap answer;
+    if (reply->error() == QNetworkReply::NoError) {
         const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-        if (!doc.isObject())
-            return;
-        const QVariantMap answer = doc.object().toVariantMap();
+        if (doc.isObject())
+            answer = doc.object().toVariantMap();
+    }
+    if (answer.isEmpty() || answer.value("error_code").toInt() != 0) {
         if (answer.value("error_code").toInt() == kGatewayUnknownChannel) {
             bindAgain();
             return;
         }
-        const QVariantList messages = answer.value("messages").toList();
-        QPointer<PushKit> self(this);
-        for (const QVariant &message : messages) {
-            if (message.typeId() != QMetaType::QVariantMap)
-                continue;
-            emit remoteNotificationReceived(message.toMap());
-            if (!self)
-                return;
-        }
-    });
+        // Down, refusing or answering nonsense: try again later, later each time.
+        m_failedPolls = qMin(m_failedPolls + 1, 6);
+        pollAfter(m_pollInterval << (m_failedPolls - 1));
+        return;
+    }
+    m_failedPolls = 0;
+    const QVariantList messages = answer.value("messages").toList();
+    QPointer<PushKit> self(this);
+    for (const QVariant &message : messages) {
+        if (message.typeId() != QMetaType::QVariantMap)
+            continue;
+        emit remoteNotificationReceived(message.toMap());
+        if (!self)
+            return;
+    }
+    // Nothing, and sooner than the wait: this gateway does not hold polls, so asking again
+    // at once would spin.
+    if (messages.isEmpty() && tookMs < kPollWaitSeconds * 1000 / 2)
+        pollAfter(m_pollInterval);
+    else
+        poll();
 }
 
 } // namespace platform

@@ -33,7 +33,13 @@ public:
 
 // The push service's client kit. It talks HTTP to the push gateway of the configured host
 // (see the devserver's PushGateway for the interface) and, once bound, collects the
-// channel's notifications by polling the gateway; each one is reported through
+// channel's notifications by long polling: one request is held by the gateway until
+// something is published or its wait runs out, and the next one follows at once, so an
+// idle kit sends a request every kPollWaitSeconds instead of waking every second, and a
+// notification arrives as soon as it is published. A failed poll is tried again after the
+// poll interval, doubled for each further failure (at most 32 times); a gateway that
+// answers at once with nothing (it does not hold polls) is asked again after the interval.
+// Each notification is reported through
 // remoteNotificationReceived() on the main thread. Requests are sent one at a time in the
 // order they were asked for, so a delete followed by a set reaches the gateway in that
 // order. Main thread only.
@@ -50,13 +56,15 @@ public:
     static constexpr int kNotBoundErrorCode = 10002;
     // The gateway's answer for a channel it does not know.
     static constexpr int kGatewayUnknownChannel = 30608;
+    // How long the gateway may hold a poll.
+    static constexpr int kPollWaitSeconds = 25;
 
     static PushKit &shared();
 
     // Where the gateway lives ("http://127.0.0.1:18089"); set before binding.
     static void setServerHost(const QString &host);
     static QString serverHost();
-    // How often a bound channel is polled (1000 ms unless set).
+    // How soon a failed poll is tried again (1000 ms unless set).
     static void setPollInterval(int ms);
 
     static void registerChannel(const QVariantMap &launchOptions, const QString &apiKey,
@@ -105,7 +113,10 @@ private:
     void finish(const Call &call, QNetworkReply *reply);
     void answer(const QString &method, const QVariantMap &response);
     void startPolling();
+    void stopPolling();
     void poll();
+    void pollAfter(int ms);
+    void pollFinished(QNetworkReply *reply, qint64 tookMs);
     void bindAgain();
     void noteTags(const Call &call, const QVariantMap &response);
     QNetworkAccessManager &manager();
@@ -126,7 +137,9 @@ private:
     std::deque<Call> m_queue;
     bool m_busy = false;
     int m_pollInterval = 1000;
-    quint64 m_pollTimer = 0;
+    int m_failedPolls = 0;     // in a row
+    bool m_polling = false;
+    quint64 m_pollTimer = 0;   // the next poll, when it waits
     QPointer<QNetworkReply> m_pollReply;
 };
 

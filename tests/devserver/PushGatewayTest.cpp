@@ -1,12 +1,14 @@
 #include "HttpClient.h"
 
 #include "support/DevServerFixture.h"
+#include "support/Wait.h"
 
 #include "devserver/services/PushEndpoints.h"
 
 #include "devserver/services/PushGateway.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,6 +151,59 @@ TEST_F(PushGatewayTest, PublishReachesChannelsOfItsTagsAndTheOfficeServerServesI
     EXPECT_EQ(file.value("result").toMap().value("content"), "注意交通");
     EXPECT_TRUE(post("oa", "fileManager/getFileInfoToInterface.action", {{"fileCode", "none"}, {"fileType", "B"}})
                     .toMap().value("result").isNull());
+}
+
+TEST_F(PushGatewayTest, ALongPollIsHeldUntilAPublicationOrItsWaitAndLosesNothingWhenItsClientLeaves)
+{
+    const QString hz = bind("aa01");
+    post("push", PushEndpoints::kTagSet, {{"channel_id", hz}, {"tags", "浙江省"}});
+    auto longPoll = [&](int waitSeconds) {
+        QUrl url = server().url("push", PushEndpoints::kPoll);
+        url.setQuery("channel_id=" + hz + "&wait=" + QString::number(waitSeconds));
+        return client.start("GET", url);
+    };
+    auto messagesOf = [](const HttpResult &r) {
+        return QJsonDocument::fromJson(r.body).toVariant().toMap().value("messages").toList();
+    };
+
+    // Held, then answered by the publication.
+    QNetworkReply *held = longPoll(10);
+    testsupport::settle(400);
+    EXPECT_FALSE(held->isFinished()) << "nothing queued: the poll is held";
+    QElapsedTimer sincePublished;
+    sincePublished.start();
+    post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "held"}});
+    const HttpResult answered = HttpClient::finish(held);
+    EXPECT_LT(sincePublished.elapsed(), 1000);
+    ASSERT_EQ(messagesOf(answered).size(), 1);
+    EXPECT_EQ(messagesOf(answered).first().toMap().value("title"), "held");
+
+    // Nothing published: answered empty when the wait runs out, not before.
+    QElapsedTimer waited;
+    waited.start();
+    const HttpResult empty = HttpClient::finish(longPoll(1));
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_GE(waited.elapsed(), 900);
+    EXPECT_TRUE(messagesOf(empty).isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(empty.body).toVariant().toMap().value("error_code").toInt(), 0);
+
+    // A client that gave up on its held poll: what is published afterwards waits for the
+    // next poll instead of going to the closed one.
+    QNetworkReply *abandoned = longPoll(10);
+    testsupport::settle(300);
+    abandoned->abort();
+    abandoned->deleteLater();
+    testsupport::settle(300);
+    post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "kept"}});
+    const QVariantList kept = poll(hz);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().toMap().value("title"), "kept");
+
+    // A queue that is not empty is answered at once, wait or not.
+    post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "queued"}});
+    waited.restart();
+    EXPECT_EQ(messagesOf(HttpClient::finish(longPoll(10))).size(), 1);
+    EXPECT_LT(waited.elapsed(), 1000);
 }
 
 TEST_F(PushGatewayTest, DemoBroadcastsServeTheDemoPositionsTags)

@@ -5,6 +5,7 @@
 #include "devserver/services/PushEndpoints.h"
 #include "support/Wait.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -151,6 +152,70 @@ TEST_F(PushKitTest, PublishedNotificationArrivesThroughPolling)
     EXPECT_FALSE(payload.value("messageId").toString().isEmpty());
     testsupport::settle(200);
     EXPECT_EQ(spy.count(), 1) << "a notification is delivered once";
+}
+
+TEST_F(PushKitTest, AnIdleKitKeepsOnePollHeldAndHearsAPublicationAtOnce)
+{
+    bind();
+    PushKit::setTag({"浙江省杭州市西湖区"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("set_tag"); }));
+    // Idle: the gateway holds the one poll; nothing else is asked however short the
+    // interval for failed polls is.
+    testsupport::settle(1500);
+    EXPECT_EQ(server().requests("push", PushEndpoints::kPoll).size(), 1);
+    EXPECT_EQ(server().requests("push", PushEndpoints::kPoll).first().query.value("wait").toString(),
+              QString::number(PushKit::kPollWaitSeconds));
+
+    QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
+    QElapsedTimer heard;
+    heard.start();
+    publish("浙江省杭州市西湖区", "at once");
+    ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() == 1; }));
+    EXPECT_LT(heard.elapsed(), 1000) << "the held poll answers when something is published";
+    EXPECT_EQ(spy.first().first().toMap().value("title"), "at once");
+    ASSERT_TRUE(testsupport::waitFor([&] { return server().requests("push", PushEndpoints::kPoll).size() == 2; }))
+        << "the next poll follows the answer";
+    testsupport::settle(300);
+    EXPECT_EQ(server().requests("push", PushEndpoints::kPoll).size(), 2);
+}
+
+TEST_F(PushKitTest, APollAnsweredBadlyOrAtOnceIsAskedAgainLaterNotInALoop)
+{
+    struct Case {
+        const char *name;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"nothing, at once", Reply::json(QVariantMap{{"error_code", 0}, {"messages", QVariantList()}})},
+        {"garbage", Reply::raw("<html>oops</html>", "text/html")},
+        {"error status", Reply::json(QVariantMap{{"error_code", 0}}, 500)},
+        {"dropped", Reply::drop()},
+    };
+    PushKit::setPollInterval(100);
+    bind();
+    PushKit::setTag({"浙江省杭州市西湖区"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.methods().contains("set_tag"); }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("push", "GET", PushEndpoints::kPoll, c.reply);
+        // The poll held before the override ends with the next publication.
+        publish("浙江省杭州市西湖区", "flush");
+        const qsizetype before = server().requests("push", PushEndpoints::kPoll).size();
+        testsupport::settle(1000);
+        const qsizetype polls = server().requests("push", PushEndpoints::kPoll).size() - before;
+        EXPECT_GE(polls, 2) << "it keeps trying";
+        EXPECT_LE(polls, 12) << "at most one poll per interval";
+        EXPECT_TRUE(PushKit::isPolling());
+        server().clearOverrides();
+        QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
+        publish("浙江省杭州市西湖区", "after");
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            for (const QList<QVariant> &args : spy)
+                if (args.first().toMap().value("title") == "after")
+                    return true;
+            return false;
+        })) << "heard again once the gateway answers well";
+    }
 }
 
 TEST_F(PushKitTest, NotificationsStillArriveAfterTheGatewayRestartsOnItsDataFolder)
