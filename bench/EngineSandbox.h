@@ -4,9 +4,9 @@
 // back from the engine's processes, so a run says which case it measured. The engine turns its
 // sandbox off whenever QTWEBENGINE_DISABLE_SANDBOX is set at all (to any value), and it cannot
 // run its sandbox as root: a run with the sandbox on is made by an ordinary user.
+#include "support/ProcessTree.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QString>
@@ -22,26 +22,7 @@ namespace webbench {
 // The processes descended from this one (the engine's helpers).
 inline QStringList descendants()
 {
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    QMap<QString, QString> parentOf;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1)
-            parentOf.insert(pid, QString::fromLatin1(rest[1]));
-    }
-    QStringList out;
-    for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
-        QString p = it.value();
-        while (!p.isEmpty() && p != self && p != QLatin1String("1") && p != QLatin1String("0"))
-            p = parentOf.value(p);
-        if (p == self)
-            out << it.key();
-    }
-    return out;
+    return testsupport::ProcessTree().descendantsOf(testsupport::ProcessTree::self());
 }
 
 // Reads `--sandbox=on` or `--sandbox=off` (off when not given, as the test suite runs) and
@@ -137,13 +118,13 @@ inline QString sandboxSeen(bool *sandboxed)
 {
     QMap<QString, QByteArray> typeOf; // pid -> the engine's process type
     QMap<QString, QString> parentOf;
-    for (const QString &pid : descendants()) {
+    const testsupport::ProcessTree tree;
+    for (const QString &pid : tree.descendantsOf(testsupport::ProcessTree::self())) {
         const QList<QByteArray> args = detail::readProc(pid, "cmdline").split('\0');
         for (const QByteArray &arg : args)
             if (arg.startsWith("--type="))
                 typeOf.insert(pid, arg.mid(7) + (args.contains("--no-zygote-sandbox") ? " unsandboxed" : ""));
-        const QByteArray stat = detail::readProc(pid, "stat");
-        parentOf.insert(pid, QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1)));
+        parentOf.insert(pid, tree.parentOf(pid));
     }
     QStringList zygotes, pages;
     bool zygoteAlone = false, filtered = true;

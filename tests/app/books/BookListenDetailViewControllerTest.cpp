@@ -1,6 +1,6 @@
 #include "AudioBookScreenTest.h"
-#include "StarLook.h"
 #include "support/PlayMark.h"
+#include "support/StarLook.h"
 
 #include "books/BookBadge.h"
 #include "books/BookImage.h"
@@ -21,6 +21,7 @@
 namespace {
 
 using testsupport::ScreenDriver;
+using testsupport::StarLook;
 
 class BookListenDetailViewControllerTest : public AudioBookScreenTest {
 protected:

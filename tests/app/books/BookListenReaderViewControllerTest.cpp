@@ -1,7 +1,7 @@
 #include "AudioBookScreenTest.h"
-#include "StarLook.h"
 #include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
+#include "support/StarLook.h"
 
 #include "Tool/StreamAudioEngine.h"
 #include "books/BookImage.h"
@@ -27,6 +27,7 @@
 namespace {
 
 using testsupport::ScreenDriver;
+using testsupport::StarLook;
 
 // A book of n chapters as the detail page hands it over, without texts.
 std::shared_ptr<BookListenModel> bookOf(const QString &code, int n)

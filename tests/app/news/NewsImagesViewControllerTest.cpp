@@ -2,7 +2,7 @@
 // addresses name.
 #include "NewsScreenFixture.h"
 
-#include "support/StarMark.h"
+#include "support/StarLook.h"
 
 #include "data/ServerConfig.h"
 #include "news/ButtomView.h"
@@ -23,6 +23,7 @@
 
 using devserver::Reply;
 using testsupport::ScreenDriver;
+using testsupport::StarLook;
 using testsupport::waitFor;
 namespace E = devserver::NewsEndpoints;
 
@@ -164,14 +165,16 @@ TEST_F(NewsImagesViewControllerTest, ALateFavouriteStateDoesNotUndoATap)
     NewsImagesViewController *g = openGallery();
     ASSERT_TRUE(waitFor([&] { return !requestsTo(E::kIsFavourite).isEmpty(); }));
     QPushButton *star = g->bottomView()->collectionBtn();
-    EXPECT_EQ(testsupport::StarMark::on(star).toStdString(), "empty");
+    const StarLook empty = StarLook::of(star);
+    EXPECT_FALSE(empty.box.isEmpty()) << "no star to be seen";
+    EXPECT_FALSE(empty.filled) << qPrintable(empty.describe());
 
     ScreenDriver::tap(star);
     ASSERT_TRUE(waitFor([&] { return toastShown("收藏成功", g->view()); }));
-    EXPECT_EQ(testsupport::StarMark::on(star).toStdString(), "filled");
+    EXPECT_TRUE(StarLook::of(star).filled) << qPrintable(StarLook::of(star).describe());
     // The state answer arrives meanwhile.
     testsupport::settle(kLateMs + 500);
-    EXPECT_EQ(testsupport::StarMark::on(star).toStdString(), "filled") << "the late answer emptied the star of a stored favourite";
+    EXPECT_TRUE(StarLook::of(star).filled) << "the late answer emptied the star of a stored favourite";
     EXPECT_TRUE(g->isCollected());
 
     // What the server stored, as the gallery opened again reads it.
@@ -181,7 +184,7 @@ TEST_F(NewsImagesViewControllerTest, ALateFavouriteStateDoesNotUndoATap)
     NewsImagesViewController *again = openGallery();
     ASSERT_TRUE(waitFor([&] { return requestsTo(E::kIsFavourite).size() == 2; }));
     ASSERT_TRUE(waitFor([&] { return again->isCollected(); }));
-    EXPECT_EQ(testsupport::StarMark::on(again->bottomView()->collectionBtn()).toStdString(), "filled");
+    EXPECT_TRUE(StarLook::of(again->bottomView()->collectionBtn()).filled);
 }
 
 TEST_F(NewsImagesViewControllerTest, SharingLinksThePictureList)

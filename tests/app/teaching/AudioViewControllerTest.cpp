@@ -19,6 +19,7 @@
 
 #include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
+#include "support/StarLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,36 +34,8 @@ using namespace devserver::TeachingEndpoints;
 using devserver::Reply;
 using testsupport::PlayMark;
 using testsupport::ScreenDriver;
+using testsupport::StarLook;
 using testsupport::waitFor;
-
-// How the collect star reads as the window paints it: the box its strokes cover, and whether
-// its middle is inked (a filled star) or shows the ground through it (an outline).
-struct StarLook {
-    QRect box;
-    bool filled = false;
-
-    static StarLook of(QWidget *button)
-    {
-        QWidget *top = button->window();
-        const QImage shot = top->grab(QRect(button->mapTo(top, QPoint(0, 0)), button->size())).toImage();
-        // The bar at the button's corners, where no star reaches (a filled star can cover
-        // more of the button than any one shade of a bar's gradient does).
-        const QColor ground = QColor::fromRgb(shot.pixel(0, 0));
-        auto inked = [&](int x, int y) {
-            return testsupport::LayoutCheck::contrastRatio(QColor::fromRgb(shot.pixel(x, y)), ground) >=
-                   testsupport::LayoutCheck::kLeastContrast;
-        };
-        StarLook look;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                if (inked(x, y))
-                    look.box |= QRect(x, y, 1, 1);
-        // The middle of the star's box: inside the strokes of an outline.
-        if (!look.box.isEmpty())
-            look.filled = inked(look.box.center().x(), look.box.center().y() + look.box.height() / 10);
-        return look;
-    }
-};
 
 class AudioViewControllerTest : public TeachingScreenTest {
 protected:

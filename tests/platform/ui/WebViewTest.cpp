@@ -1,4 +1,5 @@
 #include "support/DevServerFixture.h"
+#include "support/ProcessTree.h"
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
@@ -102,16 +103,8 @@ bool webEngineMapped(const QString &pid = QStringLiteral("self"))
 QStringList childCommandLines()
 {
     QStringList lines;
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold spaces, so it is read after its ')'.
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() < 2 || rest[1] != self.toLatin1())
-            continue;
+    const testsupport::ProcessTree tree;
+    for (const QString &pid : tree.childrenOf(testsupport::ProcessTree::self())) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (cmdline.open(QIODevice::ReadOnly))
             lines << QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '));

@@ -5,11 +5,13 @@
 
 class QWidget;
 
+namespace testsupport {
+
 // How a collect star reads on a button, from the pixels its window paints (not from the
-// picture's name): where its strokes stand out from the button's ground, and whether the
-// middle of that box is ink (a filled star) or ground (an outline).
+// picture's name): the box its strokes cover where they stand out from the bar behind them,
+// and whether the star's middle is ink (a filled star) or shows the bar through it (an outline).
 struct StarLook {
-    QRect ink;          // the box of the pixels that stand out, in the button's coordinates
+    QRect box; // the pixels that stand out, in the button's coordinates; empty when none do
     bool filled = false;
 
     static StarLook of(QWidget *button);
@@ -17,3 +19,5 @@ struct StarLook {
     static bool samePlace(const StarLook &a, const StarLook &b);
     QString describe() const;
 };
+
+} // namespace testsupport

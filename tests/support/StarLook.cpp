@@ -1,17 +1,20 @@
-#include "StarLook.h"
+#include "support/StarLook.h"
 
 #include "support/LayoutCheck.h"
 
 #include <QImage>
 #include <QWidget>
 
-using testsupport::LayoutCheck;
+namespace testsupport {
 
 StarLook StarLook::of(QWidget *button)
 {
     QWidget *top = button->window();
     const QImage shot = top->grab(QRect(button->mapTo(top, QPoint(0, 0)), button->size())).toImage();
-    const QColor ground = LayoutCheck::inkOf(button).ground;
+    // The bar at the button's corner, where no star reaches. Not the colour most of the
+    // button shows: a filled star can cover more of it than the bar does, and on a gradient
+    // bar no one shade covers much.
+    const QColor ground = QColor::fromRgb(shot.pixel(0, 0));
     const auto inked = [&](int x, int y) {
         return LayoutCheck::contrastRatio(QColor::fromRgb(shot.pixel(x, y)), ground) >= LayoutCheck::kLeastContrast;
     };
@@ -19,11 +22,12 @@ StarLook StarLook::of(QWidget *button)
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             if (inked(x, y))
-                look.ink |= QRect(x, y, 1, 1);
-    if (look.ink.isEmpty())
+                look.box |= QRect(x, y, 1, 1);
+    if (look.box.isEmpty())
         return look;
-    // The middle 3 x 3 pixels of the box: a star's inner pentagon, empty in an outline.
-    const QPoint c = look.ink.center();
+    // The middle 3 x 3 pixels of the star's box, wherever on the button the star is drawn:
+    // inside its inner pentagon, empty in an outline.
+    const QPoint c = look.box.center();
     int count = 0;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
@@ -35,16 +39,18 @@ StarLook StarLook::of(QWidget *button)
 bool StarLook::samePlace(const StarLook &a, const StarLook &b)
 {
     const auto near = [](int p, int q) { return qAbs(p - q) <= 2; };
-    return !a.ink.isEmpty() && near(a.ink.left(), b.ink.left()) && near(a.ink.top(), b.ink.top()) &&
-           near(a.ink.right(), b.ink.right()) && near(a.ink.bottom(), b.ink.bottom());
+    return !a.box.isEmpty() && near(a.box.left(), b.box.left()) && near(a.box.top(), b.box.top()) &&
+           near(a.box.right(), b.box.right()) && near(a.box.bottom(), b.box.bottom());
 }
 
 QString StarLook::describe() const
 {
     return QStringLiteral("%1 star in %2,%3 %4x%5")
         .arg(filled ? QStringLiteral("filled") : QStringLiteral("outlined"))
-        .arg(ink.x())
-        .arg(ink.y())
-        .arg(ink.width())
-        .arg(ink.height());
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
 }
+
+} // namespace testsupport
