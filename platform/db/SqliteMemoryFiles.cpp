@@ -40,7 +40,7 @@ QString memoryKey(const QString &path) { return QDir::cleanPath(QFileInfo(path).
 // name starting with '/': an absolute path does.
 QByteArray memoryUri(const QString &key)
 {
-    return QByteArrayLiteral("file:") + QUrl::toPercentEncoding(key, "/") + QByteArrayLiteral("?vfs=memdb");
+    return QByteArrayLiteral("file:") + QUrl::toPercentEncoding(key, "/") + QByteArrayLiteral("?vfs=memdb&cache=shared");
 }
 
 // The path's keeper, opened when missing (which makes the database); nullptr when SQLite
