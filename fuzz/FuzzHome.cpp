@@ -28,8 +28,8 @@ QCoreApplication *app = nullptr;
 std::unique_ptr<QTemporaryDir> home;
 // The empty files writeDatabase() left on disk for the databases in memory.
 QStringList databaseFiles;
-// What SQLite holds with no database open; -1 until the first dropDatabases().
-sqlite3_int64 sqliteMemoryAtRest = -1;
+// What SQLite held when resetHome() had closed every database.
+sqlite3_int64 sqliteMemoryAtRest = 0;
 QtMessageHandler qtHandler = nullptr;
 
 void dropQuietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -100,9 +100,7 @@ void dropDatabases()
         QFile::remove(path);
     databaseFiles.clear();
     const sqlite3_int64 held = sqlite3_memory_used();
-    if (sqliteMemoryAtRest < 0)
-        sqliteMemoryAtRest = held;
-    else if (held != sqliteMemoryAtRest)
+    if (held != sqliteMemoryAtRest)
         fail("SQLite keeps memory from one input to the next: a database is still open",
              QByteArray::number(held - sqliteMemoryAtRest) + " bytes");
 }
@@ -119,6 +117,7 @@ void resetHome()
     platform::SharedInstances::resetAll();
     platform::SqliteMemoryFiles::removeAll();
     databaseFiles.clear();
+    sqliteMemoryAtRest = sqlite3_memory_used();
     using platform::ApplicationHome;
     static const QStringList layout = [] {
         QStringList folders;

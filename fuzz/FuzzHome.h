@@ -20,8 +20,9 @@ void resetHome();
 // Ends an input whose databases were kept in memory, as cheaply as it can: resets the shared
 // instances, drops the databases and removes the empty files writeDatabase() left for them,
 // which puts the home back as resetHome() left it (nothing else of such an input reaches the
-// disk). Fails when SQLite still holds memory afterwards: a connection left open would carry
-// one input's database into the next. Everything an input allocates is thus freed within it.
+// disk). Fails when SQLite then holds more or less memory than when resetHome() last left it:
+// a connection left open would carry one input's database into the next. Everything an input
+// allocates is thus freed within it.
 void dropDatabases();
 // Qt's messages below critical are still composed but no longer printed (unless
 // ANLAN_FUZZ_LOGS is set): a target whose code warns about every damaged file would spend
