@@ -7,23 +7,27 @@
 #include "data/MUCDataBase.h"
 #include "data/YWDataBase.h"
 
-#include "platform/app/SharedInstances.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppRosterStorage.h"
-
-#include <QFile>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzzsupport::keepDatabasesInMemory();
-    fuzzsupport::resetHome();
     // The first byte says which file holds the rest: the archive, the roster, or both.
     if (size == 0)
         return 0;
+    // The home is emptied once: an input writes nothing to disk but the empty files that
+    // stand for its databases, which dropDatabases() removes at its end with the databases.
+    static const bool ready = [] {
+        fuzzsupport::keepDatabasesInMemory();
+        fuzzsupport::quietLogs();
+        fuzzsupport::resetHome();
+        return true;
+    }();
+    (void)ready;
     const int which = data[0] % 3;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     if (which != 1)
@@ -52,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     roster.groups();
     roster.userForJID(QStringLiteral("peer@anlan.local"), QStringLiteral("teacher@anlan.local"));
     roster.setAvailable(QStringLiteral("teacher@anlan.local"), QStringLiteral("peer@anlan.local"), true);
-    platform::SharedInstances::resetAll();
+    fuzzsupport::dropDatabases();
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +26,17 @@ namespace {
 // process from inside its loop.
 QCoreApplication *app = nullptr;
 std::unique_ptr<QTemporaryDir> home;
+// The empty files writeDatabase() left on disk for the databases in memory.
+QStringList databaseFiles;
+// What SQLite held when resetHome() had closed every database.
+sqlite3_int64 sqliteMemoryAtRest = 0;
+QtMessageHandler qtHandler = nullptr;
+
+void dropQuietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        qtHandler(type, context, message);
+}
 
 void setUp(bool gui)
 {
@@ -68,8 +81,34 @@ void setUpGuiOnce() { setUp(true); }
 
 void keepDatabasesInMemory()
 {
+    // Before SQLite's first use, where it takes them: memory accounting on, for
+    // dropDatabases() to see a connection left open; and no page cache set aside ahead
+    // (twenty pages a connection), which the sanitizers would fill and poison each time.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1) == SQLITE_OK
+                                   && sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    if (!configured)
+        fail("SQLite was in use before the databases were kept in memory");
     if (!platform::SqliteMemoryFiles::isOn() && !platform::SqliteMemoryFiles::switchOn())
         fail("this SQLite cannot keep databases in memory");
+}
+
+void dropDatabases()
+{
+    platform::SharedInstances::resetAll();
+    platform::SqliteMemoryFiles::removeAll();
+    for (const QString &path : std::as_const(databaseFiles))
+        QFile::remove(path);
+    databaseFiles.clear();
+    const sqlite3_int64 held = sqlite3_memory_used();
+    if (held != sqliteMemoryAtRest)
+        fail("SQLite keeps memory from one input to the next: a database is still open",
+             QByteArray::number(held - sqliteMemoryAtRest) + " bytes");
+}
+
+void quietLogs()
+{
+    if (!qtHandler && qEnvironmentVariableIsEmpty("ANLAN_FUZZ_LOGS"))
+        qtHandler = qInstallMessageHandler(dropQuietMessages);
 }
 
 void resetHome()
@@ -77,6 +116,8 @@ void resetHome()
     setUpOnce();
     platform::SharedInstances::resetAll();
     platform::SqliteMemoryFiles::removeAll();
+    databaseFiles.clear();
+    sqliteMemoryAtRest = sqlite3_memory_used();
     using platform::ApplicationHome;
     static const QStringList layout = [] {
         QStringList folders;
@@ -112,6 +153,8 @@ void writeDatabase(const QString &path, const QByteArray &bytes)
     if (!platform::SqliteMemoryFiles::put(path, bytes))
         fail("cannot put a database in memory", path.toUtf8());
     writeFile(path, QByteArray());
+    if (!databaseFiles.contains(path))
+        databaseFiles << path;
 }
 
 void fail(const char *what, const QByteArray &detail)

@@ -17,6 +17,17 @@ void keepDatabasesInMemory();
 // Resets the shared instances and empties the home, keeping its layout; drops the databases
 // kept in memory.
 void resetHome();
+// Ends an input whose databases were kept in memory, as cheaply as it can: resets the shared
+// instances, drops the databases and removes the empty files writeDatabase() left for them,
+// which puts the home back as resetHome() left it (nothing else of such an input reaches the
+// disk). Fails when SQLite then holds more or less memory than when resetHome() last left it:
+// a connection left open would carry one input's database into the next. Everything an input
+// allocates is thus freed within it.
+void dropDatabases();
+// Qt's messages below critical are still composed but no longer printed (unless
+// ANLAN_FUZZ_LOGS is set): a target whose code warns about every damaged file would spend
+// most of its time writing to the terminal.
+void quietLogs();
 // Writes bytes to a file under the home (folders made as needed).
 void writeFile(const QString &path, const QByteArray &bytes);
 // Writes bytes to a database file: with the databases in memory, there, and an empty file of

@@ -5,6 +5,15 @@
 #include "platform/xmpp/ChatStoreSchema.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+struct ChatStoreReader::SharedConnection {
+    const ChatStoreReader *reader = nullptr;
+    std::unique_ptr<platform::SqliteConnection> connection;
+    Opened opened = Opened::NoStoreFile;
+};
+
+thread_local ChatStoreReader::SharedConnection *ChatStoreReader::s_shared = nullptr;
 
 QString ChatStoreReader::sqlitePaht() const { return platform::ApplicationHome::library(); }
 
@@ -12,11 +21,10 @@ QString ChatStoreReader::documentPath() const { return platform::ApplicationHome
 
 QString ChatStoreReader::getDB() const
 {
-    const QDir folder(platform::ChatStoreSchema::storeFolder());
-    if (!folder.exists())
-        return QString();
-    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    return entries.contains(m_fileName) ? folder.filePath(m_fileName) : QString();
+    // Every call of a reader asks, so the name is looked up rather than the folder listed:
+    // what the listing would hold (a file, a folder or a link to one, hidden or not).
+    const QString path = QDir(platform::ChatStoreSchema::storeFolder()).filePath(m_fileName);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 std::unique_ptr<platform::SqliteConnection> ChatStoreReader::openDB() const
@@ -42,8 +50,9 @@ ChatStoreReader::Opened ChatStoreReader::open(
 ChatStoreReader::Outcome ChatStoreReader::withStore(
     const std::function<Outcome(platform::SqliteConnection &)> &work) const
 {
-    std::unique_ptr<platform::SqliteConnection> connection;
-    switch (open(connection)) {
+    std::unique_ptr<platform::SqliteConnection> own;
+    const bool sharing = s_shared && s_shared->reader == this;
+    switch (sharing ? s_shared->opened : open(own)) {
     case Opened::NoStoreFile:
         return Outcome::CannotPrepare;
     case Opened::CannotOpen:
@@ -51,7 +60,23 @@ ChatStoreReader::Outcome ChatStoreReader::withStore(
     case Opened::Connection:
         break;
     }
-    return work(*connection);
+    return work(sharing ? *s_shared->connection : *own);
+}
+
+void ChatStoreReader::sharingOneConnection(const std::function<void()> &work) const
+{
+    if (s_shared) {
+        work();
+        return;
+    }
+    SharedConnection connection;
+    connection.reader = this;
+    connection.opened = open(connection.connection);
+    s_shared = &connection;
+    struct Restore {
+        ~Restore() { s_shared = nullptr; }
+    } restore;
+    work();
 }
 
 ChatStoreReader::Outcome ChatStoreReader::query(

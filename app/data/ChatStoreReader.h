@@ -41,10 +41,19 @@ protected:
     Outcome query(const QString &sql, const QVariantList &values,
                   const std::function<bool(const platform::SqliteStatement &)> &reader) const;
     // Runs work on a connection of its own; CannotPrepare stands for "no store file".
+    // Inside sharingOneConnection(), on that call's connection instead.
     Outcome withStore(const std::function<Outcome(platform::SqliteConnection &)> &work) const;
+    // Runs work, every call of this reader that it makes on this thread sharing one
+    // connection, opened here and closed before returning: an operation made of several
+    // reads opens the file (and reads its schema) once, and still holds no connection
+    // after it returns.
+    void sharingOneConnection(const std::function<void()> &work) const;
     // The name as the file spells it when the file has such a table, else the empty text.
     static QString knownTable(platform::SqliteConnection &db, const QString &table);
 
 private:
+    struct SharedConnection;
+    // The connection sharingOneConnection() opened on this thread, with its reader.
+    static thread_local SharedConnection *s_shared;
     QString m_fileName;
 };

@@ -129,9 +129,15 @@ std::optional<QVariantList> YWDataBase::getDataFromUsers()
 
 QVariantList YWDataBase::getAllGroupAndContract()
 {
-    const QVariantList groups = getAllGroups().value_or(QVariantList());
-    const QVariantList memberships = getDataFromUsers().value_or(QVariantList());
-    const QVariantList contacts = getAllContract().value_or(QVariantList());
+    QVariantList groups;
+    QVariantList memberships;
+    QVariantList contacts;
+    // Three tables and the table dictionary: one opening of the file for all of them.
+    sharingOneConnection([&] {
+        groups = getAllGroups().value_or(QVariantList());
+        memberships = getDataFromUsers().value_or(QVariantList());
+        contacts = getAllContract().value_or(QVariantList());
+    });
     QVariantList result;
     for (const QVariant &groupValue : groups) {
         const QVariantMap group = groupValue.toMap();

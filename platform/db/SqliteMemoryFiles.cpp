@@ -37,10 +37,11 @@ std::atomic<bool> switchedOn{false};
 QString memoryKey(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 // SQLite's memory VFS shares a database among the connections that name it with the same
-// name starting with '/': an absolute path does.
+// name starting with '/': an absolute path does. They share its cache too, the parsed schema
+// with it; the keeper holds both until the path is removed.
 QByteArray memoryUri(const QString &key)
 {
-    return QByteArrayLiteral("file:") + QUrl::toPercentEncoding(key, "/") + QByteArrayLiteral("?vfs=memdb");
+    return QByteArrayLiteral("file:") + QUrl::toPercentEncoding(key, "/") + QByteArrayLiteral("?vfs=memdb&cache=shared");
 }
 
 // The path's keeper, opened when missing (which makes the database); nullptr when SQLite

@@ -9,7 +9,8 @@ namespace platform {
 // (a fuzz target opens and writes the chat stores thousands of times a second). Once switched
 // on, SqliteConnection::open reads and writes every database of the process here, by its path,
 // with the same statements and the same engine as on disk: each path is one database shared by
-// all its connections. A path exists from its creation (an open that may create, or put())
+// all its connections, with one cache (SQLite's shared cache), so that while the path exists
+// its schema is read once, not by every connection again. A path exists from its creation (an open that may create, or put())
 // until it is removed; an open that may not create finds nothing before. Journals stay in
 // memory too. Files other than SQLite's still go to disk.
 class SqliteMemoryFiles {
