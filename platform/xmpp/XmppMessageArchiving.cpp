@@ -34,6 +34,29 @@ bool XmppMessageArchiving::isArchivable(const XmlElement &m)
     return true;
 }
 
+QString XmppMessageArchiving::receivedKey(const QString &peer, const QString &id, const QString &body)
+{
+    return peer + QLatin1Char('\n') + id + QLatin1Char('\n') + body;
+}
+
+void XmppMessageArchiving::learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs)
+{
+    if (m_learnedPeers.contains(peer))
+        return;
+    m_learnedPeers.insert(peer);
+    // Read through the conversation's index: a long conversation costs no more than the
+    // messages of the window.
+    const qint64 untilMs = Scheduler::instance().nowMs() + kRedeliveryWindowMs;
+    for (const XmppArchivedMessage &filed : m_storage->messagesBetween(peer, stream, sinceMs, untilMs)) {
+        if (filed.outgoing)
+            continue;
+        const std::optional<XmlElement> stanza = XmlElement::parse(filed.messageStr);
+        const QString id = stanza ? stanza->attribute(QStringLiteral("id")) : QString();
+        if (!id.isEmpty())
+            m_receivedKeys.insert(receivedKey(peer, id, filed.body));
+    }
+}
+
 void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlElement &m)
 {
     if (!isArchivable(m))
@@ -52,15 +75,6 @@ void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlE
         if (m.hasChild(QStringLiteral("delay"), kDelay))
             return; // room history is not archived again
     }
-    if (!id.isEmpty()) {
-        const QString key = from.bare() + QLatin1Char('\n') + id + QLatin1Char('\n') +
-                            m.childText(QStringLiteral("body"));
-        if (m_receivedKeys.contains(key))
-            return;
-        if (m_receivedKeys.size() > kRememberedIds * 4)
-            m_receivedKeys.clear();
-        m_receivedKeys.insert(key);
-    }
     qint64 time = Scheduler::instance().nowMs();
     const XmlElement delay = m.child(QStringLiteral("delay"), kDelay);
     if (!delay.isNull()) {
@@ -71,6 +85,19 @@ void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlE
         // every one that arrives after it, so it is filed at its arrival.
         if (stamp.isValid() && stamp.toMSecsSinceEpoch() < time)
             time = stamp.toMSecsSinceEpoch();
+    }
+    if (!id.isEmpty()) {
+        // A stamped message may be one this installation filed before it was killed.
+        if (!delay.isNull() && !groupchat)
+            learnArchivedKeys(from.bare(), s->myJID().bare(), time - kRedeliveryWindowMs);
+        const QString key = receivedKey(from.bare(), id, m.childText(QStringLiteral("body")));
+        if (m_receivedKeys.contains(key))
+            return;
+        if (m_receivedKeys.size() > kRememberedIds * 4) {
+            m_receivedKeys.clear();
+            m_learnedPeers.clear();
+        }
+        m_receivedKeys.insert(key);
     }
     XmppArchivedMessage a;
     a.bareJidStr = from.bare();

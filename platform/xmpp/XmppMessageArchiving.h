@@ -14,7 +14,10 @@ class XmppMessageArchivingStorage;
 // recognised (by its id, or by coming from one's own nickname) and not archived again.
 // Errors, headlines and room invitations are not archived. A message the server delivers
 // again (stream management keeps unacknowledged ones across a dropped connection and
-// hands them over once more) is archived once. A received message is filed at its delay
+// hands them over once more) is archived once, also when the application was killed
+// before it acknowledged the message and receives it again, stamped, after its restart:
+// the first delayed message from a peer reads the archive's last kRedeliveryWindowMs of
+// that conversation to learn what was already filed. A received message is filed at its delay
 // stamp when it has one earlier than its arrival (delivered from the server's offline
 // store), else at its arrival.
 class XmppMessageArchiving : public XmppModule {
@@ -34,13 +37,22 @@ public:
     void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message) override;
     void xmppStreamDidSendMessage(XmppStream *, const XmlElement &message) override;
 
+    // How far back of a redelivered message's stamp its first copy can have been filed:
+    // beyond the server's ten-minute hold of an unacknowledged session.
+    static constexpr qint64 kRedeliveryWindowMs = 15 * 60 * 1000;
+
 private:
     static bool isArchivable(const XmlElement &message);
+    static QString receivedKey(const QString &peer, const QString &id, const QString &body);
+    // Adds the keys of the peer's messages filed from sinceMs on to m_receivedKeys, once a
+    // peer until the keys are forgotten.
+    void learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs);
     XmppMessageArchivingStorage *m_storage;
     bool m_clientSideOnly = true;
     std::function<QString(const QString &)> m_nicknames;
     QSet<QString> m_sentRoomMessageIds;
     QSet<QString> m_receivedKeys;
+    QSet<QString> m_learnedPeers; // whose archived keys m_receivedKeys holds
 };
 
 } // namespace platform

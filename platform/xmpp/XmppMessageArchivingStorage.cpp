@@ -134,6 +134,13 @@ QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesBefore(const QSt
     return list;
 }
 
+QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesBetween(const QString &bareJid, const QString &stream,
+                                                                        qint64 fromMs, qint64 toMs) const
+{
+    return read(QStringLiteral("AND ZTIMESTAMP BETWEEN ? AND ? ORDER BY ZTIMESTAMP ASC, Z_PK ASC"), bareJid, stream,
+                {fromMs, toMs});
+}
+
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesArchivedAfter(const QString &bareJid,
                                                                               const QString &stream,
                                                                               qint64 pk) const

@@ -59,6 +59,9 @@ public:
     QList<XmppArchivedMessage> lastMessages(const QString &bareJid, const QString &streamBareJid, int limit) const;
     QList<XmppArchivedMessage> messagesBefore(const QString &bareJid, const QString &streamBareJid,
                                               const XmppArchivedMessage &first, int limit) const;
+    // The conversation's messages filed from fromMs to toMs (both included), oldest first.
+    QList<XmppArchivedMessage> messagesBetween(const QString &bareJid, const QString &streamBareJid, qint64 fromMs,
+                                               qint64 toMs) const;
     QList<XmppArchivedMessage> messagesArchivedAfter(const QString &bareJid, const QString &streamBareJid,
                                                      qint64 pk) const;
 

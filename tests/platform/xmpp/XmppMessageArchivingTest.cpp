@@ -118,4 +118,50 @@ TEST_F(XmppMessageArchivingTest, AStampLaterThanTheArrivalIsFiledAtTheArrivalAnd
     EXPECT_EQ(contacts.first().mostRecentMessageBody, QStringLiteral("right"));
 }
 
+// Killed after filing a message but before acknowledging it, the application gets it again
+// after its restart, stamped by the server: the new process files it once. Other stamped
+// messages, and a stamped one with the same id but another text, are filed.
+TEST_F(XmppMessageArchivingTest, AMessageFiledBeforeARestartAndDeliveredAgainStampedIsFiledOnce)
+{
+    ASSERT_TRUE(connectBob());
+    auto message = [&](const QString &id, const QString &text, bool stamped) {
+        XmlElement m(QStringLiteral("message"));
+        m.setAttribute(QStringLiteral("to"), bobJid());
+        m.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+        m.setAttribute(QStringLiteral("id"), id);
+        XmlElement body(QStringLiteral("body"));
+        body.setText(text);
+        m.addChild(body);
+        if (stamped) {
+            XmlElement delay(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"));
+            delay.setAttribute(QStringLiteral("stamp"),
+                               QDateTime::currentDateTimeUtc().addSecs(-2).toString(Qt::ISODate));
+            m.addChild(delay);
+        }
+        return m;
+    };
+    auto bodies = [&] {
+        QStringList out;
+        for (const XmppArchivedMessage &m : archived())
+            out << m.body;
+        return out;
+    };
+    ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-1"), QStringLiteral("once"), false)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return archived().size() == 1; }));
+
+    // The restarted process: a new archiving module on the same store, nothing in memory.
+    archiving.deactivate();
+    platform::XmppMessageArchiving restarted(&storage);
+    restarted.activate(&bob);
+    ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-1"), QStringLiteral("once"), true)));
+    ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-1"), QStringLiteral("other text"), true)));
+    ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-2"), QStringLiteral("after"), true)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bodies().contains(QStringLiteral("after")); }));
+    testsupport::settle(300);
+    QStringList got = bodies();
+    got.sort();
+    EXPECT_EQ(got, QStringList({"after", "once", "other text"}));
+    restarted.deactivate();
+}
+
 } // namespace
