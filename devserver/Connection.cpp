@@ -28,6 +28,7 @@ Connection::Connection(QTcpSocket *socket, const QString &role, const Router &ro
     connect(m_socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
     connect(m_socket, &QTcpSocket::bytesWritten, m_idle, qOverload<>(&QTimer::start));
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { m_failed = true; });
     // Bytes may have arrived before the signal was connected.
     if (m_socket->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &Connection::onReadyRead);
@@ -36,6 +37,10 @@ Connection::Connection(QTcpSocket *socket, const QString &role, const Router &ro
 Connection::~Connection()
 {
     m_held.close();
+    // The socket is gone (or going): the answer was written only if the writer got to its
+    // end and the socket never failed on the way.
+    if (m_written)
+        m_written(m_writer && m_writer->completed() && !m_failed);
 }
 
 void Connection::close()
@@ -107,9 +112,23 @@ void Connection::hold(const Reply &reply, const Request &request)
         reply.hold(m_held);
 }
 
+bool Connection::clientStillThere()
+{
+    // A client that left while the answer was on its way to this thread has its close
+    // waiting unread: read it now rather than write into a connection nobody reads.
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->waitForReadyRead(0);
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
 void Connection::answerHeld(const Reply &reply)
 {
+    m_written = m_held.takeWritten();
     m_held.close();
+    if (!clientStillThere()) {
+        close();
+        return;
+    }
     m_idle->start();
     carryOut(reply.kind == Reply::Kind::Held ? Reply::json(QVariantMap{}, 500) : reply, m_request);
 }

@@ -38,6 +38,8 @@ private:
     void onReadyRead();
     // A held request's answer, on the server thread (see HeldReply).
     void answerHeld(const Reply &reply);
+    // Whether the client is still connected, its close read now if it came meanwhile.
+    bool clientStillThere();
     void hold(const Reply &reply, const Request &request);
     void carryOut(const Reply &reply, const Request &request);
     void close();
@@ -52,6 +54,8 @@ private:
     bool m_handled = false;
     HeldReply m_held;  // while a request is held
     Request m_request; // the held request, for its answer
+    HeldReply::Written m_written; // the held answer's report, made as the connection goes
+    bool m_failed = false;        // the socket reported an error
 };
 
 } // namespace devserver

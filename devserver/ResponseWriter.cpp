@@ -192,6 +192,7 @@ void ResponseWriter::pump()
     if (m_chunked)
         m_socket->write("0\r\n\r\n");
     m_finished = true;
+    m_completed = true;
     if (m_ticker)
         m_ticker->stop();
     m_socket->disconnectFromHost(); // closes once everything is written

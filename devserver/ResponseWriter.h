@@ -28,6 +28,9 @@ public:
     ~ResponseWriter() override;
 
     void start(const Reply &reply, const Request &request);
+    // Whether the whole answer went to the socket (not cut short); the socket may still be
+    // sending it.
+    bool completed() const { return m_completed; }
 
     static QByteArray reasonPhrase(int status);
 
@@ -50,6 +53,7 @@ private:
     qint64 m_budget = 0; // throttled: bytes still allowed in this tick
     QTimer *m_ticker = nullptr;
     bool m_finished = false;
+    bool m_completed = false;
 };
 
 } // namespace devserver

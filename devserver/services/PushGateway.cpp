@@ -141,15 +141,13 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
     server.setBuiltin(role, "GET", PushEndpoints::kPoll, [gw](const Request &r) {
         const QString channelId = ServiceData::field(r, "channel_id");
         const int wait = qBound(0, ServiceData::field(r, "wait").toInt(), kMostWaitSeconds);
-        QMutexLocker lock(&gw->m_mutex);
-        auto it = gw->m_channels.find(channelId);
-        if (it == gw->m_channels.end())
-            return unbound();
-        if (!it->queue.isEmpty() || wait == 0) {
-            const QVariantList messages = it->queue;
-            it->queue.clear();
-            return ok({{"messages", messages}});
+        {
+            QMutexLocker lock(&gw->m_mutex);
+            if (!gw->m_channels.contains(channelId))
+                return unbound();
         }
+        // Held even when something is queued (answered at once then), so that what the poll
+        // is given leaves the queue only once its answer is written.
         return Reply::held(wait * 1000, ok({{"messages", QVariantList()}}), [gw, channelId](const HeldReply &held) {
             QMutexLocker lock(&gw->m_mutex);
             auto it = gw->m_channels.find(channelId);
@@ -159,21 +157,56 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
             }
             it->waiting.removeIf([](const HeldReply &h) { return !h.isOpen(); });
             it->waiting.append(held);
-            // Something may have been published between the handler's look and now.
-            deliver(*it);
+            gw->deliver(channelId);
         });
     });
     return gw;
 }
 
-void PushGateway::deliver(Channel &channel)
+void PushGateway::deliver(const QString &channelId)
 {
-    while (!channel.queue.isEmpty() && !channel.waiting.isEmpty()) {
-        const HeldReply held = channel.waiting.takeFirst();
-        // A poll whose client already left refuses the answer: the messages stay queued.
-        if (held.answer(ok({{"messages", channel.queue}})))
-            channel.queue.clear();
+    const auto it = m_channels.find(channelId);
+    if (it == m_channels.end())
+        return;
+    QVariantList messages;
+    QList<quint64> ids;
+    for (const Queued &queued : std::as_const(it->queue)) {
+        if (!queued.sending) {
+            messages.append(queued.payload);
+            ids.append(queued.id);
+        }
     }
+    while (!ids.isEmpty() && !it->waiting.isEmpty()) {
+        const HeldReply held = it->waiting.takeFirst();
+        const std::weak_ptr<PushGateway> self = weak_from_this();
+        // A poll whose client already left refuses the answer: the messages stay queued.
+        const bool taken = held.answer(ok({{"messages", messages}}), [self, channelId, ids](bool written) {
+            if (const auto gw = self.lock())
+                gw->reported(channelId, ids, written);
+        });
+        if (!taken)
+            continue;
+        for (Queued &queued : it->queue)
+            queued.sending = queued.sending || ids.contains(queued.id);
+        return;
+    }
+}
+
+void PushGateway::reported(const QString &channelId, const QList<quint64> &ids, bool written)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_channels.find(channelId);
+    if (it == m_channels.end())
+        return;
+    if (written) {
+        it->queue.removeIf([&ids](const Queued &queued) { return ids.contains(queued.id); });
+        return;
+    }
+    for (Queued &queued : it->queue) {
+        if (ids.contains(queued.id))
+            queued.sending = false;
+    }
+    deliver(channelId);
 }
 
 int PushGateway::publish(const QStringList &tags, const QVariantMap &payload)
@@ -183,8 +216,8 @@ int PushGateway::publish(const QStringList &tags, const QVariantMap &payload)
     for (auto it = m_channels.begin(); it != m_channels.end(); ++it) {
         for (const QString &tag : tags) {
             if (it->tags.contains(tag)) {
-                it->queue.append(payload);
-                deliver(*it);
+                it->queue.append(Queued{m_nextMessage++, payload, false});
+                deliver(it.key());
                 ++delivered;
                 break;
             }

@@ -26,7 +26,10 @@ class ServiceData;
 //   POST /rest/tag/list  channel_id               {"error_code":0,"response_params":{"tags":[{"name"}]}}
 //   POST /rest/tag/set   channel_id, tags (a,b)   adds the tags
 //   POST /rest/tag/del   channel_id, tags (a,b)   removes the tags
-//   GET  /rest/poll      channel_id [, wait]      {"error_code":0,"messages":[payload ...]} (drains)
+//   GET  /rest/poll      channel_id [, wait]      {"error_code":0,"messages":[payload ...]}
+// A notification leaves the channel's queue once its poll's answer was written whole to a
+// client still connected; while that write is under way it is not handed to another poll,
+// and when the client had left or the write failed it stays for the next poll.
 // With wait (seconds, at most kMostWaitSeconds) a poll that finds nothing queued is held
 // until something is published for the channel or the wait runs out (then answered with no
 // messages): a long poll, so an idle client sends one request in that time, not one a
@@ -37,7 +40,7 @@ class ServiceData;
 // push/bindings.json of the data folder, rewritten atomically on every change and read
 // back at the start. Queued notifications are not kept. A gateway given a fresh data folder
 // knows no channel, so a client still polling an old one is told "channel not bound".
-class PushGateway {
+class PushGateway : public std::enable_shared_from_this<PushGateway> {
 public:
     static constexpr int kChannelNotBound = 30608;
     static constexpr const char *kStateFile = "push/bindings.json";
@@ -51,15 +54,24 @@ public:
     QStringList tagsOf(const QString &channelId) const;
 
 private:
+    struct Queued {
+        quint64 id = 0;
+        QVariantMap payload;
+        bool sending = false; // handed to a poll whose write has not been reported yet
+    };
     struct Channel {
         QString userId;
         QSet<QString> tags;
-        QVariantList queue;
+        QList<Queued> queue;
         QList<HeldReply> waiting; // long polls held for this channel
     };
     void load();
-    // Hands the channel's queue to the first held poll that still takes it. With m_mutex held.
-    static void deliver(Channel &channel);
+    // Hands what the channel has queued and not already on its way to the first held poll
+    // that still takes it. With m_mutex held.
+    void deliver(const QString &channelId);
+    // The report of a poll's answer: written, its notifications leave the queue; not, they
+    // go to the next poll.
+    void reported(const QString &channelId, const QList<quint64> &ids, bool written);
     void save() const; // with m_mutex held
 
     QString m_stateFile;
@@ -67,6 +79,7 @@ private:
     QHash<QString, QString> m_channelByToken;
     QHash<QString, Channel> m_channels;
     int m_next = 1;
+    quint64 m_nextMessage = 1;
 };
 
 } // namespace devserver

@@ -1,4 +1,5 @@
 #include "HttpClient.h"
+#include "RawClient.h"
 
 #include "support/DevServerFixture.h"
 #include "support/Wait.h"
@@ -6,12 +7,15 @@
 #include "devserver/services/PushEndpoints.h"
 
 #include "devserver/services/PushGateway.h"
+#include "devserver/services/ServiceData.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QUrlQuery>
 
 #include "devserver/services/GeocoderEndpoints.h"
@@ -53,6 +57,22 @@ protected:
         for (const QVariant &t : answer.value("response_params").toMap().value("tags").toList())
             names.append(t.toMap().value("name").toString());
         return names;
+    }
+    QNetworkReply *longPoll(const QString &channel, int waitSeconds)
+    {
+        QUrl url = server().url("push", PushEndpoints::kPoll);
+        url.setQuery("channel_id=" + channel + "&wait=" + QString::number(waitSeconds));
+        return client.start("GET", url);
+    }
+    // Waits until the server has logged `count` polls of the channel.
+    bool waitForPoll(const QString &channel, int count = 1)
+    {
+        return testsupport::waitFor([&] {
+            int polls = 0;
+            for (const devserver::Request &r : server().requests("push", PushEndpoints::kPoll))
+                polls += r.query.value("channel_id").toString() == channel ? 1 : 0;
+            return polls >= count;
+        });
     }
     QVariantList poll(const QString &channel)
     {
@@ -153,57 +173,100 @@ TEST_F(PushGatewayTest, PublishReachesChannelsOfItsTagsAndTheOfficeServerServesI
                     .toMap().value("result").isNull());
 }
 
-TEST_F(PushGatewayTest, ALongPollIsHeldUntilAPublicationOrItsWaitAndLosesNothingWhenItsClientLeaves)
+TEST_F(PushGatewayTest, ALongPollIsHeldUntilAPublicationOrItsWait)
 {
     const QString hz = bind("aa01");
     post("push", PushEndpoints::kTagSet, {{"channel_id", hz}, {"tags", "浙江省"}});
-    auto longPoll = [&](int waitSeconds) {
-        QUrl url = server().url("push", PushEndpoints::kPoll);
-        url.setQuery("channel_id=" + hz + "&wait=" + QString::number(waitSeconds));
-        return client.start("GET", url);
-    };
     auto messagesOf = [](const HttpResult &r) {
         return QJsonDocument::fromJson(r.body).toVariant().toMap().value("messages").toList();
     };
 
-    // Held, then answered by the publication.
-    QNetworkReply *held = longPoll(10);
-    testsupport::settle(400);
+    // Held, then answered by the publication (not by its wait, which outlasts the test's).
+    QNetworkReply *held = longPoll(hz, devserver::PushGateway::kMostWaitSeconds);
+    ASSERT_TRUE(waitForPoll(hz));
+    testsupport::settle(200);
     EXPECT_FALSE(held->isFinished()) << "nothing queued: the poll is held";
-    QElapsedTimer sincePublished;
-    sincePublished.start();
     post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "held"}});
     const HttpResult answered = HttpClient::finish(held);
-    EXPECT_LT(sincePublished.elapsed(), 1000);
+    ASSERT_TRUE(answered.finished) << "the publication answers the held poll";
     ASSERT_EQ(messagesOf(answered).size(), 1);
     EXPECT_EQ(messagesOf(answered).first().toMap().value("title"), "held");
+    EXPECT_TRUE(poll(hz).isEmpty()) << "what a client was given is not given again";
 
     // Nothing published: answered empty when the wait runs out, not before.
     QElapsedTimer waited;
     waited.start();
-    const HttpResult empty = HttpClient::finish(longPoll(1));
+    const HttpResult empty = HttpClient::finish(longPoll(hz, 1));
     EXPECT_EQ(empty.status, 200);
     EXPECT_GE(waited.elapsed(), 900);
     EXPECT_TRUE(messagesOf(empty).isEmpty());
     EXPECT_EQ(QJsonDocument::fromJson(empty.body).toVariant().toMap().value("error_code").toInt(), 0);
 
-    // A client that gave up on its held poll: what is published afterwards waits for the
-    // next poll instead of going to the closed one.
-    QNetworkReply *abandoned = longPoll(10);
-    testsupport::settle(300);
-    abandoned->abort();
-    abandoned->deleteLater();
-    testsupport::settle(300);
-    post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "kept"}});
-    const QVariantList kept = poll(hz);
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept.first().toMap().value("title"), "kept");
-
-    // A queue that is not empty is answered at once, wait or not.
+    // A queue that is not empty is answered at once, however long the poll would wait.
     post("push", PushEndpoints::kPublish, {{"tags", "浙江省"}, {"title", "queued"}});
-    waited.restart();
-    EXPECT_EQ(messagesOf(HttpClient::finish(longPoll(10))).size(), 1);
-    EXPECT_LT(waited.elapsed(), 1000);
+    const HttpResult queued = HttpClient::finish(longPoll(hz, devserver::PushGateway::kMostWaitSeconds));
+    ASSERT_TRUE(queued.finished);
+    EXPECT_EQ(messagesOf(queued).size(), 1);
+}
+
+// Clients that leave a held poll, each at a different moment: what was published for the
+// channel is never lost with them, and goes to the next poll.
+TEST_F(PushGatewayTest, ANotificationLeavesTheQueueOnlyOnceWrittenToAClientStillThere)
+{
+    // A gateway of the test's own, so it can publish while the server's thread is busy.
+    const auto gateway = devserver::PushGateway::install(server(), devserver::ServiceData(copyDemoData()));
+    const QString hz = bind("aa01");
+    post("push", PushEndpoints::kTagSet, {{"channel_id", hz}, {"tags", "浙江省"}});
+    auto messagesOf = [](const HttpResult &r) {
+        return QJsonDocument::fromJson(r.body).toVariant().toMap().value("messages").toList();
+    };
+    auto rawPoll = [&](RawClient &client) {
+        QUrl url = server().url("push", PushEndpoints::kPoll);
+        const QByteArray target = url.path(QUrl::FullyEncoded).toLatin1() + "?channel_id=" + hz.toLatin1() + "&wait=60";
+        ASSERT_TRUE(client.connectTo(server().port("push")));
+        const int before = server().requestCount();
+        client.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        ASSERT_TRUE(waitForRequests(before + 1));
+    };
+
+    // 1. The client left before the publication (the server may or may not have seen it go).
+    {
+        RawClient leaving;
+        rawPoll(leaving);
+        leaving.close();
+        EXPECT_EQ(gateway->publish({"浙江省"}, {{"title", "after"}}), 1);
+        const HttpResult next = HttpClient::finish(longPoll(hz, devserver::PushGateway::kMostWaitSeconds));
+        ASSERT_TRUE(next.finished);
+        ASSERT_EQ(messagesOf(next).size(), 1) << "published after the client left";
+        EXPECT_EQ(messagesOf(next).first().toMap().value("title"), "after");
+    }
+
+    // 2. The client left, but the server's thread was busy and has not seen it go when the
+    // notification is handed to its poll.
+    {
+        RawClient leaving;
+        rawPoll(leaving);
+        QSemaphore entered;
+        QSemaphore release;
+        server().setHandler("push", "GET", "/busy", [&](const devserver::Request &) {
+            entered.release();
+            release.acquire();
+            return devserver::Reply::json(QVariantMap{});
+        });
+        const auto unblock = qScopeGuard([&] { release.release(); });
+        QNetworkReply *busy = client.start("GET", server().url("push", "/busy"));
+        ASSERT_TRUE(entered.tryAcquire(1, testsupport::waitLimitMs()));
+        leaving.close();
+        EXPECT_EQ(gateway->publish({"浙江省"}, {{"title", "while busy"}}), 1);
+        release.release();
+        HttpClient::finish(busy);
+
+        const HttpResult next = HttpClient::finish(longPoll(hz, devserver::PushGateway::kMostWaitSeconds));
+        ASSERT_TRUE(next.finished) << "the notification handed to the poll that was left is still queued";
+        ASSERT_EQ(messagesOf(next).size(), 1);
+        EXPECT_EQ(messagesOf(next).first().toMap().value("title"), "while busy");
+    }
+    EXPECT_TRUE(poll(hz).isEmpty()) << "each notification is written once";
 }
 
 TEST_F(PushGatewayTest, DemoBroadcastsServeTheDemoPositionsTags)

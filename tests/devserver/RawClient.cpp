@@ -16,6 +16,11 @@ void RawClient::send(const QByteArray &bytes)
     m_socket.flush();
 }
 
+void RawClient::close()
+{
+    m_socket.abort();
+}
+
 bool RawClient::waitForClose()
 {
     return testsupport::waitFor([this] {

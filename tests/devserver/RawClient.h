@@ -11,6 +11,8 @@ public:
     // Connects to 127.0.0.1:port (false when that fails within the wait limit).
     bool connectTo(quint16 port);
     void send(const QByteArray &bytes);
+    // Leaves: closes the connection without waiting for an answer.
+    void close();
     // Runs the event loop until the server closes the connection; false when the wait
     // limit passed first.
     bool waitForClose();
