@@ -2,6 +2,7 @@
 #include "support/Wait.h"
 
 #include "platform/app/Application.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -263,6 +264,43 @@ void ScreenDriver::click(QWidget *widget, QPoint pos)
     stampNextEvent();
     QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
     settle();
+}
+
+void ScreenDriver::doubleClick(QWidget *widget, QPoint pos)
+{
+    awaitStillScreens();
+    stampNextEvent();
+    QTest::mouseDClick(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+    settle();
+}
+
+namespace {
+// Stamps the next event within the double-click interval of the last release: QTest adds the
+// interval after a release so that two clicks never pair by accident.
+void stampPaired() { QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval; }
+} // namespace
+
+void ScreenDriver::clickAgain(QWidget *widget, QPoint pos)
+{
+    QWindow *handle = handleOf(widget);
+    const QPoint at = inWindow(widget, pos);
+    stampPaired();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+    settle();
+}
+
+void ScreenDriver::pressAgain(QWidget *widget, QPoint pos)
+{
+    stampPaired();
+    QTest::mousePress(handleOf(widget), Qt::LeftButton, {}, inWindow(widget, pos));
+    settle();
+}
+
+bool ScreenDriver::waitForStillScreens()
+{
+    const bool still = waitFor([] { return !platform::TouchBlock::isBlocking() && platform::Animation::running() == 0; });
+    settle();
+    return still;
 }
 
 void ScreenDriver::swipe(QWidget *widget, QPoint from, QPoint to)

@@ -66,6 +66,14 @@ public:
     static void moveTo(QWidget *widget, QPoint pos, int msAfterLastEvent);
     static void releaseAt(QWidget *widget, QPoint pos = {});
     static void click(QWidget *widget, QPoint pos = {});
+    // A person's second click or press at the widget that follows the last release quickly
+    // enough to pair with it as a double-click, sent at once: a screen may still slide.
+    static void doubleClick(QWidget *widget, QPoint pos = {});
+    static void clickAgain(QWidget *widget, QPoint pos = {});
+    static void pressAgain(QWidget *widget, QPoint pos = {});
+    // Waits until no screen slides in or out (and the screens a slide released are gone);
+    // false when the wait limit passed first.
+    static bool waitForStillScreens();
     // Press at from, move in steps to to, release there.
     static void swipe(QWidget *widget, QPoint from, QPoint to);
     // One wheel turn over the widget: angle in eighths of a degree (120 a notch; negative

@@ -8,6 +8,7 @@
 #include "news/ButtomView.h"
 #include "news/NewsImagesViewController.h"
 
+#include "devserver/HeldReply.h"
 #include "devserver/services/DemoPng.h"
 
 #include "platform/kits/ShareKit.h"
@@ -17,6 +18,9 @@
 #include "platform/ui/ViewTag.h"
 
 #include <QImageReader>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -160,10 +164,25 @@ TEST_F(NewsImagesViewControllerTest, LoggedOutTheFavouriteIsSentWithoutUserAndTh
 TEST_F(NewsImagesViewControllerTest, ALateFavouriteStateDoesNotUndoATap)
 {
     logIn();
-    constexpr int kLateMs = 1500;
-    server().setReply(E::kRole, "GET", E::kIsFavourite, Reply::json(QVariantMap{{"result", "0"}}).withDelay(kLateMs));
+    // The state answer is held until the test lets it go, after the tap.
+    QMutex heldMutex;
+    devserver::HeldReply held;
+    server().setReply(E::kRole, "GET", E::kIsFavourite,
+                      Reply::held(60'000, Reply::json(QVariantMap{{"result", "0"}}), [&](const devserver::HeldReply &h) {
+                          const QMutexLocker lock(&heldMutex);
+                          held = h;
+                      }));
+    // The application's answers as they finish: its completions run within the signal.
+    QStringList finished;
+    QObject guard;
+    for (QNetworkAccessManager *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>())
+        QObject::connect(manager, &QNetworkAccessManager::finished, &guard,
+                         [&finished](QNetworkReply *reply) { finished << reply->url().path(); });
     NewsImagesViewController *g = openGallery();
-    ASSERT_TRUE(waitFor([&] { return !requestsTo(E::kIsFavourite).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] {
+        const QMutexLocker lock(&heldMutex);
+        return held.isOpen();
+    }));
     QPushButton *star = g->bottomView()->collectionBtn();
     const StarLook empty = StarLook::of(star);
     EXPECT_FALSE(empty.box.isEmpty()) << "no star to be seen";
@@ -172,8 +191,13 @@ TEST_F(NewsImagesViewControllerTest, ALateFavouriteStateDoesNotUndoATap)
     ScreenDriver::tap(star);
     ASSERT_TRUE(waitFor([&] { return toastShown("收藏成功", g->view()); }));
     EXPECT_TRUE(StarLook::of(star).filled) << qPrintable(StarLook::of(star).describe());
-    // The state answer arrives meanwhile.
-    testsupport::settle(kLateMs + 500);
+    // Now the state read before the tap arrives.
+    {
+        const QMutexLocker lock(&heldMutex);
+        ASSERT_TRUE(held.answer(Reply::json(QVariantMap{{"result", "0"}})));
+    }
+    ASSERT_TRUE(waitFor([&] { return finished.filter(E::kIsFavourite).size() == 1; }))
+        << "the late state answer reached the gallery";
     EXPECT_TRUE(StarLook::of(star).filled) << "the late answer emptied the star of a stored favourite";
     EXPECT_TRUE(g->isCollected());
 

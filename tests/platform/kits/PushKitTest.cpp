@@ -5,7 +5,6 @@
 #include "devserver/services/PushEndpoints.h"
 #include "support/Wait.h"
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -167,11 +166,17 @@ TEST_F(PushKitTest, AnIdleKitKeepsOnePollHeldAndHearsAPublicationAtOnce)
               QString::number(PushKit::kPollWaitSeconds));
 
     QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);
-    QElapsedTimer heard;
-    heard.start();
+    // How many polls the gateway had seen when the notification was heard: the kit sends
+    // its next poll only after it has told of what the last one brought.
+    qsizetype pollsWhenHeard = -1;
+    QObject guard;
+    QObject::connect(&PushKit::shared(), &PushKit::remoteNotificationReceived, &guard,
+                     [&] { pollsWhenHeard = server().requests("push", PushEndpoints::kPoll).size(); });
     publish("浙江省杭州市西湖区", "at once");
+    // The held poll waits kPollWaitSeconds, longer than the test waits: heard only if the
+    // publication answers it.
     ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() == 1; }));
-    EXPECT_LT(heard.elapsed(), 1000) << "the held poll answers when something is published";
+    EXPECT_EQ(pollsWhenHeard, 1) << "the held poll answers when something is published";
     EXPECT_EQ(spy.first().first().toMap().value("title"), "at once");
     ASSERT_TRUE(testsupport::waitFor([&] { return server().requests("push", PushEndpoints::kPoll).size() == 2; }))
         << "the next poll follows the answer";
@@ -201,10 +206,12 @@ TEST_F(PushKitTest, APollAnsweredBadlyOrAtOnceIsAskedAgainLaterNotInALoop)
         // The poll held before the override ends with the next publication.
         publish("浙江省杭州市西湖区", "flush");
         const qsizetype before = server().requests("push", PushEndpoints::kPoll).size();
-        testsupport::settle(1000);
-        const qsizetype polls = server().requests("push", PushEndpoints::kPoll).size() - before;
-        EXPECT_GE(polls, 2) << "it keeps trying";
-        EXPECT_LE(polls, 12) << "at most one poll per interval";
+        ASSERT_TRUE(testsupport::waitFor([&] { return server().requests("push", PushEndpoints::kPoll).size() >= before + 4; }))
+            << "it keeps trying";
+        // Three gaps after the first answer: each at least the interval (a loop would send
+        // them within milliseconds; a loaded machine only makes them longer).
+        const QList<devserver::Request> polls = server().requests("push", PushEndpoints::kPoll);
+        EXPECT_GE(polls[before + 3].timeMs - polls[before].timeMs, 3 * 100 * 9 / 10) << "at most one poll per interval";
         EXPECT_TRUE(PushKit::isPolling());
         server().clearOverrides();
         QSignalSpy spy(&PushKit::shared(), &PushKit::remoteNotificationReceived);

@@ -83,24 +83,6 @@ private:
     bool m_reportsShowing = false;
 };
 
-QWindow *windowHandle()
-{
-    QWidget *w = ScreenDriver::window();
-    if (!w->windowHandle())
-        w->winId();
-    return w->windowHandle();
-}
-
-QPoint inWindow(QWidget *widget) { return widget->mapTo(widget->window(), widget->rect().center()); }
-
-// Until every slide has arrived (and the screens it released are gone).
-bool screensStandStill()
-{
-    const bool still = waitFor([] { return !platform::TouchBlock::isBlocking() && platform::Animation::running() == 0; });
-    ScreenDriver::settle();
-    return still;
-}
-
 class TouchDuringSlideTest : public testsupport::HomeTest {
 protected:
     void SetUp() override
@@ -114,30 +96,25 @@ protected:
 // How a person's second click comes.
 enum class Second {
     DoubleClick,    // a double-click: the second press follows the first release at once
-    QuickClick,     // a second click 100 ms after the first, the slide half way
-    HeldPastTheEnd, // a second press 100 ms after the first, let go once the slide has ended
+    QuickClick,     // a second click of its own, quick enough to pair with the first
+    HeldPastTheEnd, // a second press as quick, let go once the slide has ended
 };
 
-void clickTwice(QPoint at, Second how)
+void clickTwice(QWidget *window, QPoint at, Second how)
 {
-    QWindow *w = windowHandle();
     switch (how) {
     case Second::DoubleClick:
-        QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+        ScreenDriver::doubleClick(window, at);
         break;
     case Second::QuickClick:
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-        QTest::qWait(100);
-        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval; // close enough to pair
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        ScreenDriver::click(window, at);
+        ScreenDriver::clickAgain(window, at);
         break;
     case Second::HeldPastTheEnd:
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-        QTest::qWait(100);
-        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
-        QTest::mousePress(w, Qt::LeftButton, {}, at);
-        screensStandStill();
-        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        ScreenDriver::click(window, at);
+        ScreenDriver::pressAgain(window, at);
+        ScreenDriver::waitForStillScreens();
+        ScreenDriver::releaseAt(window, at);
         break;
     }
 }
@@ -234,7 +211,7 @@ QList<SlideCase> slideCases()
 TEST_F(TouchDuringSlideTest, ASecondClickOnAChangedScreenIsNotHandedOnAndOneAfterTheSlideActs)
 {
     const std::pair<Second, const char *> ways[] = {{Second::DoubleClick, "double-click"},
-                                                    {Second::QuickClick, "second click 100 ms later"},
+                                                    {Second::QuickClick, "a quick second click"},
                                                     {Second::HeldPastTheEnd, "second press let go after the slide"}};
     for (const SlideCase &c : slideCases()) {
         for (const auto &[how, wayName] : ways) {
@@ -242,13 +219,14 @@ TEST_F(TouchDuringSlideTest, ASecondClickOnAChangedScreenIsNotHandedOnAndOneAfte
             happened.clear();
             QWidget *target = c.build();
             ASSERT_NE(target, nullptr);
-            const QPoint at = inWindow(target);
-            clickTwice(at, how);
-            ASSERT_TRUE(screensStandStill());
+            QWidget *window = ScreenDriver::window();
+            const QPoint at = target->mapTo(window, target->rect().center());
+            clickTwice(window, at, how);
+            ASSERT_TRUE(ScreenDriver::waitForStillScreens());
             EXPECT_EQ(said(happened), said(c.afterTwoClicks));
 
-            QTest::mouseClick(windowHandle(), Qt::LeftButton, {}, at);
-            ASSERT_TRUE(screensStandStill());
+            ScreenDriver::click(window, at);
+            ASSERT_TRUE(ScreenDriver::waitForStillScreens());
             EXPECT_EQ(said(happened), said(c.afterTwoClicks + QStringList{c.afterOneMore}));
         }
     }
@@ -281,7 +259,7 @@ TEST_F(TouchDuringSlideTest, SwipeBackAndTheDrawersGesturesStillWork)
         platform::EdgeSwipeArea *back = edgeOf(nav->view());
         ASSERT_NE(back, nullptr);
         ScreenDriver::swipe(back, QPoint(5, 200), QPoint(150, 200));
-        ASSERT_TRUE(screensStandStill());
+        ASSERT_TRUE(ScreenDriver::waitForStillScreens());
         EXPECT_EQ(nav->viewControllers().size(), left);
     }
     EXPECT_EQ(nav->topViewController(), root);
@@ -290,11 +268,11 @@ TEST_F(TouchDuringSlideTest, SwipeBackAndTheDrawersGesturesStillWork)
     platform::EdgeSwipeArea *open = edgeOf(drawer->centerContainer());
     ASSERT_NE(open, nullptr);
     ScreenDriver::swipe(open, QPoint(5, 200), QPoint(150, 200));
-    ASSERT_TRUE(screensStandStill());
+    ASSERT_TRUE(ScreenDriver::waitForStillScreens());
     EXPECT_EQ(drawer->openSide(), DrawerController::Side::Left);
     // The centre stands moved aside by the drawer's width: its left part is still on the window.
     ScreenDriver::click(ScreenDriver::findByName(QStringLiteral("drawerCloseCatcher")), QPoint(40, 200));
-    ASSERT_TRUE(screensStandStill());
+    ASSERT_TRUE(ScreenDriver::waitForStillScreens());
     EXPECT_EQ(drawer->openSide(), DrawerController::Side::None);
     ScreenDriver::window()->setRootViewController(nullptr);
     ScreenDriver::settle();
