@@ -37,6 +37,7 @@ struct State {
     QVariantList orgTree;            // nodes: {orgCode, orgName, parentCode, children?}
     QVariantList roles;              // {roleCode, roleName, parentCode}
     int nextNumber = 1000;
+    AccountService::Registered registered;
 };
 
 // A field of the form body or, for GET, of the query.
@@ -174,6 +175,14 @@ Reply registration(State &state, const Request &request)
     for (const char *k : {"province", "city", "district", "schoolName", "startSchoolYear"})
         a.extra.insert(QLatin1String(k), field(request, k));
     state.accounts.insert(key, a);
+    if (state.registered) {
+        QVariantMap account = a.extra;
+        account.insert(QStringLiteral("userCode"), a.userCode);
+        account.insert(QStringLiteral("userName"), a.userName);
+        account.insert(QStringLiteral("userNum"), a.userNum);
+        account.insert(QStringLiteral("userRealName"), a.userRealName);
+        state.registered(account);
+    }
     return Reply::json(QVariantMap{{"result", 1}, {"errMsg", ""}});
 }
 
@@ -220,9 +229,10 @@ Reply apply(State &state, const Request &request)
 
 } // namespace
 
-void AccountService::install(DevServer &server, const ServiceData &data)
+void AccountService::install(DevServer &server, const ServiceData &data, Registered registered)
 {
     auto state = std::make_shared<State>();
+    state->registered = std::move(registered);
     for (const QVariant &u : data.load(QStringLiteral("demo-users.json")).toMap().value("users").toList()) {
         const QVariantMap m = u.toMap();
         Account a;

@@ -108,8 +108,8 @@ Reply classList(const State &state, const Request &r)
 
 } // namespace
 
-std::function<QVariantMap(const QString &userCode)> ProfileService::install(DevServer &server, const ServiceData &data,
-                                                                           std::shared_ptr<PointsLedger> points)
+ProfileService::Profiles ProfileService::install(DevServer &server, const ServiceData &data,
+                                                 std::shared_ptr<PointsLedger> points)
 {
     auto state = std::make_shared<State>();
     state->points = std::move(points);
@@ -130,10 +130,23 @@ std::function<QVariantMap(const QString &userCode)> ProfileService::install(DevS
                       [state](const Request &r) { return schoolList(*state, r); });
     server.setBuiltin("cms", "GET", ProfileEndpoints::kClassList,
                       [state](const Request &r) { return classList(*state, r); });
-    return [state](const QString &userCode) {
+    Profiles profiles;
+    profiles.lookup = [state](const QString &userCode) {
         QMutexLocker lock(&state->mutex);
         return state->profiles.value(userCode);
     };
+    profiles.add = [state](const QVariantMap &account) {
+        QVariantMap profile = account;
+        // The school year as the demo profiles hold it: a number.
+        profile.insert(QStringLiteral("startSchoolYear"), account.value("startSchoolYear").toString().toInt());
+        profile.insert(QStringLiteral("birthDate"), QString());
+        profile.insert(QStringLiteral("phone"), QString());
+        profile.insert(QStringLiteral("vipLevel"), 0);
+        profile.insert(QStringLiteral("levelName"), QStringLiteral("无等级"));
+        QMutexLocker lock(&state->mutex);
+        state->profiles.insert(profile.value("userCode").toString(), profile);
+    };
+    return profiles;
 }
 
 } // namespace devserver

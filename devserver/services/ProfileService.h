@@ -25,12 +25,20 @@ class ServiceData;
 //   POST /velt_cms4m/retailusermanager/updateUserExamRoleToInterface.action  result 1 / 0
 //   GET  /velt_cms4m/organizationManager/getSchoolList.action  [provinceCode cityCode districtCode]
 //   GET  /velt_cms4m/organizationManager/getClassList.action   schoolCode
+//
+// A registered account gets a profile of its registration (add): no birth date or phone
+// yet, no level; 修改信息 fills the rest as for any profile.
 class ProfileService {
 public:
-    // Answers a lookup of the profile kept for a user code (empty when unknown), safe to
-    // call from the server thread while requests are served.
-    static std::function<QVariantMap(const QString &userCode)> install(DevServer &server, const ServiceData &data,
-                                                                      std::shared_ptr<PointsLedger> points);
+    struct Profiles {
+        // The profile kept for a user code (empty when unknown).
+        std::function<QVariantMap(const QString &userCode)> lookup;
+        // Keeps a new account's profile (userCode, userName, userNum, userRealName,
+        // province, city, district, schoolName, startSchoolYear).
+        std::function<void(const QVariantMap &account)> add;
+    };
+    // Both are safe to call from the server thread while requests are served.
+    static Profiles install(DevServer &server, const ServiceData &data, std::shared_ptr<PointsLedger> points);
 };
 
 } // namespace devserver

@@ -26,15 +26,17 @@ namespace devserver {
 
 void installServices(DevServer &server, const ServiceData &data)
 {
-    AccountService::install(server, data);
+    // One ledger of points: recharged by the payments, spent by the paid content, shown by
+    // the profile.
+    const auto points = PayService::install(server);
+    // A registered account gets a profile as the demo users have.
+    const ProfileService::Profiles profiles = ProfileService::install(server, data, points);
+    AccountService::install(server, data, profiles.add);
     BroadcastPublisher::install(server, data, PushGateway::install(server, data));
     Geocoder::install(server, data);
     KuaiboNewsService::install(server);
     RegionList::install(server, data);
-    // One ledger of points: recharged by the payments, spent by the paid content, shown by
-    // the profile.
-    const auto points = PayService::install(server);
-    ExamService::install(server, data, ProfileService::install(server, data, points));
+    ExamService::install(server, data, profiles.lookup);
     AdviceService::install(server);
     MailService::install(server, data);
     TeachingService::install(server, data, points);

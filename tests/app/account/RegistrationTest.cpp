@@ -2,6 +2,8 @@
 
 #include "account/AnswerRegisterViewController.h"
 #include "account/CityPickerView.h"
+#include "account/EditUserInfoViewController.h"
+#include "account/PersonalCenterViewController.h"
 #include "account/LoginViewController.h"
 #include "account/OAAcountTool.h"
 #include "account/XieYiViewController.h"
@@ -131,6 +133,44 @@ TEST_F(RegistrationTest, ChecksInOrderThenRegistersAndTheNewAccountLogsIn)
     ASSERT_TRUE(waitFor([&] { return host->presentedViewController() == nullptr; }));
     EXPECT_FALSE(OAAcountTool::getOAUserCode().isNull());
     EXPECT_EQ(OAAcountTool::getOAUserRealName(), "周同学");
+}
+
+// A new account has a profile as the demo users have: 个人信息 shows what was registered,
+// and 修改信息 saves the rest.
+TEST_F(RegistrationTest, ANewAccountHasAProfileThatItsScreensShowAndEdit)
+{
+    fillAll("NewUser2", "abc123", "abc123");
+    tapRegister();
+    ASSERT_TRUE(waitFor([&] { return login->navigationController()->topViewController() == login; }));
+    type(login->nameTextFiled(), "NewUser2");
+    type(login->passWordTestFiled(), "abc123");
+    ScreenDriver::tap(ScreenDriver::findByName("loginButton", login->view()));
+    ASSERT_TRUE(waitFor([&] { return host->presentedViewController() == nullptr; }));
+
+    auto *centre = presentScreen(new PersonalCenterViewController);
+    ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
+    const QList<QStringList> rows = centre->contentsArr();
+    EXPECT_EQ(rows.value(0).value(0), "NewUser2");
+    EXPECT_EQ(rows.value(1).value(0), "0") << "no points yet";
+    EXPECT_EQ(rows.value(2), (QStringList{"第一中学", "2010"}));
+
+    ScreenDriver::tap(ScreenDriver::findByName("editButton"));
+    QPointer<EditUserInfoViewController> edit =
+        qobject_cast<EditUserInfoViewController *>(centre->navigationController()->topViewController());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->userRealNameTextFiled()->text(), "周同学");
+    EXPECT_EQ(edit->schoolNameTextFiled()->text(), "第一中学");
+    edit->birthDateTextFiled()->setText("2010-09-01");
+    type(edit->phoneTextFiled(), "13812345678");
+    clock->advance(2000);
+    ScreenDriver::settle();
+    QWidget *shield = ScreenDriver::findByName("tapToDismissKeyboard");
+    if (shield && shield->isVisible())
+        ScreenDriver::tap(shield);
+    ScreenDriver::tap(ScreenDriver::findByName("confirmButton", edit->view()));
+    ASSERT_TRUE(waitFor([&] { return edit.isNull(); })) << "saved: the form closes; shown: "
+                                                        << toasts().join(' ').toStdString();
+    EXPECT_FALSE(toasts().contains("修改失败"));
 }
 
 TEST_F(RegistrationTest, RefusalAndNoReplyKeepTheForm)
