@@ -1,6 +1,11 @@
 #include "shell/BuyPromptDemoViewController.h"
 
+#include "account/OAAcountTool.h"
+#include "account/PersonalCenterViewController.h"
+#include "account/UserInfoRecord.h"
 #include "core/BaseNavigationController.h"
+#include "data/DOVDataService.h"
+#include "model/JsonValue.h"
 #include "model/ColumnModel.h"
 #include "payment/BuyTipsAlertView.h"
 #include "payment/PayViewController.h"
@@ -18,21 +23,40 @@ void BuyPromptDemoViewController::viewDidLoad()
     note->setAlignment(Qt::AlignCenter);
     note->setGeometry(0, 40, view()->width(), 30);
 
-    auto column = std::make_shared<ColumnModel>();
-    column->setItemName(QStringLiteral("校园安全微课"));
-    column->setINTEGRAL(20);
-    column->setDISCOUNT(16);
-    column->setUserScore(5);
+    m_column = std::make_shared<ColumnModel>();
+    m_column->setItemName(QStringLiteral("校园安全微课"));
+    m_column->setINTEGRAL(20);
+    m_column->setDISCOUNT(16);
     m_prompt = new BuyTipsAlertView;
     m_prompt->setDelegate(this);
-    m_prompt->setModel(column);
+    m_prompt->setModel(m_column);
     m_prompt->setParent(view());
     m_prompt->show();
+    loadOwnScore();
+}
+
+void BuyPromptDemoViewController::loadOwnScore()
+{
+    const QString userCode = OAAcountTool::getOAUserCode();
+    if (userCode.isEmpty()) {
+        m_column->setUserScore(0);
+        m_prompt->setModel(m_column);
+        return;
+    }
+    QPointer<BuyPromptDemoViewController> self(this);
+    DOVDataService::requestWithURL(PersonalCenterViewController::profilePath(), {{QStringLiteral("userCode"), userCode}},
+                                   QStringLiteral("GET"), [self](const QVariant &reply) {
+                                       const QVariant integral = UserInfoRecord::fromReply(reply).value(QStringLiteral("integral"));
+                                       if (!self || !self->m_prompt || !JsonValue::isSet(integral))
+                                           return;
+                                       self->m_column->setUserScore(JsonValue::intValue(integral));
+                                       self->m_prompt->setModel(self->m_column);
+                                   });
 }
 
 void BuyPromptDemoViewController::clickBuyButton(QAbstractButton *)
 {
-    // The demo balance never suffices: the recharge comes, the prompt stays.
+    // The demo column is never charged: the recharge comes, the prompt stays.
     presentViewController(new BaseNavigationController(new PayViewController), true);
 }
 

@@ -5,10 +5,16 @@
 
 #include <QPointer>
 
+#include <memory>
+
+class ColumnModel;
+
 // A stand-in for the paid-content screens that offer items for points, so the prompt can be
 // reached before they exist: it shows the prompt for a demo column the way they will (the
-// column filled, itself the delegate, the prompt added over its view). Buy presents the
-// points recharge and leaves the prompt in place; cancel removes the prompt and closes.
+// column filled, itself the delegate, the prompt added over its view). 我的积分 is the stored
+// account's balance, as its profile gives it (blank until the profile answers, 0 for nobody
+// logged in). Buy presents the points recharge and leaves the prompt in place; cancel
+// removes the prompt and closes.
 class BuyPromptDemoViewController : public BaseViewController, public BuyTipsAlertViewDelegate {
     Q_OBJECT
 public:
@@ -22,5 +28,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void loadOwnScore();
+
     QPointer<BuyTipsAlertView> m_prompt;
+    std::shared_ptr<ColumnModel> m_column;
 };

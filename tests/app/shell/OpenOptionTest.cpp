@@ -127,7 +127,8 @@ TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStac
     QPointer<BuyTipsAlertView> prompt(caller->prompt());
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->costScore()->text(), "20");
-    EXPECT_EQ(prompt->ownScore()->text(), "5");
+    EXPECT_TRUE(testsupport::waitFor([&] { return prompt->ownScore()->text() == "0"; }))
+        << "nobody logged in owns nothing; shown: " << prompt->ownScore()->text().toStdString();
     ScreenDriver::tap(ScreenDriver::findByName("buyButton", prompt));
     ScreenDriver::settle();
     auto *pay = waitForScreen<PayViewController>();
@@ -141,6 +142,34 @@ TEST_F(OpenOptionTest, ThePointsScreensAndTheBookOrderOpenInTheirOwnClosableStac
     ScreenDriver::tap(ScreenDriver::findByName("cancelButton", prompt));
     ScreenDriver::settle();
     EXPECT_TRUE(testsupport::waitFor([&] { return prompt.isNull() && guarded.isNull(); }));
+}
+
+// 我的积分 on the prompt is the balance of the account logged in, as its profile shows it.
+TEST_F(OpenOptionTest, TheBuyPromptShowsThePointsOfTheAccountLoggedIn)
+{
+    ASSERT_TRUE(AppDelegate::shared().applicationDidFinishLaunchingWithOptions({}));
+    ScreenDriver::settle();
+    const struct {
+        const char *userCode;
+        const char *points; // the demo data's balance
+    } cases[] = {{"U0004", "300"}, {"U0005", "0"}, {"U0003", "29"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.userCode);
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(QVariantMap{{"userCode", c.userCode}}, QStringLiteral("OAUserDic"));
+        defaults.setBool(true, QStringLiteral("loginState"));
+        ASSERT_TRUE(OpenOption::open("buy-prompt"));
+        auto *caller = waitForScreen<BuyPromptDemoViewController>();
+        ASSERT_NE(caller, nullptr);
+        QPointer<BuyTipsAlertView> prompt(caller->prompt());
+        ASSERT_TRUE(prompt);
+        EXPECT_TRUE(testsupport::waitFor([&] { return prompt->ownScore()->text() == QLatin1String(c.points); }))
+            << "shown: " << prompt->ownScore()->text().toStdString();
+        QPointer<BuyPromptDemoViewController> guarded(caller);
+        ScreenDriver::tap(ScreenDriver::findByName("cancelButton", prompt));
+        ASSERT_TRUE(testsupport::waitFor([&] { return guarded.isNull(); }));
+        atRest();
+    }
 }
 
 // Every screen opened by name sits over the home: its way back, pressed with the mouse,
