@@ -2,6 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/UserDefaults.h"
+#include "platform/kits/PushKit.h"
 #include "shell/AppDelegate.h"
 
 #include <QPainter>
@@ -69,8 +70,10 @@ void RightCell::switchChange()
         platform::Application::sharedApplication().registerUserNotificationSettings(
             {QStringLiteral("badge"), QStringLiteral("sound"), QStringLiteral("alert")});
         defaults.removeObjectForKey(QStringLiteral("isoff"));
-    } else
+    } else {
+        platform::PushKit::unregisterForRemoteNotifications();
         defaults.setObject(QStringLiteral("1"), QStringLiteral("isoff"));
+    }
     defaults.synchronize();
     updateSwitch();
 }

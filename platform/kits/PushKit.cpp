@@ -166,6 +166,10 @@ void PushKit::delTag(const QStringList &tags)
 void PushKit::registerForRemoteNotifications(std::function<void(const QByteArray &)> block)
 {
     PushKit &kit = shared();
+    if (kit.m_unregistered) {
+        kit.m_unregistered = false;
+        kit.m_skipBacklog = true;
+    }
     const QString path = QDir(ApplicationHome::library()).filePath(QStringLiteral("push_device_token"));
     QByteArray token;
     QFile file(path);
@@ -191,6 +195,13 @@ void PushKit::registerForRemoteNotifications(std::function<void(const QByteArray
         if (block)
             block(token);
     });
+}
+
+void PushKit::unregisterForRemoteNotifications()
+{
+    PushKit &kit = shared();
+    kit.m_unregistered = true;
+    kit.stopPolling();
 }
 
 void PushKit::saveDeviceTokenAfterFirstFrame(QWidget *window) { shared().m_saveAfter = window; }
@@ -293,7 +304,7 @@ void PushKit::answer(const QString &method, const QVariantMap &response)
 
 void PushKit::startPolling()
 {
-    if (m_polling)
+    if (m_polling || m_unregistered)
         return;
     m_polling = true;
     m_failedPolls = 0;
@@ -332,7 +343,8 @@ void PushKit::poll()
     QUrl url(m_host + QStringLiteral("/rest/poll"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("channel_id"), m_channelId);
-    query.addQueryItem(QStringLiteral("wait"), QString::number(kPollWaitSeconds));
+    // What was queued while unregistered is taken at once and dropped; then the long polls.
+    query.addQueryItem(QStringLiteral("wait"), QString::number(m_skipBacklog ? 0 : kPollWaitSeconds));
     url.setQuery(query);
     QNetworkRequest request(url);
     // The gateway holds the request up to its wait before it answers anything.
@@ -366,6 +378,11 @@ void PushKit::pollFinished(QNetworkReply *reply, qint64 tookMs)
         return;
     }
     m_failedPolls = 0;
+    if (m_skipBacklog) {
+        m_skipBacklog = false;
+        poll();
+        return;
+    }
     const QVariantList messages = answer.value("messages").toList();
     QPointer<PushKit> self(this);
     for (const QVariant &message : messages) {

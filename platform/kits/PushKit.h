@@ -82,6 +82,9 @@ public:
     // The platform's registration for remote notifications: answers this device's token
     // (kept under the application home, made once) through the block, asynchronously.
     static void registerForRemoteNotifications(std::function<void(const QByteArray &token)> block);
+    // The platform's unregistration: the device hears no notification until it registers
+    // again, and then not those published meanwhile.
+    static void unregisterForRemoteNotifications();
     // A token made from now on is written to its file (synchronised to the disk) after the
     // window's first frame, not before it; the token is answered and used at once either
     // way, and the same token is answered until its file is written.
@@ -138,6 +141,8 @@ private:
     bool m_busy = false;
     int m_pollInterval = 1000;
     int m_failedPolls = 0;     // in a row
+    bool m_unregistered = false; // no polling until registered again
+    bool m_skipBacklog = false;  // the next poll takes what was published while unregistered
     bool m_polling = false;
     quint64 m_pollTimer = 0;   // the next poll, when it waits
     QPointer<QNetworkReply> m_pollReply;

@@ -4,6 +4,8 @@
 #include "broadcast/KuaiBoStore.h"
 #include "office/MainTabBarController.h"
 #include "shell/FirstSetUp.h"
+#include "shell/RightCell.h"
+#include "shell/RightMenuViewController.h"
 #include "teaching/AudioViewController.h"
 
 #include "support/AppServerFixture.h"
@@ -250,6 +252,58 @@ TEST_F(LaunchTest, PublishedBroadcastOpensTheGreetingViewAndPlaysTheSound)
     const bool bundled = QFile::exists(":/notifysound.wav");
     EXPECT_EQ(plays.last().file, bundled ? QString(":/notifysound.wav") : QString());
     EXPECT_EQ(plays.last().soundId, bundled ? 0u : 1002u);
+}
+
+// 消息推送 switched off in the right menu: the device hears no broadcast until it is switched
+// on again, and then not those published while it was off.
+TEST_F(LaunchTest, ABroadcastPublishedWhilePushIsSwitchedOffNeverOpensTheGreetingView)
+{
+    launch();
+    waitForSettledLaunch();
+    ScreenDriver::settle();
+    // The first-install prompt goes first.
+    platform::Window *w = ScreenDriver::window();
+    if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+        top->dismissViewControllerAnimated(false);
+    ScreenDriver::settle();
+    auto tapPushSwitch = [&] {
+        drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
+        ScreenDriver::settle();
+        auto *menu = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController());
+        ASSERT_NE(menu, nullptr);
+        auto *push = qobject_cast<RightCell *>(menu->tableView()->cellForRowAtIndexPath({0, 2}));
+        ASSERT_NE(push, nullptr);
+        ScreenDriver::tap(push->switchView());
+    };
+    auto handledTitles = [] {
+        QStringList titles;
+        for (const QVariant &payload : platform::PushKit::handledNotifications())
+            titles.append(payload.toMap().value("title").toString());
+        return titles;
+    };
+    auto longPollsSince = [&](int first) {
+        const QList<devserver::Request> polls = server().requests("push", PushEndpoints::kPoll);
+        int count = 0;
+        for (int i = first; i < polls.size(); ++i)
+            count += polls[i].query.value("wait").toString() != "0" ? 1 : 0;
+        return count;
+    };
+
+    tapPushSwitch();
+    ASSERT_EQ(defaults().stringForKey("isoff"), "1");
+    publish({{"tags", "浙江省杭州市西湖区"}, {"title", "关闭时的通知"}, {"content", "x"}});
+
+    const int pollsBefore = int(server().requests("push", PushEndpoints::kPoll).size());
+    tapPushSwitch();
+    ASSERT_FALSE(defaults().contains("isoff"));
+    // Heard again once the device polls again.
+    ASSERT_TRUE(waitFor([&] { return longPollsSince(pollsBefore) > 0; }));
+    publish({{"tags", "浙江省杭州市西湖区"}, {"title", "打开后的通知"}, {"content", "y"}});
+    ASSERT_TRUE(waitFor([&] {
+        auto *bless = qobject_cast<BlessViewController *>(ScreenDriver::visibleScreen());
+        return bless && bless->titleLabel() && bless->titleLabel()->text() == "打开后的通知";
+    }));
+    EXPECT_FALSE(handledTitles().contains("关闭时的通知")) << handledTitles().join(", ").toStdString();
 }
 
 TEST_F(LaunchTest, NotificationSoundIsTheBundledWaveElseSystemSound1002)
