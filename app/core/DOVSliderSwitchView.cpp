@@ -90,15 +90,8 @@ void DOVSliderSwitchView::setPagesTop(int top)
 
 void DOVSliderSwitchView::buildUI()
 {
-    uint n = m_delegate ? m_delegate->numberOfTab(this) : 0;
-    if (m_jumpType == 1) {
-        if (!m_titles.isEmpty())
-            m_titles.removeLast();
-        m_topScrollView->show();
-        if (m_searchTextField)
-            m_searchTextField->hide();
-        n = 1;
-    } else if (m_jumpType == 2) {
+    const uint n = m_delegate ? m_delegate->numberOfTab(this) : 0;
+    if (m_jumpType == 2) {
         m_topScrollView->hide();
         if (m_searchTextField)
             m_searchTextField->show();

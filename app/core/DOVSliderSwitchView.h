@@ -16,7 +16,9 @@ class QPushButton;
 
 // A strip of text tabs, 40 points high, over a paging area with one page per tab. Tapping
 // a tab or swiping the pages changes the selected tab; a marker slides behind the selected
-// title, and the owner hears of each change through pageChangeBlock.
+// title, and the owner hears of each change through pageChangeBlock. Jump type 2 hides the
+// strip (and shows the search field in its place); any other shows it. Every mode builds a
+// page for each tab: a tab is never left without its page.
 class DOVSliderSwitchView : public QWidget {
     Q_OBJECT
 public:

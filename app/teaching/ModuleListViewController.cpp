@@ -64,10 +64,9 @@ void ModuleListViewController::loadViews()
     const QSize screen(screenWidth(), screenHeight());
     m_sliderSwitchView = new DOVSliderSwitchView(QRect(QPoint(0, 0), screen), view());
     m_sliderSwitchView->setObjectName(QStringLiteral("sliderSwitchView"));
-    // The pager's own jump type 1 would drop the last type's tab and build the first page
-    // only, leaving every other tab blank: the teaching hub takes the plain mode, a tab and a
-    // page for each type, and the literacy hub the mode that hides the strip.
-    m_sliderSwitchView->setJumpType(m_jumpType == 2 ? 2 : 0);
+    // The teaching hub (1) shows its strip with a tab and a page for each type; the literacy
+    // hub (2) hides the strip.
+    m_sliderSwitchView->setJumpType(m_jumpType);
     m_sliderSwitchView->setSlideSwitchViewDelegate(this);
     m_sliderSwitchView->setTabItemNormalColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("868686")));
     m_sliderSwitchView->setTabItemSelectedColor(DOVSliderSwitchView::colorFromHexRGB(QStringLiteral("ffffff")));

@@ -117,28 +117,33 @@ TEST_F(PagerTest, SwipingThePagesSelectsTheTabWithoutMovingThePagesAgain)
     EXPECT_GT(moves, afterSwipe);
 }
 
-TEST_F(PagerTest, JumpTypesHideTheStripOrTheLastTitle)
+// Every jump type keeps every title and builds a page for each; only 2 hides the strip
+// (and shows the search field in its place).
+TEST_F(PagerTest, JumpTypesShowOrHideTheStripAndKeepAPageForEachTab)
 {
-    auto *field = new QLineEdit;
-    pager->setSearchTextField(field);
-    pager->setJumpType(1);
-    build();
-    EXPECT_EQ(pager->titles(), (QStringList{"aaaa", "bbbbbb"}));
-    EXPECT_EQ(pages.asked, QList<uint>{0});
-    EXPECT_TRUE(pager->topScrollView()->isVisible());
-    EXPECT_FALSE(field->isVisible());
-
-    auto *other = new DOVSliderSwitchView(QRect(0, 0, 320, 504), &host);
-    auto *field2 = new QLineEdit;
-    Pages pages2;
-    other->setSlideSwitchViewDelegate(&pages2);
-    other->setTitles({"aaaa"});
-    other->setSearchTextField(field2);
-    other->setJumpType(2);
-    other->show();
-    other->buildUI();
-    EXPECT_FALSE(other->topScrollView()->isVisible());
-    EXPECT_TRUE(field2->isVisible());
+    const struct {
+        const char *name;
+        int jumpType;
+        bool stripShown;
+    } cases[] = {{"plain", 0, true}, {"teaching hub", 1, true}, {"literacy hub", 2, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *other = new DOVSliderSwitchView(QRect(0, 0, 320, 504), &host);
+        auto *field = new QLineEdit;
+        Pages otherPages;
+        other->setSlideSwitchViewDelegate(&otherPages);
+        other->setTitles({"aaaa", "bbbbbb", "ccccc"});
+        other->setSearchTextField(field);
+        other->setJumpType(c.jumpType);
+        other->show();
+        other->buildUI();
+        EXPECT_EQ(other->titles(), (QStringList{"aaaa", "bbbbbb", "ccccc"}));
+        EXPECT_EQ(otherPages.asked, (QList<uint>{0, 1, 2}));
+        EXPECT_EQ(other->viewArray().size(), 3);
+        EXPECT_EQ(other->topScrollView()->isVisible(), c.stripShown);
+        EXPECT_EQ(field->isVisible(), !c.stripShown);
+        delete other;
+    }
 }
 
 TEST_F(PagerTest, ARightSideButtonNarrowsTheStrip)
