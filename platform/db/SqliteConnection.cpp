@@ -1,7 +1,5 @@
 #include "platform/db/SqliteConnection.h"
 
-#include "platform/db/SqliteMemoryFiles.h"
-
 #include <QLoggingCategory>
 #include <sqlite3.h>
 
@@ -26,18 +24,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mo
         flags |= SQLITE_OPEN_READONLY;
         break;
     }
-    QByteArray name = path.toUtf8();
-    if (SqliteMemoryFiles::isOn()) {
-        // As on disk, only an open that may create makes a missing database.
-        if (mode != Mode::ReadWriteCreate && !SqliteMemoryFiles::exists(path)) {
-            qCWarning(lcSqlite) << "cannot open" << path << "no such database in memory";
-            return nullptr;
-        }
-        name = SqliteMemoryFiles::create(path);
-        flags |= SQLITE_OPEN_URI;
-    }
+    const QByteArray name = path.toUtf8();
     sqlite3 *db = nullptr;
-    const int rc = name.isEmpty() ? SQLITE_CANTOPEN : sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         qCWarning(lcSqlite) << "cannot open" << path << (db ? sqlite3_errmsg(db) : "");
         sqlite3_close(db);

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QUrl>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -13,16 +13,27 @@ namespace platform {
 
 namespace {
 
-// SQLite drops a shared memory database with its last connection: one connection of our own
-// per path keeps it from one user's connection to the next, as a file outlives them.
+// SQLite's memory file system ("memdb") shares a database among the connections that open it
+// by the same name starting with '/' (an absolute path), and drops it with the last file open
+// on it. This file system is memdb under another name, made the process's default, so that a
+// plain path opens there: it gives every path one spelling, refuses to open a path that does
+// not exist without the right to create it (as the disk does), and keeps one file of its own
+// open on each path it made, which keeps the database from one connection to the next as a
+// file outlives them.
+constexpr char kName[] = "anlan-memory";
+
+sqlite3_vfs *memdb = nullptr; // SQLite's, found at the first switchOn()
+sqlite3_vfs memoryVfs;         // memdb's functions, with the two below
+sqlite3_vfs *diskDefault = nullptr;
+
+struct Keeper {
+    QByteArray name;
+    sqlite3_file *file = nullptr;
+};
+
 struct Keepers {
     QMutex mutex;
-    QHash<QString, sqlite3 *> byPath;
-    ~Keepers()
-    {
-        for (sqlite3 *db : std::as_const(byPath))
-            sqlite3_close_v2(db);
-    }
+    QHash<QByteArray, Keeper> byName;
 };
 
 Keepers &keepers()
@@ -33,47 +44,102 @@ Keepers &keepers()
 
 std::atomic<bool> switchedOn{false};
 
-// One key per file however the path is spelled.
-QString memoryKey(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
-
-// SQLite's memory VFS shares a database among the connections that name it with the same
-// name starting with '/': an absolute path does. They share its cache too, the parsed schema
-// with it; the keeper holds both until the path is removed.
-QByteArray memoryUri(const QString &key)
+// One name per file however the path is spelled.
+QByteArray memoryName(const QString &path)
 {
-    return QByteArrayLiteral("file:") + QUrl::toPercentEncoding(key, "/") + QByteArrayLiteral("?vfs=memdb&cache=shared");
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toUtf8();
 }
 
-// The path's keeper, opened when missing (which makes the database); nullptr when SQLite
-// cannot. Called with the mutex held.
-sqlite3 *keeperOf(Keepers &k, const QString &key)
+void closeKeeper(Keeper &keeper)
 {
-    if (sqlite3 *db = k.byPath.value(key))
-        return db;
-    sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(memoryUri(key).constData(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (keeper.file->pMethods)
+        keeper.file->pMethods->xClose(keeper.file);
+    sqlite3_free(keeper.file);
+    keeper.file = nullptr;
+}
+
+// The name's keeper, opened when missing (which makes the database); nullptr when SQLite
+// cannot. Called with the mutex held.
+sqlite3_file *keeperOf(Keepers &k, const QByteArray &name)
+{
+    const auto it = k.byName.constFind(name);
+    if (it != k.byName.cend())
+        return it->file;
+    Keeper keeper{name, static_cast<sqlite3_file *>(sqlite3_malloc(memdb->szOsFile))};
+    if (!keeper.file)
+        return nullptr;
+    std::memset(static_cast<void *>(keeper.file), 0, size_t(memdb->szOsFile));
+    int outFlags = 0;
+    const int flags = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (memdb->xOpen(memdb, keeper.name.constData(), keeper.file, flags, &outFlags) != SQLITE_OK) {
+        closeKeeper(keeper);
         return nullptr;
     }
-    k.byPath.insert(key, db);
-    return db;
+    k.byName.insert(name, keeper);
+    return keeper.file;
+}
+
+int memoryFullPathname(sqlite3_vfs *, const char *path, int size, char *out)
+{
+    const QByteArray name = memoryName(QString::fromUtf8(path));
+    if (name.size() >= size)
+        return SQLITE_CANTOPEN;
+    std::memcpy(out, name.constData(), size_t(name.size()) + 1);
+    return SQLITE_OK;
+}
+
+int memoryOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    // Journals and the like: memdb keeps a memory database's journal in memory itself.
+    if (!name || !(flags & SQLITE_OPEN_MAIN_DB))
+        return memdb->xOpen(memdb, name, file, flags, outFlags);
+    {
+        Keepers &k = keepers();
+        const QMutexLocker lock(&k.mutex);
+        const bool exists = k.byName.contains(QByteArray(name));
+        if (!exists && (!(flags & SQLITE_OPEN_CREATE) || !keeperOf(k, QByteArray(name)))) {
+            file->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+    }
+    return memdb->xOpen(memdb, name, file, flags, outFlags);
 }
 
 } // namespace
 
 bool SqliteMemoryFiles::switchOn()
 {
-    if (!sqlite3_vfs_find("memdb"))
+    if (switchedOn)
+        return true;
+    if (!memdb) {
+        memdb = sqlite3_vfs_find("memdb");
+        if (!memdb)
+            return false;
+        memoryVfs = *memdb;
+        memoryVfs.pNext = nullptr;
+        memoryVfs.zName = kName;
+        memoryVfs.xOpen = memoryOpen;
+        memoryVfs.xFullPathname = memoryFullPathname;
+    }
+    diskDefault = sqlite3_vfs_find(nullptr);
+    if (sqlite3_vfs_register(&memoryVfs, 1) != SQLITE_OK)
         return false;
+    // What the process opens from now on shares one cache per database.
+    sqlite3_enable_shared_cache(1);
     switchedOn = true;
     return true;
 }
 
 void SqliteMemoryFiles::switchOff()
 {
+    if (!switchedOn)
+        return;
     switchedOn = false;
     removeAll();
+    sqlite3_enable_shared_cache(0);
+    if (diskDefault)
+        sqlite3_vfs_register(diskDefault, 1);
+    sqlite3_vfs_unregister(&memoryVfs);
 }
 
 bool SqliteMemoryFiles::isOn() { return switchedOn; }
@@ -82,25 +148,17 @@ bool SqliteMemoryFiles::exists(const QString &path)
 {
     Keepers &k = keepers();
     const QMutexLocker lock(&k.mutex);
-    return k.byPath.contains(memoryKey(path));
-}
-
-QByteArray SqliteMemoryFiles::create(const QString &path)
-{
-    Keepers &k = keepers();
-    const QString key = memoryKey(path);
-    const QMutexLocker lock(&k.mutex);
-    return keeperOf(k, key) ? memoryUri(key) : QByteArray();
+    return k.byName.contains(memoryName(path));
 }
 
 bool SqliteMemoryFiles::put(const QString &path, const QByteArray &bytes)
 {
+    if (!switchedOn || bytes.size() > std::numeric_limits<int>::max())
+        return false;
     Keepers &k = keepers();
     const QMutexLocker lock(&k.mutex);
-    sqlite3 *db = keeperOf(k, memoryKey(path));
-    sqlite3_file *file = nullptr;
-    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || bytes.size() > std::numeric_limits<int>::max())
+    sqlite3_file *file = keeperOf(k, memoryName(path));
+    if (!file || !file->pMethods)
         return false;
     // Written past SQLite's pages, as a program writing the file would.
     if (file->pMethods->xTruncate(file, 0) != SQLITE_OK)
@@ -112,17 +170,20 @@ void SqliteMemoryFiles::remove(const QString &path)
 {
     Keepers &k = keepers();
     const QMutexLocker lock(&k.mutex);
-    if (sqlite3 *db = k.byPath.take(memoryKey(path)))
-        sqlite3_close_v2(db);
+    auto it = k.byName.find(memoryName(path));
+    if (it == k.byName.end())
+        return;
+    closeKeeper(*it);
+    k.byName.erase(it);
 }
 
 void SqliteMemoryFiles::removeAll()
 {
     Keepers &k = keepers();
     const QMutexLocker lock(&k.mutex);
-    for (sqlite3 *db : std::as_const(k.byPath))
-        sqlite3_close_v2(db);
-    k.byPath.clear();
+    for (Keeper &keeper : k.byName)
+        closeKeeper(keeper);
+    k.byName.clear();
 }
 
 } // namespace platform

@@ -6,13 +6,14 @@
 namespace platform {
 
 // SQLite's files kept in memory instead of on disk, for a run that must not wait on the disk
-// (a fuzz target opens and writes the chat stores thousands of times a second). Once switched
-// on, SqliteConnection::open reads and writes every database of the process here, by its path,
-// with the same statements and the same engine as on disk: each path is one database shared by
-// all its connections, with one cache (SQLite's shared cache), so that while the path exists
-// its schema is read once, not by every connection again. A path exists from its creation (an open that may create, or put())
-// until it is removed; an open that may not create finds nothing before. Journals stay in
-// memory too. Files other than SQLite's still go to disk.
+// (a fuzz target opens and writes the chat stores thousands of times a second). Switched on,
+// it is the process's default SQLite file system: every database opened by its path from then
+// on (SqliteConnection::open among them, unchanged) is read and written here, with the same
+// statements and the same engine as on disk. Each path is one database shared by all its
+// connections, with one cache (SQLite's shared cache), so that while the path exists its
+// schema is read once, not by every connection again. A path exists from its creation (an
+// open that may create, or put()) until it is removed; an open that may not create finds
+// nothing before. Journals stay in memory too. Files other than SQLite's still go to disk.
 class SqliteMemoryFiles {
 public:
     SqliteMemoryFiles() = delete;
@@ -25,9 +26,6 @@ public:
 
     // Whether the path holds a database.
     static bool exists(const QString &path);
-    // The name SQLite opens for the path (a URI; open it with SQLITE_OPEN_URI), the path's
-    // database made first when missing.
-    static QByteArray create(const QString &path);
     // The path's whole content becomes these bytes, whatever they are, as if a file had been
     // written: a database, a damaged one or none. False when they cannot be stored.
     static bool put(const QString &path, const QByteArray &bytes);
