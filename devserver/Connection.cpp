@@ -28,7 +28,10 @@ Connection::Connection(QTcpSocket *socket, const QString &role, const Router &ro
     connect(m_socket, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
     connect(m_socket, &QTcpSocket::bytesWritten, m_idle, qOverload<>(&QTimer::start));
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { m_failed = true; });
+    // The look for a client's close (clientStillThere) reports a time-out when there is none.
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        m_failed = m_failed || error != QAbstractSocket::SocketTimeoutError;
+    });
     // Bytes may have arrived before the signal was connected.
     if (m_socket->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &Connection::onReadyRead);
