@@ -172,17 +172,18 @@ TEST_F(NewsImagesViewControllerTest, ALateFavouriteStateDoesNotUndoATap)
                           const QMutexLocker lock(&heldMutex);
                           held = h;
                       }));
-    // The application's answers as they finish: its completions run within the signal.
-    QStringList finished;
-    QObject guard;
-    for (QNetworkAccessManager *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>())
-        QObject::connect(manager, &QNetworkAccessManager::finished, &guard,
-                         [&finished](QNetworkReply *reply) { finished << reply->url().path(); });
     NewsImagesViewController *g = openGallery();
     ASSERT_TRUE(waitFor([&] {
         const QMutexLocker lock(&heldMutex);
         return held.isOpen();
     }));
+    // The application's answers as they finish (its completions run within the signal),
+    // from its managers, which exist once it has asked.
+    QStringList finished;
+    QObject guard;
+    for (QNetworkAccessManager *manager : QCoreApplication::instance()->findChildren<QNetworkAccessManager *>())
+        QObject::connect(manager, &QNetworkAccessManager::finished, &guard,
+                         [&finished](QNetworkReply *reply) { finished << reply->url().path(); });
     QPushButton *star = g->bottomView()->collectionBtn();
     const StarLook empty = StarLook::of(star);
     EXPECT_FALSE(empty.box.isEmpty()) << "no star to be seen";
