@@ -129,15 +129,15 @@ TEST_F(EditUserInfoTest, SendsTheFormWithTheBirthDateSplitAndPopsOnResultOne)
                                {"birthYear", "2005"},   {"birthMonth", "03"},     {"birthDay", "07"},
                                {"schoolName", "西湖小学"}, {"startSchoolYear", "2014"}, {"phone", "13812345678"}};
     EXPECT_EQ(request.form, expected);
-    // Back on the personal centre, which keeps its earlier record.
+    // Back on the personal centre, which shows at once what was saved, in its rows.
     EXPECT_EQ(nav->topViewController(), centre);
-    EXPECT_EQ(centre->contentsArr()[0][0], "member01");
-    // Opened again, it shows what the server now keeps.
-    auto *again = new PersonalCenterViewController;
-    nav->pushViewController(again, false);
-    ASSERT_TRUE(waitFor([&] { return !again->contentsArr().isEmpty(); }));
-    EXPECT_EQ(again->contentsArr()[0][0], "abc12");
-    EXPECT_EQ(again->contentsArr()[3][0], "2005-03-07");
+    ASSERT_TRUE(waitFor([&] { return centre->contentsArr().value(0).value(0) == "abc12"; }));
+    ScreenDriver::settle();
+    EXPECT_EQ(centre->contentsArr()[3][0], "2005-03-07");
+    platform::TableView *rows = centre->tableView();
+    rows->scrollToRowAtIndexPath({3, 1});
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::isShowing("13812345678", rows->cellForRowAtIndexPath({3, 1})));
 }
 
 // Through the window: 确认修改 tapped twice before the answer sends once; the answer (a
