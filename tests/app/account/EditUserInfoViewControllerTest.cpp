@@ -239,3 +239,46 @@ TEST_F(EditUserInfoTest, PanelsSlideAndWriteTheirFieldsAtOnce)
     edit->cancelCityPickerView(edit->cityPicker());
     EXPECT_EQ(edit->districtTextFiled()->text(), "玄武区");
 }
+
+// 确定 and 完成 on the wheels as they open: a field without a value gets the wheel's first
+// (preselected) value; a field with one keeps it, since the wheels open on it.
+TEST_F(EditUserInfoTest, ConfirmingThePanelsUnturnedFillsOrKeepsTheirFields)
+{
+    struct Case {
+        const char *name;
+        QVariantMap profile;
+        QStringList place; // province, city, district after 确定
+        QString year, birth;
+    };
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QVariantMap bare{{"userCode", "U0004"}, {"userName", "member01"}, {"userRealName", "张老师"}};
+    QVariantMap full = bare;
+    full.insert({{"province", "浙江省"}, {"city", "杭州市"}, {"district", "西湖区"}, {"startSchoolYear", 2014},
+                 {"birthDate", "1985-06-15"}, {"phone", "13912345678"}});
+    const Case cases[] = {
+        {"nothing chosen yet", bare, {"北京市", "北京市", "东城区"}, "2000", today},
+        {"the profile's values", full, {"浙江省", "杭州市", "西湖区"}, "2014", "1985-06-15"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("cms", "GET", kProfile, devserver::Reply::json(QVariantMap{{"result", c.profile}}));
+        openFromCentre();
+        ASSERT_FALSE(HasFatalFailure());
+
+        press(edit->cityTextFiled());
+        ASSERT_EQ(edit->cityPicker()->y(), edit->view()->height() - 200);
+        press(ScreenDriver::findOne("确定", edit->cityPicker()));
+        EXPECT_EQ((QStringList{edit->provinceTextFiled()->text(), edit->cityTextFiled()->text(),
+                               edit->districtTextFiled()->text()}),
+                  c.place);
+
+        press(edit->inschoolYearTextFiled());
+        press(ScreenDriver::findOne("完成", edit->inSchoolYearPicker()));
+        EXPECT_EQ(edit->inschoolYearTextFiled()->text(), c.year);
+
+        press(edit->birthDateTextFiled());
+        press(ScreenDriver::findOne("完成", edit->datePickerView()));
+        EXPECT_EQ(edit->birthDateTextFiled()->text(), c.birth);
+        ScreenDriver::settle();
+    }
+}
