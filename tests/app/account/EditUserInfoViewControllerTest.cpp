@@ -261,7 +261,7 @@ TEST_F(EditUserInfoTest, ConfirmingThePanelsUnturnedFillsOrKeepsTheirFields)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply("cms", "GET", kProfile, devserver::Reply::json(QVariantMap{{"result", c.profile}}));
+        server().setReply("cms", "GET", kProfile, devserver::Reply::json(c.profile));
         openFromCentre();
         ASSERT_FALSE(HasFatalFailure());
 
