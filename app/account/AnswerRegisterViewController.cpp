@@ -94,8 +94,11 @@ void AnswerRegisterViewController::buildForm()
 void AnswerRegisterViewController::initInSchoolyearPicker()
 {
     const QSize s = screenSize();
-    m_inSchoolYearPicker = new SlideUpPanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), view(),
-                                            [this] { hideInSchoolyearPicker(); });
+    // 完成 takes the year on the wheel, also the first one, never turned to.
+    m_inSchoolYearPicker = new SlideUpPanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), view(), [this] {
+        m_schoolYearTextField->setText(m_yearArray.value(qMax(0, m_yearPicker->selectedRowInComponent(0))));
+        hideInSchoolyearPicker();
+    });
     m_inSchoolYearPicker->doneButton()->setObjectName(QStringLiteral("yearDoneButton"));
     m_yearPicker = new platform::PickerView(m_inSchoolYearPicker);
     m_yearPicker->setObjectName(QStringLiteral("yearPicker"));

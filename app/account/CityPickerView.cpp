@@ -162,8 +162,33 @@ void CityPickerView::clickedCancelBtn()
         m_delegate->cancelCityPickerView(this);
 }
 
+void CityPickerView::selectPlace(const QString &province, const QString &city, const QString &district)
+{
+    platform::PickerView *picker = m_cityPickerView;
+    const int p = int(m_provinceArray.indexOf(province));
+    if (!picker || p < 0)
+        return;
+    picker->selectRow(p, 0, false);
+    picker->reloadComponent(1);
+    numberOfRowsInComponent(picker, 1);
+    picker->selectRow(qMax(0, int(m_currentCityArray.indexOf(city))), 1, false);
+    picker->reloadComponent(2);
+    numberOfRowsInComponent(picker, 2);
+    picker->selectRow(qMax(0, int(m_currentDistrictArray.indexOf(district))), 2, false);
+}
+
 void CityPickerView::clickedFinishBtn()
 {
+    // The place on the wheels is the choice, also when they were never turned (the first
+    // place, preselected): it is reported before the panel goes.
+    if (m_delegate && m_cityPickerView && !m_provinceArray.isEmpty()) {
+        platform::PickerView *picker = m_cityPickerView;
+        numberOfRowsInComponent(picker, 1);
+        numberOfRowsInComponent(picker, 2);
+        m_delegate->cityPickerDidSelectProvince(m_provinceArray.value(qMax(0, picker->selectedRowInComponent(0))),
+                                                m_currentCityArray.value(qMax(0, picker->selectedRowInComponent(1))),
+                                                m_currentDistrictArray.value(qMax(0, picker->selectedRowInComponent(2))));
+    }
     if (m_delegate)
         m_delegate->ensureCityPickerView(this);
 }

@@ -36,6 +36,9 @@ public:
     CityPickerViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(CityPickerViewDelegate *d) { m_delegate = d; }
 
+    // Turns the wheels to the place, as far as the list knows it (an unknown city or
+    // district leaves the first one); an unknown province leaves the wheels alone.
+    void selectPlace(const QString &province, const QString &city, const QString &district);
     void showCityPickerView();
     void hideCityPickerView();
     Q_INVOKABLE void clickedCancelBtn();

@@ -114,8 +114,11 @@ void EditUserInfoViewController::buildForm()
 
 void EditUserInfoViewController::initDatePicker()
 {
-    m_datePickerView = new SlideUpPanel(QStringLiteral("出生日期"), QStringLiteral("datePickerView"), view(),
-                                        [this] { hideDatePickerView(); });
+    // 完成 takes the date on the wheels, also when they were not turned.
+    m_datePickerView = new SlideUpPanel(QStringLiteral("出生日期"), QStringLiteral("datePickerView"), view(), [this] {
+        datePickerValueChanged();
+        hideDatePickerView();
+    });
     m_datePicker = new platform::DatePicker(m_datePickerView);
     m_datePicker->setGeometry(0, SlideUpPanel::contentTop(), screenWidth(), SlideUpPanel::kHeight - SlideUpPanel::contentTop());
     m_datePicker->setDatePickerMode(platform::DatePicker::Mode::Date);
@@ -126,8 +129,10 @@ void EditUserInfoViewController::initDatePicker()
 
 void EditUserInfoViewController::initInSchoolyearPicker()
 {
-    m_inSchoolYearPicker = new SlideUpPanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), view(),
-                                            [this] { hideInSchoolyearPicker(); });
+    m_inSchoolYearPicker = new SlideUpPanel(QStringLiteral("入学年份"), QStringLiteral("inSchoolYearPicker"), view(), [this] {
+        inschoolYearTextFiled()->setText(m_yearArray.value(qMax(0, m_yearPicker->selectedRowInComponent(0))));
+        hideInSchoolyearPicker();
+    });
     m_yearPicker = new platform::PickerView(m_inSchoolYearPicker);
     m_yearPicker->setGeometry(0, SlideUpPanel::contentTop(), screenWidth(), SlideUpPanel::kHeight - SlideUpPanel::contentTop());
     m_yearPicker->setDataSource(this);
@@ -150,23 +155,33 @@ void EditUserInfoViewController::setMessage()
         m_fields[i]->setText(UserInfoRecord::fieldText(m_userInfoDic, QLatin1String(keys[i])));
 }
 
+// Each panel opens on the value its field holds, so that 完成 or 确定 without turning a
+// wheel keeps it; a field without a value the wheels know leaves them where they are.
 void EditUserInfoViewController::datePicker()
 {
     endEditing();
+    const QDate shown = QDate::fromString(birthDateTextFiled()->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (shown.isValid())
+        m_datePicker->setDate(QDateTime(shown, QTime(0, 0)));
     showDatePickerView();
 }
 
 void EditUserInfoViewController::inSchoolYear()
 {
     endEditing();
+    const int row = int(m_yearArray.indexOf(inschoolYearTextFiled()->text().trimmed()));
+    if (row >= 0)
+        m_yearPicker->selectRow(row, 0, false);
     showInSchoolyearPicker();
 }
 
 void EditUserInfoViewController::selectCity()
 {
     endEditing();
-    if (m_cityPicker)
-        m_cityPicker->showCityPickerView();
+    if (!m_cityPicker)
+        return;
+    m_cityPicker->selectPlace(provinceTextFiled()->text(), cityTextFiled()->text(), districtTextFiled()->text());
+    m_cityPicker->showCityPickerView();
 }
 
 void EditUserInfoViewController::showDatePickerView() { m_datePickerView->slideUp(); }

@@ -45,6 +45,16 @@ void PersonalCenterViewController::viewDidLoad()
     loadUserInfo();
 }
 
+void PersonalCenterViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    // Back from the editor (or the password change): the rows show the profile as the
+    // server now keeps it, not as it was when the screen opened.
+    if (m_appeared)
+        loadUserInfo();
+    m_appeared = true;
+}
+
 void PersonalCenterViewController::setupLeftBarbutton()
 {
     navigationItem()->setLeftBarButtonItem(platform::BarButtonItem::withImage(

@@ -47,6 +47,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     QList<QStringList> m_list;
@@ -57,4 +58,5 @@ private:
     QString m_levelName;
     QPointer<platform::TableView> m_tableView;
     QVariantMap m_userInfoDic;
+    bool m_appeared = false;
 };

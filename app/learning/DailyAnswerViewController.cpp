@@ -56,6 +56,13 @@ void DailyAnswerViewController::loadViews()
                        [this](const platform::Notification &n) { keyboardWillShowAction(n.userInfo); });
     center.addObserver(this, platform::Keyboard::willHideNotification(),
                        [this](const platform::Notification &) { keyboardWillHideAction(); });
+    // A login or logout made elsewhere (the right menu) while the page is open: the page
+    // turns to the account as it is now, so the buttons never act on a form or a user code
+    // that no longer applies.
+    center.addObserver(this, QStringLiteral("LoginINandOUT"), [this](const platform::Notification &) {
+        if (!m_loggingInInline)
+            followAccount();
+    });
     start();
 }
 
@@ -154,6 +161,22 @@ void DailyAnswerViewController::initLogoinText()
     }
 }
 
+void DailyAnswerViewController::followAccount()
+{
+    if (!m_BgScrollView || !m_model)
+        return;
+    if (m_BgScrollView->answerAnalysisView()) {
+        // The answer is revealed and the buttons are gone: nothing is left to log in for.
+        if (m_loginView)
+            m_loginView->hide();
+        return;
+    }
+    initLogoinText();
+    initButtons();
+    if (OAAcountTool::getOAUserCode().isNull())
+        m_BgScrollView->setLogInButtonTitle(QStringLiteral("登录并答题"));
+}
+
 void DailyAnswerViewController::initButtons()
 {
     BGScrollView *page = m_BgScrollView;
@@ -239,6 +262,11 @@ void DailyAnswerViewController::logoinAndAnswerAction()
 {
     const QString userCode = OAAcountTool::getOAUserCode();
     if (userCode.isNull()) {
+        if (!m_loginView || m_loginView->isHidden()) {
+            // Logged out since the page was laid out: show the form to log in with first.
+            followAccount();
+            return;
+        }
         loadlogin();
         if (QWidget *focus = QApplication::focusWidget())
             focus->clearFocus();
@@ -277,6 +305,8 @@ void DailyAnswerViewController::send(const QString &userCode)
 
 void DailyAnswerViewController::loadlogin()
 {
+    if (!m_loginView)
+        return;
     showHUD(QStringLiteral("正在登录"));
     const QVariantMap params{{QStringLiteral("userName"), AccountSession::loginName(m_loginView->nameField()->text())},
                              {QStringLiteral("password"), m_loginView->passWordField()->text()}};
@@ -298,11 +328,17 @@ void DailyAnswerViewController::afterLoginAction(const QVariantMap &reply)
 {
     const LoginReply login(reply);
     switch (login.loginState()) {
-    case 1:
+    case 1: {
+        if (!m_loginView)
+            return;
+        // The page moves the buttons itself, animated, once the login is stored.
+        m_loggingInInline = true;
         AccountSession::didLoginInline(m_loginView->nameField()->text(), m_loginView->passWordField()->text(), reply);
+        m_loggingInInline = false;
         initLogoinText();
         m_BgScrollView->animationBlock();
         break;
+    }
     case 0:
         showTextMessage(login.errMsg());
         break;

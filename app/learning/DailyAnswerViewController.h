@@ -64,6 +64,8 @@ private:
     void send(const QString &userCode);
     void keyboardWillShowAction(const QVariantMap &userInfo);
     void keyboardWillHideAction();
+    // Lays the form and the buttons out for whoever is logged in now.
+    void followAccount();
 
     QPointer<BGScrollView> m_BgScrollView;
     // The page as the keyboard's notifications reach it: read through qobject_cast, since a
@@ -75,4 +77,5 @@ private:
     std::shared_ptr<QuestionModel> m_model;
     QList<int> m_selectedAry;
     double m_keyboardHeight = 0;
+    bool m_loggingInInline = false;
 };

@@ -64,7 +64,7 @@ void CommentCell::setModel(const std::shared_ptr<ReviewModel> &model)
 QString CommentCell::timeText(const QVariant &milliseconds)
 {
     return ToolClass::formateDateStringWithMInterval(JsonValue::intValue(milliseconds),
-                                                     QStringLiteral("yyyy-MM-dd hh:mm"));
+                                                     QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 int CommentCell::reviewHeight(const QString &content)

@@ -38,7 +38,7 @@ public:
     void stepAction();
     void reportAction();
 
-    // The comment's time as the row shows it: "yyyy-MM-dd hh:mm" (12-hour clock, no mark).
+    // The comment's time as the row shows it: "yyyy-MM-dd HH:mm" on the 24-hour clock.
     static QString timeText(const QVariant &milliseconds);
     // The height of the comment text in the row: measured within 300 x 1000 plus 5; 17 empty.
     static int reviewHeight(const QString &content);

@@ -43,9 +43,11 @@ void NewsBarActions::loadReviewData()
                          {QStringLiteral("articleId"), m_articleId},
                          {QStringLiteral("userId"), userId()}};
     QPointer<NewsBarActions> self(this);
+    const QString article = m_articleId;
     DOVDataService::requestWithURL(QString::fromLatin1(NewsPaths::kComments), params, QStringLiteral("GET"),
-                                   [self](const QVariant &reply) {
-                                       if (self && reply.isValid())
+                                   [self, article](const QVariant &reply) {
+                                       // A count for an article no longer on show is dropped.
+                                       if (self && reply.isValid() && self->m_articleId == article)
                                            self->afterLoadReviewData(reply);
                                    });
 }
@@ -67,11 +69,13 @@ void NewsBarActions::requestIsCollected()
     OrderedParams params{{QStringLiteral("articleId"), m_articleId}, {QStringLiteral("userId"), userId()}};
     QPointer<NewsBarActions> self(this);
     const int changes = m_changesSent;
+    const QString article = m_articleId;
     DOVDataService::requestWithURL(QString::fromLatin1(NewsPaths::kIsFavourite), params, QStringLiteral("GET"),
-                                   [self, changes](const QVariant &reply) {
+                                   [self, changes, article](const QVariant &reply) {
                                        // A state read before the favourite was added or removed
-                                       // here is older than what the star shows by then.
-                                       if (self && reply.isValid() && self->m_changesSent == changes)
+                                       // here, or for another article, is not what the star shows.
+                                       if (self && reply.isValid() && self->m_changesSent == changes
+                                           && self->m_articleId == article)
                                            self->afterIsCollected(reply);
                                    });
 }
@@ -83,6 +87,19 @@ void NewsBarActions::afterIsCollected(const QVariant &reply)
         setCollected(false);
     else if (result == QLatin1String("1"))
         setCollected(true);
+}
+
+void NewsBarActions::showArticle(const QString &id)
+{
+    if (id == m_articleId)
+        return;
+    m_articleId = id;
+    m_totalReviews = 0;
+    if (m_bar)
+        m_bar->moreLabel()->hide();
+    setCollected(false);
+    loadReviewData();
+    requestIsCollected();
 }
 
 void NewsBarActions::setCollected(bool collected)
@@ -105,10 +122,11 @@ void NewsBarActions::collectionArticle()
     QPointer<NewsBarActions> self(this);
     const bool remove = m_isCollected;
     ++m_changesSent;
+    const QString article = m_articleId;
     DOVDataService::requestWithURL(
         QString::fromLatin1(remove ? NewsPaths::kDeleteFavourite : NewsPaths::kInsertFavourite), params,
-        QStringLiteral("GET"), [self, remove](const QVariant &reply) {
-            if (!self || !reply.isValid())
+        QStringLiteral("GET"), [self, remove, article](const QVariant &reply) {
+            if (!self || !reply.isValid() || self->m_articleId != article)
                 return;
             if (remove)
                 self->afterDeleteCollection(reply);

@@ -30,6 +30,9 @@ public:
     // The user code, or a null text when nobody is logged in (the parameter is then left out).
     static QString userId();
 
+    // Another article is on show: the bar starts over for it (count and favourite asked
+    // again, answers still due for the earlier article dropped).
+    void showArticle(const QString &id);
     void loadReviewData();
     void requestIsCollected();
     void collectionArticle();

@@ -71,7 +71,44 @@ void NewsDetailViewController::shareNews()
 
 void NewsDetailViewController::webViewDidStartLoad(platform::WebView *) { showHUD(QStringLiteral("正在加载")); }
 
-void NewsDetailViewController::webViewDidFinishLoad(platform::WebView *) { hideHUD(); }
+void NewsDetailViewController::webViewDidFinishLoad(platform::WebView *web)
+{
+    hideHUD();
+    followShownArticle(web ? web->url() : QUrl());
+}
+
+QString NewsDetailViewController::articleIdOfUrl(const QUrl &url)
+{
+    // An article's page is named after its id ("…/article/111002.html").
+    const QString base = url.fileName().section(QLatin1Char('.'), 0, 0);
+    if (base.isEmpty())
+        return QString();
+    for (const QChar c : base)
+        if (!c.isDigit())
+            return QString();
+    return base;
+}
+
+void NewsDetailViewController::followShownArticle(const QUrl &url)
+{
+    // A link inside the article (下一篇) opens another article in the same web view: the
+    // bar, the share and every comment then belong to that article. Only once this page's
+    // own article has loaded: until then a finished load may still be the previous page's.
+    if (!url.isValid())
+        return;
+    if (url == QUrl(m_newsUrl)) {
+        m_ownArticleLoaded = true;
+        return;
+    }
+    if (!m_ownArticleLoaded)
+        return;
+    const QString id = articleIdOfUrl(url);
+    if (id.isEmpty() || !m_actions)
+        return;
+    m_newsUrl = url.toString();
+    m_articleid = id;
+    m_actions->showArticle(id);
+}
 
 void NewsDetailViewController::didFailLoadWithError(platform::WebView *, const QString &)
 {

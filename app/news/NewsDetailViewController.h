@@ -33,6 +33,9 @@ public:
     void pushview(int tag) override;
     void shareNews();
 
+    // The article id an article page's address names, or a null text.
+    static QString articleIdOfUrl(const QUrl &url);
+
     void webViewDidStartLoad(platform::WebView *) override;
     void webViewDidFinishLoad(platform::WebView *) override;
     void didFailLoadWithError(platform::WebView *, const QString &error) override;
@@ -43,10 +46,12 @@ protected:
 private:
     void loadWebView();
     void initBottomView();
+    void followShownArticle(const QUrl &url);
 
     QString m_newsUrl;
     QString m_articleid;
     QPointer<ButtomView> m_bottomView;
     QPointer<MyWebView> m_mywebView;
     NewsBarActions *m_actions = nullptr;
+    bool m_ownArticleLoaded = false;
 };

@@ -8,6 +8,7 @@
 #include "teaching/ItemPageRequest.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshControl.h"
 
 OrdinaryEduViewController::OrdinaryEduViewController(QObject *parent) : BaseViewController(parent) {}
 
@@ -23,6 +24,13 @@ void OrdinaryEduViewController::_initTableView()
 {
     m_tableView = new ChildTableView(QRect(0, 0, screenWidth(), screenHeight() - 64 - 40), platform::TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("tableView"));
+    // The column goes on past its first page: pulling up at the end asks for the next.
+    m_tableView->setHasRefreshFooter(true);
+    QPointer<OrdinaryEduViewController> self(this);
+    m_tableView->refreshFooter()->setBeginRefreshingBlock([self] {
+        if (self)
+            self->loadMoreData();
+    });
     m_tableView->show();
     _loadData();
 }
@@ -40,6 +48,27 @@ void OrdinaryEduViewController::_loadData()
             return;
         }
         self->_afterLoadData(reply);
+    });
+}
+
+void OrdinaryEduViewController::loadMoreData()
+{
+    // The page counter only rises: a page that got no answer is not asked again.
+    ++m_page;
+    QPointer<OrdinaryEduViewController> self(this);
+    ItemPageRequest::send(m_page, m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant(), [self](const QVariant &reply) {
+        if (!self)
+            return;
+        self->m_tableView->refreshFooter()->endRefreshing();
+        if (!reply.isValid()) {
+            self->showTextMessage(QStringLiteral("网络不给力"));
+            return;
+        }
+        const auto items = BaseModel::createList<ContentModel>(reply.toMap().value(QStringLiteral("rows")));
+        if (items.isEmpty())
+            return;
+        self->m_tableView->items().append(items);
+        self->m_tableView->reloadData();
     });
 }
 

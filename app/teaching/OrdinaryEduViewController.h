@@ -8,8 +8,8 @@
 #include "teaching/ChildTableView.h"
 
 
-// The plain item list of a column: the first 30 items with their titles and prices, loaded
-// once; rows open nothing. The bottom bar opens the column's collected ("收藏") and
+// The plain item list of a column: 30 items a page with their titles and prices, the next
+// page on pulling up at the end; rows open nothing. The bottom bar opens the column's collected ("收藏") and
 // downloaded ("下载") items.
 class OrdinaryEduViewController : public BaseViewController {
     Q_OBJECT
@@ -21,6 +21,8 @@ public:
     ChildTableView *tableView() const { return m_tableView; }
 
     void _loadData();
+    void loadMoreData();
+    int page() const { return m_page; }
     void _afterLoadData(const QVariant &reply);
     void buttonAction(int tag);
 
@@ -33,4 +35,5 @@ private:
 
     std::shared_ptr<ColumnModel> m_columnModel;
     QPointer<ChildTableView> m_tableView;
+    int m_page = 1;
 };

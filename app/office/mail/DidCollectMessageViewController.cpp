@@ -1,4 +1,5 @@
 #include "office/mail/DidCollectMessageViewController.h"
+#include "office/mail/MessageListCell.h"
 
 #include "office/mail/DidCollectionTableViewCell.h"
 #include "office/mail/MailFolderViewController.h"
@@ -312,7 +313,7 @@ platform::TableViewCell *DidCollectMessageViewController::cellForRowAtIndexPath(
     cell->titleLabel()->setText(text(m->fileTitle()));
     const QString category = text(m->categoryName());
     cell->typeImageV()->setPixmap(platform::Images::named(category.isEmpty() ? QStringLiteral("文件.png") : category));
-    cell->contentLabel()->setText(text(m->fileContent()));
+    cell->contentLabel()->setText(MessageListCell::previewText(text(m->fileContent())));
     cell->accessoryImagv()->setVisible(JsonValue::intValue(m->attachmentCount()) >= 1);
     cell->senderLabel()->setText(text(m->senderName()));
     cell->setEditingRow(table->isEditing());

@@ -238,7 +238,7 @@ platform::TableViewCell *MailFolderViewController::cellForRowAtIndexPath(platfor
     else if (read == QStringLiteral("1") || hidesReadMarkForOtherValues())
         cell->isReadIcon()->hide();
     cell->titleLabel()->setText(text(m.fileTitle()));
-    cell->contentLabel()->setText(text(m.fileContent()));
+    cell->contentLabel()->setText(MessageListCell::previewText(text(m.fileContent())));
     cell->timeLabel()->setText(
         ToolClass::formateDateStringWithMInterval(JsonValue::intValue(m.createTime()), QStringLiteral("yyyy/MM/dd")));
     cell->sendNameLabel()->setText(text(m.senderName()));

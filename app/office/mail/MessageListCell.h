@@ -28,6 +28,9 @@ public:
     QLabel *timeLabel() const { return m_timeLabel; }
     QLabel *typeIcon() const { return m_typeIcon; }
     QLabel *contentLabel() const { return m_contentLabel; }
+    // A body as a one-line row shows it: its line breaks and runs of white space become
+    // single spaces, so the row shows one whole line, not two halves of two.
+    static QString previewText(const QString &body) { return body.simplified(); }
     // Checkable: checked is "chosen".
     QPushButton *editButton() const { return m_editButton; }
     QLabel *inoutIcon() const { return m_inoutIcon; }

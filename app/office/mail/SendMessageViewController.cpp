@@ -94,6 +94,10 @@ void SendMessageViewController::buildForm()
     };
     caption(QStringLiteral("收件人:"), 10);
     m_contactTF = field(QStringLiteral("contactTF"), 10, 52);
+    // The recipients come from the picker (and, for a reply, the sender) alone: what the
+    // field shows is whom the mail goes to, so it takes no typing that would change nothing.
+    m_contactTF->setReadOnly(true);
+    m_contactTF->setFocusPolicy(Qt::NoFocus);
     m_addButton = new QPushButton(QStringLiteral("+"), content);
     m_addButton->setObjectName(QStringLiteral("addContactsButton"));
     m_addButton->setGeometry(w - 46, 10, 36, 36);

@@ -129,15 +129,15 @@ TEST_F(EditUserInfoTest, SendsTheFormWithTheBirthDateSplitAndPopsOnResultOne)
                                {"birthYear", "2005"},   {"birthMonth", "03"},     {"birthDay", "07"},
                                {"schoolName", "西湖小学"}, {"startSchoolYear", "2014"}, {"phone", "13812345678"}};
     EXPECT_EQ(request.form, expected);
-    // Back on the personal centre, which keeps its earlier record.
+    // Back on the personal centre, which shows at once what was saved, in its rows.
     EXPECT_EQ(nav->topViewController(), centre);
-    EXPECT_EQ(centre->contentsArr()[0][0], "member01");
-    // Opened again, it shows what the server now keeps.
-    auto *again = new PersonalCenterViewController;
-    nav->pushViewController(again, false);
-    ASSERT_TRUE(waitFor([&] { return !again->contentsArr().isEmpty(); }));
-    EXPECT_EQ(again->contentsArr()[0][0], "abc12");
-    EXPECT_EQ(again->contentsArr()[3][0], "2005-03-07");
+    ASSERT_TRUE(waitFor([&] { return centre->contentsArr().value(0).value(0) == "abc12"; }));
+    ScreenDriver::settle();
+    EXPECT_EQ(centre->contentsArr()[3][0], "2005-03-07");
+    platform::TableView *rows = centre->tableView();
+    rows->scrollToRowAtIndexPath({3, 1});
+    ScreenDriver::settle();
+    EXPECT_TRUE(ScreenDriver::isShowing("13812345678", rows->cellForRowAtIndexPath({3, 1})));
 }
 
 // Through the window: 确认修改 tapped twice before the answer sends once; the answer (a
@@ -238,4 +238,47 @@ TEST_F(EditUserInfoTest, PanelsSlideAndWriteTheirFieldsAtOnce)
     EXPECT_EQ(edit->districtTextFiled()->text(), "玄武区");
     edit->cancelCityPickerView(edit->cityPicker());
     EXPECT_EQ(edit->districtTextFiled()->text(), "玄武区");
+}
+
+// 确定 and 完成 on the wheels as they open: a field without a value gets the wheel's first
+// (preselected) value; a field with one keeps it, since the wheels open on it.
+TEST_F(EditUserInfoTest, ConfirmingThePanelsUnturnedFillsOrKeepsTheirFields)
+{
+    struct Case {
+        const char *name;
+        QVariantMap profile;
+        QStringList place; // province, city, district after 确定
+        QString year, birth;
+    };
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QVariantMap bare{{"userCode", "U0004"}, {"userName", "member01"}, {"userRealName", "张老师"}};
+    QVariantMap full = bare;
+    full.insert({{"province", "浙江省"}, {"city", "杭州市"}, {"district", "西湖区"}, {"startSchoolYear", 2014},
+                 {"birthDate", "1985-06-15"}, {"phone", "13912345678"}});
+    const Case cases[] = {
+        {"nothing chosen yet", bare, {"北京市", "北京市", "东城区"}, "2000", today},
+        {"the profile's values", full, {"浙江省", "杭州市", "西湖区"}, "2014", "1985-06-15"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setReply("cms", "GET", kProfile, devserver::Reply::json(c.profile));
+        openFromCentre();
+        ASSERT_FALSE(HasFatalFailure());
+
+        press(edit->cityTextFiled());
+        ASSERT_EQ(edit->cityPicker()->y(), edit->view()->height() - 200);
+        press(ScreenDriver::findOne("确定", edit->cityPicker()));
+        EXPECT_EQ((QStringList{edit->provinceTextFiled()->text(), edit->cityTextFiled()->text(),
+                               edit->districtTextFiled()->text()}),
+                  c.place);
+
+        press(edit->inschoolYearTextFiled());
+        press(ScreenDriver::findOne("完成", edit->inSchoolYearPicker()));
+        EXPECT_EQ(edit->inschoolYearTextFiled()->text(), c.year);
+
+        press(edit->birthDateTextFiled());
+        press(ScreenDriver::findOne("完成", edit->datePickerView()));
+        EXPECT_EQ(edit->birthDateTextFiled()->text(), c.birth);
+        ScreenDriver::settle();
+    }
 }

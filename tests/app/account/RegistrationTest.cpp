@@ -87,6 +87,22 @@ TEST_F(RegistrationTest, FormPanelsAndYearWheel)
     EXPECT_EQ(form->cityPicker()->y(), form->view()->height());
 }
 
+// 确定 and 完成 on the wheels as they open fill the fields with the preselected values.
+TEST_F(RegistrationTest, ConfirmingTheUnturnedWheelsFillsTheirFields)
+{
+    ScreenDriver::tap(form->provinceTextField());
+    ASSERT_EQ(form->cityPicker()->y(), form->view()->height() - 200);
+    ScreenDriver::tap(ScreenDriver::findOne("确定", form->cityPicker()));
+    EXPECT_EQ(form->provinceTextField()->text(), "北京市");
+    EXPECT_EQ(form->cityTextField()->text(), "北京市");
+    EXPECT_EQ(form->countryTextField()->text(), "东城区");
+    EXPECT_EQ(form->cityPicker()->y(), form->view()->height());
+
+    ScreenDriver::tap(form->schoolYearTextField());
+    ScreenDriver::tap(ScreenDriver::findByName("yearDoneButton", form->view()));
+    EXPECT_EQ(form->schoolYearTextField()->text(), "2000");
+}
+
 TEST_F(RegistrationTest, ChecksInOrderThenRegistersAndTheNewAccountLogsIn)
 {
     fillAll("abc12", "abc123", "abc124");

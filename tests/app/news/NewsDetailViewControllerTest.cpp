@@ -251,4 +251,71 @@ TEST_F(NewsDetailViewControllerTest, SharingGivesTheArticleAndToastsOnlyOnSucces
     }
 }
 
+// A link inside the article (下一篇) opens the next article in the same web view: the bar
+// then speaks for the article on show, its count, its favourite, its comments and its share.
+TEST_F(NewsDetailViewControllerTest, TheBarFollowsTheArticleOpenedByALinkInThePage)
+{
+    logIn();
+    auto target = std::make_shared<RecordingTarget>();
+    platform::ShareKit::shared().addTarget(target);
+    NewsDetailViewController *page = openArticle("111001");
+    MyWebView *web = page->mywebView();
+    ASSERT_TRUE(waitFor([&] { return page->bottomView()->moreLabel()->text() == "8"; }));
+
+    // Click the link where the page draws it.
+    QString rect;
+    web->evaluateJavaScript(QStringLiteral("(function(){var r=document.getElementById('next').getBoundingClientRect();"
+                                           "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2);})()"),
+                            [&](const QString &r) { rect = r; });
+    ASSERT_TRUE(waitFor([&] { return !rect.isEmpty(); }, 30000));
+    const QPoint at(rect.section(',', 0, 0).toInt(), rect.section(',', 1, 1).toInt());
+    QWidget *surface = web->childAt(at);
+    ASSERT_NE(surface, nullptr);
+    ScreenDriver::click(surface, surface->mapFrom(web, at));
+    ASSERT_TRUE(waitFor([&] { return web->url().path().endsWith("/article/111002.html") && !web->isLoading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return ScreenDriver::overlays(page->view()).isEmpty(); }));
+
+    // The count and the favourite state of the article on show were asked for and shown.
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() == 2 && requestsTo(E::kIsFavourite).size() == 2; }));
+    EXPECT_EQ(requestsTo(E::kComments).last().query.value("articleId"), "111002");
+    EXPECT_EQ(requestsTo(E::kIsFavourite).last().query.value("articleId"), "111002");
+    ASSERT_TRUE(waitFor([&] { return page->bottomView()->moreLabel()->text() == "9"; }));
+    EXPECT_EQ(page->articleid(), "111002");
+    EXPECT_EQ(page->newsUrl(), web->url().toString());
+
+    ScreenDriver::tap(page->bottomView()->collectionBtn());
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kInsertFavourite).size() == 1; }));
+    EXPECT_EQ(requestsTo(E::kInsertFavourite).first().query.value("articleId"), "111002");
+    ASSERT_TRUE(waitFor([&] { return toastShown("收藏成功", page->view()); }));
+    clearToasts(page->view());
+
+    ScreenDriver::tap(page->bottomView()->moreReviewBtn());
+    auto *list = qobject_cast<ReviewListViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->articleId(), "111002");
+    nav->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+
+    // A comment written from the bar goes to the article on show.
+    ScreenDriver::tap(page->bottomView()->reviewBtn());
+    auto *writer = qobject_cast<ReviewNewsViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(writer, nullptr);
+    ScreenDriver::activateWindow();
+    ScreenDriver::click(writer->textView());
+    ScreenDriver::typeKeys("next one");
+    ASSERT_TRUE(ScreenDriver::tapText("发送"));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kWriteComment).size() == 1; }));
+    EXPECT_EQ(requestsTo(E::kWriteComment).first().form.value("articleId"), "111002");
+    nav->popViewControllerAnimated(false);
+    ScreenDriver::settle();
+
+    ScreenDriver::tap(page->bottomView()->shareBtn());
+    platform::ShareSheet *sheet = platform::ShareSheet::visibleSheet(page->view());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(ScreenDriver::tapText("记录", sheet));
+    ScreenDriver::settle();
+    ASSERT_EQ(target->shared.size(), 1);
+    EXPECT_TRUE(target->shared.first().url.endsWith("/article/111002.html")) << qPrintable(target->shared.first().url);
+}
+
 } // namespace

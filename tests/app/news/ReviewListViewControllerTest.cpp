@@ -86,12 +86,59 @@ TEST_F(ReviewListViewControllerTest, RowHeightsFollowTheOneLineWidth)
     }
 }
 
-TEST_F(ReviewListViewControllerTest, TimesAreShownOnTheTwelveHourClockWithoutMark)
+TEST_F(ReviewListViewControllerTest, TimesAreShownOnTheTwentyFourHourClock)
 {
-    // 15:30 local time on 12 December 2026.
-    const qint64 ms = QDateTime(QDate(2026, 12, 12), QTime(15, 30)).toMSecsSinceEpoch();
-    EXPECT_EQ(CommentCell::timeText(ms), "2026-12-12 03:30");
-    EXPECT_EQ(CommentCell::timeText(QString::number(ms)), "2026-12-12 03:30");
+    // The demo's newest comment was written at 15:30 local time on 12 December 2026.
+    ReviewListViewController *list = openList();
+    CommentCell *first = cellAt(list, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->timeLabel()->text(), "2026-12-12 15:30");
+    struct Case {
+        const char *name;
+        QTime time;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"evening", QTime(18, 51), "2026-12-12 18:51"},
+        {"just after midnight", QTime(0, 5), "2026-12-12 00:05"},
+        {"noon", QTime(12, 0), "2026-12-12 12:00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 ms = QDateTime(QDate(2026, 12, 12), c.time).toMSecsSinceEpoch();
+        EXPECT_EQ(CommentCell::timeText(ms), c.shown);
+        EXPECT_EQ(CommentCell::timeText(QString::number(ms)), c.shown);
+    }
+}
+
+// Scrolled by the wheel or dragged as far as it goes, the list ends at its last comment:
+// no blank page under it.
+TEST_F(ReviewListViewControllerTest, TheListEndsAtItsLastComment)
+{
+    ReviewListViewController *list = openList("111001"); // 8 comments, one page
+    platform::TableView *table = list->tableView();
+    ASSERT_EQ(list->reviewArray().size(), 8);
+    const int lastBottom = table->rectForRowAtIndexPath({0, 7}).bottom() + 1;
+    ASSERT_GT(lastBottom, table->height()) << "the rows are taller than the screen";
+    const auto blankBelowLastRow = [&] { return table->contentOffset().y() + table->height() - lastBottom; };
+    EXPECT_LE(table->maximumOffset().y() + table->height(), lastBottom);
+
+    for (int i = 0; i < 6; ++i)
+        ScreenDriver::wheelAt(table, QPoint(160, 200), -240);
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    ScreenDriver::settle();
+    EXPECT_LE(blankBelowLastRow(), 0) << "wheel";
+    EXPECT_EQ(table->contentOffset().y() + table->height(), lastBottom) << "the last row at the bottom";
+    if (const QByteArray dir = qgetenv("ANLAN_TEST_PICTURES"); !dir.isEmpty())
+        list->view()->grab().save(QString::fromLocal8Bit(dir) + "/comments-end.png");
+
+    table->setContentOffset(QPoint(0, 0));
+    for (int i = 0; i < 3; ++i)
+        ScreenDriver::swipe(table, QPoint(160, 450), QPoint(160, 50));
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    ScreenDriver::settle();
+    EXPECT_LE(blankBelowLastRow(), 0) << "drag";
+    EXPECT_EQ(table->contentOffset().y() + table->height(), lastBottom);
 }
 
 TEST_F(ReviewListViewControllerTest, PraiseTreadAndReportAnswerPerReply)

@@ -8,6 +8,7 @@
 #include "core/TabbarItem.h"
 #include "model/JsonValue.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewTag.h"
 
 #include <QJsonArray>
@@ -506,6 +507,51 @@ TEST_F(InboxTest, WithoutALoginTheLoginScreenComesAndNothingIsSent)
     inbox->loadMoreMessageForReceive();
     testsupport::settle(200);
     EXPECT_EQ(server().requestCount(), 0);
+}
+
+// A body with line breaks (every forwarded mail has them) previews as one whole line of
+// the row, its breaks turned to spaces, ended by an ellipsis where the row ends.
+TEST_F(InboxTest, ABodyWithLineBreaksPreviewsAsOneWholeLine)
+{
+    const QString forwarded = QStringLiteral("各位老师：\n\n转发区教育局通知，相关材料见附件。\r\n请于周五前反馈。");
+    server().setHandler("oa", "GET", ep::kList, [forwarded](const devserver::Request &r) {
+        if (r.query.value("pageNumber").toInt() != 1)
+            return devserver::Reply::json(QVariantMap{{"rows", QVariantList{}}});
+        return devserver::Reply::json(QVariantMap{
+            {"rows", QVariantList{QVariantMap{{"fileCode", "F1"}, {"fileType", "R"}, {"fileTitle", "转发：安全通知"},
+                                              {"fileContent", forwarded}, {"senderName", "李校长"}, {"isreaded", "0"},
+                                              {"createTime", 1767225600000.0}},
+                                  QVariantMap{{"fileCode", "F2"}, {"fileType", "R"}, {"fileTitle", "短"},
+                                              {"fileContent", "一行\n两行"}, {"senderName", "王老师"}, {"isreaded", "1"},
+                                              {"createTime", 1767225600000.0}}}}});
+    });
+    openOffice();
+    ASSERT_TRUE(waitForRows(2));
+    ScreenDriver::settle();
+    struct Case {
+        const char *name;
+        int row;
+        QString shownStart;
+    };
+    const Case cases[] = {
+        {"long forwarded body", 0, QStringLiteral("各位老师： 转发区教育局通知")},
+        {"short body on two lines", 1, QStringLiteral("一行 两行")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageListCell *cell = cellAt(c.row);
+        ASSERT_NE(cell, nullptr);
+        auto *label = qobject_cast<platform::Label *>(cell->contentLabel());
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->text().contains('\n'));
+        const QStringList lines = label->displayedLines();
+        ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join('|'));
+        EXPECT_TRUE(lines.first().startsWith(c.shownStart)) << qPrintable(lines.first());
+        // The one line fits the label's height whole.
+        EXPECT_LE(label->fontMetrics().height(), label->height());
+    }
+    if (const QByteArray dir = qgetenv("ANLAN_TEST_PICTURES"); !dir.isEmpty())
+        inbox->view()->grab().save(QString::fromLocal8Bit(dir) + "/inbox-preview.png");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using devserver::Reply;
@@ -387,6 +388,39 @@ TEST_F(ComposeTest, WithoutALoginTheSendPresentsTheLoginScreenAndSendsNothing)
     ASSERT_TRUE(waitFor([&] { return compose->presentedViewController() != nullptr; }));
     testsupport::settle(100);
     EXPECT_TRUE(mailRequests(ep::kSend).isEmpty());
+}
+
+// The recipients field shows whom the mail goes to: a person's click and typing there
+// neither select nor replace the name, and the mail goes to the name shown.
+TEST_F(ComposeTest, TheRecipientsFieldShowsWhomTheMailGoesToAndTakesNoTyping)
+{
+    openCompose(mail(), true);
+    QLineEdit *field = compose->contactTF();
+    ASSERT_EQ(field->text(), "李校长");
+    ScreenDriver::activateWindow();
+    ScreenDriver::click(field);
+    EXPECT_FALSE(field->hasSelectedText()) << "the name is not offered for replacing";
+    ScreenDriver::typeKeys("abc");
+    ScreenDriver::pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "李校长");
+    EXPECT_TRUE(field->isReadOnly());
+
+    compose->titleTF()->setText("回复：原标题");
+    chooseCategory(0);
+    tapSend();
+    ASSERT_TRUE(waitFor([&] { return !mailRequests(ep::kSend).isEmpty(); }));
+    EXPECT_EQ(receiversOf(mailRequests(ep::kSend)[0]), (QJsonArray{QJsonObject{{"code", "U0101"}, {"type", "2"}}}));
+    EXPECT_EQ(field->text(), "李校长");
+
+    // A new mail's field likewise shows only what the picker chose.
+    inboxNav()->popToRootViewControllerAnimated(false);
+    ScreenDriver::settle();
+    openCompose();
+    ScreenDriver::click(compose->contactTF());
+    ScreenDriver::typeKeys("xyz");
+    EXPECT_TRUE(compose->contactTF()->text().isEmpty());
+    pickMember02();
+    EXPECT_EQ(compose->contactTF()->text(), "王老师");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TeachingScreenTest.h"
 
 #include "Tool/ToolClass.h"
+#include "model/JsonValue.h"
 #include "teaching/ChildCell.h"
 #include "teaching/ChildTableView.h"
 #include "teaching/ChildTableViewDelegate.h"
@@ -9,6 +10,7 @@
 #include "teaching/OrdinaryEduViewController.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/RefreshControl.h"
 
 #include <QLabel>
 
@@ -35,11 +37,11 @@ protected:
     QPointer<OrdinaryEduViewController> items;
 };
 
-TEST_F(OrdinaryEduViewControllerTest, ShowsTheFirstThirtyItemsWithTheirPrices)
+TEST_F(OrdinaryEduViewControllerTest, ShowsThirtyItemsAPageAndTheRestWhenPulledUpAtTheEnd)
 {
     openItems("C0302", "消防安全");
     EXPECT_EQ(items->title(), "消防安全");
-    ASSERT_TRUE(waitForRows(30)) << "45 items on the server, one page of 30 shown";
+    ASSERT_TRUE(waitForRows(30)) << "45 items on the server, the first page of 30 shown";
     const auto asked = requestsTo(kCatalogueRole, kItems);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(order(asked.first()), (QStringList{"pageSize", "pageNumber", "contentTitle", "columnsCode"}));
@@ -48,10 +50,28 @@ TEST_F(OrdinaryEduViewControllerTest, ShowsTheFirstThirtyItemsWithTheirPrices)
     EXPECT_EQ(value(asked.first(), "contentTitle"), "");
     EXPECT_EQ(value(asked.first(), "columnsCode"), "C0302");
     EXPECT_EQ(items->tableView()->rectForRowAtIndexPath({0, 1}).height(), 50);
-    // Nothing asks for further pages.
-    ScreenDriver::swipe(items->tableView(), QPoint(100, 300), QPoint(100, 20));
-    testsupport::settle(200);
-    EXPECT_EQ(requestsTo(kCatalogueRole, kItems).size(), 1);
+    // Dragged up at its end, the list asks for page 2 and shows the last 15 lessons.
+    ChildTableView *table = items->tableView();
+    table->scrollToRowAtIndexPath({0, 29});
+    ScreenDriver::swipe(table, QPoint(100, table->height() - 20), QPoint(100, table->height() - 220));
+    ASSERT_TRUE(waitForRows(45));
+    ASSERT_EQ(requestsTo(kCatalogueRole, kItems).size(), 2);
+    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "2");
+    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "columnsCode"), "C0302");
+    ASSERT_TRUE(waitFor([&] { return !table->refreshFooter()->isRefreshing(); }));
+    table->scrollToRowAtIndexPath({0, 44});
+    ScreenDriver::settle();
+    auto *last = qobject_cast<ChildCell *>(table->cellForRowAtIndexPath({0, 44}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(ScreenDriver::isShowing(JsonValue::text(items->tableView()->items().last()->CONTENTTITLE()), last));
+    EXPECT_TRUE(JsonValue::text(items->tableView()->items().last()->CONTENTTITLE()).startsWith("第45课"));
+
+    // The wheel past the end asks once more and the empty page adds nothing.
+    ScreenDriver::wheelAt(table, QPoint(100, 100), -720);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return !table->refreshFooter()->isRefreshing(); }));
+    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "3");
+    EXPECT_EQ(table->numberOfRowsInSection(0), 45);
 }
 
 TEST_F(OrdinaryEduViewControllerTest, APriceShowsInGreyWithItsSymbolAndAFreeItemShowsNeither)
