@@ -171,7 +171,12 @@ void BookListenDetailViewController::cellClickDownloadWithButton(QPushButton *bu
 
 void BookListenDetailViewController::downloadWithChapterModel(const std::shared_ptr<ChapterModel> &chapter)
 {
-    ChapterDownload::start(m_model, chapter, BookTableWrites::Event::DetailDownloadDone, 0);
+    QPointer<BookListenDetailViewController> self(this);
+    // The row shows the chapter downloaded as soon as it is, not when it is next laid out.
+    ChapterDownload::start(m_model, chapter, BookTableWrites::Event::DetailDownloadDone, 0, [self] {
+        if (self && self->m_tableView)
+            self->m_tableView->reloadData();
+    });
 }
 
 void BookListenDetailViewController::clickCollectButton()

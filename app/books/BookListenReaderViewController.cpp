@@ -98,10 +98,14 @@ void BookListenReaderViewController::viewDidLoad()
     DOVDataBase *db = DOVDataBase::shareInstanceDB();
     const auto stored = db && m_chapterModel ? db->selectChapterModelByChapterCode(m_chapterModel->chapterCode()) : nullptr;
     m_isDownloadList = stored && stored->isDownload() == QLatin1String("Y");
-    m_isCollect = stored && stored->isCollect() == QLatin1String("Y");
+    showCollectState();
     if (m_isDownloadList) {
         setUpPage();
         playWithChapterModel(m_chapterModel);
+        // A chapter downloaded from the book page was stored without its text: ask for it,
+        // while its file already plays.
+        if (m_chapterModel && m_chapterModel->chapterContent().isEmpty())
+            requestData(TextOnly);
     } else {
         requestData();
     }
@@ -137,9 +141,6 @@ void BookListenReaderViewController::viewWillDisappear(bool animated)
     if (auto *tabs = tabBarController())
         tabs->setTabBarHidden(false);
     stop();
-    if (m_musicPlayer)
-        m_musicPlayer->setDelegate(nullptr);
-    m_musicPlayer.reset();
 }
 
 void BookListenReaderViewController::setIsRead()
@@ -150,6 +151,11 @@ void BookListenReaderViewController::setIsRead()
 
 void BookListenReaderViewController::requestData()
 {
+    requestData(TextAndPlay);
+}
+
+void BookListenReaderViewController::requestData(Fetch fetch)
+{
     if (!m_chapterModel)
         return;
     showHUD(QStringLiteral("加载中..."));
@@ -157,7 +163,7 @@ void BookListenReaderViewController::requestData()
     const std::shared_ptr<ChapterModel> asked = m_chapterModel;
     DOVDataService::requestGeneralURL(ServerConfig::BookBaseURL(), QStringLiteral("book/getChapterContentToInterface.action"),
                                       OrderedParams{{QStringLiteral("chapterCode"), asked->chapterCode()}}, QStringLiteral("GET"),
-                                      [self, asked](const QVariant &reply) {
+                                      [self, asked, fetch](const QVariant &reply) {
                                           if (!self)
                                               return;
                                           self->hideHUD();
@@ -171,7 +177,8 @@ void BookListenReaderViewController::requestData()
                                               return;
                                           asked->setChapterContent(fetched->chapterContent());
                                           self->setUpPage();
-                                          self->playWithChapterModel(asked);
+                                          if (fetch == TextAndPlay)
+                                              self->playWithChapterModel(asked);
                                       });
 }
 
@@ -184,17 +191,21 @@ void BookListenReaderViewController::setUpPage()
     setTextFont(m_fontSize);
     m_textView->setPlainText(m_chapterModel->chapterContent());
     m_textView->document()->setDocumentMargin(kTextMargin);
-    if (m_isDownloadList)
-        BookImage::set(m_bookUnderView->downloadButton(), QStringLiteral("下载—点击.png"));
-    // The star shows the stored state of the chapter on show, not of the one opened first.
-    DOVDataBase *db = DOVDataBase::shareInstanceDB();
-    const auto stored = db ? db->selectChapterModelByChapterCode(m_chapterModel->chapterCode()) : nullptr;
-    m_isCollect = stored && stored->isCollect() == QLatin1String("Y");
+    if (m_isDownloadList) {
+        // The picture alone: its title beside it would be cut to one letter.
+        QPushButton *download = m_bookUnderView->downloadButton();
+        download->setText(QString());
+        BookImage::set(download, QStringLiteral("下载—点击.png"));
+    }
     showCollectState();
 }
 
 void BookListenReaderViewController::showCollectState()
 {
+    // A book has one collect state, the one 简介 and 我的→收藏 show.
+    DOVDataBase *db = DOVDataBase::shareInstanceDB();
+    const auto stored = db && m_bookModel ? db->selectBookModelByBookCode(m_bookModel->bookCode()) : nullptr;
+    m_isCollect = stored && stored->isCollect() == QLatin1String("Y");
     BookImage::set(m_bookUnderView->collectButton(), m_isCollect ? QStringLiteral("收藏-点击.png") : QStringLiteral("收藏bf.png"));
 }
 
@@ -220,11 +231,7 @@ void BookListenReaderViewController::playWithChapterModel(const std::shared_ptr<
 {
     if (!chapter)
         return;
-    if (m_musicPlayer) {
-        m_musicPlayer->setDelegate(nullptr);
-        m_musicPlayer->toDealloc();
-    }
-    m_musicPlayer.reset();
+    dropEngine();
     m_downloadProgress = 0;
     BookUnderView::setShare(m_bookUnderView->downloadSlider(), 0);
     BookUnderView::setShare(m_bookUnderView->progressSlider(), 0);
@@ -245,9 +252,12 @@ void BookListenReaderViewController::playWithChapterModel(const std::shared_ptr<
         m_musicPlayer->playUrl(QUrl::fromLocalFile(file));
     else
         m_musicPlayer->playUrl(platform::RequestAddress::fromText(BookReplies::audioAddress(ServerConfig::BookBaseURL(), *chapter)));
+    if (m_musicPlayer->playState() == EnginePlayStateError)
+        return; // reported as it happened: the play mark stays
     m_isPlay = true;
     BookImage::set(m_bookUnderView->playButton(), QStringLiteral("暂停bf.png"));
-    play();
+    if (m_musicPlayer->player())
+        m_musicPlayer->player()->play();
 }
 
 void BookListenReaderViewController::play()
@@ -257,10 +267,20 @@ void BookListenReaderViewController::play()
         showTextMessage(QStringLiteral("没有音频数据"));
         return;
     }
+    if (m_chapterModel && (!m_musicPlayer || m_musicPlayer->playState() == EnginePlayStateError)) {
+        // Stopped (the sleep timer) or broken off: the chapter starts again.
+        playWithChapterModel(m_chapterModel);
+        return;
+    }
     m_isPlay = true;
     BookImage::set(m_bookUnderView->playButton(), QStringLiteral("暂停bf.png"));
-    if (m_musicPlayer && m_musicPlayer->player())
+    if (m_musicPlayer && m_musicPlayer->playState() == EnginePlayStateEnded && m_musicPlayer->player()) {
+        // The last chapter played to its end plays again from its start.
+        m_musicPlayer->player()->setCurrentTime(0);
+        m_musicPlayer->resume();
+    } else if (m_musicPlayer && m_musicPlayer->player()) {
         m_musicPlayer->player()->play();
+    }
 }
 
 void BookListenReaderViewController::pause()
@@ -272,11 +292,20 @@ void BookListenReaderViewController::pause()
 
 void BookListenReaderViewController::stop()
 {
-    m_isPlay = false;
-    if (m_musicPlayer)
-        m_musicPlayer->toDealloc();
+    showNotPlaying();
+    dropEngine();
     // A sleep timer already counting still fires.
     m_timer = 0;
+}
+
+void BookListenReaderViewController::dropEngine()
+{
+    if (!m_musicPlayer)
+        return;
+    m_musicPlayer->setDelegate(nullptr);
+    m_musicPlayer->toDealloc();
+    // Later: the engine may be the one whose end is being reported (the last chapter's end).
+    m_musicPlayer.release()->deleteLater();
 }
 
 void BookListenReaderViewController::moveTo(qint64 index)
@@ -342,7 +371,10 @@ void BookListenReaderViewController::engineDidChangePlayState(StreamAudioEngine 
     }
     if (state != EnginePlayStateEnded)
         return;
-    m_isPlay = false;
+    // Played to its end: the play mark, and the clock at the start a press plays from.
+    showNotPlaying();
+    BookUnderView::setShare(m_bookUnderView->progressSlider(), 0);
+    m_bookUnderView->currentTimeLabel()->setText(formateTime(0));
     nextChapter();
 }
 
@@ -356,7 +388,8 @@ void BookListenReaderViewController::enginePlayCurrentTime(StreamAudioEngine *en
 
 void BookListenReaderViewController::enginePlayProgress(StreamAudioEngine *engine, double share)
 {
-    if (engine == m_musicPlayer.get())
+    // The ended chapter's last report (its whole share) comes after the slider went back.
+    if (engine == m_musicPlayer.get() && engine->playState() != EnginePlayStateEnded)
         BookUnderView::setShare(m_bookUnderView->progressSlider(), share);
 }
 

@@ -24,8 +24,10 @@ class StreamAudioEngine;
 // headset controls do not reach it.
 //
 // A chapter without audio shows its text, says "没有音频数据" and shows the play mark, however
-// it is reached; so does a press on play. The collect star shows the stored state of the
-// chapter on show. The size chosen in the font chooser holds for every chapter.
+// it is reached; so does a press on play. Whenever nothing plays the play mark shows and a
+// press plays: the last chapter again from its start once it ended, the chapter anew once the
+// sleep timer stopped it. The collect star shows the book's one collect state, the one the
+// detail page and "我的" show. The size chosen in the font chooser holds for every chapter.
 //
 // A chapter plays from its file in the Download folder when the file is there and streams
 // otherwise, whatever the chapter the screen opened with. The seekable share is what has
@@ -70,6 +72,9 @@ public:
     static int sleepSecondsForTag(int tag);
 
     void requestData();
+    // What a chapter's reply is for: its text only (its file already plays), or text and play.
+    enum Fetch { TextOnly, TextAndPlay };
+    void requestData(Fetch fetch);
     void setUpPage();
     void playWithChapterModel(const std::shared_ptr<ChapterModel> &chapter);
     void nextChapter();
@@ -112,6 +117,8 @@ private:
     void chooseFontSize(int size);
     void showCollectState();
     void showNotPlaying();
+    // Tears the engine down and lets it go; nothing plays until a chapter starts.
+    void dropEngine();
     void layoutPage();
     void showOnly(QWidget *chooser);
 

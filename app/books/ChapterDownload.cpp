@@ -28,7 +28,7 @@ bool ChapterDownload::hasAudio(const ChapterModel &chapter)
 }
 
 void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
-                            BookTableWrites::Event event, qint64 index)
+                            BookTableWrites::Event event, qint64 index, const std::function<void()> &done)
 {
     if (!book || !chapter)
         return;
@@ -43,9 +43,11 @@ void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const 
     }
     BookFlash::show(QStringLiteral("已添加至下载列表"));
     ToolClass::downLoadFileWithURLString(BookReplies::audioAddress(ServerConfig::BookBaseURL(), *chapter), target,
-                                         [book, chapter, event, index] {
+                                         [book, chapter, event, index, done] {
                                              if (DOVDataBase *db = DOVDataBase::shareInstanceDB())
                                                  BookTableWrites::perform(*db, event, *book, chapter.get(), index);
+                                             if (done)
+                                                 done();
                                              BookFlash::show(QStringLiteral("%1下载完成").arg(chapter->chapterName()));
                                          });
 }

@@ -5,6 +5,7 @@
 #include "model/ChapterModel.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 // Downloads of audio-book chapters into the Caches folder "Download", each file named by
@@ -23,9 +24,10 @@ public:
     static bool hasAudio(const ChapterModel &chapter);
     // "没有音频数据" for a chapter without audio; "已下载" when the file is there already;
     // otherwise "已添加至下载列表" and the download.
-    // `event` with `index` is what its completion writes (detail page or reader).
+    // `event` with `index` is what its completion writes (detail page or reader); `done` runs
+    // after that write, for the screen to show the chapter downloaded.
     static void start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
-                      BookTableWrites::Event event, qint64 index);
+                      BookTableWrites::Event event, qint64 index, const std::function<void()> &done = {});
     // Removes the chapter's file if it is there; a failure is ignored.
     static void deleteFileWithChapterModel(const ChapterModel &chapter);
 };

@@ -27,5 +27,6 @@ void MyCollectTableViewCell::sendClick()
 void MyCollectTableViewCell::layoutSubviews()
 {
     MyBookCell::layoutSubviews();
-    m_isEndIV->setGeometry(80, 74, 22, 22);
+    // The badge's picture is a word on a pill, 5 : 2: drawn at that shape it can be read.
+    m_isEndIV->setGeometry(80, 74, 55, 22);
 }

@@ -31,23 +31,30 @@ BookTableWrites::Plan BookTableWrites::plan(Event event, const Rows &rows, qint6
             w << insertBook(N, N, Y, index + 1);
         break;
     case Event::ReaderCollect:
-        result.alreadyCollected = chapterExists && *rows.chapterIsCollect == Y;
-        if (!result.alreadyCollected) {
-            if (chapterExists)
-                w << Write{Op::ChapterCollect, Y, {}, {}, 0, {}};
-            else
-                w << Write{Op::InsertChapter, Y, N, {}, 0, {}};
-        }
+        // The book's flag is the collect state every star shows and 我的→收藏 lists.
+        result.alreadyCollected = bookExists && *rows.bookIsCollect == Y;
+        if (result.alreadyCollected)
+            break;
+        if (!chapterExists)
+            w << Write{Op::InsertChapter, Y, N, {}, 0, {}};
+        else if (*rows.chapterIsCollect != Y)
+            w << Write{Op::ChapterCollect, Y, {}, {}, 0, {}};
         if (!bookExists)
             w << insertBook(Y, N, Y, index + 1);
-        else if (!result.alreadyCollected)
+        else
             w << Write{Op::BookCollect, Y, {}, {}, 0, {}};
         break;
     case Event::DetailCollect:
-        if (bookExists)
-            w << Write{Op::BookCollect, *rows.bookIsCollect == Y ? N : Y, {}, {}, 0, {}};
-        else
+        if (!bookExists) {
             w << insertBook(Y, N, N, 0);
+        } else if (*rows.bookIsCollect == Y) {
+            // Un-collected: no chapter of it stays collected where the book is not.
+            for (const QString &code : rows.collectedChapters)
+                w << Write{Op::ChapterCollect, N, {}, {}, 0, code};
+            w << Write{Op::BookCollect, N, {}, {}, 0, {}};
+        } else {
+            w << Write{Op::BookCollect, Y, {}, {}, 0, {}};
+        }
         break;
     case Event::ReaderDownloadDone:
     case Event::DetailDownloadDone:

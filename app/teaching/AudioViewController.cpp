@@ -144,10 +144,14 @@ void AudioViewController::viewWillAppear(bool animated)
         requestItemText(m_model);
         playWithContentModel(m_model);
     }
+    // Playback comes back when the person chose the item again or the recorder held it; a
+    // pause the person gave holds until they play again.
+    const bool resume = m_handedIn || m_resumeOnReturn;
     m_handedIn = false;
-    if (m_musicPlayer)
+    m_resumeOnReturn = false;
+    if (m_musicPlayer && resume)
         play();
-    setPlayImage(m_isPlay ? QStringLiteral("播放.png") : QStringLiteral("暂停.png"));
+    showPlayState();
     // The item may have been collected or let go in a list meanwhile.
     showCollected();
 }
@@ -306,6 +310,7 @@ void AudioViewController::playWithContentModel(const std::shared_ptr<ContentMode
     m_startedModel = item;
     // Set first: a cache hit starts the player within playUrl.
     m_isPlay = true;
+    showPlayState();
     if (m_isDownloadList) {
         const QString path = ItemFiles::downloadPath(*item);
         m_musicPlayer->playUrl(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
@@ -338,8 +343,14 @@ void AudioViewController::play()
     if (!m_musicPlayer)
         return;
     m_isPlay = true;
-    if (m_musicPlayer->player())
+    if (m_musicPlayer->playState() == EnginePlayStateEnded && m_musicPlayer->player()) {
+        // An item played to its end (the last of the list) plays again from its start.
+        m_musicPlayer->player()->setCurrentTime(0);
+        m_musicPlayer->resume();
+    } else if (m_musicPlayer->player()) {
         m_musicPlayer->player()->play();
+    }
+    showPlayState();
 }
 
 void AudioViewController::pause()
@@ -347,21 +358,27 @@ void AudioViewController::pause()
     m_isPlay = false;
     if (m_musicPlayer && m_musicPlayer->player())
         m_musicPlayer->player()->pause();
+    // Whoever paused (the button, a media key, the sleep timer), the mark says what a press does.
+    showPlayState();
+}
+
+void AudioViewController::showPlayState()
+{
+    setPlayImage(m_isPlay ? QStringLiteral("播放.png") : QStringLiteral("暂停.png"));
 }
 
 void AudioViewController::changeStateAction()
 {
-    if (!m_isPlay && !m_musicPlayer && m_model && !hasSound(m_model)) {
-        showNoAudio(m_model);
+    if (!m_isPlay && !m_musicPlayer && m_model) {
+        // Nothing started: an item waiting for its login or points check is asked for again,
+        // one without audio says so.
+        checkAndStart(m_model);
         return;
     }
-    if (m_isPlay) {
-        setPlayImage(QStringLiteral("暂停.png"));
+    if (m_isPlay)
         pause();
-    } else {
-        setPlayImage(QStringLiteral("播放.png"));
+    else
         play();
-    }
 }
 
 void AudioViewController::progressChangeValue(double value)
@@ -413,10 +430,12 @@ void AudioViewController::moveTo(int index)
     m_handedIn = false;
     m_playIndex = index;
     showItem(m_model);
-    tearDownEngine();
+    // Until the new item starts (a login or a points check may come first) nothing plays.
+    dropEngine();
+    m_isPlay = false;
     // A new item's clock starts at zero, not where the last one stood.
     resetClock();
-    setPlayImage(QStringLiteral("播放.png"));
+    showPlayState();
     checkAndStart(m_model);
 }
 
@@ -496,7 +515,7 @@ void AudioViewController::engineDidChangePlayState(StreamAudioEngine *engine, En
     if (state != EnginePlayStateEnded)
         return;
     m_isPlay = false;
-    setPlayImage(QStringLiteral("播放.png"));
+    showPlayState();
     resetClock();
     next();
 }
@@ -567,6 +586,7 @@ void AudioViewController::recordAction()
         return;
     auto *recorder = new RecordViewController;
     recorder->setModel(m_model);
+    m_resumeOnReturn = m_isPlay;
     pause();
     if (platform::NavigationController *nav = navigationController())
         nav->pushViewController(recorder, true);

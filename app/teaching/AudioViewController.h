@@ -34,6 +34,10 @@ class SharedInstance;
 // check for paid items (and on to the next when an item ends), collects and downloads the
 // item (its row in qovd_article), and opens the read-aloud recorder. An item without audio,
 // however it is reached, says so as the lists do and shows the play mark over a clock at zero.
+// The play button always shows what a press does: the pause bars only while the item plays
+// or is about to, the play mark whatever stopped it (a media key, the sleep timer, its end);
+// an item played to its end plays again from its start. A pause the person gave holds over
+// a visit to the recorder.
 //
 // Only its own back button lets the player go (the engine is torn down and the next
 // shareAudioViewPlayer() makes a new one); leaving it by the swipe-back gesture keeps it
@@ -122,6 +126,8 @@ private:
     void checkAndStart(const std::shared_ptr<ContentModel> &item);
     void startIfStillCurrent(const std::shared_ptr<ContentModel> &item);
     void setPlayImage(const QString &name);
+    // The mark of what a press does: the pause bars while playing, the play mark otherwise.
+    void showPlayState();
     // Whether the item has a sound to play here: its address, or in the download list its copy.
     bool hasSound(const std::shared_ptr<ContentModel> &item) const;
     void showNoAudio(const std::shared_ptr<ContentModel> &item);
@@ -146,6 +152,8 @@ private:
     bool m_handedIn = false;
     std::shared_ptr<ContentModel> m_startedModel;
     bool m_released = false;
+    // The recorder paused playback: coming back from it plays on.
+    bool m_resumeOnReturn = false;
 
     QPointer<QTextEdit> m_contentTextView;
     QPointer<platform::ImageButton> m_playButton;

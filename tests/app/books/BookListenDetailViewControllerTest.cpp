@@ -324,4 +324,90 @@ TEST_F(BookListenDetailViewControllerTest, AGivenDownloadedBookIsShownWithoutARe
     EXPECT_EQ(row(detail, 0)->titleLabel()->text(), "小刺猬");
 }
 
+// A book has one collect state: 简介's star, the reader's star on every chapter and 我的→收藏
+// agree, whichever of them collected or un-collected it.
+TEST_F(BookListenDetailViewControllerTest, EveryStarOfABookShowsItsOneCollectState)
+{
+    auto *detail = open("B002");
+    QPushButton *star = detail->headerView()->collectButton();
+    // Opens chapter i from its row, as a person does, and reads the reader's star.
+    auto readerStar = [&](int i) {
+        const qsizetype asked = requestsTo(kChapter).size();
+        ScreenDriver::tapRow(detail->tableView(), {0, i});
+        EXPECT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        auto *reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
+        EXPECT_NE(reader, nullptr);
+        EXPECT_TRUE(waitForRequestsTo(kChapter, asked + 1));
+        EXPECT_TRUE(settled());
+        return reader;
+    };
+    auto back = [&](BookListenReaderViewController *reader) {
+        ScreenDriver::tap(reader->bookNaviView()->backButton());
+        EXPECT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        ScreenDriver::settle();
+    };
+    auto collectedInMine = [&] { return db().selectBookModelsCollect().size() == 1; };
+
+    // Collected on 简介: the reader's star is filled on a chapter never collected in it.
+    ScreenDriver::tap(star);
+    ASSERT_TRUE(StarLook::of(star).filled);
+    BookListenReaderViewController *reader = readerStar(1);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_TRUE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第2章 after 简介 collected";
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    EXPECT_TRUE(alertTitles().contains("已收藏"));
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    back(reader);
+
+    // Un-collected on 简介: no chapter's star stays filled, and a tap collects again.
+    ScreenDriver::tap(star);
+    ASSERT_FALSE(StarLook::of(star).filled);
+    EXPECT_FALSE(collectedInMine());
+    reader = readerStar(0);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第1章 after 简介 un-collected";
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    EXPECT_TRUE(alertTitles().contains("收藏成功"));
+    EXPECT_TRUE(StarLook::of(reader->bookUnderView()->collectButton()).filled);
+    EXPECT_TRUE(collectedInMine()) << "what the reader's star shows is in 我的→收藏";
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    back(reader);
+    EXPECT_TRUE(StarLook::of(star).filled) << "简介 back from the reader";
+
+    // Un-collected once more on 简介: the chapter collected in the reader shows the outline.
+    ScreenDriver::tap(star);
+    reader = readerStar(0);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第1章 collected in the reader before";
+    EXPECT_FALSE(collectedInMine());
+    back(reader);
+}
+
+// A chapter downloaded from its row shows so at once, and opened from that row its text is
+// fetched and shown as for a chapter opened any other way.
+TEST_F(BookListenDetailViewControllerTest, ADownloadedRowShowsItAtOnceAndOpensItsChapterWithItsText)
+{
+    reply(kChapter, devserver::Reply::json(QVariantMap{{"chapterContent", "服务器上的正文"}, {"chapterCode", "B004-C02"}}));
+    auto *detail = open("B004");
+    const auto chapter = detail->model()->chaptersArray()[1];
+    ChapterTableViewCell *cell = row(detail, 1);
+    ScreenDriver::tap(cell->downloadButton());
+    ASSERT_TRUE(waitForAlert(chapter->chapterName() + "下载完成"));
+    ScreenDriver::settle();
+    EXPECT_EQ(BookImage::name(row(detail, 1)->downloadButton()), "播放fl.png") << "the row shows the download done";
+    EXPECT_EQ(testsupport::PlayMark::on(row(detail, 1)->downloadButton()), "play");
+    ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+
+    server().clearRequests();
+    ScreenDriver::tap(row(detail, 1)->downloadButton());
+    ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+    auto *reader = dynamic_cast<BookListenReaderViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(waitForRequestsTo(kChapter, 1));
+    EXPECT_EQ(requestsTo(kChapter).first().query.value("chapterCode").toString(), "B004-C02");
+    EXPECT_TRUE(testsupport::waitFor([&] { return reader->textView()->toPlainText() == "服务器上的正文"; }));
+    EXPECT_TRUE(server().requests("book", path("upload/audio/") + chapter->audioUrl().section('/', -1)).isEmpty())
+        << "its file plays, not the stream";
+}
+
 } // namespace

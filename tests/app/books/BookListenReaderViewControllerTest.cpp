@@ -382,8 +382,42 @@ TEST_F(BookListenReaderViewControllerTest, TheSleepTimerNeedsADurationAndStopsPl
     EXPECT_NE(reader->musicPlayer()->player(), nullptr);
     clock.advance(1000);
     EXPECT_FALSE(reader->isPlay());
-    EXPECT_EQ(reader->musicPlayer()->player(), nullptr) << "the engine was torn down";
-    EXPECT_EQ(reader->musicPlayer()->operation(), nullptr);
+    EXPECT_EQ(reader->musicPlayer(), nullptr) << "the engine was torn down";
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play") << "nothing plays";
+    // A press on the play mark plays the chapter again.
+    ScreenDriver::tap(reader->bookUnderView()->playButton());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return reader->musicPlayer() && reader->musicPlayer()->player() && reader->musicPlayer()->player()->isPlaying();
+    }));
+    EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "pause");
+}
+
+// The last chapter played to its end: the play mark over the clock at the start, and the
+// first press plays it again.
+TEST_F(BookListenReaderViewControllerTest, TheLastChapterPlayedToItsEndShowsThePlayMarkAndAPressPlaysItAgain)
+{
+    auto &clock = useManualScheduler();
+    auto *reader = open(bookOf("B002", 2), 1);
+    QPushButton *play = reader->bookUnderView()->playButton();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        StreamAudioEngine *e = reader->musicPlayer();
+        return e && e->player() && e->player()->isPlaying() && e->downloadState() == EngineDownloadStateDone;
+    }));
+    ASSERT_EQ(testsupport::PlayMark::on(play), "pause");
+    clock.advance(60 * 1000);
+    ASSERT_TRUE(testsupport::waitFor([] { return toasts().contains("没有下一曲了"); }));
+    EXPECT_FALSE(reader->isPlay());
+    EXPECT_EQ(testsupport::PlayMark::on(play), "play");
+    EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:00");
+    EXPECT_EQ(BookUnderView::share(reader->bookUnderView()->progressSlider()), 0.0);
+
+    ScreenDriver::tap(play);
+    EXPECT_TRUE(reader->isPlay());
+    EXPECT_EQ(testsupport::PlayMark::on(play), "pause");
+    ASSERT_TRUE(reader->musicPlayer()->player()->isPlaying());
+    clock.advance(3100);
+    EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:03");
+    EXPECT_EQ(reader->chapterModel()->chapterCode(), "B002-C02") << "the same chapter";
 }
 
 TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFontChangesTheText)
@@ -522,6 +556,10 @@ TEST_F(BookListenReaderViewControllerTest, AChapterStoredAsDownloadedPlaysItsFil
     EXPECT_TRUE(requestsTo(kChapter).isEmpty());
     EXPECT_EQ(reader->textView()->toPlainText(), "存下的正文");
     EXPECT_EQ(BookImage::name(reader->bookUnderView()->downloadButton()), "下载—点击.png");
+    // The picture reads as such, with no word cut beside it.
+    EXPECT_EQ(testsupport::LayoutCheck::clippedTexts(reader->bookUnderView()), QStringList());
+    if (const QString shots = qEnvironmentVariable("ANLAN_TEST_SHOTS"); !shots.isEmpty())
+        reader->bookUnderView()->grab().save(shots + "/reader-downloaded-bar.png");
     ASSERT_NE(reader->musicPlayer(), nullptr);
     EXPECT_TRUE(server().requests("book", path("upload/audio/chapter-01.mp3")).isEmpty()) << "the file, not the stream";
 }

@@ -1,4 +1,5 @@
 #include "AudioBookScreenTest.h"
+#include "support/LayoutCheck.h"
 
 #include "books/BookBadge.h"
 #include "books/BookImage.h"
@@ -231,6 +232,29 @@ TEST_F(BookMineViewControllerTest, RowsOpenTheDetailPageAndALaterCollectionShows
     EXPECT_EQ(detail->bookCode(), "B001");
     ASSERT_TRUE(waitForRequestsTo(kDetail, 1));
     ASSERT_TRUE(settled());
+}
+
+// The badge of a collected book is a word on a pill: shown at its picture's shape, never
+// squeezed into a square, and clear of the row's other views.
+TEST_F(BookMineViewControllerTest, TheCollectedRowsBadgeKeepsItsPicturesShape)
+{
+    seed({{"S1", "Y", "N", "N", 0, 1, {}}, {"S2", "Y", "N", "N", 0, 0, {}}});
+    auto *mine = open();
+    for (int i : {0, 1}) {
+        auto *cell = dynamic_cast<MyCollectTableViewCell *>(row(mine, i));
+        ASSERT_NE(cell, nullptr) << i;
+        QLabel *badge = cell->isEndIV();
+        const QSize picture = badge->pixmap().size();
+        ASSERT_FALSE(picture.isEmpty()) << i;
+        const double shown = double(badge->width()) / badge->height();
+        const double drawn = double(picture.width()) / picture.height();
+        EXPECT_NEAR(shown, drawn, drawn * 0.1) << BookImage::name(badge).toStdString() << " shown " << badge->width() << "x"
+                                               << badge->height();
+        EXPECT_TRUE(cell->contentView()->rect().contains(badge->geometry())) << i;
+        EXPECT_EQ(testsupport::LayoutCheck::overlaps(cell, {}), QStringList()) << i;
+        if (const QString shots = qEnvironmentVariable("ANLAN_TEST_SHOTS"); !shots.isEmpty())
+            cell->grab().save(QStringLiteral("%1/collected-row-%2.png").arg(shots).arg(i));
+    }
 }
 
 } // namespace

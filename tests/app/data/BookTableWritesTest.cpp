@@ -28,6 +28,11 @@ TEST(BookTableWritesTest, EachEventWritesTheRowsOfItsRule)
     Rows chapterDownloaded = bookOnly;
     chapterDownloaded.chapterIsCollect = "N";
     chapterDownloaded.chapterIsDownload = "Y";
+    Rows chapterCollectedBookNot = bookOnly;
+    chapterCollectedBookNot.chapterIsCollect = "Y";
+    chapterCollectedBookNot.chapterIsDownload = "N";
+    Rows chapterPlainBookCollected = chapterPlain;
+    chapterPlainBookCollected.bookIsCollect = "Y";
     Rows withLists = bookCollected;
     withLists.collectedChapters = QStringList{"c1", "c2"};
     withLists.downloadedChapters = QStringList{"c3"};
@@ -46,9 +51,15 @@ TEST(BookTableWritesTest, EachEventWritesTheRowsOfItsRule)
         {"reader collects a known chapter", Event::ReaderCollect, chapterPlain,
          {Write{Op::ChapterCollect, "Y", {}, {}, 0, {}}, Write{Op::BookCollect, "Y", {}, {}, 0, {}}}},
         {"reader collects a collected chapter of a missing book", Event::ReaderCollect, chapterCollectedNoBook,
-         {insertBook("Y", "N", "Y", 3)}, true},
+         {insertBook("Y", "N", "Y", 3)}},
+        {"reader collects a collected chapter of an un-collected book", Event::ReaderCollect, chapterCollectedBookNot,
+         {Write{Op::BookCollect, "Y", {}, {}, 0, {}}}},
+        {"reader collects in a collected book", Event::ReaderCollect, chapterPlainBookCollected, {}, true},
         {"detail collect flips on", Event::DetailCollect, bookOnly, {Write{Op::BookCollect, "Y", {}, {}, 0, {}}}},
         {"detail collect flips off", Event::DetailCollect, bookCollected, {Write{Op::BookCollect, "N", {}, {}, 0, {}}}},
+        {"detail un-collect clears the collected chapters", Event::DetailCollect, withLists,
+         {Write{Op::ChapterCollect, "N", {}, {}, 0, "c1"}, Write{Op::ChapterCollect, "N", {}, {}, 0, "c2"},
+          Write{Op::BookCollect, "N", {}, {}, 0, {}}}},
         {"detail collect of a new book", Event::DetailCollect, none, {insertBook("Y", "N", "N", 0)}},
         {"reader download, nothing known", Event::ReaderDownloadDone, none,
          {Write{Op::InsertChapter, "N", "Y", {}, 0, {}}, insertBook("N", "Y", "Y", 3)}},

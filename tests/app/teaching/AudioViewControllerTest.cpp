@@ -2,6 +2,7 @@
 
 #include "Tool/StreamAudioEngine.h"
 #include "account/LoginViewController.h"
+#include "shell/AppDelegate.h"
 #include "data/DOVDataBase.h"
 #include "data/ServerConfig.h"
 #include "devserver/services/MediaService.h"
@@ -22,10 +23,12 @@
 #include "support/StarLook.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -210,9 +213,20 @@ TEST_F(AudioViewControllerTest, TheEndOfAnItemMovesOnAndTheEndOfTheListSaysSo)
     EXPECT_EQ(player->currentTime()->text(), "00:00");
     EXPECT_EQ(player->duration()->text(), "00:00");
     EXPECT_EQ(player->progressValue(), 0.0);
-    EXPECT_EQ(buttonImage(player), "播放.png");
+    EXPECT_EQ(PlayMark::on(player->playButton()), "play") << "nothing plays";
     EXPECT_TRUE(waitForToast("没有可播放音频"));
     EXPECT_EQ(player->playIndex(), 1) << "the item stays";
+
+    // The play mark does what it shows: the item plays again from its start, once.
+    ScreenDriver::tap(player->playButton());
+    EXPECT_EQ(PlayMark::on(player->playButton()), "pause");
+    ASSERT_TRUE(waitForSound(player));
+    clock->advance(3100);
+    EXPECT_EQ(player->currentTime()->text(), "00:03");
+    EXPECT_NE(player->duration()->text(), "00:00");
+    ScreenDriver::tap(player->playButton());
+    EXPECT_EQ(PlayMark::on(player->playButton()), "play");
+    EXPECT_FALSE(player->musicPlayer()->player()->isPlaying());
 
     clock->advance(2000);
     ScreenDriver::tap(button("nextButton"));
@@ -265,7 +279,8 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         ScreenDriver::tap(button("nextButton")); // item 3: paid
         EXPECT_EQ(player->playIndex(), 3);
         EXPECT_EQ(player->title(), "第4课 防溺水");
-        EXPECT_EQ(buttonImage(player), "播放.png");
+        if (!c.plays)
+            EXPECT_EQ(buttonImage(player), "暂停.png") << "nothing plays";
         const QString shows = c.shows;
         if (shows == "login") {
             ASSERT_TRUE(waitFor([&] { return presentedRoot<LoginViewController>() != nullptr; }));
@@ -279,6 +294,7 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         }
         if (c.plays) {
             EXPECT_TRUE(waitForSound(player));
+            EXPECT_EQ(PlayMark::on(player->playButton()), "pause");
             EXPECT_EQ(JsonValue::text(player->model()->CONTENTCODE()), "C0101-04");
         } else if (shows == "您的积分余额不足,是否充值") {
             ASSERT_TRUE(waitFor([&] { return alertWithMessage(shows) != nullptr; }));
@@ -293,6 +309,7 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         if (!c.plays) {
             testsupport::settle(200);
             EXPECT_FALSE(player->musicPlayer() && player->musicPlayer()->player()) << "nothing plays";
+            EXPECT_EQ(PlayMark::on(player->playButton()), "play");
         }
         if (shows == "网络不给力" || QString(c.name) == "check answers 2") {
             EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCharge).isEmpty()) << "no answer never charges";
@@ -603,7 +620,7 @@ TEST_F(AudioViewControllerTest, APauseHoldsWhileTheAudioStillArrives)
     openPaidList();
     AudioViewController *player = tapItem(0);
     player->pause(); // as the sleep timer does
-    EXPECT_EQ(buttonImage(player), "播放.png");
+    EXPECT_EQ(PlayMark::on(player->playButton()), "play") << "nothing plays";
     ASSERT_TRUE(waitFor([&] { return player->musicPlayer()->player() != nullptr; }));
     EXPECT_FALSE(player->musicPlayer()->player()->isPlaying());
     ASSERT_TRUE(waitFor([&] { return player->musicPlayer()->downloadState() == EngineDownloadStateDone; }, 10000));
@@ -627,6 +644,64 @@ TEST_F(AudioViewControllerTest, TheRecorderOpensForTheItemAndPlaybackResumesOnRe
     ASSERT_EQ(top(), player);
     EXPECT_TRUE(player->musicPlayer()->player()->isPlaying());
     EXPECT_EQ(buttonImage(player), "播放.png");
+}
+
+// Whatever stops the sound (a media key, the sleep timer), the button shows the play mark, and
+// a press on it plays again.
+TEST_F(AudioViewControllerTest, WhatStopsTheSoundLeavesThePlayMarkAndATapPlays)
+{
+    // Media keys reach the player as the application receives them: key presses anywhere.
+    qApp->installEventFilter(&AppDelegate::shared());
+    const struct {
+        const char *name;
+        std::function<void(AudioViewController *)> stop;
+    } cases[] = {
+        {"the media Pause key", [](AudioViewController *) { QTest::keyClick(ScreenDriver::window(), Qt::Key_MediaPause); }},
+        {"the media play/pause key",
+         [](AudioViewController *) { QTest::keyClick(ScreenDriver::window(), Qt::Key_MediaTogglePlayPause); }},
+        {"the sleep timer", [](AudioViewController *p) { p->pause(); }},
+    };
+    openPaidList();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioViewController *player = tapItem(0);
+        ASSERT_TRUE(waitForSound(player));
+        ASSERT_EQ(PlayMark::on(player->playButton()), "pause");
+        c.stop(player);
+        EXPECT_FALSE(player->musicPlayer()->player()->isPlaying());
+        EXPECT_EQ(PlayMark::on(player->playButton()), "play");
+        const QString stoppedAt = player->currentTime()->text();
+        clock->advance(2000);
+        EXPECT_EQ(player->currentTime()->text(), stoppedAt);
+        ScreenDriver::tap(player->playButton());
+        EXPECT_TRUE(player->musicPlayer()->player()->isPlaying());
+        EXPECT_EQ(PlayMark::on(player->playButton()), "pause");
+        ScreenDriver::tap(player->backButton());
+        testsupport::settle(50);
+    }
+    qApp->removeEventFilter(&AppDelegate::shared());
+}
+
+// A pause the person gave holds over a visit to the recorder: the same time, the play mark.
+TEST_F(AudioViewControllerTest, ALessonPausedBeforeTheRecorderStaysPausedOnReturn)
+{
+    openPaidList();
+    AudioViewController *player = tapItem(0);
+    ASSERT_TRUE(waitForSound(player));
+    clock->advance(12100);
+    ScreenDriver::tap(player->playButton());
+    ASSERT_EQ(player->currentTime()->text(), "00:12");
+    ScreenDriver::tap(button("recordButton"));
+    auto *recorder = qobject_cast<RecordViewController *>(top());
+    ASSERT_NE(recorder, nullptr);
+    ScreenDriver::tap(recorder->backButton());
+    ASSERT_EQ(top(), player);
+    EXPECT_FALSE(player->musicPlayer()->player()->isPlaying());
+    EXPECT_EQ(PlayMark::on(player->playButton()), "play");
+    clock->advance(3000);
+    EXPECT_EQ(player->currentTime()->text(), "00:12");
+    ScreenDriver::tap(player->playButton());
+    EXPECT_TRUE(player->musicPlayer()->player()->isPlaying());
 }
 
 } // namespace
