@@ -58,8 +58,10 @@ void checkAttachments(const QVariant &attachmentArr)
         const QString address = JsonValue::text(m->relativePath());
         if (!address.startsWith(QStringLiteral("http")))
             fuzzsupport::fail("an attachment address is not whole", address.toUtf8());
-        const QFileInfo local(AttachmentFiles::localPath(*m));
-        if (local.absolutePath() != QFileInfo(ToolClass::getDownloadFolderPathWithName(QStringLiteral("Attachments"))).absoluteFilePath())
+        const QString localPath = AttachmentFiles::localPath(*m);
+        const QFileInfo local(localPath);
+        // An address that names no file has no local copy at all.
+        if (!localPath.isEmpty() && local.absolutePath() != QFileInfo(ToolClass::getDownloadFolderPathWithName(QStringLiteral("Attachments"))).absoluteFilePath())
             fuzzsupport::fail("a local copy lies outside the attachments folder", local.filePath().toUtf8());
         AttachmentFiles::isDownloaded(*m);
         own << fields(*m);

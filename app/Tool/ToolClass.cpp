@@ -37,6 +37,15 @@ bool entryExists(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// Any entry, a whole folder included: only for emptying a folder the application owns.
+bool removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
 QString createdFolder(const QString &path)
 {
     QDir().mkpath(path); // creation failures are silent: the path is answered in any case
@@ -191,11 +200,13 @@ bool ToolClass::isFileExistAtFilePath(const QString &path)
 
 bool ToolClass::removeFileAtFilePath(const QString &path)
 {
-    if (path.isEmpty() || !entryExists(path))
+    if (path.isEmpty())
         return false;
+    // The paths given here are made from server data: whatever they turn out to name, only a
+    // plain file goes. A folder, or a link that may stand for one, stays.
     const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
+    if (info.isSymLink() || !info.isFile())
+        return false;
     return QFile::remove(path);
 }
 
@@ -212,7 +223,7 @@ bool ToolClass::removeAllFilesAtFolderPath(const QString &folderPath)
         // Someone else may have removed it since the listing; the rest still goes.
         if (!entryExists(path))
             continue;
-        removeFileAtFilePath(path);
+        removeEntry(path);
     }
     return folder.entryList(everything).isEmpty();
 }

@@ -34,7 +34,9 @@ public:
     // Home + "Library/Caches" + name, created with its parents when missing.
     static QString getDownloadFolderPathWithName(const QString &name);
     static bool isFileExistAtFilePath(const QString &path);
-    // Removes a file, a link or a whole folder; true when it is gone.
+    // Removes a plain file; true when it is gone. Anything else (a folder, a link, nothing)
+    // is left as it is and answers false: a path built from outside data never takes a
+    // folder with it.
     static bool removeFileAtFilePath(const QString &path);
     // Removes every entry of the folder; true when the folder ends empty (also for a missing,
     // unreadable or empty folder). An entry that vanished meanwhile is passed over.

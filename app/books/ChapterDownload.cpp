@@ -1,30 +1,29 @@
 #include "books/ChapterDownload.h"
 
+#include "Tool/SafeFileName.h"
 #include "Tool/ToolClass.h"
 #include "books/BookFlash.h"
 #include "data/DOVDataBase.h"
+#include "data/DownloadFiles.h"
 #include "data/ServerConfig.h"
 #include "model/BookReplies.h"
-
-#include "platform/net/RequestAddress.h"
 
 #include <QFileInfo>
 
 QString ChapterDownload::folder()
 {
-    return ToolClass::getDownloadFolderPathWithName(QStringLiteral("Download"));
+    return DownloadFiles::folder();
 }
 
 QString ChapterDownload::filePath(const ChapterModel &chapter)
 {
-    const QUrl address = platform::RequestAddress::fromText(BookReplies::audioAddress(ServerConfig::BookBaseURL(), chapter));
-    return QStringLiteral("%1/%2").arg(folder(), QFileInfo(address.path()).fileName());
+    return DownloadFiles::chapterPath(chapter.bookCode(), chapter.chapterCode(), chapter.audioUrl());
 }
 
 bool ChapterDownload::hasAudio(const ChapterModel &chapter)
 {
-    // An address without a file name names the server's folder, not a recording.
-    return !chapter.audioUrl().trimmed().isEmpty() && !filePath(chapter).endsWith(QLatin1Char('/'));
+    // An address without a file name ("", a folder, "/..", "%2F") names no recording.
+    return !chapter.audioUrl().trimmed().isEmpty() && !SafeFileName::lastSegment(chapter.audioUrl()).isEmpty();
 }
 
 void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
@@ -37,7 +36,12 @@ void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const 
         return;
     }
     const QString target = filePath(*chapter);
-    if (ToolClass::isFileExistAtFilePath(target)) {
+    if (target.isEmpty()) {
+        // Audio, but no chapter code to name its file after.
+        BookFlash::show(QStringLiteral("下载失败"));
+        return;
+    }
+    if (QFileInfo(target).isFile()) {
         BookFlash::show(QStringLiteral("已下载"));
         return;
     }
@@ -54,7 +58,8 @@ void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const 
 
 void ChapterDownload::deleteFileWithChapterModel(const ChapterModel &chapter)
 {
+    // Only the chapter's own plain file goes, never a folder; no path, nothing to remove.
     const QString path = filePath(chapter);
-    if (hasAudio(chapter) && ToolClass::isFileExistAtFilePath(path))
+    if (!path.isEmpty())
         ToolClass::removeFileAtFilePath(path);
 }

@@ -1,6 +1,7 @@
 #include "books/MainCoverController.h"
 
 #include "Tool/BundleJson.h"
+#include "Tool/SafeFileName.h"
 #include "Tool/ToolClass.h"
 #include "books/MainCoverCell.h"
 #include "data/DOVDataService.h"
@@ -357,8 +358,9 @@ void MainCoverController::playMovie(const QString &file)
 
 QString MainCoverController::cachePathFor(const QString &path)
 {
-    return QStringLiteral("%1/%2").arg(ToolClass::getDownloadFolderPathWithName(QStringLiteral("[DataCaches]")),
-                                      QFileInfo(path).fileName());
+    // Empty for a path that names no file ("", "..", an escaped separator).
+    return SafeFileName::inFolder(ToolClass::getDownloadFolderPathWithName(QStringLiteral("[DataCaches]")),
+                                  SafeFileName::lastSegmentAsWritten(path));
 }
 
 void MainCoverController::fetchMedium(const QVariant &pathValue, PlayMedium play, void (MainCoverController::*failed)())
@@ -367,7 +369,12 @@ void MainCoverController::fetchMedium(const QVariant &pathValue, PlayMedium play
     if (path.isEmpty())
         return;
     const QString file = cachePathFor(path);
-    if (ToolClass::isFileExistAtFilePath(file)) {
+    if (file.isEmpty()) {
+        if (failed)
+            (this->*failed)();
+        return;
+    }
+    if (QFileInfo(file).isFile()) {
         emit mediumReady(file);
         (this->*play)(file);
         return;

@@ -66,7 +66,8 @@ public:
     void playVideo();
     // The movie player's end: its view leaves the picture.
     void moviePlayerPreloadFinish(platform::VideoPlayer::FinishReason reason);
-    // The cache file of a medium's path: [DataCaches] joined with its last path component.
+    // The cache file of a medium's path: [DataCaches] joined with its last path component;
+    // empty when that component is no file name ("", "..", an escaped separator).
     static QString cachePathFor(const QString &path);
     // The content label's text for a card: "cnName  enName".
     static QString contentText(const MainItemModel &card);

@@ -261,6 +261,20 @@ DOVDataBase::ContentList DOVDataBase::selectContentModelsByColumnsCodeIsdownload
         {asText(columnsCode), asText(flag)});
 }
 
+QList<DOVDataBase::DownloadedAudio> DOVDataBase::selectDownloadedAudio()
+{
+    QList<DownloadedAudio> list;
+    read(QStringLiteral("SELECT contentCode, contentAudio FROM qovd_article WHERE isDownload = ?"), {QStringLiteral("Y")},
+         [&](const SqliteStatement &row) {
+             list.append({QStringLiteral("item:") + textOf(row, "contentCode"), textOf(row, "contentAudio")});
+         });
+    read(QStringLiteral("SELECT chapterCode, audioUrl FROM tsct WHERE isDownload = ?"), {QStringLiteral("Y")},
+         [&](const SqliteStatement &row) {
+             list.append({QStringLiteral("chapter:") + textOf(row, "chapterCode"), textOf(row, "audioUrl")});
+         });
+    return list;
+}
+
 // ---- tsct_book ----
 
 void DOVDataBase::insertBookModel(const BookListenModel &model, const QString &isCollect,

@@ -91,6 +91,14 @@ public:
     void updateChapterModelWithIsDownload(const ChapterModel &model, const QString &flag);
     void deleteChapterModelByChapterCode(const QString &chapterCode);
 
+    // ---- qovd_article and tsct together: what is stored as downloaded. ----
+    struct DownloadedAudio {
+        QString owner;   // "item:<contentCode>" or "chapter:<chapterCode>"
+        QString address; // the stored contentAudio or audioUrl
+    };
+    // Every row of either table whose isDownload is 'Y'.
+    QList<DownloadedAudio> selectDownloadedAudio();
+
     // ---- article: the first page of each news channel. ----
     void insertActicleModel(const ArticleModel &model, const QVariant &sectionId);
     void deleteAllArticleModelWithSectionId(const QVariant &sectionId);

@@ -1,35 +1,31 @@
 #include "teaching/ItemFiles.h"
 
+#include "Tool/SafeFileName.h"
 #include "Tool/ToolClass.h"
+#include "data/DownloadFiles.h"
 #include "model/JsonValue.h"
 
-#include <QUrl>
+#include <QFileInfo>
 
 bool ItemFiles::isSafeName(const QString &name)
 {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return SafeFileName::isSafe(name);
 }
 
 QString ItemFiles::downloadName(const ContentModel &item)
 {
-    const QString path = QUrl(JsonValue::text(item.CONTENTAUDIO())).path(QUrl::FullyDecoded);
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return isSafeName(name) ? name : QString();
+    return QFileInfo(downloadPath(item)).fileName();
 }
 
 QString ItemFiles::downloadPath(const ContentModel &item)
 {
-    const QString name = downloadName(item);
-    if (name.isEmpty())
-        return QString();
-    return ToolClass::getDownloadFolderPathWithName(QStringLiteral("Download")) + QLatin1Char('/') + name;
+    return DownloadFiles::itemPath(JsonValue::text(item.CONTENTCODE()), JsonValue::text(item.CONTENTAUDIO()));
 }
 
 QString ItemFiles::recordPath(const ContentModel &item)
 {
     const QString code = JsonValue::text(item.CONTENTCODE());
-    if (!isSafeName(code))
+    if (!isSafeName(code + QStringLiteral(".caf")) || !isSafeName(code))
         return QString();
     return ToolClass::getDownloadFolderPathWithName(QStringLiteral("record")) + QLatin1Char('/') + code + QStringLiteral(".caf");
 }

@@ -4,14 +4,16 @@
 
 #include <QString>
 
-// Where an item's files live in the Caches folder. The downloaded copy of its audio is
-// "Download/<last path component of CONTENTAUDIO, percent escapes resolved>" (the folder the
-// audio books share); the read-aloud recording is "record/<CONTENTCODE>.caf". The player,
-// the download list and the recorder all use these names.
+// Where an item's files live in the Caches folder. The downloaded copy of its audio lies in
+// "Download" under a name made from the item's own CONTENTCODE (DownloadFiles), so two items
+// whose addresses end alike never share a copy; the read-aloud recording is
+// "record/<CONTENTCODE>.caf". The player, the download list and the recorder all use these
+// names.
 //
-// Both names come from the server, so a name that would leave its folder or name no file
-// ("", ".", "..", anything with a "/" or a NUL) gives the empty path: such an item has no
-// local file, and nothing is written, read or deleted for it.
+// Both names come from server data: an item whose audio address names no file (its last
+// segment, escapes resolved, is empty, ".", "..", or holds a separator), or whose code would
+// leave the record folder, gives the empty path: such an item has no local file, and nothing
+// is written, read or deleted for it.
 class ItemFiles {
 public:
     ItemFiles() = delete;

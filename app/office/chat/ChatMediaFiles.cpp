@@ -1,5 +1,7 @@
 #include "office/chat/ChatMediaFiles.h"
 
+#include "Tool/SafeFileName.h"
+
 #include "platform/app/ApplicationHome.h"
 
 #include <QCryptographicHash>
@@ -22,11 +24,14 @@ QString ChatMediaFiles::getAudioFilePathWithDateTime(const QString &stamp)
 {
     const QString folder = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice"));
     QDir().mkpath(folder);
-    return QStringLiteral("%1/%2.spx").arg(folder, stamp);
+    // The stamp comes with a peer's message: one that is no file name has no clip path.
+    return SafeFileName::inFolder(folder, stamp + QStringLiteral(".spx"));
 }
 
 bool ChatMediaFiles::writeOnce(const QString &path, const QByteArray &data)
 {
+    if (path.isEmpty())
+        return false;
     if (QFile::exists(path))
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());

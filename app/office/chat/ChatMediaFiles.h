@@ -10,8 +10,10 @@
 class ChatMediaFiles {
 public:
     static QString picturePath(qint64 archiveTimeMs, const QString &payloadText);
-    // The clip path of a stamp, creating the voice folder when missing.
+    // The clip path of a stamp, creating the voice folder when missing; empty for a stamp
+    // that would not make a file name of that folder ("../x", "a/b").
     static QString getAudioFilePathWithDateTime(const QString &stamp);
-    // Writes the data atomically when no file is at the path; answers whether a file is there.
+    // Writes the data atomically when no file is at the path; answers whether a file is there
+    // (false for the empty path).
     static bool writeOnce(const QString &path, const QByteArray &data);
 };

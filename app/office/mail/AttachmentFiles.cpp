@@ -1,5 +1,6 @@
 #include "office/mail/AttachmentFiles.h"
 
+#include "Tool/SafeFileName.h"
 #include "Tool/ToolClass.h"
 #include "model/JsonValue.h"
 
@@ -24,19 +25,20 @@ QList<std::shared_ptr<AttachMentModel>> AttachmentFiles::parse(const QVariant &a
 QString AttachmentFiles::localPath(const AttachMentModel &model)
 {
     const QString address = JsonValue::text(model.relativePath());
-    QString name = QUrl(address).fileName();
+    // A name that is no file ("", "..", an escaped separator) gives no local copy.
+    const QString name = SafeFileName::lastSegment(address);
     if (name.isEmpty())
-        name = QFileInfo(address).fileName();
+        return {};
     QString code = JsonValue::text(model.attachmentCode());
     if (code.isEmpty())
         code = QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     // Codes come from the server: keep them to characters a file name can hold.
     code.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return ToolClass::getDownloadFolderPathWithName(QStringLiteral("Attachments")) + QLatin1Char('/') + code
-           + QLatin1Char('_') + name;
+    return SafeFileName::inFolder(ToolClass::getDownloadFolderPathWithName(QStringLiteral("Attachments")),
+                                  code + QLatin1Char('_') + name);
 }
 
 bool AttachmentFiles::isDownloaded(const AttachMentModel &model)
 {
-    return ToolClass::isFileExistAtFilePath(localPath(model));
+    return QFileInfo(localPath(model)).isFile();
 }

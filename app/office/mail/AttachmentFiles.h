@@ -17,7 +17,8 @@
 // A local copy lives in Library/Caches/Attachments under a name unique to the attachment:
 // its code, "_", then the last path component of its address (without a code, a digest of
 // the address takes its place), so two attachments that share a file name never share a
-// copy. A copy counts as downloaded exactly when that file exists.
+// copy. An address whose last component is no file name (SafeFileName) has no local copy
+// (the empty path). A copy counts as downloaded exactly when that plain file exists.
 class AttachmentFiles {
 public:
     AttachmentFiles() = delete;

@@ -1,5 +1,6 @@
 #include "teaching/literacy/LiteracyMediaCache.h"
 
+#include "Tool/SafeFileName.h"
 #include "Tool/ToolClass.h"
 #include "model/JsonValue.h"
 
@@ -27,9 +28,10 @@ QHash<QString, QList<MediaWaiter>> &mediaDownloadsInFlight()
 
 QString LiteracyMediaCache::pathIn(const QString &folder, const QVariant &address)
 {
-    const QString text = JsonValue::text(address);
-    const QString name = text.section(QLatin1Char('/'), -1);
-    return ToolClass::getDownloadFolderPathWithName(folder) + QLatin1Char('/') + name;
+    const QString name = SafeFileName::lastSegmentAsWritten(JsonValue::text(address));
+    if (name.isEmpty())
+        return {};
+    return SafeFileName::inFolder(ToolClass::getDownloadFolderPathWithName(folder), name);
 }
 
 QString LiteracyMediaCache::picturePath(const QVariant &address)
@@ -45,6 +47,8 @@ QString LiteracyMediaCache::pronunciationPath(int n, const QVariant &address)
 void LiteracyMediaCache::download(const QVariant &address, const QString &path, QObject *context,
                                   std::function<void()> done)
 {
+    if (path.isEmpty())
+        return; // an address that names no file has no place in the cache
     auto &inFlight = mediaDownloadsInFlight();
     const bool started = inFlight.contains(path);
     inFlight[path].append(MediaWaiter{context, std::move(done)});

@@ -10,6 +10,8 @@ class QObject;
 // Where the learning screen keeps a character's media: pictures and the second
 // pronunciation in Library/Caches/DataCaches, the first pronunciation in
 // Library/Caches/[DataCaches], each file named by the last path component of its address.
+// An address whose last component is no safe file name (SafeFileName) has no path (empty),
+// and nothing is downloaded for it.
 // Files are never refreshed; a download is marked excluded from backup once it is saved.
 class LiteracyMediaCache {
 public:

@@ -47,7 +47,7 @@ TEST_F(ToolClassFilesTest, FoldersUnderTheHomeAreCreatedWithTheirParents)
     EXPECT_FALSE(QFileInfo::exists(home() + "/Library/Caches/plain/sub"));
 }
 
-TEST_F(ToolClassFilesTest, ExistenceAndRemovalOfFilesAndFolders)
+TEST_F(ToolClassFilesTest, ExistenceOfFilesAndFoldersAndRemovalOfPlainFilesOnly)
 {
     const QString file = home() + "/Documents/a.txt";
     const QString folder = home() + "/Documents/tree";
@@ -59,10 +59,17 @@ TEST_F(ToolClassFilesTest, ExistenceAndRemovalOfFilesAndFolders)
     EXPECT_FALSE(ToolClass::isFileExistAtFilePath(home() + "/Documents/none"));
     EXPECT_FALSE(ToolClass::isFileExistAtFilePath(QString()));
 
+    // A folder, and a link to one, are never removed: only a plain file goes.
+    const QString link = home() + "/Documents/link";
+    ASSERT_TRUE(QFile::link(folder, link));
+    EXPECT_FALSE(ToolClass::removeFileAtFilePath(folder));
+    EXPECT_FALSE(ToolClass::removeFileAtFilePath(folder + "/deep/.."));
+    EXPECT_FALSE(ToolClass::removeFileAtFilePath(link));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/deep/b.txt"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
     EXPECT_TRUE(ToolClass::removeFileAtFilePath(file));
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_TRUE(ToolClass::removeFileAtFilePath(folder));
-    EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(ToolClass::removeFileAtFilePath(file)); // already gone
     EXPECT_FALSE(ToolClass::removeFileAtFilePath(QString()));
 }

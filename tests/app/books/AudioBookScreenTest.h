@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books/BookListenDetailViewController.h"
+#include "books/ChapterTableViewCell.h"
 #include "core/BaseNavigationController.h"
 #include "data/DOVDataBase.h"
 #include "data/ServerConfig.h"
@@ -33,6 +35,25 @@ protected:
         return screen;
     }
     platform::TabBarController *tabs() const { return m_tabs; }
+    // A book's detail page opened as the root, once its reply is shown.
+    BookListenDetailViewController *openDetail(const QString &code)
+    {
+        const qsizetype before = requestsTo(kDetail).size();
+        auto *detail = new BookListenDetailViewController;
+        detail->setBookCode(code);
+        showInTabs(detail);
+        EXPECT_TRUE(waitForRequestsTo(kDetail, before + 1));
+        EXPECT_TRUE(settled());
+        testsupport::ScreenDriver::settle();
+        return detail;
+    }
+    // A chapter row of the detail page, scrolled into view.
+    static ChapterTableViewCell *chapterRow(BookListenDetailViewController *detail, int i)
+    {
+        detail->tableView()->scrollToRowAtIndexPath({0, i});
+        testsupport::ScreenDriver::settle();
+        return dynamic_cast<ChapterTableViewCell *>(detail->tableView()->cellForRowAtIndexPath({0, i}));
+    }
     static QString path(const char *endpoint) { return QString::fromLatin1(kRoot) + QString::fromLatin1(endpoint); }
     QList<devserver::Request> requestsTo(const char *endpoint) { return server().requests("book", path(endpoint)); }
     bool waitForRequestsTo(const char *endpoint, qsizetype count)

@@ -25,23 +25,8 @@ using testsupport::StarLook;
 
 class BookListenDetailViewControllerTest : public AudioBookScreenTest {
 protected:
-    BookListenDetailViewController *open(const QString &code)
-    {
-        const qsizetype before = requestsTo(kDetail).size();
-        auto *detail = new BookListenDetailViewController;
-        detail->setBookCode(code);
-        showInTabs(detail);
-        EXPECT_TRUE(waitForRequestsTo(kDetail, before + 1));
-        EXPECT_TRUE(settled());
-        ScreenDriver::settle();
-        return detail;
-    }
-    ChapterTableViewCell *row(BookListenDetailViewController *detail, int i)
-    {
-        detail->tableView()->scrollToRowAtIndexPath({0, i});
-        ScreenDriver::settle();
-        return dynamic_cast<ChapterTableViewCell *>(detail->tableView()->cellForRowAtIndexPath({0, i}));
-    }
+    BookListenDetailViewController *open(const QString &code) { return openDetail(code); }
+    ChapterTableViewCell *row(BookListenDetailViewController *detail, int i) { return chapterRow(detail, i); }
     // Backs out of whatever was pushed over the page.
     void backTo(BookListenDetailViewController *detail)
     {
@@ -189,7 +174,7 @@ TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpen
     const auto chapter = detail->model()->chaptersArray()[1];
     const QString file = ChapterDownload::filePath(*chapter);
     EXPECT_TRUE(file.startsWith(QDir(home()).filePath("Library/Caches/Download/")));
-    EXPECT_TRUE(file.endsWith("/" + chapter->audioUrl().section('/', -1)));
+    EXPECT_TRUE(file.endsWith("/chapter_B004_B004-C02.mp3")) << qPrintable(file);
 
     ScreenDriver::tap(row(detail, 1)->downloadButton());
     EXPECT_TRUE(alertTitles().contains("已添加至下载列表"));

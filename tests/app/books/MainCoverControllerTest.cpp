@@ -112,6 +112,26 @@ protected:
     }
 };
 
+// A card's medium path that names no file has no cache file: nothing is looked up or written
+// outside the cache folder for it.
+TEST_F(MainCoverControllerTest, MediumPathsThatNameNoFileHaveNoCacheFile)
+{
+    const QString cache = platform::ApplicationHome::caches() + "/[DataCaches]";
+    const struct {
+        const char *name;
+        const char *path;
+        QString file;
+    } cases[] = {
+        {"plain", "upload/audio/card-01.mp3", cache + "/card-01.mp3"},
+        {"dot dot", "upload/audio/..", ""},
+        {"escaped dot dot", "upload/audio/%2e%2e", ""},
+        {"escaped slash", "upload/..%2F..%2Fcard-01.mp3", ""},
+        {"folder", "upload/audio/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainCoverController::cachePathFor(c.path), c.file) << c.name;
+}
+
 TEST_F(MainCoverControllerTest, TheCardsArriveWithTheFirstOnShowAndBordered)
 {
     auto *reader = open("fruit");

@@ -1,4 +1,5 @@
 #include "MailTest.h"
+#include "support/HomeTest.h"
 
 #include "office/mail/AttachDetailViewController.h"
 #include "office/mail/AttachmentCell.h"
@@ -106,6 +107,38 @@ TEST_F(AttachmentTest, AddressesAreMadeWholeAndBadListsGiveNoRows)
         for (const auto &m : AttachmentFiles::parse(c.list, base))
             got << JsonValue::text(m->relativePath());
         EXPECT_EQ(got, c.addresses);
+    }
+}
+
+// Addresses whose last segment names no file give no local copy: nothing is written for
+// them and nothing of the folder is taken as theirs.
+class AttachmentFilesTest : public testsupport::HomeTest {};
+
+TEST_F(AttachmentFilesTest, AddressesThatNameNoFileHaveNoLocalCopy)
+{
+    const struct {
+        const char *name;
+        const char *address;
+        bool copy;
+    } cases[] = {
+        {"plain", "http://h/velt_oa//attachments/duty/duty.txt", true},
+        {"escaped name", "http://h/velt_oa//attachments/%E5%80%BC.txt", true},
+        {"dot dot", "http://h/velt_oa//attachments/..", false},
+        {"escaped dot dot", "http://h/velt_oa//attachments/%2e%2e", false},
+        {"escaped slash", "http://h/velt_oa//attachments/a%2F..", false},
+        {"escaped backslash", "http://h/velt_oa//attachments/..%5C..", false},
+        {"folder", "http://h/velt_oa//attachments/", false},
+    };
+    const QString folder = home() + "/Library/Caches/Attachments";
+    for (const auto &c : cases) {
+        auto model = BaseModel::create<AttachMentModel>(QVariantMap{{"relativePath", c.address}, {"attachmentCode", "A1"}});
+        const QString path = AttachmentFiles::localPath(*model);
+        EXPECT_EQ(!path.isEmpty(), c.copy) << c.name << ": " << qPrintable(path);
+        if (c.copy) {
+            EXPECT_EQ(QFileInfo(path).absolutePath(), folder) << c.name;
+        } else {
+            EXPECT_FALSE(AttachmentFiles::isDownloaded(*model)) << c.name;
+        }
     }
 }
 

@@ -482,9 +482,9 @@ TEST_F(AudioViewControllerTest, TheStarShowsWhetherTheItemIsCollected)
     EXPECT_FALSE(StarLook::of(star()).filled) << "shown again after the delete";
 }
 
-// The copy goes to Caches/Download under the address's decoded last name, the row is
-// marked, and a second press only says so; a failed download frees the button again.
-TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderItsDecodedName)
+// The copy goes to Caches/Download under the item's own name, the row is marked, and a
+// second press only says so; a failed download frees the button again.
+TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderTheItemsOwnName)
 {
     openPaidList();
     AudioViewController *player = tapItem(0);
@@ -494,7 +494,7 @@ TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderItsDecodedName)
     ASSERT_NE(onlyAlert(), nullptr);
     EXPECT_EQ(onlyAlert()->message(), "已添加至下载列表");
     clock->advance(1000);
-    const QString copy = QDir(home()).filePath("Library/Caches/Download/lesson-01.mp3");
+    const QString copy = QDir(home()).filePath("Library/Caches/Download/item_C0101-01.mp3");
     ASSERT_TRUE(waitFor([&] { return alertWithMessage("下载完成") != nullptr; }));
     EXPECT_EQ(alertWithMessage("下载完成")->title(), "第1课 过马路");
     EXPECT_TRUE(download->isEnabled());
@@ -513,13 +513,13 @@ TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderItsDecodedName)
     EXPECT_EQ(server().requestCount(), 0);
     clock->advance(1000);
 
-    // Percent escapes are resolved in the name.
+    // An escaped address: the copy is still named after the item.
     const QString escapedPath = "/qovd_cms/upload/audio/%E8%AF%BE%20a.mp3";
     server().setReply(kCatalogueRole, "GET", escapedPath, Reply::raw(QByteArray(1234, 'x'), "audio/mpeg"));
     auto escaped = BaseModel::create<ContentModel>(QVariantMap{{"CONTENTCODE", "E1"}, {"CONTENTTITLE", "转义"},
                                                                {"CONTENTAUDIO", ServerConfig::EducationBaseURL() + "upload/audio/%E8%AF%BE%20a.mp3"}});
     player->downloadWithContentModel(escaped);
-    const QString decoded = QDir(home()).filePath("Library/Caches/Download/课 a.mp3");
+    const QString decoded = QDir(home()).filePath("Library/Caches/Download/item_E1.mp3");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(decoded).size() == 1234; }));
     EXPECT_EQ(ItemFiles::downloadPath(*escaped), decoded);
     clock->advance(2000);
@@ -532,7 +532,7 @@ TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderItsDecodedName)
     ScreenDriver::tap(download);
     EXPECT_TRUE(waitForToast("下载失败"));
     EXPECT_TRUE(download->isEnabled());
-    EXPECT_FALSE(QFile::exists(QDir(home()).filePath("Library/Caches/Download/lesson-02.mp3")));
+    EXPECT_FALSE(QFile::exists(QDir(home()).filePath("Library/Caches/Download/item_C0101-02.mp3")));
     EXPECT_FALSE(row("C0101-02"));
 }
 
@@ -545,11 +545,13 @@ TEST_F(AudioViewControllerTest, LocalFileNamesNeverLeaveTheirFolder)
         QString downloadName;
         bool recordable;
     } cases[] = {
-        {"plain", "http://h/upload/audio/a.mp3", "C1", "a.mp3", true},
-        {"escaped", "http://h/upload/audio/a%20b.mp3", "C2", "a b.mp3", true},
+        {"plain", "http://h/upload/audio/a.mp3", "C1", "item_C1.mp3", true},
+        {"escaped", "http://h/upload/audio/a%20b.mp3", "C2", "item_C2.mp3", true},
         {"folder address", "http://h/upload/audio/", "C3", "", true},
         {"dot dot", "http://h/upload/%2E%2E", "..", "", false},
-        {"escaped slash", "http://h/upload/..%2F..%2Fevil.mp3", "a/b", "evil.mp3", false},
+        {"escaped slash", "http://h/upload/..%2F..%2Fevil.mp3", "C4", "", true},
+        {"code with a separator", "http://h/upload/audio/a.mp3", "a/b", "item_a%2Fb.mp3", false},
+        {"no code", "http://h/upload/audio/a.mp3", "", "", false},
         {"empty", "", "", "", false},
         {"dot", "http://h/.", ".", "", false},
     };
