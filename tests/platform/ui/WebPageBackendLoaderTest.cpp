@@ -78,6 +78,12 @@ const bool g_isChild = [] {
 }();
 
 // The engine's switch at "0" for one test; back at "1", as the suite runs, after it.
+// The engine's start is begun once a process: a test of the waits before it needs a process in
+// which nothing began it yet (ctest runs each test in a process of its own).
+#define SKIP_WHEN_THE_START_WAS_BEGUN()                                                            \
+    if (platform::WebPageBackendLoader::isLoaded())                                                \
+    GTEST_SKIP() << "an earlier test in this process began the engine's start"
+
 struct EngineKeepsZygotes {
     EngineKeepsZygotes() { qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0"); }
     ~EngineKeepsZygotes() { qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); }
@@ -113,6 +119,7 @@ TEST(WebPageBackendLoaderTest, AnApplicationEndingWhileAPartOfTheStartWaitsEndsW
 
 TEST(WebPageBackendLoaderTest, AListCoveredBeforeItStoodStillWakesNothingAndStartsTheEngineWhenShownAgain)
 {
+    SKIP_WHEN_THE_START_WAS_BEGUN();
     EngineKeepsZygotes zygotes;
     QWidget window;
     window.resize(320, 568);
@@ -129,6 +136,7 @@ TEST(WebPageBackendLoaderTest, AListCoveredBeforeItStoodStillWakesNothingAndStar
     ASSERT_NE(pendingWaitIn(list), nullptr) << "the list's wait is not pending";
 
     const testsupport::ThreadWakeUps idle = testsupport::ThreadWakeUps::whileIdleFor(3000);
+    ::testing::Test::RecordProperty("wakeUpsIn3s", int(idle.wakeUps));
     // A wait that looks every 50 ms wakes the thread 60 times in these 3 s.
     EXPECT_LT(idle.wakeUps, 20) << "the interface thread woke while the window stood still";
     EXPECT_FALSE(platform::WebPageBackendLoader::isLoaded()) << "started for a covered list";
@@ -142,6 +150,7 @@ TEST(WebPageBackendLoaderTest, AListCoveredBeforeItStoodStillWakesNothingAndStar
 
 TEST(WebPageBackendLoaderTest, AScreensWaitEndsOnceAnotherScreenBeganTheStart)
 {
+    SKIP_WHEN_THE_START_WAS_BEGUN();
     EngineKeepsZygotes zygotes;
     QWidget window;
     window.resize(320, 568);
