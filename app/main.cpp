@@ -13,6 +13,7 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/QuitOnSignal.h"
 #include "platform/app/SharedInstances.h"
+#include "platform/app/SingleInstance.h"
 #include "platform/ui/FirstPaint.h"
 #include "platform/ui/Window.h"
 
@@ -44,7 +45,71 @@ const char kUsage[] =
     "                            application hands one back (e.g. \"wx0a1b2c3d4e5f6a7b://pay/?ret=0\")\n"
     "\n"
     "The application home is $ANLAN_HOME, else ~/.local/share/anlan; a config.json there moves the\n"
-    "servers' addresses and the chat server (see README.md).\n";
+    "servers' addresses and the chat server (see README.md). One copy runs per home: a start on a\n"
+    "home in use hands its --open NAME and URL to the running copy, which comes to the front and\n"
+    "opens them, and ends with status 0.\n";
+
+// What a start asks for. A start on a home in use hands over only what the running copy can
+// act on: the screen to open and the address handed back.
+struct Launch {
+    bool help = false;
+    bool offscreen = false;
+    QString screenshots;
+    QUrl openUrl; // a URL handed back by another application (WeChat's payment result)
+    QSize screen;
+    bool quitAfterFirstPaint = false;
+    QString openName;
+
+    static Launch parse(const QStringList &arguments)
+    {
+        Launch launch;
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString &argument = arguments[i];
+            const bool hasValue = i + 1 < arguments.size();
+            if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+                launch.help = true;
+            else if (argument == QLatin1String("--offscreen"))
+                launch.offscreen = true;
+            else if (argument == QLatin1String("--screenshots") && hasValue)
+                launch.screenshots = arguments[++i];
+            else if (argument == QLatin1String("--quit-after-first-paint"))
+                launch.quitAfterFirstPaint = true;
+            else if (argument == QLatin1String("--open") && hasValue)
+                launch.openName = arguments[++i];
+            else if (argument.contains(QLatin1String("://")))
+                launch.openUrl = QUrl(argument);
+            else if (argument == QLatin1String("--screen") && hasValue) {
+                const QStringList parts = arguments[++i].split(QLatin1Char('x'));
+                if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+                    launch.screen = QSize(parts[0].toInt(), parts[1].toInt());
+            }
+        }
+        return launch;
+    }
+
+    QStringList handedOver() const
+    {
+        QStringList arguments;
+        if (!openName.isEmpty())
+            arguments << QStringLiteral("--open") << openName;
+        if (openUrl.isValid())
+            arguments << openUrl.toString();
+        return arguments;
+    }
+
+    // What a launch or a later start asks to open, once the window is up; says what was done.
+    QStringList open() const
+    {
+        QStringList done;
+        if (!openName.isEmpty() && OpenOption::isKnown(openName))
+            done << (OpenOption::open(openName) ? QStringLiteral("opened ") : QStringLiteral("could not open ")) + openName;
+        if (openUrl.isValid())
+            done << (AppDelegate::shared().handleOpenURL(openUrl) ? QStringLiteral("took ")
+                                                                  : QStringLiteral("did not take "))
+                    + openUrl.toString();
+        return done;
+    }
+};
 
 } // namespace
 
@@ -52,32 +117,17 @@ int main(int argc, char **argv)
 {
     QElapsedTimer clock;
     clock.start();
-    QString screenshots;
-    QUrl openUrl; // a URL handed back by another application (WeChat's payment result)
-    QSize screen;
-    bool quitAfterFirstPaint = false;
-    QString openName;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (std::strcmp(argv[i], "--offscreen") == 0)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        else if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc)
-            screenshots = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strcmp(argv[i], "--quit-after-first-paint") == 0)
-            quitAfterFirstPaint = true;
-        else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc)
-            openName = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strstr(argv[i], "://"))
-            openUrl = QUrl(QString::fromLocal8Bit(argv[i]));
-        else if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
-            const QStringList parts = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char('x'));
-            if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-                screen = QSize(parts[0].toInt(), parts[1].toInt());
-        }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Launch launch = Launch::parse(arguments);
+    if (launch.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    if (!openName.isEmpty() && !OpenOption::isKnown(openName)) {
+    if (launch.offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!launch.openName.isEmpty() && !OpenOption::isKnown(launch.openName)) {
         std::fprintf(stderr, "anlan: --open takes one of: %s\n", qPrintable(OpenOption::names().join(QStringLiteral(", "))));
         return 2;
     }
@@ -87,11 +137,24 @@ int main(int argc, char **argv)
     // SIGTERM and SIGINT end the application as closing its window does.
     platform::QuitOnSignal::install();
     platform::ApplicationHome::ensureLayout();
-    if (screen.isValid())
-        platform::Application::sharedApplication().setScreenSize(screen);
+
+    platform::SingleInstance instance(platform::ApplicationHome::path());
+    switch (instance.start(launch.handedOver(), 10000)) {
+    case platform::SingleInstance::Start::First:
+        break;
+    case platform::SingleInstance::Start::HandedOver:
+        std::fputs("anlan: handed to the copy already running on this home\n", stderr);
+        return 0;
+    case platform::SingleInstance::Start::NoAnswer:
+        std::fprintf(stderr, "anlan: another copy holds %s and does not answer\n",
+                     qPrintable(platform::ApplicationHome::path()));
+        return 1;
+    }
+    if (launch.screen.isValid())
+        platform::Application::sharedApplication().setScreenSize(launch.screen);
 
     AppDelegate::shared().applicationDidFinishLaunchingWithOptions();
-    if (quitAfterFirstPaint) {
+    if (launch.quitAfterFirstPaint) {
         QWidget *homeMenu = platform::Application::sharedApplication().window()->findChild<QWidget *>(
             QStringLiteral("homeMenu"));
         if (!homeMenu) {
@@ -100,13 +163,17 @@ int main(int argc, char **argv)
         }
         platform::FirstPaint::reportAndQuit(homeMenu, clock);
     }
-    if (!openName.isEmpty())
-        OpenOption::open(openName);
-    if (openUrl.isValid())
-        AppDelegate::shared().handleOpenURL(openUrl);
+    launch.open();
+    // A later start on this home (told from the event loop, so after the launch): the window comes to the front and opens what it asks.
+    QObject::connect(&instance, &platform::SingleInstance::argumentsHandedOver, [](const QStringList &handed) {
+        platform::Application::sharedApplication().bringWindowToFront();
+        const QStringList done = Launch::parse(handed).open();
+        std::fprintf(stderr, "anlan: a later start on this home: %s\n",
+                     done.isEmpty() ? "nothing to open" : qPrintable(done.join(QStringLiteral(", "))));
+    });
     ScreenshotTour *tour = nullptr;
-    if (!screenshots.isEmpty()) {
-        tour = new ScreenshotTour(screenshots, {}, &app);
+    if (!launch.screenshots.isEmpty()) {
+        tour = new ScreenshotTour(launch.screenshots, {}, &app);
         tour->start();
     }
     const int status = app.exec();

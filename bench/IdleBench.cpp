@@ -1,6 +1,8 @@
 // An idle application: how often its interface thread wakes up and how much CPU it takes
 // while nothing changes, on the home menu and on the office inbox, logged out and logged in
-// with the chat connected. The application is launched in this process as the program
+// with the chat connected, and on the quick broadcasts' history pushed over their front page
+// before that stood still (the front's lists wait to start the web engine ahead: see
+// WebPageBackendLoader::prepareAhead). The application is launched in this process as the program
 // launches it, against the devserver (in-process, on its own threads) and a prosody of its
 // own; after the launch has settled, the interface thread's voluntary context switches
 // (/proc/self/task/TID/status) and CPU (utime + stime of /proc/self/task/TID/stat) are read
@@ -8,13 +10,19 @@
 // ends with what woke the thread meanwhile: the timer and socket events the event loop
 // delivered, by the class of their receiver.
 //
-//   bench/bench_IdleBench [--seconds=10] [--settle=3]
+// The web engine is started ahead of a page only where it keeps its zygotes, as with its
+// sandbox on: `--sandbox=on` runs it so (as an ordinary user: bench/README.md says how);
+// `--sandbox=off`, the default, as the test suite runs.
+//
+//   bench/bench_IdleBench [--seconds=10] [--settle=3] [--sandbox=on|off]
+#include "EngineSandbox.h"
 #include "shell/AppDelegate.h"
 
 #include "data/ServerConfig.h"
 #include "devserver/DevServer.h"
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
+#include "platform/app/QuitOnSignal.h"
 #include "platform/app/SharedInstances.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/TableView.h"
@@ -22,68 +30,44 @@
 #include "platform/xmpp/XmppStream.h"
 #include "support/ProsodyFixture.h"
 #include "support/ScreenDriver.h"
+#include "support/ThreadWakeUps.h"
+#include "support/Wait.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <unistd.h>
 
 namespace {
+
+enum class Screen {
+    HomeMenu,
+    Office,            // the office: its inbox when logged in, else the login
+    QuickBroadcastHistory, // 安全预警快播平台, then 史 tapped before the front stood still
+};
 
 struct Scenario {
     const char *name;
     const char *user;     // nullptr: logged out
     const char *userCode; // the office's code of the user
     const char *realName;
-    bool office;          // the office (its inbox when logged in) instead of the home menu
+    Screen screen;
 };
 
 const Scenario kScenarios[] = {
-    {"home menu, logged out", nullptr, nullptr, nullptr, false},
-    {"office, logged out", nullptr, nullptr, nullptr, true},
-    {"home menu, member01, chat connected", "member01", "U0004", "张老师", false},
-    {"office inbox, member01, chat connected", "member01", "U0004", "张老师", true},
-    {"office inbox, member02, chat connected", "member02", "U0005", "王老师", true},
+    {"home menu, logged out", nullptr, nullptr, nullptr, Screen::HomeMenu},
+    {"office, logged out", nullptr, nullptr, nullptr, Screen::Office},
+    {"home menu, member01, chat connected", "member01", "U0004", "张老师", Screen::HomeMenu},
+    {"office inbox, member01, chat connected", "member01", "U0004", "张老师", Screen::Office},
+    {"office inbox, member02, chat connected", "member02", "U0005", "王老师", Screen::Office},
+    {"quick-broadcast history over its front", nullptr, nullptr, nullptr, Screen::QuickBroadcastHistory},
 };
-
-struct ThreadFigures {
-    long long wakeUps = 0; // voluntary context switches
-    double cpuSeconds = 0;
-};
-
-ThreadFigures interfaceThreadFigures()
-{
-    ThreadFigures figures;
-    const QString task = QStringLiteral("/proc/self/task/%1/").arg(::getpid());
-    QFile status(task + QStringLiteral("status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                figures.wakeUps = line.mid(int(std::strlen("voluntary_ctxt_switches:"))).trimmed().toLongLong();
-        }
-    }
-    QFile stat(task + QStringLiteral("stat"));
-    if (stat.open(QIODevice::ReadOnly)) {
-        // The fields after the command's closing parenthesis: state is the 3rd field of the
-        // line, utime and stime the 14th and 15th.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 12) {
-            const double ticks = double(::sysconf(_SC_CLK_TCK));
-            figures.cpuSeconds = (fields[11].toLongLong() + fields[12].toLongLong()) / ticks;
-        }
-    }
-    return figures;
-}
 
 // Counts the timer and socket-notifier events delivered on the interface thread.
 class WakeCauses : public QObject {
@@ -111,20 +95,7 @@ public:
     }
 };
 
-void runEventsFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+void runEventsFor(int ms) { testsupport::ThreadWakeUps::whileIdleFor(ms); }
 
 QString copyDemoData(const QString &target)
 {
@@ -157,7 +128,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int seconds = intOption(argc, argv, "seconds", 10);
     const int settleSeconds = intOption(argc, argv, "settle", 3);
+    bool sandbox = false;
+    if (!webbench::chooseSandbox(argc, argv, &sandbox))
+        return 2;
     QApplication app(argc, argv);
+    // As the application: a write to a chat connection the server closed fails, never ends it.
+    platform::QuitOnSignal::ignoreBrokenPipe();
 
     QTemporaryDir data;
     devserver::DevServer::Options options;
@@ -177,6 +153,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    std::printf("web engine's sandbox asked %s\n", sandbox ? "on" : "off");
     std::printf("%-42s %12s %14s\n", "idle screen", "wake-ups/s", "CPU % of a core");
     int failures = 0;
     for (const Scenario &scenario : kScenarios) {
@@ -209,30 +186,39 @@ int main(int argc, char **argv)
             return qobject_cast<platform::TableView *>(
                 testsupport::ScreenDriver::findByName(QStringLiteral("homeMenuTable")));
         };
-        bool ready = waitUntil([&] { return homeMenu() != nullptr; }, 30000);
+        bool ready = testsupport::waitFor([&] { return homeMenu() != nullptr; }, 30000);
         if (ready && scenario.user) {
-            ready = waitUntil([] {
+            ready = testsupport::waitFor([] {
                 platform::XmppStream *stream = AppDelegate::shared().xmppStream();
                 return stream && stream->isAuthenticated();
             }, 30000);
         }
-        if (ready && scenario.office)
+        if (ready && scenario.screen == Screen::Office)
             testsupport::ScreenDriver::tapRow(homeMenu(), {8, 0}); // 办公
+        if (ready && scenario.screen == Screen::QuickBroadcastHistory) {
+            // 史 while the front still moves in: its lists' waits are pending when it is covered.
+            testsupport::ScreenDriver::tapRow(homeMenu(), {0, 0}, testsupport::ScreenDriver::AfterTap::DoNotSettle);
+            ready = testsupport::waitFor(
+                [] { return testsupport::ScreenDriver::findByName(QStringLiteral("historyButton")) != nullptr; }, 30000);
+            if (ready)
+                testsupport::ScreenDriver::tap(testsupport::ScreenDriver::findByName(QStringLiteral("historyButton")),
+                                               testsupport::ScreenDriver::AfterTap::DoNotSettle);
+        }
         if (!ready) {
             std::printf("%-42s did not reach its screen\n", scenario.name);
             ++failures;
         } else {
             runEventsFor(settleSeconds * 1000);
             WakeCauses causes;
-            const ThreadFigures before = interfaceThreadFigures();
             app.installEventFilter(&causes);
-            runEventsFor(seconds * 1000);
+            const testsupport::ThreadWakeUps idle = testsupport::ThreadWakeUps::whileIdleFor(seconds * 1000);
             app.removeEventFilter(&causes);
-            const ThreadFigures after = interfaceThreadFigures();
-            std::printf("%-42s %12.1f %14.2f   %s\n", scenario.name,
-                        double(after.wakeUps - before.wakeUps) / seconds,
-                        100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
-                        qPrintable(causes.summary(seconds)));
+            std::printf("%-42s %12.1f %14.2f   %s\n", scenario.name, double(idle.wakeUps) / seconds,
+                        100.0 * idle.cpuSeconds / seconds, qPrintable(causes.summary(seconds)));
+            if (scenario.screen == Screen::QuickBroadcastHistory) {
+                bool seen = false;
+                std::printf("%42s   %s\n", "", qPrintable(webbench::sandboxSeen(&seen)));
+            }
         }
         std::fflush(stdout);
         platform::Application::sharedApplication().window()->setRootViewController(nullptr);

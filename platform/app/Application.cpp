@@ -46,6 +46,17 @@ Window *Application::window()
     return m_window;
 }
 
+void Application::bringWindowToFront()
+{
+    Window *front = window();
+    if (front->isMinimized())
+        front->showNormal();
+    else
+        front->show();
+    front->raise();
+    front->activateWindow();
+}
+
 void Application::setApplicationState(State state)
 {
     if (state == m_state)

@@ -36,6 +36,9 @@ public:
     // The application's one window, made on first call and owned here.
     Window *window();
     bool hasWindow() const { return m_window != nullptr; }
+    // Shows the window in front of the others, restored when it was minimised (a later start
+    // on the same home hands its request over to this copy).
+    void bringWindowToFront();
 
     int applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(int number);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -107,9 +108,15 @@ void tellWaiting(bool ready)
 // any page: longer than the overlay's turn (80 ms) and a drag's pause between moves.
 constexpr int kStillWindowMs = 250;
 
+void startNextPart();
+
 // Runs a part of the engine's start ahead of any page once the window stands still: nothing
-// drawn, no input and no button held for kStillWindowMs, and `view` (when given) on show. A page
-// asked for meanwhile hands the part to the next frame instead. Goes unrun with its context.
+// drawn, no input and no button held for kStillWindowMs, and `view` (when given) on show. It
+// learns that from the events it sees: a single-shot timer, armed by input and paint and by the
+// view's show event, fires once after the last of them; nothing runs while the window stands
+// still and the view is covered, or a button is held (its release arms it again). A page asked
+// for meanwhile hands a part to the next frame instead; a screen's wait whose start was begun
+// by another screen or a page ends. Goes unrun with its context.
 class StillWindowWait final : public QObject {
 public:
     StillWindowWait(QObject *context, QWidget *view, std::function<void()> run)
@@ -117,15 +124,31 @@ public:
         , m_view(view)
         , m_run(std::move(run))
     {
+        setObjectName(QStringLiteral("stillWindowWait"));
+        pending().push_back(this);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { timedOut(); });
         QCoreApplication::instance()->installEventFilter(this);
-        m_still.start();
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [this] { check(); });
-        poll->start(50);
+        moved();
     }
-    ~StillWindowWait() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ~StillWindowWait() override
+    {
+        std::erase(pending(), this);
+        // A wait that belongs to the application object goes with it, after instance() is null.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    // Whether what the waits wait for still stands, after the start changed its course: begun
+    // (by any screen or a page), or taken over by a page (its parts then go after frames).
+    static void reconsiderAll()
+    {
+        const std::vector<StillWindowWait *> waits = pending();
+        for (StillWindowWait *wait : waits)
+            wait->reconsider();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
         case QEvent::UpdateRequest:
@@ -136,7 +159,11 @@ public:
         case QEvent::KeyPress:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
-            m_still.restart();
+            moved();
+            break;
+        case QEvent::Show:
+            if (watched == m_view)
+                moved();
             break;
         default:
             break;
@@ -145,14 +172,68 @@ public:
     }
 
 private:
-    void check();
+    static std::vector<StillWindowWait *> &pending()
+    {
+        static std::vector<StillWindowWait *> waits;
+        return waits;
+    }
+
+    bool viewOnShow() const { return m_view.isNull() || m_view->isVisible(); }
+
+    // Something moved: the window stands still again kStillWindowMs from now. While the timer
+    // runs, only the time is noted (no timer is re-made for every event of a drag).
+    void moved()
+    {
+        if (m_done || !viewOnShow())
+            return;
+        m_lastMove.start();
+        if (!m_timer.isActive())
+            m_timer.start(kStillWindowMs);
+    }
+
+    void timedOut()
+    {
+        const qint64 left = kStillWindowMs - m_lastMove.elapsed();
+        if (left > 0) {
+            m_timer.start(int(left));
+            return;
+        }
+        // A held button or a covered view: its release or the view's show event arms it again.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || !viewOnShow())
+            return;
+        auto run = std::exchange(m_run, {});
+        end();
+        if (run)
+            run();
+    }
+
+    void reconsider()
+    {
+        if (m_done)
+            return;
+        if (m_view && start().begun) {
+            end(); // another screen or a page began the start
+        } else if (!m_view && !start().ahead) {
+            // A page waits now: its part goes right after a frame.
+            NextFrame::then(QCoreApplication::instance(), std::exchange(m_run, {}));
+            end();
+        }
+    }
+
+    void end()
+    {
+        m_done = true;
+        m_timer.stop();
+        std::erase(pending(), this);
+        deleteLater();
+    }
 
     QPointer<QWidget> m_view;
     std::function<void()> m_run;
-    QElapsedTimer m_still;
+    QTimer m_timer;
+    QElapsedTimer m_lastMove;
+    bool m_done = false;
 };
-
-void startNextPart();
 
 // The next part of the engine's start: ahead of any page once the window stands still,
 // otherwise right after the next frame.
@@ -164,32 +245,14 @@ void scheduleNextPart()
         NextFrame::then(QCoreApplication::instance(), startNextPart);
 }
 
-void StillWindowWait::check()
-{
-    if (m_view && !start().ahead && start().begun) {
-        deleteLater(); // a page started the engine meanwhile
-        return;
-    }
-    if (!m_view && !start().ahead) {
-        // A page waits now: its part goes right after a frame.
-        NextFrame::then(QCoreApplication::instance(), std::exchange(m_run, {}));
-        deleteLater();
-        return;
-    }
-    const bool shown = !m_view.isNull() ? m_view->isVisible() : true;
-    if (m_still.elapsed() < kStillWindowMs || QGuiApplication::mouseButtons() != Qt::NoButton || !shown)
-        return;
-    deleteLater();
-    if (auto run = std::exchange(m_run, {}))
-        run();
-}
-
 // Opens the library on its thread, then starts the engine part by part.
 void beginEngineStart(bool ahead)
 {
     Start &s = start();
     s.begun = true;
     s.ahead = ahead;
+    // The other screens' waits for this start are done with.
+    StillWindowWait::reconsiderAll();
     dropWarnings();
     LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
                                   [](bool opened) {
@@ -242,6 +305,8 @@ void WebPageBackendLoader::prepare(QObject *context, std::function<void(bool rea
     s.ahead = false;
     if (!s.begun)
         beginEngineStart(false);
+    else
+        StillWindowWait::reconsiderAll();
 }
 
 void WebPageBackendLoader::prepareAhead(QWidget *screenView)

@@ -3,8 +3,6 @@
 #include <QLibrary>
 #include <QLoggingCategory>
 
-#include <csignal>
-
 namespace platform {
 
 namespace {
@@ -52,11 +50,6 @@ const StropheLibrary *StropheLibrary::open()
 #undef ANLAN_STROPHE_RESOLVE
     if (!complete)
         return nullptr;
-    // The library writes its TLS records with write(), which raises SIGPIPE when the server
-    // has already closed the connection; by default that signal ends the whole process
-    // without a word. Ignored, the write fails with EPIPE and the library sees the
-    // connection as dropped, as it does any other.
-    ::signal(SIGPIPE, SIG_IGN);
     o.functions.xmpp_initialize();
     o.ok = true;
     return &o.functions;

@@ -1,5 +1,6 @@
 // The one main of every test program: an offscreen QApplication, then GoogleTest.
 #include "platform/app/LateLibrary.h"
+#include "platform/app/QuitOnSignal.h"
 #include <QApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -71,6 +72,8 @@ int main(int argc, char **argv)
     qputenv("no_proxy", "127.0.0.1,localhost");
     tzset();
     QApplication app(argc, argv);
+    // As the application: a write to a closed connection fails instead of ending the program.
+    platform::QuitOnSignal::ignoreBrokenPipe();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // A web engine still being opened on its own thread must not meet the application's end.

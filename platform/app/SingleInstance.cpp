@@ -1,0 +1,180 @@
+#include "platform/app/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtEndian>
+
+#include <sys/un.h>
+
+namespace platform {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSingle, "anlan.app", QtInfoMsg)
+
+// A hand-over is a 4-byte length, big-endian, then that many bytes; the running copy answers
+// kReceipt once it has taken them. Anything longer than a command line could be is refused.
+constexpr quint32 kMaxHandOverBytes = 64 * 1024;
+// Plain constants, ready before any dynamic initialiser (a program may claim its home from one).
+constexpr char kReceipt[] = "ok";
+constexpr qsizetype kReceiptSize = 2;
+
+// Waits between tries while the copy that holds the home starts listening or ends.
+constexpr int kRetryMs = 50;
+
+QString lockPathFor(const QString &home) { return QDir(home).filePath(QStringLiteral("Library/running.lock")); }
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &home, QObject *parent)
+    : QObject(parent)
+    , m_home(home)
+    , m_lock(lockPathFor(home))
+{
+    // Held for the whole run: never stale by age, only when its process is gone.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server) {
+        m_server->close();
+        QLocalServer::removeServer(socketPathFor(m_home));
+    }
+}
+
+QString SingleInstance::socketPathFor(const QString &home)
+{
+    const QString inHome = QDir(home).filePath(QStringLiteral("Library/running.socket"));
+    // sun_path holds the path and its closing zero byte.
+    if (QFile::encodeName(inHome).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
+        return inHome;
+    QString canonical = QFileInfo(home).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QFileInfo(home).absoluteFilePath();
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).toHex().left(32);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("anlan-%1.socket").arg(QString::fromLatin1(digest)));
+}
+
+QByteArray SingleInstance::encode(const QStringList &arguments)
+{
+    QByteArray bytes;
+    for (const QString &argument : arguments) {
+        bytes += argument.toUtf8();
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+std::optional<QStringList> SingleInstance::decode(const QByteArray &bytes)
+{
+    if (!bytes.isEmpty() && !bytes.endsWith('\0'))
+        return std::nullopt;
+    QStringList arguments;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\0', from);
+        arguments << QString::fromUtf8(bytes.constData() + from, end - from);
+        from = end + 1;
+    }
+    return arguments;
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList &arguments, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (claim())
+            return Start::First;
+        if (handOver(arguments, int(qMax<qint64>(deadline.remainingTime(), 1))))
+            return Start::HandedOver;
+        if (deadline.hasExpired())
+            return Start::NoAnswer;
+        QThread::msleep(kRetryMs);
+    }
+}
+
+bool SingleInstance::claim()
+{
+    // A lock whose process is gone is taken over here (QLockFile checks the process id it
+    // holds, and the program's name in case that id was given to another program since).
+    if (!m_lock.tryLock(0))
+        return false;
+    const QString path = socketPathFor(m_home);
+    // Left by a copy that died: only the holder of the lock removes it.
+    QLocalServer::removeServer(path);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        qCWarning(lcSingle) << "later starts on this home cannot reach this copy:" << m_server->errorString();
+        return true;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+    return true;
+}
+
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+        *buffer += socket->readAll();
+        if (buffer->size() < 4)
+            return;
+        const quint32 length = qFromBigEndian<quint32>(buffer->constData());
+        if (length > kMaxHandOverBytes) {
+            socket->abort();
+            return;
+        }
+        if (quint32(buffer->size()) < 4 + length)
+            return;
+        const std::optional<QStringList> arguments = decode(buffer->mid(4, length));
+        buffer->clear();
+        if (!arguments) {
+            socket->abort();
+            return;
+        }
+        socket->write(kReceipt, kReceiptSize);
+        socket->flush();
+        socket->disconnectFromServer();
+        emit argumentsHandedOver(*arguments);
+    });
+}
+
+bool SingleInstance::handOver(const QStringList &arguments, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(socketPathFor(m_home));
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return false;
+    const QByteArray payload = encode(arguments);
+    QByteArray message(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), message.data());
+    message += payload;
+    socket.write(message);
+    QByteArray answer;
+    while (answer.size() < kReceiptSize) {
+        if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+        answer += socket.readAll();
+    }
+    return answer.startsWith(kReceipt);
+}
+
+} // namespace platform

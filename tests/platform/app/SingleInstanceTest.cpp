@@ -1,0 +1,171 @@
+// One running copy per home, seen from outside: this test program starts itself as copies that
+// claim a home (the environment variables below), and reads what each says and how it ended.
+#include "platform/app/SingleInstance.h"
+#include "support/Wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using platform::SingleInstance;
+using testsupport::waitFor;
+
+namespace {
+
+const char kHomeVariable[] = "ANLAN_SINGLE_INSTANCE_HOME";
+const char kArgumentsVariable[] = "ANLAN_SINGLE_INSTANCE_ARGUMENTS"; // separated by '\x1f'
+
+// A copy: says "first" when it holds the home, then "handed: A|B|..." for each later start;
+// a later start says "handed over" and ends with status 0; 1 when nobody answered.
+[[noreturn]] void runCopy(const QString &home, const QStringList &arguments)
+{
+    static int argc = 1;
+    static char name[] = "single-instance-copy";
+    static char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    SingleInstance instance(home);
+    switch (instance.start(arguments, 10000)) {
+    case SingleInstance::Start::HandedOver:
+        std::puts("handed over");
+        std::fflush(stdout);
+        std::_Exit(0);
+    case SingleInstance::Start::NoAnswer:
+        std::_Exit(1);
+    case SingleInstance::Start::First:
+        break;
+    }
+    QObject::connect(&instance, &SingleInstance::argumentsHandedOver, [](const QStringList &handed) {
+        std::printf("handed: %s\n", handed.join('|').toUtf8().constData());
+        std::fflush(stdout);
+    });
+    std::puts("first");
+    std::fflush(stdout);
+    std::_Exit(app.exec());
+}
+
+// Runs before main when this program was started as a copy.
+const bool g_isCopy = [] {
+    if (qEnvironmentVariableIsSet(kHomeVariable)) {
+        const QString joined = qEnvironmentVariable(kArgumentsVariable);
+        runCopy(qEnvironmentVariable(kHomeVariable),
+                joined.isEmpty() ? QStringList() : joined.split(QChar(0x1f)));
+    }
+    return false;
+}();
+
+struct Copy {
+    QProcess process;
+    QString out;
+
+    Copy(const QString &home, const QString &runtime, const QStringList &arguments = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kHomeVariable, home);
+        env.insert(kArgumentsVariable, arguments.join(QChar(0x1f)));
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {});
+    }
+    ~Copy()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    bool says(const QString &line)
+    {
+        return waitFor([&] {
+            out += QString::fromUtf8(process.readAllStandardOutput());
+            return out.contains(line) || process.state() == QProcess::NotRunning;
+        }) && (out += QString::fromUtf8(process.readAllStandardOutput()), out.contains(line));
+    }
+    bool ends() { return waitFor([&] { return process.state() == QProcess::NotRunning; }); }
+};
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_isCopy);
+        ASSERT_TRUE(dir.isValid());
+        runtime = dir.filePath("runtime");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString makeHome(const QString &name)
+    {
+        const QString home = dir.filePath(name);
+        QDir().mkpath(home + "/Library");
+        return home;
+    }
+    QTemporaryDir dir;
+    QString runtime;
+};
+
+} // namespace
+
+TEST_F(SingleInstanceTest, ALaterStartHandsItsArgumentsToTheFirstAndEndsWithStatusZero)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"a screen and an address", {"--open", "recharge", "wx0a1b2c3d4e5f6a7b://pay/?ret=0"}},
+        {"nothing", {}},
+        {"text beyond ASCII and spaces", {"--open", "news:12:西湖区", "two words"}},
+    };
+    for (const QString &homeName : {QString("home"), QString("home-") + QString(120, 'x')}) {
+        const QString home = makeHome(homeName);
+        SCOPED_TRACE(homeName.size() > 100 ? "a home path with no room for a socket in it" : "a short home path");
+        EXPECT_EQ(SingleInstance::socketPathFor(home).startsWith(home), homeName.size() < 100);
+        Copy first(home, runtime);
+        ASSERT_TRUE(first.says("first")) << first.out.toStdString();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            Copy later(home, runtime, c.arguments);
+            ASSERT_TRUE(later.ends()) << "the later start kept running";
+            EXPECT_EQ(later.process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(later.process.exitCode(), 0);
+            EXPECT_TRUE(later.says("handed over"));
+            EXPECT_TRUE(first.says("handed: " + c.arguments.join('|') + "\n")) << first.out.toStdString();
+            first.out.clear();
+        }
+    }
+}
+
+TEST_F(SingleInstanceTest, ACopyThatWasKilledLeavesNoLockThatStopsTheNextStart)
+{
+    const QString home = makeHome("home");
+    {
+        Copy killed(home, runtime);
+        ASSERT_TRUE(killed.says("first"));
+        killed.process.kill();
+        ASSERT_TRUE(killed.ends());
+    }
+    ASSERT_TRUE(QFile::exists(home + "/Library/running.lock")) << "nothing left behind to take over";
+    ASSERT_TRUE(QFile::exists(SingleInstance::socketPathFor(home))) << "no socket file left behind";
+
+    Copy next(home, runtime);
+    ASSERT_TRUE(next.says("first")) << next.out.toStdString();
+    Copy later(home, runtime, {"--open", "levels"});
+    ASSERT_TRUE(later.ends());
+    EXPECT_EQ(later.process.exitCode(), 0);
+    EXPECT_TRUE(next.says("handed: --open|levels\n")) << next.out.toStdString();
+}
+
+TEST(SingleInstanceCodingTest, ArgumentsSurviveTheirEncodingAndBrokenBytesAreRefused)
+{
+    const QStringList arguments{"--open", "", "news:12:西湖区"};
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode(arguments)), arguments);
+    EXPECT_EQ(SingleInstance::decode(QByteArray()), QStringList());
+    EXPECT_EQ(SingleInstance::decode(QByteArray("no end", 6)), std::nullopt);
+}
