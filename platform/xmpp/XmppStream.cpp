@@ -151,6 +151,13 @@ struct XmppStreamCallbacks {
         return byConnection;
     }
 
+    // The stream inside whose call the library is running.
+    static XmppStream *&running()
+    {
+        static XmppStream *stream = nullptr;
+        return stream;
+    }
+
     static void log(void *userdata, xmpp_log_level_t level, const char *area, const char *msg)
     {
         logLine(level, area, msg);
@@ -169,7 +176,11 @@ struct XmppStreamCallbacks {
 
     static int certificateFailed(const xmpp_tlscert_t *cert, const char *const why)
     {
+        // The certificate may not name its connection; the stream whose run is checking it
+        // has one connection being opened.
         XmppStream::Link *link = links().value(lib().xmpp_tlscert_get_conn(cert));
+        if (!link && running() && running()->m_link)
+            link = running()->m_link;
         qCInfo(lcXmpp) << "refused the chat server's certificate:" << why;
         if (link)
             link->certificateRefused = true;
@@ -620,7 +631,9 @@ void XmppStream::pump()
 void XmppStream::runLibraryOnce()
 {
     m_inPump = true;
+    XmppStreamCallbacks::running() = this;
     lib().xmpp_run_once(m_ctx, 0);
+    XmppStreamCallbacks::running() = nullptr;
     if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
         setState(State::Connected);

@@ -197,4 +197,28 @@ TEST_F(XmppStreamTransportTest, ALinkThatDiesWithoutClosingIsNoticedAndWhatWasSe
     stream.removeDelegate(&login);
 }
 
+TEST_F(XmppStreamTransportTest, ARefusedCertificateIsToldAndTriedAgainWithGrowingPauses)
+{
+    // The server's certificate is not trusted: no login, the reason is kept for the screens,
+    // and the stream keeps trying though it never had a session.
+    XmppStream stream;
+    Login login;
+    login.password = "secret";
+    stream.setHostName(server.host());
+    stream.setHostPort(server.port());
+    stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
+    stream.addDelegate(&login);
+    platform::XmppReconnect reconnect;
+    reconnect.activate(&stream);
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return reconnect.attempts() >= 2 && login.drops.size() >= 3; },
+                                     testsupport::waitLimitMs() * 2))
+        << qPrintable(login.drops.join(" | "));
+    EXPECT_TRUE(stream.certificateRefused());
+    EXPECT_EQ(login.authentications, 0);
+    EXPECT_EQ(reconnect.nextDelayMs(), 8000) << "1, 2, then 4 s: the pauses grow";
+    reconnect.deactivate();
+    stream.removeDelegate(&login);
+}
+
 } // namespace
