@@ -168,6 +168,7 @@ int main(int argc, char **argv)
                                             .arg(server.port(ServerConfig::roleName(role))));
         }
         ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+        ServerConfig::setChatCertificate(prosody.certificateFile());
         if (scenario.user) {
             // What a login leaves in the defaults.
             platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();

@@ -3,6 +3,7 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +23,7 @@ struct Config {
     QString chatDomain;
     int chatPort = 5222;
     QString conferenceDomain;
+    QString chatCertificate;
 };
 
 const QMap<Role, int> kDefaultPorts{
@@ -63,6 +65,9 @@ Config load()
         c.chatPort = obj.value("chatPort").toInt();
     if (obj.value("conferenceDomain").isString())
         c.conferenceDomain = obj.value("conferenceDomain").toString();
+    // A path relative to the home is taken from the home.
+    if (const QString cert = obj.value("chatCertificate").toString(); !cert.isEmpty())
+        c.chatCertificate = QDir(platform::ApplicationHome::path()).absoluteFilePath(cert);
     return c;
 }
 
@@ -163,4 +168,16 @@ void ServerConfig::reset()
 {
     QMutexLocker lock(&configMutex);
     configHolder().reset();
+}
+
+QString ServerConfig::chatCertificate()
+{
+    QMutexLocker lock(&configMutex);
+    return config().chatCertificate;
+}
+
+void ServerConfig::setChatCertificate(const QString &path)
+{
+    QMutexLocker lock(&configMutex);
+    config().chatCertificate = path;
 }

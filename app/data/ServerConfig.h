@@ -7,7 +7,8 @@
 // a file "config.json" in the application home overrides any of it for a real deployment
 // (keys: "hosts": {ROLE: "http://host:port"} with ROLE one of roleName()'s names, the push
 // gateway, the geocoder and the store lookup among them; "chatHost", "chatDomain", "chatPort",
-// "conferenceDomain"). A key left out keeps its default. Tests set values directly.
+// "conferenceDomain", "chatCertificate"). A key left out keeps its default. Tests set values
+// directly.
 class ServerConfig {
 public:
     enum class Role { CMS, OA, Education, Card, Book, MainSite, Store, StoreLookup, Push, Geocoder };
@@ -31,6 +32,10 @@ public:
     static QString chatDomain();
     static int chatPort();
     static QString conferenceDomain();
+    // A certificate file (PEM) the chat server's certificate is trusted by, besides the
+    // system's ones: the local chat server's own, or a real server's private authority.
+    static QString chatCertificate();
+    static void setChatCertificate(const QString &path);
     static void setChat(const QString &host, const QString &domain, int port,
                         const QString &conferenceDomain);
 

@@ -79,8 +79,8 @@ void XmppStreamService::setupXmppStream()
 
     m_stream = std::make_unique<XmppStream>();
     m_stream->addDelegate(this);
-    if (!m_caFile.isEmpty())
-        m_stream->setTrustedCertificateFile(m_caFile);
+    if (const QString ca = m_caFile.isEmpty() ? ServerConfig::chatCertificate() : m_caFile; !ca.isEmpty())
+        m_stream->setTrustedCertificateFile(ca);
 
     m_reconnect = std::make_unique<XmppReconnect>();
     m_reconnect->activate(m_stream.get());

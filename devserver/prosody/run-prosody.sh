@@ -6,8 +6,11 @@
 #   devserver/prosody/run-prosody.sh DATA_DIR [PORT] [DOMAIN]
 #
 # PORT defaults to 5222 and DOMAIN to anlan.local (the application's built-in chat
-# configuration). Stop it by its process id (it runs in the foreground; prosody writes
-# DATA_DIR/prosody.pid as well).
+# configuration). Clients must use TLS: at its first start in DATA_DIR it makes a self-signed
+# certificate, DATA_DIR/certs/DOMAIN.crt (kept for later starts), which the application is
+# told to trust with "chatCertificate" in its home's config.json (scripts/run does that).
+# Stop it by its process id (it runs in the foreground; prosody writes DATA_DIR/prosody.pid
+# as well).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 data="${1:?usage: run-prosody.sh DATA_DIR [PORT] [DOMAIN]}"
@@ -19,8 +22,18 @@ command -v prosody >/dev/null || { echo "run-prosody: prosody is not installed" 
 mkdir -p "$data/certs"
 data="$(cd "$data" && pwd)"
 config="$data/prosody.cfg.lua"
+cert="$data/certs/$domain.crt"
+key="$data/certs/$domain.key"
+if [ ! -s "$cert" ] || [ ! -s "$key" ]; then
+  command -v openssl >/dev/null || { echo "run-prosody: openssl is not installed" >&2; exit 1; }
+  openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=$domain" \
+    -addext "subjectAltName=DNS:$domain" -keyout "$key" -out "$cert" >/dev/null 2>&1 ||
+    { echo "run-prosody: could not make the certificate" >&2; exit 1; }
+fi
+echo "run-prosody: certificate $cert"
 sed -e "s#@DATA@#$data#g" -e "s#@PORT@#$port#g" -e "s#@DOMAIN@#$domain#g" \
-    -e "s#@ENCRYPTION@#false#g" -e "s#@SSL@##g" -e "s#@TLS_MODULE@##g" \
+    -e "s#@ENCRYPTION@#true#g" -e "s#@TLS_MODULE@#\"tls\";#g" \
+    -e "s#@SSL@#ssl = { key = \"$key\"; certificate = \"$cert\"; }#g" \
     "$here/prosody.cfg.lua.in" > "$config"
 # The demo users' shared roster groups, so the chat address book shows them by group.
 sed -e "s#@DOMAIN@#$domain#g" "$here/groups.txt.in" > "$data/groups.txt"

@@ -2,9 +2,12 @@
 
 #include "platform/xmpp/XmppStream.h"
 
+#include <QLoggingCategory>
+
 namespace platform {
 
 namespace {
+Q_LOGGING_CATEGORY(lcReconnect, "anlan.xmpp", QtInfoMsg)
 constexpr int kFirstDelayMs = 1000;
 constexpr int kLongestDelayMs = 60000;
 } // namespace
@@ -20,7 +23,6 @@ void XmppReconnect::stop()
 
 void XmppReconnect::xmppStreamDidAuthenticate(XmppStream *)
 {
-    m_hadSession = true;
     m_delayMs = kFirstDelayMs;
     stop();
 }
@@ -29,14 +31,17 @@ void XmppReconnect::xmppStreamDidDisconnect(XmppStream *, const QString &error)
 {
     // An empty error is a disconnection the application asked for.
     if (error.isEmpty()) {
-        m_hadSession = false;
         stop();
         return;
     }
-    if (!m_autoReconnect || !m_hadSession || m_timer)
+    // Any failure is tried again, a session never made too (a server down at start, a
+    // certificate not yet trusted, a password refused): the pauses grow, so a failure
+    // that lasts costs an attempt a minute.
+    if (!m_autoReconnect || m_timer)
         return;
     const int delay = m_delayMs;
     m_delayMs = qMin(m_delayMs * 2, kLongestDelayMs);
+    qCInfo(lcReconnect) << "chat connection failed (" << error << "), next attempt in" << delay << "ms";
     m_timer = Scheduler::instance().after(delay, this, [this] {
         m_timer = 0;
         attempt();

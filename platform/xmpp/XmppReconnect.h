@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// Reconnects the stream after an accidental disconnection (not after disconnect()), once
-// it had authenticated: first after 1 s, then 2, 4 ... up to 60 s between attempts, back
-// to 1 s after the next authentication. Timing goes through the Scheduler.
+// Reconnects the stream after a failure of any kind (not after disconnect()): first after 1 s,
+// then 2, 4 ... up to 60 s between attempts, back to 1 s after the next authentication. Each
+// failure is logged with its reason. Timing goes through the Scheduler.
 class XmppReconnect : public XmppModule {
     Q_OBJECT
 public:
@@ -30,7 +30,6 @@ protected:
 private:
     void attempt();
     bool m_autoReconnect = true;
-    bool m_hadSession = false;
     int m_delayMs = 1000;
     int m_attempts = 0;
     Scheduler::TimerId m_timer = 0;

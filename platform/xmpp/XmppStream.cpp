@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QUuid>
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 
 Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
@@ -20,11 +25,13 @@ namespace {
 // While a connection is being opened or closed the library keeps time-outs of its own (the
 // connection attempt, the server's features, the closing handshake), checked when it runs.
 constexpr int kNegotiationPumpMs = 200;
-// One readiness runs the library several times: a run reads at most one 4 KiB buffer, and TLS
-// may hold the rest of a 16 KiB record that the socket no longer shows as readable (four runs
-// empty it, a fifth writes what they queued). A large body is read in slices, going back to
-// the event loop between them.
-constexpr int kLeastRunsPerPump = 5;
+// One readiness runs the library several times. A run reads at most one 4 KiB buffer, and the
+// TLS library may hold the rest of a record (up to 16 KiB) that the socket no longer shows as
+// readable; a run writes at most one TLS record of a stanza. So the pump goes on until several
+// runs in a row found nothing waiting on the socket, delivered nothing and wrote nothing: four
+// empty the largest record the TLS library can hold, one more writes what they queued. A large
+// body is read and written in slices, going back to the event loop between them.
+constexpr int kQuietRunsToStop = 5;
 constexpr int kMostRunsPerPump = 64;
 
 int bytesWaiting(int fd)
@@ -35,7 +42,52 @@ int bytesWaiting(int fd)
     return count;
 }
 
-void logHandler(void *, xmpp_log_level_t level, const char *area, const char *msg)
+// Everything written to the socket so far: what the peer acknowledged plus what the kernel
+// still holds. Read twice around the acknowledged count so that an acknowledgement arriving
+// in between is not taken for a write; -1 when it cannot be read.
+qint64 bytesWritten(int fd)
+{
+    for (int attempt = 0; fd >= 0 && attempt < 3; ++attempt) {
+        int before = 0;
+        int after = 0;
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::ioctl(fd, SIOCOUTQ, &before) != 0 ||
+            ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+            ::ioctl(fd, SIOCOUTQ, &after) != 0)
+            return -1;
+        if (before == after)
+            return qint64(info.tcpi_bytes_acked) + after;
+    }
+    return -1;
+}
+
+bool mayGoUnencrypted(bool allowedForTests, const QString &host)
+{
+    return allowedForTests && (host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
+                               host == QLatin1String("localhost"));
+}
+
+bool socketTakesMore(int fd)
+{
+    pollfd p{fd, POLLOUT, 0};
+    return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT);
+}
+
+// Whether the server still answers. A link quiet this long is asked for an answer, and so is
+// one that has not answered what was sent a while ago; without an answer in time the link is
+// given up (then reconnected and the session resumed, as after any other drop). A dead link
+// is thus noticed within a minute; an idle healthy one costs a question and its answer every
+// 35 s. The kernel's keep-alive (below) notices a dead link on its own while quiet.
+constexpr qint64 kQuietMs = 35000;
+constexpr qint64 kUnansweredMs = 5000;
+constexpr qint64 kAnswerLimitMs = 15000;
+constexpr int kKeepAliveIdleS = 20;
+constexpr int kKeepAliveIntervalS = 5;
+constexpr int kKeepAliveProbes = 4;
+constexpr unsigned kUnacknowledgedLimitMs = 45000;
+
+void logLine(xmpp_log_level_t level, const char *area, const char *msg)
 {
     if (level >= XMPP_LEVEL_WARN)
         qCInfo(lcXmpp) << area << msg;
@@ -43,7 +95,20 @@ void logHandler(void *, xmpp_log_level_t level, const char *area, const char *ms
         qCDebug(lcXmpp) << area << msg;
 }
 
-xmpp_log_t kLogger{&logHandler, nullptr};
+void keepAlive(int fd)
+{
+    const int on = 1;
+    const int idle = kKeepAliveIdleS;
+    const int interval = kKeepAliveIntervalS;
+    const int probes = kKeepAliveProbes;
+    const unsigned unacknowledged = kUnacknowledgedLimitMs;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    // Data the server has not acknowledged for this long ends the connection too.
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged, sizeof unacknowledged);
+}
 
 // The library's functions: only called once a context exists, which the library's opening
 // precedes (XmppStream::context).
@@ -54,12 +119,26 @@ const StropheLibrary &lib()
 
 } // namespace
 
+struct XmppStream::Logger {
+    xmpp_log_t log;
+};
+
 struct XmppStream::Link {
     XmppStream *stream = nullptr;
     xmpp_conn_t *conn = nullptr;
     bool reachedConnected = false;
     bool authenticated = false;
+    // Stream management counts the stanzas written after the server said <enabled/>, the
+    // server those read after <enable/>: nothing is sent in between, or the counts part
+    // and a stanza the server never had counts as acknowledged.
+    bool smEnableSent = false;
+    bool smSettled = false;
+    bool announced = false;
+    int runsSinceConnect = 0;
+    bool gaveUp = false;     // the server stopped answering
+    bool certificateRefused = false;
     int fd = -1; // the library's socket, learnt when it is made
+    bool writeBlocked = false; // the socket took no more at the last run
     QSocketNotifier *readable = nullptr;
     QSocketNotifier *writable = nullptr;
 };
@@ -72,12 +151,49 @@ struct XmppStreamCallbacks {
         return byConnection;
     }
 
+    // The stream inside whose call the library is running.
+    static XmppStream *&running()
+    {
+        static XmppStream *stream = nullptr;
+        return stream;
+    }
+
+    static void log(void *userdata, xmpp_log_level_t level, const char *area, const char *msg)
+    {
+        logLine(level, area, msg);
+        static_cast<XmppStream *>(userdata)->onLibraryLog(area, msg);
+    }
+
     static int socketMade(xmpp_conn_t *conn, void *sock)
     {
+        const int fd = *static_cast<int *>(sock);
+        keepAlive(fd);
         XmppStream::Link *link = links().value(conn);
         if (link && link->stream)
-            link->stream->watchSocket(link, *static_cast<int *>(sock));
+            link->stream->watchSocket(link, fd);
         return 0;
+    }
+
+    static int certificateFailed(const xmpp_tlscert_t *cert, const char *const why)
+    {
+        // The certificate may not name its connection; the stream whose run is checking it
+        // has one connection being opened.
+        XmppStream::Link *link = links().value(lib().xmpp_tlscert_get_conn(cert));
+        if (!link && running() && running()->m_link)
+            link = running()->m_link;
+        qCInfo(lcXmpp) << "refused the chat server's certificate:" << why;
+        if (link)
+            link->certificateRefused = true;
+        return 0;
+    }
+
+    static int streamManagement(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
+    {
+        auto *link = static_cast<XmppStream::Link *>(userdata);
+        const char *name = lib().xmpp_stanza_get_name(stanza);
+        if (name && (!qstrcmp(name, "enabled") || !qstrcmp(name, "failed") || !qstrcmp(name, "resumed")))
+            link->smSettled = true;
+        return 1;
     }
 
     // One function per stanza kind: libstrophe refuses a second handler with the same
@@ -119,6 +235,9 @@ XmppStream::XmppStream(QObject *parent) : QObject(parent)
 {
     m_negotiationTimer.setInterval(kNegotiationPumpMs);
     connect(&m_negotiationTimer, &QTimer::timeout, this, &XmppStream::pump);
+    m_livenessTimer.setSingleShot(true);
+    connect(&m_livenessTimer, &QTimer::timeout, this, &XmppStream::checkLiveness);
+    m_clock.start();
 }
 
 XmppStream::~XmppStream()
@@ -152,8 +271,10 @@ XmppStream::~XmppStream()
 // the stream is made at start-up: the first screen does not need it.
 _xmpp_ctx_t *XmppStream::context()
 {
-    if (!m_ctx && StropheLibrary::open())
-        m_ctx = lib().xmpp_ctx_new(nullptr, &kLogger);
+    if (!m_ctx && StropheLibrary::open()) {
+        m_logger.reset(new Logger{{&XmppStreamCallbacks::log, this}});
+        m_ctx = lib().xmpp_ctx_new(nullptr, &m_logger->log);
+    }
     return m_ctx;
 }
 
@@ -201,7 +322,10 @@ bool XmppStream::connectWithTimeout(int)
     // xmpp_conn_new leaves the connection's option fields as malloc returned them; stream
     // management's "disabled" among them, so whether the stream asked for it depended on
     // what the heap held before. Setting the options writes every one of them.
-    lib().xmpp_conn_set_flags(link->conn, 0);
+    lib().xmpp_conn_set_flags(link->conn, mayGoUnencrypted(m_allowUnencryptedLoopback, m_hostName)
+                                              ? 0
+                                              : XMPP_CONN_FLAG_MANDATORY_TLS);
+    lib().xmpp_conn_set_certfail_handler(link->conn, &XmppStreamCallbacks::certificateFailed);
     XmppStreamCallbacks::links().insert(link->conn, link);
     lib().xmpp_conn_set_sockopt_callback(link->conn, &XmppStreamCallbacks::socketMade);
     const QByteArray jid = m_myJID.full().toUtf8();
@@ -223,6 +347,8 @@ bool XmppStream::connectWithTimeout(int)
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::message, nullptr, "message", nullptr, link);
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::presence, nullptr, "presence", nullptr, link);
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::iq, nullptr, "iq", nullptr, link);
+    lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::streamManagement, "urn:xmpp:sm:3", nullptr,
+                           nullptr, link);
 
     const QByteArray host = m_hostName.toUtf8();
     if (lib().xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
@@ -231,6 +357,7 @@ bool XmppStream::connectWithTimeout(int)
         return false;
     }
     m_link = link;
+    m_certificateRefused = false;
     m_userDisconnect = false;
     m_wasAuthenticated = false;
     m_boundJID = XmppJID();
@@ -302,6 +429,7 @@ bool XmppStream::sendElement(XmlElement element)
         return false;
     lib().xmpp_send(m_link->conn, stanza);
     lib().xmpp_stanza_release(stanza);
+    m_lastSentMs = m_clock.elapsed();
     if (name == QLatin1String("message")) {
         dispatch([this, element](XmppStreamDelegate *d) {
             d->xmppStreamDidSendMessage(this, element);
@@ -402,16 +530,8 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
         return;
     }
     if (connected) {
+        // Announced once stream management has settled (announceWhenSettled).
         link->authenticated = true;
-        m_events.push_back([this, link] {
-            if (link != m_link)
-                return;
-            if (const char *bound = lib().xmpp_conn_get_bound_jid(link->conn))
-                m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
-            m_wasAuthenticated = true;
-            setState(State::Authenticated);
-            dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidAuthenticate(this); });
-        });
         return;
     }
     // The connection dropped or failed: keep what stream management needs to resume.
@@ -426,9 +546,15 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     m_link = nullptr;
     m_dead.append(link);
     QString reason = streamError;
-    if (reason.isEmpty())
+    m_certificateRefused = link->certificateRefused;
+    if (link->gaveUp)
+        reason = QStringLiteral("the server stopped answering");
+    else if (link->certificateRefused)
+        reason = QStringLiteral("the server's certificate is not trusted");
+    else if (reason.isEmpty())
         reason = error ? QStringLiteral("connection error %1").arg(error)
                        : QStringLiteral("connection closed");
+    qCInfo(lcXmpp) << "chat connection ended:" << reason;
     m_events.push_back([this, negotiating, reason] {
         setState(State::Disconnected);
         QPointer<XmppStream> self(this);
@@ -466,27 +592,38 @@ void XmppStream::pump()
         return;
     QPointer<XmppStream> self(this);
     bool cut = false;
+    int quietRuns = 0;
     for (int run = 0; m_ctx && (m_link || !m_closing.isEmpty()); ++run) {
         if (run == kMostRunsPerPump) {
             cut = true;
             break;
         }
-        const bool waiting = bytesWaiting(m_link ? m_link->fd : -1) > 0;
+        const int fd = m_link ? m_link->fd : -1;
+        const bool waiting = bytesWaiting(fd) > 0;
+        if (m_link)
+            m_link->writeBlocked = !socketTakesMore(fd);
+        const qint64 writtenBefore = bytesWritten(fd);
         runLibraryOnce();
+        const qint64 writtenAfter = bytesWritten(m_link ? m_link->fd : -1);
+        // Unmeasurable counts as written: the pump then goes on to its limit and comes back.
+        const bool wrote = fd >= 0 && (writtenBefore < 0 || writtenAfter != writtenBefore);
         // What a run delivered is handled before the next run writes the acknowledgement the
-        // library queued for it: a stanza is kept before the server forgets it. The pump ends
-        // with a run that read nothing new, so whatever the library queued is written.
+        // library queued for it: a stanza is kept before the server forgets it.
         const bool delivered = !m_events.empty();
         drainEvents();
         if (!self)
             return;
-        if (run + 1 >= kLeastRunsPerPump && !waiting && !delivered)
+        if (waiting || delivered)
+            m_lastHeardMs = m_clock.elapsed();
+        quietRuns = (waiting || delivered || wrote) ? 0 : quietRuns + 1;
+        if (quietRuns >= kQuietRunsToStop)
             break;
     }
     drainEvents();
     if (!self)
         return;
     updateWatches();
+    armLiveness();
     if (cut)
         schedulePump();
 }
@@ -494,7 +631,9 @@ void XmppStream::pump()
 void XmppStream::runLibraryOnce()
 {
     m_inPump = true;
+    XmppStreamCallbacks::running() = this;
     lib().xmpp_run_once(m_ctx, 0);
+    XmppStreamCallbacks::running() = nullptr;
     if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
         setState(State::Connected);
@@ -502,7 +641,89 @@ void XmppStream::runLibraryOnce()
         // takes at least one more library call).
         dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidConnect(this); });
     }
+    announceWhenSettled();
     m_inPump = false;
+}
+
+void XmppStream::announceWhenSettled()
+{
+    Link *link = m_link;
+    if (!link || !link->authenticated || link->announced)
+        return;
+    // The run that authenticated queued <enable/> if the server offers stream management;
+    // the next one writes it.
+    if (++link->runsSinceConnect < 2 || (link->smEnableSent && !link->smSettled))
+        return;
+    link->announced = true;
+    m_events.push_back([this, link] {
+        if (link != m_link)
+            return;
+        if (const char *bound = lib().xmpp_conn_get_bound_jid(link->conn))
+            m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
+        m_wasAuthenticated = true;
+        m_lastHeardMs = m_clock.elapsed();
+        m_lastSentMs = -1;
+        m_probeSentMs = -1;
+        setState(State::Authenticated);
+        dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidAuthenticate(this); });
+    });
+}
+
+void XmppStream::onLibraryLog(const char *area, const char *message)
+{
+    if (!m_link || !m_link->authenticated || m_link->announced)
+        return;
+    if (!qstrcmp(area, "conn") && !qstrncmp(message, "SENT: <enable", 13))
+        m_link->smEnableSent = true;
+    else if (!qstrncmp(message, "RECV: <enabled", 14) || !qstrncmp(message, "RECV: <failed", 13))
+        m_link->smSettled = true;
+}
+
+void XmppStream::checkLiveness()
+{
+    if (!m_link || m_state != State::Authenticated)
+        return;
+    const qint64 now = m_clock.elapsed();
+    if (m_probeSentMs >= 0 && m_lastHeardMs > m_probeSentMs)
+        m_probeSentMs = -1;
+    if (m_probeSentMs >= 0 && now - m_probeSentMs >= kAnswerLimitMs) {
+        // Closing our side makes the library see the connection end as it sees any drop.
+        qCInfo(lcXmpp) << "no answer from the chat server for" << (now - m_probeSentMs) << "ms";
+        m_link->gaveUp = true;
+        ::shutdown(m_link->fd, SHUT_RDWR);
+        schedulePump();
+        return;
+    }
+    const bool quiet = now - m_lastHeardMs >= kQuietMs;
+    const bool unanswered = m_lastSentMs > m_lastHeardMs && now - m_lastSentMs >= kUnansweredMs;
+    if (m_probeSentMs < 0 && (quiet || unanswered)) {
+        XmlElement ping(QStringLiteral("iq"));
+        ping.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
+        ping.setAttribute(QStringLiteral("to"), m_myJID.domain());
+        ping.addChild(XmlElement(QStringLiteral("ping"), QStringLiteral("urn:xmpp:ping")));
+        if (sendElement(ping))
+            m_probeSentMs = m_clock.elapsed();
+    }
+    armLiveness();
+}
+
+void XmppStream::armLiveness()
+{
+    if (!m_link || m_state != State::Authenticated) {
+        m_livenessTimer.stop();
+        return;
+    }
+    qint64 due = 0;
+    if (m_probeSentMs >= 0) {
+        due = m_probeSentMs + kAnswerLimitMs;
+    } else {
+        due = m_lastHeardMs + kQuietMs;
+        if (m_lastSentMs > m_lastHeardMs)
+            due = qMin(due, m_lastSentMs + kUnansweredMs);
+    }
+    const qint64 wait = qMax<qint64>(0, due - m_clock.elapsed());
+    if (!m_livenessTimer.isActive() || m_livenessTimer.remainingTime() != int(wait))
+        m_livenessTimer.start(int(wait));
 }
 
 void XmppStream::drainEvents()
@@ -571,8 +792,12 @@ void XmppStream::updateWatches()
         const bool connecting = lib().xmpp_conn_is_connecting(link->conn);
         if (link->readable)
             link->readable->setEnabled(!connecting);
+        // The library's queue length leaves out the stanza it is writing, so a socket that was
+        // full at the last run counts too: the library stopped writing there and goes on once
+        // it takes more (a pump ends only after runs that wrote nothing).
         if (link->writable)
-            link->writable->setEnabled(connecting || lib().xmpp_conn_send_queue_len(link->conn) > 0);
+            link->writable->setEnabled(connecting || lib().xmpp_conn_send_queue_len(link->conn) > 0 ||
+                                       link->writeBlocked || !socketTakesMore(link->fd));
     }
     if (!negotiating)
         m_negotiationTimer.stop();

@@ -6,10 +6,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 
 struct _xmpp_ctx_t;
 struct _xmpp_conn_t;
@@ -24,8 +26,9 @@ class XmppStreamDelegate;
 // driven from the Qt event loop by its socket's readiness (a notifier on the connection's
 // descriptor) and never blocks it; a slow timer only runs while the connection is being
 // opened or closed, for the library's own time-outs. An idle authenticated stream wakes
-// nobody. TLS is used whenever the server offers it, and the server's certificate must be
-// trusted. Delegates are called on the main thread after the library call returns.
+// nobody but for a question to the server now and then (is the link still alive?). TLS is
+// required, and the server's certificate must be trusted: no password goes out in the clear.
+// Delegates are called on the main thread after the library call returns.
 class XmppStream : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +54,12 @@ public:
 
     // A certificate file whose certificates are trusted besides the system's ones.
     void setTrustedCertificateFile(const QString &path) { m_caFile = path; }
+    // Whether the last connection attempt ended because the server's certificate is not
+    // trusted (cleared when the next one starts).
+    bool certificateRefused() const { return m_certificateRefused; }
+    // For tests only, never set by the application: lets the stream log in without TLS to
+    // a server on this machine (127.0.0.1, ::1, localhost). Other hosts still require TLS.
+    void setAllowUnencryptedLoopbackForTests(bool allow) { m_allowUnencryptedLoopback = allow; }
     // Kept for the phone's background socket rule; a desktop socket always stays open.
     void setEnableBackgroundingOnSocket(bool enable) { m_backgrounding = enable; }
     bool enableBackgroundingOnSocket() const { return m_backgrounding; }
@@ -102,16 +111,30 @@ private:
     void setState(State state);
     void release(Link *link);
     void onConnectionEvent(Link *link, bool connected, int error, const QString &streamError);
+    void onLibraryLog(const char *area, const char *message);
+    void announceWhenSettled();
+    void checkLiveness();
+    void armLiveness();
     void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
     void drainEvents();
 
     _xmpp_ctx_t *context(); // made at the first connection
+    struct Logger;
+    std::unique_ptr<Logger> m_logger;
     _xmpp_ctx_t *m_ctx = nullptr;
     Link *m_link = nullptr;          // the current connection
     QList<Link *> m_closing;         // connections closing gracefully
     QList<Link *> m_dead;            // released after the library call returns
     _xmpp_sm_t *m_smState = nullptr;
     QTimer m_negotiationTimer; // the library's time-outs while opening or closing
+    // Whether the server still answers: when the link has been quiet for a while, or what was
+    // sent has had no answer, the stream asks the server for one and gives the link up when
+    // none comes (a link can die without either end being told).
+    QTimer m_livenessTimer;
+    QElapsedTimer m_clock;
+    qint64 m_lastHeardMs = 0;
+    qint64 m_lastSentMs = -1;
+    qint64 m_probeSentMs = -1;
     bool m_inPump = false;
     std::deque<std::function<void()>> m_events;
 
@@ -121,6 +144,8 @@ private:
     XmppJID m_myJID;
     XmppJID m_boundJID;
     QString m_caFile;
+    bool m_certificateRefused = false;
+    bool m_allowUnencryptedLoopback = false;
     bool m_backgrounding = false;
     State m_state = State::Disconnected;
     bool m_userDisconnect = false;

@@ -153,6 +153,8 @@ bool ProsodyServer::start()
 {
     if (isRunning())
         return true;
+    if (!m_withoutTls && m_certFile.isEmpty() && !enableTls(true))
+        return false;
     // The port was free when it was chosen; a test running beside this one may have taken
     // it since. Prosody then keeps running without listening, so it is stopped and started
     // again on another free port.

@@ -20,9 +20,13 @@ public:
     ~ProsodyServer();
 
     // Offers STARTTLS with a self-signed certificate made with openssl (call before start).
-    // Clients must trust certificateFile().
+    // Clients must trust certificateFile(). Unless told otherwise, start() makes one and
+    // requires TLS, as the chat requires it.
     bool enableTls(bool requireEncryption = false);
+    // No TLS at all (before start): for the tests of what the chat does with such a server.
+    void withoutTls() { m_withoutTls = true; }
     QString certificateFile() const { return m_certFile; }
+    QString keyFile() const { return m_keyFile; }
 
     // Shared roster groups (prosody's groups file: "[group]" lines, then "user@@DOMAIN@=Name"
     // lines; @DOMAIN@ becomes the chat domain). Before start; none by default.
@@ -70,6 +74,7 @@ private:
     QString m_certFile;
     QString m_keyFile;
     bool m_requireEncryption = false;
+    bool m_withoutTls = false;
     int m_hibernationSeconds = 0;
     int m_port = 0;
     std::unique_ptr<QProcess> m_process;

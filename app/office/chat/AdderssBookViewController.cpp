@@ -1,4 +1,5 @@
 #include "office/chat/AdderssBookViewController.h"
+#include "office/chat/ChatCertificateAlert.h"
 
 #include "office/chat/ChatViewController.h"
 #include "office/mail/ContactCell.h"
@@ -84,6 +85,7 @@ void AdderssBookViewController::initViews()
 void AdderssBookViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
+    ChatCertificateAlert::showIfRefused();
     if (platform::TabBarController *tabs = tabBarController())
         tabs->setTabBarHidden(false);
     m_liaoTianDic.clear();

@@ -1,4 +1,5 @@
 #include "office/chat/RosterViewController.h"
+#include "office/chat/ChatCertificateAlert.h"
 
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatViewController.h"
@@ -54,6 +55,7 @@ void RosterViewController::viewDidLoad()
 void RosterViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
+    ChatCertificateAlert::showIfRefused();
     if (platform::TabBarController *tabs = tabBarController())
         tabs->setTabBarHidden(false);
 }

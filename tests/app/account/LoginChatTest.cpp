@@ -24,6 +24,7 @@ protected:
         ASSERT_TRUE(chat.addAccount("member01", "123456")) << qPrintable(chat.errorText());
         ASSERT_TRUE(chat.start()) << qPrintable(chat.errorText());
         ServerConfig::setChat(chat.host(), chat.domain(), chat.port(), chat.conferenceDomain());
+        ServerConfig::setChatCertificate(chat.certificateFile());
         AppDelegate::shared().setupXmppStream();
     }
     testsupport::ProsodyServer chat;

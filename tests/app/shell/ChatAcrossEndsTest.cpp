@@ -86,7 +86,8 @@ protected:
                            {"chatHost", server.host()},
                            {"chatDomain", server.domain()},
                            {"chatPort", server.port()},
-                           {"conferenceDomain", server.conferenceDomain()}};
+                           {"conferenceDomain", server.conferenceDomain()},
+                           {"chatCertificate", server.certificateFile()}};
         QFile file(home() + "/config.json");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(config).toJson());

@@ -27,6 +27,7 @@ protected:
         ASSERT_TRUE(prosody.addAccount("teacher", "pw1")) << qPrintable(prosody.errorText());
         ASSERT_TRUE(prosody.start()) << qPrintable(prosody.errorText());
         ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+        ServerConfig::setChatCertificate(prosody.certificateFile());
         platform::NotificationCenter::defaultCenter().addObserver(&owner, "Online",
                                                                   [this](const platform::Notification &) { ++online; });
     }

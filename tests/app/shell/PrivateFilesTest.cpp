@@ -37,6 +37,7 @@ protected:
         ASSERT_TRUE(chat.addAccount("peer", "pw2")) << qPrintable(chat.errorText());
         ASSERT_TRUE(chat.start()) << qPrintable(chat.errorText());
         ServerConfig::setChat(chat.host(), chat.domain(), chat.port(), chat.conferenceDomain());
+        ServerConfig::setChatCertificate(chat.certificateFile());
     }
     static bool waitChat(const std::function<bool()> &predicate)
     {

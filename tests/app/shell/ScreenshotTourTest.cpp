@@ -232,6 +232,7 @@ protected:
         ASSERT_TRUE(prosody.setGroups(QString::fromUtf8(groups.readAll()))) << qPrintable(prosody.errorText());
         ASSERT_TRUE(prosody.start()) << qPrintable(prosody.errorText());
         ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+        ServerConfig::setChatCertificate(prosody.certificateFile());
     }
 
     testsupport::ProsodyServer prosody;

@@ -70,6 +70,7 @@ protected:
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
         // The port may have changed at the start (see ProsodyServer::start).
         ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
+        ServerConfig::setChatCertificate(server.certificateFile());
     }
     void storeAccount(const QString &name = "teacher", const QString &pw = "pw1")
     {

@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
         bob.setHostName(server.host());
         bob.setHostPort(server.port());
+        bob.setTrustedCertificateFile(server.certificateFile());
         bob.setMyJID(XmppJID::jidWithUser(QStringLiteral("bob"), server.domain()));
         bob.addDelegate(&login);
         archiving.activate(&bob);

@@ -30,6 +30,7 @@ protected:
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
         stream.setHostName(server.host());
         stream.setHostPort(server.port());
+        stream.setTrustedCertificateFile(server.certificateFile());
         stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
         stream.addDelegate(&login);
         reconnect.activate(&stream);

@@ -6,12 +6,10 @@
 
 #include "support/ChatPeer.h"
 #include "support/HomeTest.h"
+#include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
 
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using platform::XmlElement;
@@ -19,49 +17,6 @@ using platform::XmppJID;
 using platform::XmppStream;
 
 namespace {
-
-// A loopback relay to the chat server whose connections the test can cut, as a network that
-// goes away cuts them: both ends see their connection end, and new connections pass again.
-class CuttableRelay : public QObject {
-public:
-    explicit CuttableRelay(int targetPort) : m_target(targetPort)
-    {
-        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *client = m_listener.nextPendingConnection())
-                relay(client);
-        });
-    }
-    bool listen() { return m_listener.listen(QHostAddress::LocalHost, 0); }
-    int port() const { return m_listener.serverPort(); }
-    int connections() const { return m_made; }
-    void cut()
-    {
-        for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
-            if (socket)
-                socket->abort();
-        }
-        m_sockets.clear();
-    }
-
-private:
-    void relay(QTcpSocket *client)
-    {
-        ++m_made;
-        client->setParent(this);
-        auto *server = new QTcpSocket(this);
-        server->connectToHost(QHostAddress::LocalHost, quint16(m_target));
-        connect(client, &QTcpSocket::readyRead, server, [client, server] { server->write(client->readAll()); });
-        connect(server, &QTcpSocket::readyRead, client, [client, server] { client->write(server->readAll()); });
-        connect(client, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
-        connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-        m_sockets << client << server;
-    }
-
-    QTcpServer m_listener;
-    int m_target;
-    int m_made = 0;
-    QList<QPointer<QTcpSocket>> m_sockets;
-};
 
 struct ResumingLogin : platform::XmppStreamDelegate {
     int authentications = 0;
@@ -85,14 +40,12 @@ class XmppStreamResumptionTest : public testsupport::HomeTest {};
 
 TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSentMeanwhile)
 {
-    // Plain: libstrophe's TLS handshake waits on its socket, which would hold the thread
-    // that runs the relay.
     testsupport::ProsodyServer server;
     ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
     ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
     ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
-    CuttableRelay relay(server.port());
-    ASSERT_TRUE(relay.listen());
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
 
     // Alice without a resource of her own: only a resumed session, not a new one, gets
     // what the server held for the dropped one.
@@ -100,6 +53,7 @@ TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSent
     ResumingLogin login;
     stream.setHostName(server.host());
     stream.setHostPort(relay.port());
+    stream.setTrustedCertificateFile(server.certificateFile());
     stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
     stream.addDelegate(&login);
     platform::XmppReconnect reconnect;
@@ -115,7 +69,7 @@ TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSent
     bob.say(alice, "one");
     ASSERT_TRUE(testsupport::waitFor([&] { return login.bodies.size() == 1; }, limit));
 
-    relay.cut();
+    relay.cutOpenConnections();
     ASSERT_TRUE(testsupport::waitFor([&] { return login.drops == 1; }, limit));
     const QStringList meanwhile{"two", "three", "four", "five", "six"};
     for (const QString &body : meanwhile)

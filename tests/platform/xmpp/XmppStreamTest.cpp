@@ -2,6 +2,7 @@
 #include "platform/xmpp/XmppStreamDelegate.h"
 
 #include "support/HomeTest.h"
+#include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
 
@@ -106,6 +107,39 @@ TEST_F(XmppStreamTest, WrongPasswordDoesNotAuthenticate)
     EXPECT_TRUE(ra.events.contains("noauth"));
     EXPECT_FALSE(ra.events.contains("auth"));
     EXPECT_TRUE(a.isDisconnected());
+}
+
+TEST_F(XmppStreamTest, NoPasswordGoesOutWithoutTls)
+{
+    // A server that offers no TLS (or a path that strips its offer): the stream ends before
+    // it authenticates, and nothing of the login crosses the wire. Only the test-only
+    // setting lets it go on unencrypted, and only to this machine.
+    server.withoutTls();
+    startServer(false);
+    const struct {
+        const char *name;
+        bool allowedForTests;
+        bool authenticates;
+    } cases[] = {
+        {"required TLS refuses the server", false, false},
+        {"the test-only setting lets a loopback server through", true, true},
+    };
+    for (const auto &c : cases) {
+        testsupport::LoopbackRelay relay(server.port());
+        ASSERT_TRUE(relay.start()) << c.name;
+        XmppStream a;
+        Recorder ra;
+        prepare(a, ra, "alice", "secret");
+        a.setHostPort(relay.port());
+        a.setAllowUnencryptedLoopbackForTests(c.allowedForTests);
+        ASSERT_TRUE(a.connectWithTimeout()) << c.name;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return ra.events.contains("auth") || ra.events.contains("disconnect");
+        })) << c.name;
+        EXPECT_EQ(ra.events.contains("auth"), c.authenticates) << c.name;
+        EXPECT_EQ(relay.upstreamText().contains("<auth"), c.authenticates) << c.name;
+        a.removeDelegate(&ra);
+    }
 }
 
 } // namespace

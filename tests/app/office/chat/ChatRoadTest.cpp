@@ -334,6 +334,7 @@ TEST_F(ChatRoadTest, ARestartOfTheServerLosesNoArchivedMessageAndTheConversation
     prosody.stop();
     ASSERT_TRUE(prosody.start()) << qPrintable(prosody.errorText());
     ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+    ServerConfig::setChatCertificate(prosody.certificateFile());
     AppDelegate::shared().xmppStream()->setHostPort(prosody.port());
     ASSERT_TRUE(testsupport::waitFor([] { return AppDelegate::shared().xmppStream()->isAuthenticated(); },
                                      testsupport::waitLimitMs() * 10));

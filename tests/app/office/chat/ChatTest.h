@@ -54,6 +54,7 @@ protected:
         ASSERT_TRUE(prosody.setGroups(groups)) << qPrintable(prosody.errorText());
         ASSERT_TRUE(prosody.start()) << qPrintable(prosody.errorText());
         ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
+        ServerConfig::setChatCertificate(prosody.certificateFile());
     }
 
     // Stores the login of a member and builds the chat stack, without connecting.

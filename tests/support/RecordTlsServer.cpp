@@ -1,0 +1,190 @@
+#include "support/RecordTlsServer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kStepLimitMs = 20000;
+
+const QByteArray kStreamOpen = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                               "xmlns:stream='http://etherx.jabber.org/streams' id='s%1' "
+                               "from='%2' version='1.0'>";
+
+// Reads until buffer holds marker; what follows it stays in buffer.
+bool readUntil(QSslSocket &socket, QByteArray &buffer, const QByteArray &marker,
+               const std::atomic<bool> &stop, QByteArray *before = nullptr)
+{
+    const QDeadlineTimer deadline(kStepLimitMs);
+    while (!stop && !deadline.hasExpired()) {
+        buffer += socket.readAll();
+        if (const qsizetype at = buffer.indexOf(marker); at >= 0) {
+            if (before)
+                *before = buffer.left(at + marker.size());
+            buffer.remove(0, at + marker.size());
+            return true;
+        }
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            return false;
+        socket.waitForReadyRead(50);
+    }
+    return false;
+}
+
+// The client's stream header, up to its closing '>'.
+bool readStreamOpen(QSslSocket &socket, QByteArray &buffer, const std::atomic<bool> &stop)
+{
+    return readUntil(socket, buffer, "<stream:stream", stop) && readUntil(socket, buffer, ">", stop);
+}
+
+} // namespace
+
+RecordTlsServer::RecordTlsServer(QString certificateFile, QString keyFile, QString domain)
+    : m_certificateFile(std::move(certificateFile)), m_keyFile(std::move(keyFile)),
+      m_domain(std::move(domain))
+{
+}
+
+RecordTlsServer::~RecordTlsServer()
+{
+    m_stop = true;
+    if (m_listener >= 0)
+        ::shutdown(m_listener, SHUT_RDWR);
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+bool RecordTlsServer::start()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 4) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return false;
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] {
+        pollfd p{m_listener, POLLIN, 0};
+        while (!m_stop) {
+            if (::poll(&p, 1, 50) == 1 && (p.revents & POLLIN)) {
+                const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0)
+                    serve(fd);
+                return;
+            }
+        }
+    });
+    return true;
+}
+
+void RecordTlsServer::send(const QByteArray &stanza)
+{
+    std::lock_guard lock(m_mutex);
+    m_outgoing << stanza;
+}
+
+QString RecordTlsServer::errorText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+void RecordTlsServer::fail(const QString &why)
+{
+    std::lock_guard lock(m_mutex);
+    m_error = why;
+}
+
+void RecordTlsServer::serve(int fd)
+{
+    QSslSocket socket;
+    if (!socket.setSocketDescriptor(fd)) {
+        ::close(fd);
+        return fail(QStringLiteral("cannot take the connection"));
+    }
+    QFile certificate(m_certificateFile);
+    QFile key(m_keyFile);
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read the certificate or its key"));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(&certificate, QSsl::Pem));
+    tls.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket.setSslConfiguration(tls);
+
+    const QByteArray open = QString::fromLatin1(kStreamOpen).arg(1).arg(m_domain).toUtf8();
+    QByteArray buffer;
+    if (!readStreamOpen(socket, buffer, m_stop))
+        return fail(QStringLiteral("no stream header"));
+    socket.write(open + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'>"
+                        "<required/></starttls></stream:features>");
+    if (!readUntil(socket, buffer, "<starttls", m_stop) || !readUntil(socket, buffer, ">", m_stop))
+        return fail(QStringLiteral("no STARTTLS"));
+    socket.write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+    socket.waitForBytesWritten(kStepLimitMs);
+    buffer.clear();
+    socket.startServerEncryption();
+    if (!socket.waitForEncrypted(kStepLimitMs))
+        return fail(QStringLiteral("TLS handshake failed: ") + socket.errorString());
+
+    if (!readStreamOpen(socket, buffer, m_stop))
+        return fail(QStringLiteral("no stream header after TLS"));
+    socket.write(QString::fromLatin1(kStreamOpen).arg(2).arg(m_domain).toUtf8() +
+                 "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
+                 "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+    if (!readUntil(socket, buffer, "</auth>", m_stop))
+        return fail(QStringLiteral("no authentication"));
+    socket.write("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
+
+    if (!readStreamOpen(socket, buffer, m_stop))
+        return fail(QStringLiteral("no stream header after authentication"));
+    socket.write(QString::fromLatin1(kStreamOpen).arg(3).arg(m_domain).toUtf8() +
+                 "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>");
+    QByteArray bind;
+    if (!readUntil(socket, buffer, "</iq>", m_stop, &bind))
+        return fail(QStringLiteral("no resource binding"));
+    const auto id = QRegularExpression(QStringLiteral("id=['\"]([^'\"]+)['\"]")).match(QString::fromUtf8(bind));
+    socket.write("<iq type='result' id='" + id.captured(1).toUtf8() +
+                 "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>alice@" + m_domain.toUtf8() +
+                 "/r</jid></bind></iq>");
+    socket.waitForBytesWritten(kStepLimitMs);
+
+    // Logged in: each stanza the test gives goes out in one write; what the client says is
+    // read and let go.
+    while (!m_stop && socket.state() == QAbstractSocket::ConnectedState) {
+        QList<QByteArray> outgoing;
+        {
+            std::lock_guard lock(m_mutex);
+            outgoing.swap(m_outgoing);
+        }
+        for (const QByteArray &stanza : std::as_const(outgoing)) {
+            socket.write(stanza);
+            socket.flush();
+        }
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(20);
+        else
+            socket.waitForReadyRead(20);
+        socket.readAll();
+    }
+}
+
+} // namespace testsupport
