@@ -146,11 +146,11 @@ void BM_MessageArrivesInAnOpenConversation(benchmark::State &state)
         m.body = QStringLiteral("新消息%1").arg(++i);
         QElapsedTimer wall;
         wall.start();
-        archive->archiveMessage(m); // the screen refreshes on the archive's change
+        archive->archiveMessage(m); // the screen takes the archive's change at its next turn
+        if (!officebench::waitUntil([&] { return chat->messages().last().body == m.body; }, 10000))
+            state.SkipWithError("the new message is not the last");
         chat->tableView()->repaint();
         times.push_back(double(wall.nsecsElapsed()) / 1e6);
-        if (chat->messages().last().body != m.body)
-            state.SkipWithError("the new message is not the last");
     }
     state.counters["messages_read"] = double(chat->messages().size());
     reportAgainstTen(state, "arrive", n, times);

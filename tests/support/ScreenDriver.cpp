@@ -325,6 +325,11 @@ void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY) { wheel
 
 void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msAfterLastEvent)
 {
+    wheelAt(widget, pos, QPoint(0, angleDeltaY), msAfterLastEvent);
+}
+
+void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, QPoint angleDelta, int msAfterLastEvent)
+{
     // Stamped on the same clock as the mouse's events (QTest counts on from the last one).
     const qint64 at = nextEventTime(msAfterLastEvent);
     QTest::lastMouseTimestamp = int(at);
@@ -336,7 +341,7 @@ void ScreenDriver::wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msA
     // cannot make, so the driver walks the parents the same way.
     for (QWidget *w = target ? target : top; w; w = w->parentWidget()) {
         const QPoint local = w->mapFrom(top, inTop);
-        QWheelEvent wheel(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), QPoint(0, angleDeltaY),
+        QWheelEvent wheel(QPointF(local), QPointF(w->mapToGlobal(local)), QPoint(), angleDelta,
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         wheel.setTimestamp(quint64(at));
         QApplication::sendEvent(w, &wheel);

@@ -83,6 +83,8 @@ public:
     // rest).
     static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY);
     static void wheelAt(QWidget *widget, QPoint pos, int angleDeltaY, int msAfterLastEvent);
+    // A turn of a wheel that turns either way (a tilting wheel, a touchpad): x sideways.
+    static void wheelAt(QWidget *widget, QPoint pos, QPoint angleDelta, int msAfterLastEvent = -1);
     // One wheel turn (as wheelAt) sent to the window as the windowing system sends a mouse's:
     // the window gives it to the widget under the pointer, and Qt on up its parents while each
     // ignores it, so a widget that takes every turn (a web page) keeps it from the views

@@ -10,21 +10,37 @@ namespace {
 // The picture bubble wraps its 40-point thumbnail with 5 points above and below, so it ends
 // where the row of a picture ends.
 constexpr int kPictureBubbleHeight = 50;
+// How much of a media body's start is decoded to judge its kind.
+constexpr int kJudgedPrefix = 64 * 1024;
 
 } // namespace
 
 ChatRowLayout::Kind ChatRowLayout::kindOf(const QString &body)
 {
-    if (ChatMessageBody::voicePayload(body))
-        return Kind::Voice;
-    if (auto jpeg = ChatMessageBody::picturePayload(body)) {
+    // Bodies of megabytes are judged by their start: a clip whose payload's start decodes to
+    // bytes decodes to bytes; a picture's size stands in its header. Only a body whose start
+    // does not answer is decoded whole.
+    if (body.startsWith(ChatMessageBody::audioPrefix())) {
+        if (body.size() > kJudgedPrefix && ChatMessageBody::voicePayload(body.left(kJudgedPrefix) + body.right(ChatMessageBody::kStampLength + 4)))
+            return Kind::Voice;
+        if (ChatMessageBody::voicePayload(body))
+            return Kind::Voice;
+        return Kind::Text;
+    }
+    if (!body.startsWith(ChatMessageBody::imagePrefix()))
+        return Kind::Text;
+    const auto readable = [](const QString &pictureBody) {
+        auto jpeg = ChatMessageBody::picturePayload(pictureBody);
+        if (!jpeg)
+            return false;
         QBuffer buffer(&*jpeg);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        if (reader.canRead() && reader.size().isValid())
-            return Kind::Picture;
-    }
-    return Kind::Text;
+        return reader.canRead() && reader.size().isValid();
+    };
+    if (body.size() > kJudgedPrefix && readable(body.left(kJudgedPrefix) + ChatMessageBody::terminator()))
+        return Kind::Picture;
+    return readable(body) ? Kind::Picture : Kind::Text;
 }
 
 ChatRowLayout ChatRowLayout::make(const QString &body, Kind kind, bool outgoing, int width, QSize textSize)

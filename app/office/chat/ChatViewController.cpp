@@ -4,9 +4,11 @@
 #include "office/chat/ChatMediaFiles.h"
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatMessageCell.h"
+#include "office/chat/ChatPictureDecoder.h"
 #include "office/chat/ChatRowLayout.h"
 #include "office/chat/ShowFullImage.h"
 #include "office/chat/text/BubbleTextView.h"
+#include "office/chat/text/FacePages.h"
 #include "office/chat/text/FaceInput.h"
 #include "office/chat/text/FaceTable.h"
 #include "office/chat/text/ZBFaceView.h"
@@ -34,13 +36,11 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -51,6 +51,10 @@ namespace {
 
 constexpr int kBarHeight = 40;
 constexpr int kPanelHeight = 210;
+// Archive changes are taken together at most this often, and a take files messages for at
+// most this long before the interface answers again.
+constexpr int kTakeSpacingMs = 50;
+constexpr int kTakeBudgetMs = 20;
 const QString kSilentNickname = QStringLiteral("d0bbb504");
 
 QPushButton *toolButton(QWidget *parent, const char *name, const QString &image, const QString &selectedImage, QRect frame)
@@ -71,13 +75,6 @@ QPushButton *toolButton(QWidget *parent, const char *name, const QString &image,
     return b;
 }
 
-QPixmap pictureFromFile(const QString &path)
-{
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-}
-
 } // namespace
 
 ChatViewController::ChatViewController(bool isSingleChat, QObject *parent)
@@ -88,10 +85,16 @@ ChatViewController::ChatViewController(bool isSingleChat, QObject *parent)
                        [this](const platform::Notification &) { keyboardWillHide(); });
     center.addObserver(this, platform::Keyboard::willChangeFrameNotification(),
                        [this](const platform::Notification &n) { keyboardWillChangeFrame(n.userInfo); });
+    m_takeTimer.setSingleShot(true);
+    connect(&m_takeTimer, &QTimer::timeout, this, &ChatViewController::takeArchived);
+    m_sinceTake.start();
+    m_work.setMaxThreadCount(2);
 }
 
 ChatViewController::~ChatViewController()
 {
+    m_work.clear();
+    m_work.waitForDone();
     if (auto *recorder = platform::SpeexRecorder::sharedInstanceIfMade(); recorder && recorder->delegate() == this) {
         recorder->cancelRecording();
         recorder->setDelegate(nullptr);
@@ -227,18 +230,9 @@ void ChatViewController::initPanels()
     m_facePanel->setAttribute(Qt::WA_StyledBackground);
     m_facePanel->setStyleSheet(panelStyle.arg(m_facePanel->objectName()));
     m_facePanel->setGeometry(0, H - 64 - kPanelHeight, W, kPanelHeight);
-    auto *pages = new QScrollArea(m_facePanel);
+    auto *pages = new FacePages(QSize(W, 170), this, m_facePanel);
     pages->setObjectName(QStringLiteral("facePages"));
-    pages->setFrameShape(QFrame::NoFrame);
-    pages->setGeometry(0, 0, W, 170);
-    auto *strip = new QWidget;
-    strip->resize(4 * W, 170);
-    for (int i = 0; i < 4; ++i) {
-        auto *page = new ZBFaceView(QRect(i * W, 0, W, 170), i, strip);
-        page->setObjectName(QStringLiteral("facePage%1").arg(i));
-        page->setDelegate(this);
-    }
-    pages->setWidget(strip);
+    pages->move(0, 0);
     auto *bar = new QWidget(m_facePanel);
     bar->setGeometry(0, 170, W, 40);
     auto *send = new QPushButton(bar);
@@ -282,17 +276,33 @@ QString ChatViewController::streamJid()
 
 void ChatViewController::controllerDidChangeContent()
 {
+    // Changes come as fast as messages are filed: they are taken together, at most one take
+    // every kTakeSpacingMs, so a flood costs a few reads and refreshes, not one of each per
+    // message.
+    if (!m_takeTimer.isActive())
+        m_takeTimer.start(int(qBound(qint64(0), kTakeSpacingMs - m_sinceTake.elapsed(), qint64(kTakeSpacingMs))));
+}
+
+void ChatViewController::takeArchived()
+{
+    m_sinceTake.restart();
     // Only what was archived since the last look is read; a change of another conversation
     // changes nothing here.
     const QList<XmppArchivedMessage> fresh =
         m_storage ? m_storage->messagesArchivedAfter(peer(), streamJid(), m_lastPk) : QList<XmppArchivedMessage>();
-    if (fresh.isEmpty())
+    for (const XmppArchivedMessage &m : fresh)
+        m_lastPk = qMax(m_lastPk, m.pk);
+    m_incoming += fresh;
+    if (m_incoming.isEmpty())
         return;
     const auto before = [](const XmppArchivedMessage &a, const XmppArchivedMessage &b) {
         return a.timestampMs != b.timestampMs ? a.timestampMs < b.timestampMs : a.pk < b.pk;
     };
-    for (const XmppArchivedMessage &m : fresh) {
-        m_lastPk = qMax(m_lastPk, m.pk);
+    QElapsedTimer budget;
+    budget.start();
+    qsizetype taken = 0;
+    while (taken < m_incoming.size() && (taken == 0 || budget.elapsed() < kTakeBudgetMs)) {
+        const XmppArchivedMessage &m = m_incoming.at(taken++);
         const auto at = std::upper_bound(m_messages.cbegin(), m_messages.cend(), m, before);
         const int i = int(at - m_messages.cbegin());
         // One that goes before every message read, while older ones are still unread, is
@@ -303,6 +313,10 @@ void ChatViewController::controllerDidChangeContent()
         m_layouts.insert(i, rowLayout(m));
         m_rowHeights.insert(i, m_layouts.at(i).rowHeight);
     }
+    m_incoming.remove(0, taken);
+    // The rest after the interface has answered.
+    if (!m_incoming.isEmpty())
+        m_takeTimer.start(0);
     if (m_table)
         m_table->reloadData();
     scrollToLastRow();
@@ -310,7 +324,7 @@ void ChatViewController::controllerDidChangeContent()
 
 ChatRowLayout ChatViewController::rowLayout(const XmppArchivedMessage &m)
 {
-    const ChatRowLayout::Kind kind = kindOf(m.body);
+    const ChatRowLayout::Kind kind = kindOf(m);
     // Media rows have fixed places: only text is measured.
     const QSize textSize = kind == ChatRowLayout::Kind::Text ? m_bubbles.sizeFor(m.body) : QSize();
     return ChatRowLayout::make(m.body, kind, m.outgoing, screenWidth(), textSize);
@@ -368,16 +382,65 @@ void ChatViewController::scrollViewDidEndDragging(platform::ScrollView *, bool d
 
 void ChatViewController::scrollViewDidEndDecelerating(platform::ScrollView *) { loadOlderNearTop(); }
 
-ChatRowLayout::Kind ChatViewController::kindOf(const QString &body)
+ChatRowLayout::Kind ChatViewController::kindOf(const XmppArchivedMessage &message)
 {
+    const QString &body = message.body;
     if (!body.startsWith(ChatMessageBody::imagePrefix()) && !body.startsWith(ChatMessageBody::audioPrefix()))
         return ChatRowLayout::Kind::Text; // most bodies: no decoding, nothing kept
-    const auto known = m_kinds.constFind(body);
+    const auto known = m_kinds.constFind(message.pk);
     if (known != m_kinds.constEnd())
         return *known;
     const ChatRowLayout::Kind kind = ChatRowLayout::kindOf(body);
-    m_kinds.insert(body, kind);
+    m_kinds.insert(message.pk, kind);
     return kind;
+}
+
+void ChatViewController::decodeMedia(const XmppArchivedMessage &message, ChatRowLayout::Kind kind)
+{
+    const qint64 pk = message.pk;
+    if (m_decoding.contains(pk))
+        return;
+    m_decoding.insert(pk);
+    // Never larger than full screen, where a picture is shown at most.
+    const QSize bound = QSize(screenWidth(), screenHeight()) * 2;
+    m_work.start([this, pk, kind, bound, stamp = message.timestampMs, body = message.body] {
+        QImage picture;
+        if (kind == ChatRowLayout::Kind::Picture) {
+            if (const auto jpeg = ChatMessageBody::picturePayload(body)) {
+                ChatMediaFiles::writeOnce(
+                    ChatMediaFiles::picturePath(stamp, ChatMessageBody::picturePayloadText(body).value_or(QString())), *jpeg);
+                picture = ChatPictureDecoder::decode(*jpeg, bound);
+            }
+        } else if (const auto voice = ChatMessageBody::voicePayload(body)) {
+            ChatMediaFiles::writeOnce(ChatMediaFiles::getAudioFilePathWithDateTime(voice->stamp), voice->clip);
+        }
+        QMetaObject::invokeMethod(this, [this, pk, picture] { mediaDecoded(pk, picture); }, Qt::QueuedConnection);
+    });
+}
+
+void ChatViewController::mediaDecoded(qint64 pk, const QImage &picture)
+{
+    m_decoding.remove(pk);
+    if (picture.isNull()) {
+        m_mediaDone.insert(pk); // a clip written, or a picture refused: never decoded again
+        return;
+    }
+    m_pictures.insert(pk, new QPixmap(QPixmap::fromImage(picture)), int(picture.sizeInBytes()));
+    if (!m_table)
+        return;
+    for (const platform::IndexPath &ip : m_table->indexPathsForVisibleRows()) {
+        if (m_messages.value(ip.row).pk != pk)
+            continue;
+        if (auto *cell = qobject_cast<ChatMessageCell *>(m_table->cellForRowAtIndexPath(ip)))
+            if (auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail")))
+                showPicture(thumb, pk);
+    }
+}
+
+void ChatViewController::showPicture(QLabel *thumb, qint64 pk)
+{
+    if (const QPixmap *picture = m_pictures.object(pk))
+        thumb->setPixmap(*picture);
 }
 
 void ChatViewController::scrollToLastRow()
@@ -420,7 +483,7 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     const QString &body = message.body;
     const ChatRowLayout layout = ip.row < m_layouts.size()
                                      ? m_layouts.at(ip.row)
-                                     : ChatRowLayout::make(body, kindOf(body), out, W, m_bubbles.sizeFor(body));
+                                     : rowLayout(message);
 
     cell->timeLabel()->setGeometry((W - 70) / 2, 2, 70, 15);
     cell->timeLabel()->setText(
@@ -435,33 +498,26 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
 
     QWidget *container = cell->container();
     container->setGeometry(layout.container);
-    QWidget *text = m_bubbles.make(body, container);
-    text->move(layout.text);
+    // Only a text row makes its text: a media body is megabytes of letters nobody reads.
+    if (layout.kind == ChatRowLayout::Kind::Text)
+        m_bubbles.make(body, container)->move(layout.text);
     cell->bubble()->setImage(platform::Images::named(out ? QStringLiteral("SenderTextNodeBkg.png")
                                                          : QStringLiteral("ReceiverTextNodeBkg.png")),
                              out ? QMargins(20, 30, 20, 20) : QMargins(20, 30, 20, 30));
     cell->bubble()->setGeometry(layout.bubble);
-    text->setVisible(layout.kind == ChatRowLayout::Kind::Text);
 
+    const bool decoded = m_mediaDone.contains(message.pk) || m_pictures.contains(message.pk);
+    if (layout.kind != ChatRowLayout::Kind::Text && !decoded)
+        decodeMedia(message, layout.kind);
     if (layout.kind == ChatRowLayout::Kind::Picture) {
-        const QString payloadText = ChatMessageBody::picturePayloadText(body).value_or(QString());
-        const QString path = ChatMediaFiles::picturePath(message.timestampMs, payloadText);
-        const auto jpeg = ChatMessageBody::picturePayload(body);
-        if (!QFile::exists(path) && jpeg)
-            ChatMediaFiles::writeOnce(path, *jpeg);
-        QPixmap picture = QFile::exists(path) ? pictureFromFile(path) : QPixmap();
-        if (picture.isNull() && jpeg) // a file that could not be written: the payload itself
-            picture.loadFromData(*jpeg);
         auto *thumb = new QLabel(container);
         thumb->setObjectName(QStringLiteral("pictureThumbnail"));
         thumb->setScaledContents(true);
-        thumb->setPixmap(picture);
+        showPicture(thumb, message.pk);
         thumb->setGeometry(layout.picture);
         new platform::TapGestureRecognizer(thumb, [this, thumb](QWidget *) { seeImage(thumb); });
         thumb->show();
-    } else if (const auto voice = layout.kind == ChatRowLayout::Kind::Voice ? ChatMessageBody::voicePayload(body)
-                                                                             : std::nullopt) {
-        ChatMediaFiles::writeOnce(ChatMediaFiles::getAudioFilePathWithDateTime(voice->stamp), voice->clip);
+    } else if (layout.kind == ChatRowLayout::Kind::Voice) {
         auto *play = new QPushButton(container);
         play->setObjectName(QStringLiteral("voicePlayButton"));
         play->setFlat(true);
@@ -682,6 +738,8 @@ void ChatViewController::didSelecteFace(const QString &faceCode, bool isSelecteD
     // Faces go on (and come off) the end: the caret follows them there and the input scrolls
     // to it, so what was just inserted stays in view however many lines the faces take.
     m_input->moveCursor(QTextCursor::End);
+    if (!platform::Keyboard::isOnScreen() && !m_input->hasFocus())
+        m_input->setFocus(Qt::OtherFocusReason);
     keepCaretInView();
 }
 
@@ -748,7 +806,10 @@ void ChatViewController::faceButtonAction()
         m_voiceButton->setChecked(false);
         voiceButtonAction();
     }
-    if (m_input)
+    // An on-screen keyboard goes down for the faces to take its place; without one (the keys
+    // are on the table) the input keeps the focus and its caret, so typing goes on between
+    // faces.
+    if (m_input && platform::Keyboard::isOnScreen())
         m_input->clearFocus();
     m_facePanel->show();
     m_facePanel->raise();

@@ -14,7 +14,14 @@
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppRosterStorage.h"
 
+#include <QCache>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
+#include <QThreadPool>
+#include <QTimer>
 #include <optional>
 
 #include <QLabel>
@@ -127,6 +134,9 @@ private:
     void initPanels();
     void dataBinding();
     void controllerDidChangeContent();
+    // Files what was archived since the last look, a batch at a time: a flood of messages
+    // is read and laid out in slices the interface answers between.
+    void takeArchived();
     void creatLabelArray();
     ChatRowLayout rowLayout(const platform::XmppArchivedMessage &message);
     // The stream whose archive the conversation is read from.
@@ -135,7 +145,12 @@ private:
     // keeping the shown rows where they are.
     void loadOlderNearTop();
     // What a body's row shows, decided once per body.
-    ChatRowLayout::Kind kindOf(const QString &body);
+    ChatRowLayout::Kind kindOf(const platform::XmppArchivedMessage &message);
+    // A media row's payload is decoded, written to its file and (a picture) made ready to
+    // draw once, off the interface thread; the row shows it when it is done.
+    void decodeMedia(const platform::XmppArchivedMessage &message, ChatRowLayout::Kind kind);
+    void mediaDecoded(qint64 pk, const QImage &picture);
+    void showPicture(QLabel *thumb, qint64 pk);
     void scrollToLastRow();
     // Scrolls the input so the line of its caret shows whole.
     void keepCaretInView();
@@ -160,7 +175,17 @@ private:
     bool m_loadingOlder = false;
     QList<int> m_rowHeights;
     QList<ChatRowLayout> m_layouts;
-    QHash<QString, ChatRowLayout::Kind> m_kinds;
+    QHash<qint64, ChatRowLayout::Kind> m_kinds; // by archive key
+    // Archived messages read and not yet filed into the conversation.
+    QList<platform::XmppArchivedMessage> m_incoming;
+    QTimer m_takeTimer;
+    QElapsedTimer m_sinceTake;
+    // Decoded pictures by archive key (a pixmap of the picture no larger than the screen,
+    // drawn small as the thumbnail and whole full screen), and the keys of pictures the image
+    // reader refused and of clips written, which are never decoded again.
+    QCache<qint64, QPixmap> m_pictures{32 * 1024 * 1024};
+    QSet<qint64> m_mediaDone;
+    QSet<qint64> m_decoding;
     QVariantMap m_emojiDic;
     ChatBubbleText m_bubbles;
     QString m_imgageStr;
@@ -180,4 +205,7 @@ private:
     QPointer<QWidget> m_morePanel;
     QPointer<QLabel> m_recordTip;
     int m_keyboardHeight = 0;
+    // Last, so that it goes first: the screen's end waits for the decodes under way, and
+    // none answers a screen that is gone.
+    QThreadPool m_work;
 };

@@ -3,8 +3,10 @@
 #include "office/chat/ChatMediaFiles.h"
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatMessageCell.h"
+#include "office/chat/ChatPictureDecoder.h"
 #include "office/chat/text/BubbleBuilder.h"
 #include "office/chat/text/BubbleTextView.h"
+#include "office/chat/text/FacePages.h"
 #include "office/chat/text/FaceTable.h"
 #include "office/chat/text/ZBFaceView.h"
 
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -48,6 +51,28 @@ QByteArray jpegOf(QColor color, QSize size = QSize(60, 40))
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// A JPEG whose header the image reader reads (it has a size) and whose picture it refuses:
+// a frame of two components, which no picture format holds.
+QByteArray refusedJpeg()
+{
+    QImage gray(30, 20, QImage::Format_Grayscale8);
+    gray.fill(128);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    gray.save(&buffer, "JPG");
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    // Length (2 bytes), precision, height, width, then the number of components and 3 bytes
+    // for each: one more component, sampled as the first, with the first's table.
+    const int length = (uchar(bytes.at(sof + 2)) << 8) | uchar(bytes.at(sof + 3));
+    bytes[sof + 3] = char(length + 3);
+    bytes[sof + 9] = 2;
+    bytes.insert(sof + 2 + length, QByteArray("\x02\x11\x00", 3));
     return bytes;
 }
 
@@ -626,8 +651,8 @@ TEST_F(ConversationTest, ALongConversationOpensAtItsEndAndScrollingUpReachesItsF
 
     // A message arriving now still lands at the end and is scrolled to.
     archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("最新的"), at("2026-03-01T08:00:00"), false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return chat->messages().size() == n + 1; }));
     ScreenDriver::settle();
-    ASSERT_EQ(chat->messages().size(), n + 1);
     EXPECT_EQ(chat->messages().last().body, QStringLiteral("最新的"));
     EXPECT_EQ(shownRows(chat).last(), QStringLiteral("最新的"));
 }
@@ -679,6 +704,8 @@ TEST_F(ConversationTest, TwoPicturesInOneSecondKeepTheirOwnFilesWrittenOnceAndOp
         EXPECT_FALSE(showsText(cell));
         auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
         ASSERT_NE(thumb, nullptr);
+        // Decoded off the interface thread: the row shows it when done.
+        ASSERT_TRUE(testsupport::waitFor([&] { return !thumb->pixmap().isNull(); }));
         shown << QColor(thumb->pixmap().toImage().pixel(5, 5));
     }
     EXPECT_GT(shown[0].red(), 200);
@@ -719,7 +746,7 @@ TEST_F(ConversationTest, AReceivedClipIsWrittenOnceAndItsIconAnimatesUntilTheEnd
                    at("2026-03-02T10:00:01"), false);
     ChatViewController *chat = withUser01();
     const QString path = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice/%1.spx").arg(stamp));
-    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(path); }));
 
     ChatMessageCell *cell = row(chat, 0);
     auto *play = cell->container()->findChild<QPushButton *>(QStringLiteral("voicePlayButton"));
@@ -785,6 +812,116 @@ TEST_F(ConversationTest, AHundredThousandCharacterMessageIsShownWholeAndScrollsW
         << "every line fits in the bubble";
     EXPECT_LE(cell->container()->y() + text->y() + text->height(), chat->rowHeights().first())
         << "the row holds the whole text";
+}
+
+// A picture the image reader refuses is decoded once: new messages, redrawn rows and
+// scrolling find the refusal remembered and draw the row without its picture.
+TEST_F(ConversationTest, APictureTheReaderRefusesIsDecodedOnceWhateverRedrawsItsRow)
+{
+    const QByteArray refused = refusedJpeg();
+    {
+        QBuffer buffer;
+        buffer.setData(refused);
+        QImageReader reader(&buffer);
+        ASSERT_TRUE(reader.size().isValid()) << "the fixture's header is read";
+        ASSERT_TRUE(reader.read().isNull()) << "the fixture's picture is refused";
+    }
+    const QString peer = QStringLiteral("member01@anlan.local");
+    qint64 t = at("2026-03-02T10:00:00");
+    for (int i = 0; i < 3; ++i) {
+        archiveMessage(peer, ChatMessageBody::pictureBody(refused), t += 1000, i % 2);
+        archiveMessage(peer, QStringLiteral("图后第%1条").arg(i), t += 1000, false);
+    }
+    const int before = ChatPictureDecoder::decodes();
+    ChatViewController *chat = withUser01();
+    ASSERT_TRUE(testsupport::waitFor([&] { return ChatPictureDecoder::decodes() - before >= 3; }));
+    ScreenDriver::settle();
+    ChatMessageCell *cell = row(chat, 0);
+    ASSERT_NE(cell, nullptr);
+    auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
+    ASSERT_NE(thumb, nullptr) << "drawn as a picture row";
+    EXPECT_TRUE(thumb->pixmap().isNull());
+
+    // Messages arriving redraw every row; the list scrolls up and down and is painted.
+    platform::TableView *table = chat->tableView();
+    for (int i = 0; i < 5; ++i) {
+        archiveMessage(peer, QStringLiteral("新消息%1").arg(i), t += 1000, false);
+        ASSERT_TRUE(testsupport::waitFor([&] { return chat->messages().size() == 7 + i; }));
+        ScreenDriver::wheelAt(table, table->rect().center(), 120 * 5);
+        table->repaint();
+        ScreenDriver::wheelAt(table, table->rect().center(), -120 * 5);
+        table->repaint();
+    }
+    table->reloadData();
+    table->repaint();
+    ScreenDriver::settle();
+    EXPECT_EQ(ChatPictureDecoder::decodes() - before, 3) << "one decode a picture";
+}
+
+// Typing goes on around the faces: the input keeps the focus and the caret, so "ab", a face
+// and "cd" make one text with the face between (a face goes in with its space).
+TEST_F(ConversationTest, AFaceTappedBetweenTypedLettersKeepsTheFocusAndTheCaretInTheInput)
+{
+    ChatViewController *chat = withUser01();
+    QPlainTextEdit *input = chat->inputTextView();
+    ScreenDriver::click(input);
+    ASSERT_TRUE(input->hasFocus());
+    ScreenDriver::typeKeys(QStringLiteral("ab"));
+    ScreenDriver::click(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("faceButton")));
+    ASSERT_TRUE(chat->facePanel()->isVisible());
+    EXPECT_TRUE(input->hasFocus()) << "the face panel opened";
+    auto *page = chat->facePanel()->findChild<ZBFaceView *>(QStringLiteral("facePage0"));
+    ASSERT_NE(page, nullptr);
+    ScreenDriver::click(page->buttons().first());
+    const QString face = FaceTable::codeForFileName(chat->emojiDic(), FaceTable::fileName(0));
+    ASSERT_FALSE(face.isEmpty());
+    EXPECT_TRUE(input->hasFocus()) << "a face tapped";
+    ScreenDriver::typeKeys(QStringLiteral("cd"));
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("ab") + face + QStringLiteral(" cd"));
+    EXPECT_EQ(input->textCursor().position(), input->toPlainText().size()) << "the caret after what was typed";
+    EXPECT_TRUE(chat->facePanel()->isVisible()) << "the faces stay up for the next";
+}
+
+// The four face pages turn by a drag (begun on a face) and by the wheel, vertical or
+// horizontal, a page a notch, and always come to rest on a whole page.
+TEST_F(ConversationTest, TheFacePagesTurnByDragAndWheelAndRestOnAPage)
+{
+    ChatViewController *chat = withUser01();
+    ScreenDriver::click(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("faceButton")));
+    auto *pages = chat->facePanel()->findChild<FacePages *>(QStringLiteral("facePages"));
+    ASSERT_NE(pages, nullptr);
+    const int W = pages->width();
+    const int y = pages->height() / 2;
+    const auto rest = [] {
+        ASSERT_TRUE(testsupport::waitFor([] { return platform::Animation::running() == 0; }));
+        ScreenDriver::settle();
+    };
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        int page; // where the pages rest after it
+    } steps[] = {
+        {"a drag to the left of half a page", [&] { ScreenDriver::swipe(pages, QPoint(W * 3 / 4, y), QPoint(W / 4, y)); }, 1},
+        {"a short drag to the left", [&] { ScreenDriver::swipe(pages, QPoint(W / 2, y), QPoint(W / 2 - W / 4, y)); }, 2},
+        {"a drag to the right", [&] { ScreenDriver::swipe(pages, QPoint(W / 4, y), QPoint(W * 3 / 4, y)); }, 1},
+        {"a slight drag goes back to its page", [&] { ScreenDriver::swipe(pages, QPoint(W / 2, y), QPoint(W / 2 - 20, y)); }, 1},
+        {"the wheel turned towards the person", [&] { ScreenDriver::wheelAt(pages, QPoint(W / 2, y), -120); }, 2},
+        {"the wheel turned away", [&] { ScreenDriver::wheelAt(pages, QPoint(W / 2, y), 120); }, 1},
+        {"a horizontal wheel notch", [&] { ScreenDriver::wheelAt(pages, QPoint(W / 2, y), QPoint(-120, 0)); }, 2},
+        {"a horizontal wheel in small steps", [&] {
+             for (int i = 0; i < 4; ++i)
+                 ScreenDriver::wheelAt(pages, QPoint(W / 2, y), QPoint(-30, 0));
+         }, 3},
+        {"past the last page", [&] { ScreenDriver::wheelAt(pages, QPoint(W / 2, y), -120 * 3); }, 3},
+        {"back past the first page", [&] { ScreenDriver::wheelAt(pages, QPoint(W / 2, y), 120 * 9); }, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        rest();
+        EXPECT_EQ(pages->contentOffset(), QPoint(s.page * W, 0));
+    }
+    EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "a drag begun on a face types no face";
 }
 
 } // namespace
