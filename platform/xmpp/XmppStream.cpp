@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QUuid>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 
 Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
@@ -279,6 +280,19 @@ void XmppStream::disconnectAfterSending()
 {
     // libstrophe writes the queued stanzas before the closing tag.
     disconnect();
+}
+
+void XmppStream::dropWithoutAcknowledging()
+{
+    if (!m_link || m_link->fd < 0)
+        return;
+    // The library finds the socket shut at its next run, before it writes anything, and
+    // reports the connection lost; a link that never counts as authenticated leaves no
+    // resumption state behind.
+    ::shutdown(m_link->fd, SHUT_RDWR);
+    m_link->authenticated = false;
+    m_link->reachedConnected = false;
+    schedulePump();
 }
 
 bool XmppStream::sendElement(XmlElement element)
