@@ -11,6 +11,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppMessageCarbons.h"
 #include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppStream.h"
 
