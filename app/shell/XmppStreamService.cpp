@@ -10,7 +10,10 @@
 #include "platform/media/SystemSound.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppMUC.h"
+#include "platform/xmpp/XmppMessageArchiveManagement.h"
 #include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppMessageCarbons.h"
+#include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppRoom.h"
 #include "platform/xmpp/XmppRoomStorage.h"
@@ -31,6 +34,13 @@ namespace {
 constexpr int kInvitationDelayMs = 500;
 const QString kMyJidUserKey = QStringLiteral("kXmppMyJidUser");
 const QString kResourceKey = QStringLiteral("kXmppResource");
+// When the account first had a session here: an archive with nothing filed yet catches up
+// from there.
+const QString kCatchUpFloorKey = QStringLiteral("kXmppCatchUpFloor");
+// How far before the latest filed message the server's archive is read again: what arrives
+// at about the same time may be filed out of the server's order, and the copies filed
+// already are recognised and skipped.
+constexpr qint64 kCatchUpOverlapMs = platform::XmppMessageArchiving::kRedeliveryWindowMs;
 
 // The chat resource of this installation, made once and kept: every session of the
 // application binds the same one. A session that ended without closing its stream (the
@@ -102,6 +112,38 @@ void XmppStreamService::setupXmppStream()
     m_archiving->setClientSideMessageArchivingOnly(true);
     m_archiving->activate(m_stream.get());
 
+    m_outbox = std::make_unique<XmppOutbox>(ChatStoreSchema::outboxPath());
+    m_archiving->setFiledElsewhere([outbox = QPointer<XmppOutbox>(m_outbox.get())](const QString &id) {
+        return outbox && outbox->isPending(id);
+    });
+    m_outbox->setFiling([this](const XmlElement &message) {
+        const QString user = OAAcountTool::getOAUserName();
+        const QString me = m_stream && m_stream->myJID().isValid()
+                               ? m_stream->myJID().bare()
+                               : XmppJID::jidWithUser(user, ServerConfig::chatDomain(), QString()).bare();
+        return m_archiving && m_archiving->archiveSent(message, me);
+    });
+    m_outbox->activate(m_stream.get());
+
+    m_carbons = std::make_unique<XmppMessageCarbons>(m_archiving.get());
+    m_carbons->activate(m_stream.get());
+    m_mam = std::make_unique<XmppMessageArchiveManagement>(m_archiving.get());
+    m_mam->setCatchUpFrom([this]() -> std::optional<qint64> {
+        if (!m_stream || !m_archiveStorage)
+            return std::nullopt;
+        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        const QString key = kCatchUpFloorKey + QLatin1Char('.') + m_stream->myJID().bare();
+        qint64 floor = defaults.objectForKey(key).toLongLong();
+        if (floor <= 0) {
+            floor = Scheduler::instance().nowMs();
+            defaults.setObject(floor, key);
+            defaults.synchronize();
+        }
+        const std::optional<qint64> latest = m_archiveStorage->latestTimestamp(m_stream->myJID().bare());
+        return qMax(floor, latest.value_or(floor)) - kCatchUpOverlapMs;
+    });
+    m_mam->activate(m_stream.get());
+
     m_stream->setEnableBackgroundingOnSocket(true);
 
     // A stack built again replaces the room module and the rooms of the previous one.
@@ -130,6 +172,9 @@ void XmppStreamService::clearXmppStream()
     m_vCardAvatar->deactivate();
     m_roster->deactivate();
     m_archiving->deactivate();
+    m_outbox->deactivate();
+    m_carbons->deactivate();
+    m_mam->deactivate();
 
     m_reconnect.reset();
     m_vCardAvatar.reset();
@@ -137,6 +182,9 @@ void XmppStreamService::clearXmppStream()
     m_vCardStorage.reset();
     m_roster.reset();
     m_rosterStorage = nullptr;
+    m_mam.reset();
+    m_carbons.reset();
+    m_outbox.reset();
     m_archiving.reset();
     m_archiveStorage.reset();
     // The rooms and the room module listen to the stream that goes now.
@@ -201,6 +249,11 @@ bool XmppStreamService::resetChatStores()
     }
     setupXmppStream();
     return emptied;
+}
+
+bool XmppStreamService::sendMessage(const XmlElement &message)
+{
+    return m_outbox && m_outbox->sendMessage(message);
 }
 
 void XmppStreamService::joinRoom(const QString &roomJid)

@@ -13,7 +13,10 @@
 
 namespace platform {
 class XmppMUC;
+class XmppMessageArchiveManagement;
 class XmppMessageArchiving;
+class XmppMessageCarbons;
+class XmppOutbox;
 class XmppReconnect;
 class XmppRoom;
 class XmppRoomStorage;
@@ -54,6 +57,11 @@ public:
     // deleted while open. Answers whether the folder was emptied.
     bool resetChatStores();
 
+    // Sends a chat or room message the way the person's messages go: kept on disk until the
+    // server has it (sent again otherwise, the next session or the next start), filed as
+    // sent at once, online or not. False when it could not be kept.
+    bool sendMessage(const platform::XmlElement &message);
+
     // Joins (or rejoins) a room with the account name as nickname and no history.
     void joinRoom(const QString &roomJid);
 
@@ -69,6 +77,9 @@ public:
         return m_archiveStorage.get();
     }
     platform::XmppMessageArchiving *xmppMessageArchivingModule() const { return m_archiving.get(); }
+    platform::XmppOutbox *xmppOutbox() const { return m_outbox.get(); }
+    platform::XmppMessageCarbons *xmppMessageCarbons() const { return m_carbons.get(); }
+    platform::XmppMessageArchiveManagement *xmppMessageArchiveManagement() const { return m_mam.get(); }
     platform::XmppMUC *xmppMUC() const { return m_muc.get(); }
     platform::XmppRoomStorage *roomStorage() const { return m_roomStorage; }
     // The room objects this service joined (rejoins and invitations).
@@ -98,6 +109,9 @@ private:
     std::unique_ptr<platform::XmppRoster> m_roster;
     std::unique_ptr<platform::XmppMessageArchivingStorage> m_archiveStorage;
     std::unique_ptr<platform::XmppMessageArchiving> m_archiving;
+    std::unique_ptr<platform::XmppOutbox> m_outbox;
+    std::unique_ptr<platform::XmppMessageCarbons> m_carbons;
+    std::unique_ptr<platform::XmppMessageArchiveManagement> m_mam;
     std::unique_ptr<platform::XmppMUC> m_muc;
     platform::XmppRoomStorage *m_roomStorage = nullptr;
     QList<QPointer<platform::XmppRoom>> m_rooms;

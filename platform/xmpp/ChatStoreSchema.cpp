@@ -109,6 +109,9 @@ QString ChatStoreSchema::archivePath()
     return storeFolder() + QLatin1Char('/') + archiveFileName();
 }
 
+QString ChatStoreSchema::outboxFileName() { return QStringLiteral("XMPPOutbox.sqlite"); }
+QString ChatStoreSchema::outboxPath() { return storeFolder() + QLatin1Char('/') + outboxFileName(); }
+
 QString ChatStoreSchema::rosterUserTable() { return rosterTables().at(0).name; }
 QString ChatStoreSchema::rosterGroupTable() { return rosterTables().at(1).name; }
 QString ChatStoreSchema::rosterMembershipTable() { return rosterTables().at(2).name; }

@@ -22,6 +22,10 @@ public:
     static QString archiveFileName(); // "XMPPMessageArchiving.sqlite"
     static QString rosterPath();
     static QString archivePath();
+    // Outgoing messages the server has not confirmed yet ("XMPPOutbox.sqlite"): a file of the
+    // chat stack's own, which no reader of the two store files above looks into.
+    static QString outboxFileName();
+    static QString outboxPath();
 
     // Roster file.
     static QString rosterUserTable();       // ZXMPPUSERCOREDATASTORAGEOBJECT

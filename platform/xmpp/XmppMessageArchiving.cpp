@@ -12,6 +12,17 @@ namespace {
 const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
 const QString kDelay = QStringLiteral("urn:xmpp:delay");
 constexpr int kRememberedIds = 500;
+
+// The time a delay stamp gives, when it is earlier than now: a stamp later than the arrival
+// comes from a wrong clock, and filed there the message would stay below every one that
+// arrives after it.
+qint64 stampedTime(const XmlElement &delay, qint64 now)
+{
+    if (delay.isNull())
+        return now;
+    const QDateTime stamp = QDateTime::fromString(delay.attribute(QStringLiteral("stamp")), Qt::ISODateWithMs);
+    return stamp.isValid() && stamp.toMSecsSinceEpoch() < now ? stamp.toMSecsSinceEpoch() : now;
+}
 } // namespace
 
 XmppMessageArchiving::XmppMessageArchiving(XmppMessageArchivingStorage *storage, QObject *parent)
@@ -34,9 +45,9 @@ bool XmppMessageArchiving::isArchivable(const XmlElement &m)
     return true;
 }
 
-QString XmppMessageArchiving::receivedKey(const QString &peer, const QString &id, const QString &body)
+QString XmppMessageArchiving::filedKey(const QString &peer, bool outgoing, const QString &id, const QString &body)
 {
-    return peer + QLatin1Char('\n') + id + QLatin1Char('\n') + body;
+    return peer + (outgoing ? QLatin1Char('>') : QLatin1Char('<')) + id + QLatin1Char('\n') + body;
 }
 
 void XmppMessageArchiving::learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs)
@@ -48,13 +59,55 @@ void XmppMessageArchiving::learnArchivedKeys(const QString &peer, const QString 
     // messages of the window.
     const qint64 untilMs = Scheduler::instance().nowMs() + kRedeliveryWindowMs;
     for (const XmppArchivedMessage &filed : m_storage->messagesBetween(peer, stream, sinceMs, untilMs)) {
-        if (filed.outgoing)
-            continue;
         const std::optional<XmlElement> stanza = XmlElement::parse(filed.messageStr);
         const QString id = stanza ? stanza->attribute(QStringLiteral("id")) : QString();
         if (!id.isEmpty())
-            m_receivedKeys.insert(receivedKey(peer, id, filed.body));
+            m_filedKeys.insert(filedKey(peer, filed.outgoing, id, filed.body));
     }
+}
+
+bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing,
+                                qint64 time, bool mayBeFiled)
+{
+    const QString id = m.attribute(QStringLiteral("id"));
+    const QString body = m.childText(QStringLiteral("body"));
+    QString key;
+    if (!id.isEmpty()) {
+        // A copy that may have been filed before (delivered again after the application was
+        // killed, or read back from the server's archive) is looked up among what was filed.
+        if (mayBeFiled)
+            learnArchivedKeys(peer.bare(), stream, time - kRedeliveryWindowMs);
+        key = filedKey(peer.bare(), outgoing, id, body);
+        if (m_filedKeys.contains(key))
+            return true;
+    }
+    XmppArchivedMessage a;
+    a.bareJidStr = peer.bare();
+    a.body = body;
+    a.timestampMs = time;
+    a.outgoing = outgoing;
+    a.messageStr = m.toString();
+    a.resource = outgoing ? QString() : peer.resource();
+    a.streamBareJidStr = stream;
+    if (!m_storage->archiveMessage(a))
+        return false;
+    // Remembered once filed: a copy that failed to be filed must be filed when it comes again.
+    if (!key.isEmpty()) {
+        if (m_filedKeys.size() > kRememberedIds * 4) {
+            m_filedKeys.clear();
+            m_learnedPeers.clear();
+        }
+        m_filedKeys.insert(key);
+    }
+    return true;
+}
+
+void XmppMessageArchiving::refuse(XmppStream *s)
+{
+    // Nothing of this connection may be acknowledged now: the server keeps the stanza and
+    // brings it again to a later session.
+    if (s)
+        s->dropWithoutAcknowledging();
 }
 
 void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlElement &m)
@@ -75,61 +128,58 @@ void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlE
         if (m.hasChild(QStringLiteral("delay"), kDelay))
             return; // room history is not archived again
     }
-    qint64 time = Scheduler::instance().nowMs();
+    // A message kept for later delivery carries the time it was sent; it may be one this
+    // installation filed before it was killed.
     const XmlElement delay = m.child(QStringLiteral("delay"), kDelay);
-    if (!delay.isNull()) {
-        const QDateTime stamp =
-            QDateTime::fromString(delay.attribute(QStringLiteral("stamp")), Qt::ISODateWithMs);
-        // A message kept for later delivery carries the time it was sent. A stamp later than
-        // the arrival comes from a wrong clock: filed there, the message would stay below
-        // every one that arrives after it, so it is filed at its arrival.
-        if (stamp.isValid() && stamp.toMSecsSinceEpoch() < time)
-            time = stamp.toMSecsSinceEpoch();
-    }
-    if (!id.isEmpty()) {
-        // A stamped message may be one this installation filed before it was killed.
-        if (!delay.isNull() && !groupchat)
-            learnArchivedKeys(from.bare(), s->myJID().bare(), time - kRedeliveryWindowMs);
-        const QString key = receivedKey(from.bare(), id, m.childText(QStringLiteral("body")));
-        if (m_receivedKeys.contains(key))
-            return;
-        if (m_receivedKeys.size() > kRememberedIds * 4) {
-            m_receivedKeys.clear();
-            m_learnedPeers.clear();
-        }
-        m_receivedKeys.insert(key);
-    }
-    XmppArchivedMessage a;
-    a.bareJidStr = from.bare();
-    a.body = m.childText(QStringLiteral("body"));
-    a.timestampMs = time;
-    a.outgoing = false;
-    a.messageStr = m.toString();
-    a.resource = from.resource();
-    a.streamBareJidStr = s->myJID().bare();
-    m_storage->archiveMessage(a);
+    const qint64 time = stampedTime(delay, Scheduler::instance().nowMs());
+    if (!file(s->myJID().bare(), m, from, false, time, !delay.isNull() && !groupchat))
+        refuse(s);
 }
 
-void XmppMessageArchiving::xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m)
+bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwarded)
+{
+    const XmlElement m = forwarded.child(QStringLiteral("message"));
+    if (m.isNull() || !isArchivable(m) || m.attribute(QStringLiteral("type")) == QLatin1String("groupchat"))
+        return true;
+    const QString me = s->myJID().bare();
+    const XmppJID from = XmppJID::jidWithString(m.attribute(QStringLiteral("from")));
+    const XmppJID to = XmppJID::jidWithString(m.attribute(QStringLiteral("to")));
+    const bool outgoing = from.isValid() && from.bare() == me;
+    const XmppJID peer = outgoing ? to : from;
+    // A copy of a conversation of another account's is not ours to file.
+    if (!peer.isValid() || peer.bare() == me || (!outgoing && to.isValid() && to.bare() != me))
+        return true;
+    XmlElement delay = forwarded.child(QStringLiteral("delay"), kDelay);
+    if (delay.isNull())
+        delay = m.child(QStringLiteral("delay"), kDelay);
+    const qint64 time = stampedTime(delay, Scheduler::instance().nowMs());
+    if (file(me, m, peer, outgoing, time, true))
+        return true;
+    refuse(s);
+    return false;
+}
+
+bool XmppMessageArchiving::archiveSent(const XmlElement &m, const QString &streamBareJid)
 {
     if (!isArchivable(m))
-        return;
+        return true;
     const XmppJID to = XmppJID::jidWithString(m.attribute(QStringLiteral("to")));
     if (!to.isValid())
-        return;
+        return false;
     if (m.attribute(QStringLiteral("type")) == QLatin1String("groupchat")) {
         if (m_sentRoomMessageIds.size() > kRememberedIds)
             m_sentRoomMessageIds.clear();
         m_sentRoomMessageIds.insert(m.attribute(QStringLiteral("id")));
     }
-    XmppArchivedMessage a;
-    a.bareJidStr = to.bare();
-    a.body = m.childText(QStringLiteral("body"));
-    a.timestampMs = Scheduler::instance().nowMs();
-    a.outgoing = true;
-    a.messageStr = m.toString();
-    a.streamBareJidStr = s->myJID().bare();
-    m_storage->archiveMessage(a);
+    return file(streamBareJid, m, to.bareJID(), true, Scheduler::instance().nowMs(), false);
+}
+
+void XmppMessageArchiving::xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m)
+{
+    // A message from the outbox was filed when it was handed over.
+    if (m_filedElsewhere && m_filedElsewhere(m.attribute(QStringLiteral("id"))))
+        return;
+    archiveSent(m, s->myJID().bare());
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xmpp/XmppJID.h"
 #include "platform/xmpp/XmppModule.h"
 
 #include <QSet>
@@ -19,7 +20,11 @@ class XmppMessageArchivingStorage;
 // the first delayed message from a peer reads the archive's last kRedeliveryWindowMs of
 // that conversation to learn what was already filed. A received message is filed at its delay
 // stamp when it has one earlier than its arrival (delivered from the server's offline
-// store), else at its arrival.
+// store), else at its arrival. A message the store fails to file is not acknowledged: the
+// connection is dropped at once, so the server brings it again to a later session.
+//
+// Copies the server forwards (read back from its archive, or another device's messages) are
+// filed through fileForwarded(), once each: sent when they come from the account itself.
 class XmppMessageArchiving : public XmppModule {
     Q_OBJECT
 public:
@@ -34,6 +39,19 @@ public:
         m_nicknames = std::move(provider);
     }
 
+    // Messages whose id this answers true for are not filed when sent (the outbox filed them
+    // when they were handed over).
+    void setFiledElsewhere(std::function<bool(const QString &id)> filedElsewhere)
+    {
+        m_filedElsewhere = std::move(filedElsewhere);
+    }
+
+    // Files a message as sent by the account; false when the store failed.
+    bool archiveSent(const XmlElement &message, const QString &streamBareJid);
+    // Files the message inside a <forwarded/> element, at its delay stamp, unless it was
+    // filed already; false when the store failed (the connection is then dropped).
+    bool fileForwarded(XmppStream *stream, const XmlElement &forwarded);
+
     void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message) override;
     void xmppStreamDidSendMessage(XmppStream *, const XmlElement &message) override;
 
@@ -43,16 +61,22 @@ public:
 
 private:
     static bool isArchivable(const XmlElement &message);
-    static QString receivedKey(const QString &peer, const QString &id, const QString &body);
-    // Adds the keys of the peer's messages filed from sinceMs on to m_receivedKeys, once a
+    static QString filedKey(const QString &peer, bool outgoing, const QString &id, const QString &body);
+    // Files one message of the conversation with peer unless its key shows it filed; when
+    // mayBeFiled, the archive's recent part of that conversation is read for keys first.
+    bool file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing, qint64 time,
+              bool mayBeFiled);
+    static void refuse(XmppStream *stream);
+    // Adds the keys of the peer's messages filed from sinceMs on to m_filedKeys, once a
     // peer until the keys are forgotten.
     void learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs);
     XmppMessageArchivingStorage *m_storage;
     bool m_clientSideOnly = true;
     std::function<QString(const QString &)> m_nicknames;
     QSet<QString> m_sentRoomMessageIds;
-    QSet<QString> m_receivedKeys;
-    QSet<QString> m_learnedPeers; // whose archived keys m_receivedKeys holds
+    std::function<bool(const QString &)> m_filedElsewhere;
+    QSet<QString> m_filedKeys;
+    QSet<QString> m_learnedPeers; // whose archived keys m_filedKeys holds
 };
 
 } // namespace platform

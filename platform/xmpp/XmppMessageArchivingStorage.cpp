@@ -108,6 +108,19 @@ QList<XmppArchivedContact> XmppMessageArchivingStorage::contacts(const QString &
     return list;
 }
 
+std::optional<qint64> XmppMessageArchivingStorage::latestTimestamp(const QString &stream) const
+{
+    // Each conversation's contact row keeps its latest time: as many rows as conversations.
+    SqliteConnection *c = db();
+    if (!c)
+        return std::nullopt;
+    auto q = c->prepare(
+        QStringLiteral("SELECT MAX(ZMOSTRECENTMESSAGETIMESTAMP) FROM %1 WHERE ZSTREAMBAREJIDSTR = ?").arg(contactTable()));
+    if (!q || !q->bind(1, stream) || q->step() != SqliteStatement::Step::Row || q->isNull(0))
+        return std::nullopt;
+    return q->integer(0);
+}
+
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::messages(const QString &bareJid,
                                                                  const QString &stream) const
 {

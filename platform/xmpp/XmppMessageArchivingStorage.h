@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -64,6 +65,9 @@ public:
                                                qint64 toMs) const;
     QList<XmppArchivedMessage> messagesArchivedAfter(const QString &bareJid, const QString &streamBareJid,
                                                      qint64 pk) const;
+
+    // The time of the latest message filed for the account; nothing when none is.
+    std::optional<qint64> latestTimestamp(const QString &streamBareJid) const;
 
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -408,6 +408,19 @@ void XmppStream::disconnectAfterSending()
     disconnect();
 }
 
+void XmppStream::dropWithoutAcknowledging()
+{
+    if (!m_link || m_link->fd < 0)
+        return;
+    // The library finds the socket shut at its next run, before it writes anything, and
+    // reports the connection lost; a link that never counts as authenticated leaves no
+    // resumption state behind.
+    ::shutdown(m_link->fd, SHUT_RDWR);
+    m_link->authenticated = false;
+    m_link->reachedConnected = false;
+    schedulePump();
+}
+
 bool XmppStream::sendElement(XmlElement element)
 {
     if (!m_link || m_state != State::Authenticated || element.isNull())

@@ -74,6 +74,10 @@ public:
     void disconnect();
     // Closes after the queued stanzas were written.
     void disconnectAfterSending();
+    // Ends the connection at once, writing nothing more (no acknowledgement of what arrived)
+    // and keeping nothing to resume it with: the server keeps what it has not seen
+    // acknowledged for a later session. Reported as a dropped connection.
+    void dropWithoutAcknowledging();
 
     State state() const { return m_state; }
     bool isDisconnected() const { return m_state == State::Disconnected; }

@@ -16,6 +16,7 @@
 #include "data/ServerConfig.h"
 #include "data/YWDataBase.h"
 #include "shell/AppDelegate.h"
+#include "shell/XmppStreamService.h"
 
 #include "platform/app/NotificationCenter.h"
 #include "platform/media/SpeexPlayer.h"
@@ -560,8 +561,9 @@ void ChatViewController::sendBody(const QString &to, const QString &type, const 
     XmlElement bodyElement(QStringLiteral("body"));
     bodyElement.setText(body);
     message.addChild(bodyElement);
-    if (platform::XmppStream *stream = AppDelegate::shared().xmppStream())
-        stream->sendElement(message);
+    // Kept until the server has it, and shown as sent at once, connected or not.
+    if (XmppStreamService *chat = AppDelegate::shared().xmppStreamService())
+        chat->sendMessage(message);
 }
 
 void ChatViewController::sendMessage()

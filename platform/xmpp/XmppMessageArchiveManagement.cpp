@@ -1,0 +1,135 @@
+#include "platform/xmpp/XmppMessageArchiveManagement.h"
+
+#include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppServiceDiscovery.h"
+#include "platform/xmpp/XmppStream.h"
+
+#include <QDateTime>
+
+namespace platform {
+
+namespace {
+const QString kMam = QStringLiteral("urn:xmpp:mam:2");
+const QString kForward = QStringLiteral("urn:xmpp:forward:0");
+const QString kDataForm = QStringLiteral("jabber:x:data");
+const QString kResultSet = QStringLiteral("http://jabber.org/protocol/rsm");
+
+XmlElement field(const QString &var, const QString &value, const QString &type = QString())
+{
+    XmlElement f(QStringLiteral("field"));
+    f.setAttribute(QStringLiteral("var"), var);
+    if (!type.isEmpty())
+        f.setAttribute(QStringLiteral("type"), type);
+    XmlElement v(QStringLiteral("value"));
+    v.setText(value);
+    f.addChild(v);
+    return f;
+}
+
+XmlElement textElement(const QString &name, const QString &text)
+{
+    XmlElement e(name);
+    e.setText(text);
+    return e;
+}
+} // namespace
+
+XmppMessageArchiveManagement::XmppMessageArchiveManagement(XmppMessageArchiving *archiving, QObject *parent)
+    : XmppModule(parent), m_archiving(archiving)
+{
+}
+
+void XmppMessageArchiveManagement::xmppStreamDidAuthenticate(XmppStream *stream)
+{
+    m_iqId.clear();
+    m_queryId.clear();
+    m_failed = false;
+    const std::optional<qint64> from = m_from ? m_from() : std::nullopt;
+    if (!from)
+        return;
+    m_startMs = *from;
+    // The account's archive is described by the account's own bare address.
+    m_discoId = XmppServiceDiscovery::askInfo(stream, stream->myJID().bare());
+}
+
+void XmppMessageArchiveManagement::xmppStreamDidDisconnect(XmppStream *, const QString &)
+{
+    m_discoId.clear();
+    m_iqId.clear();
+    m_queryId.clear();
+}
+
+void XmppMessageArchiveManagement::ask(XmppStream *stream, const QString &after)
+{
+    XmlElement iq(QStringLiteral("iq"));
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+    iq.setAttribute(QStringLiteral("id"), stream->generateUUID());
+    XmlElement query(QStringLiteral("query"), kMam);
+    m_queryId = stream->generateUUID();
+    query.setAttribute(QStringLiteral("queryid"), m_queryId);
+    XmlElement form(QStringLiteral("x"), kDataForm);
+    form.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
+    form.addChild(field(QStringLiteral("FORM_TYPE"), kMam, QStringLiteral("hidden")));
+    form.addChild(field(QStringLiteral("start"),
+                        QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::UTC).toString(Qt::ISODate)));
+    query.addChild(form);
+    XmlElement set(QStringLiteral("set"), kResultSet);
+    set.addChild(textElement(QStringLiteral("max"), QString::number(kPageSize)));
+    if (!after.isEmpty())
+        set.addChild(textElement(QStringLiteral("after"), after));
+    query.addChild(set);
+    iq.addChild(query);
+    if (stream->sendElement(iq))
+        m_iqId = iq.attribute(QStringLiteral("id"));
+    else
+        m_queryId.clear();
+}
+
+bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
+{
+    const QString id = iq.attribute(QStringLiteral("id"));
+    if (id.isEmpty())
+        return false;
+    if (id == m_discoId) {
+        m_discoId.clear();
+        if (XmppServiceDiscovery::hasFeature(iq, kMam))
+            ask(stream, QString());
+        return true;
+    }
+    if (id != m_iqId)
+        return false;
+    m_iqId.clear();
+    const XmlElement fin = iq.child(QStringLiteral("fin"), kMam);
+    const QString last = fin.child(QStringLiteral("set"), kResultSet).childText(QStringLiteral("last"));
+    const bool complete = fin.attribute(QStringLiteral("complete")) == QLatin1String("true");
+    if (iq.attribute(QStringLiteral("type")) != QLatin1String("result") || m_failed) {
+        m_queryId.clear();
+        return true;
+    }
+    if (!complete && !last.isEmpty()) {
+        ask(stream, last);
+    } else {
+        m_queryId.clear();
+        emit caughtUp();
+    }
+    return true;
+}
+
+void XmppMessageArchiveManagement::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
+{
+    const XmlElement result = message.child(QStringLiteral("result"), kMam);
+    if (result.isNull() || m_queryId.isEmpty() || result.attribute(QStringLiteral("queryid")) != m_queryId)
+        return;
+    // The account's archive speaks as the account (or without a sender); nobody else's
+    // results are believed.
+    const QString from = message.attribute(QStringLiteral("from"));
+    if (!from.isEmpty() && from != stream->myJID().bare())
+        return;
+    const XmlElement forwarded = result.child(QStringLiteral("forwarded"), kForward);
+    if (forwarded.isNull() || m_failed || !m_archiving)
+        return;
+    if (!m_archiving->fileForwarded(stream, forwarded))
+        m_failed = true;
+}
+
+} // namespace platform
