@@ -2,6 +2,7 @@
 // (what a start or a new session pays), with 10 and with 10,000 messages already waiting (a
 // person who wrote for a long time without a connection).
 #include "platform/xmpp/XmppOutbox.h"
+#include "platform/xmpp/XmppStream.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
