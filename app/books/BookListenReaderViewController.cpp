@@ -479,7 +479,7 @@ void BookListenReaderViewController::clickCollectButton(QAbstractButton *)
         return;
     }
     m_isCollect = true;
-    showCollectState();
+    BookImage::set(m_bookUnderView->collectButton(), QStringLiteral("收藏-点击.png"));
     BookFlash::show(QStringLiteral("收藏成功"));
 }
 

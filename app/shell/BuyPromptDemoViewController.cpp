@@ -47,9 +47,10 @@ void BuyPromptDemoViewController::loadOwnScore()
     DOVDataService::requestWithURL(PersonalCenterViewController::profilePath(), {{QStringLiteral("userCode"), userCode}},
                                    QStringLiteral("GET"), [self](const QVariant &reply) {
                                        const QVariant integral = UserInfoRecord::fromReply(reply).value(QStringLiteral("integral"));
-                                       if (!self || !self->m_prompt || !JsonValue::isSet(integral))
+                                       if (!self || !self->m_prompt)
                                            return;
-                                       self->m_column->setUserScore(JsonValue::intValue(integral));
+                                       // A profile that names no points has none: 0, never a blank.
+                                       self->m_column->setUserScore(JsonValue::isSet(integral) ? JsonValue::intValue(integral) : 0);
                                        self->m_prompt->setModel(self->m_column);
                                    });
 }

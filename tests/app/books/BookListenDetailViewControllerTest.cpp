@@ -353,9 +353,10 @@ TEST_F(BookListenDetailViewControllerTest, EveryStarOfABookShowsItsOneCollectSta
     EXPECT_FALSE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第1章 after 简介 un-collected";
     ScreenDriver::tap(reader->bookUnderView()->collectButton());
     EXPECT_TRUE(alertTitles().contains("收藏成功"));
-    EXPECT_TRUE(StarLook::of(reader->bookUnderView()->collectButton()).filled);
     EXPECT_TRUE(collectedInMine()) << "what the reader's star shows is in 我的→收藏";
+    // The star is read once the flash that covers it has gone.
     ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    EXPECT_TRUE(StarLook::of(reader->bookUnderView()->collectButton()).filled);
     back(reader);
     EXPECT_TRUE(StarLook::of(star).filled) << "简介 back from the reader";
 

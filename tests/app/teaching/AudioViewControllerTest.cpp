@@ -25,6 +25,7 @@
 #include <QDir>
 #include <functional>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -32,6 +33,16 @@
 #include <QTextEdit>
 
 namespace {
+
+// A media key as the application receives it: a press and a release delivered to the window,
+// through the application's event filters (QTest maps only keys that have text).
+void mediaKey(Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(testsupport::ScreenDriver::window(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(testsupport::ScreenDriver::window(), &release);
+}
 
 using namespace devserver::TeachingEndpoints;
 using devserver::Reply;
@@ -309,7 +320,8 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         if (!c.plays) {
             testsupport::settle(200);
             EXPECT_FALSE(player->musicPlayer() && player->musicPlayer()->player()) << "nothing plays";
-            EXPECT_EQ(PlayMark::on(player->playButton()), "play");
+            // The login or pay screen may cover the player: its button's picture is what shows.
+            EXPECT_EQ(buttonImage(player), "暂停.png") << "the play mark";
         }
         if (shows == "网络不给力" || QString(c.name) == "check answers 2") {
             EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCharge).isEmpty()) << "no answer never charges";
@@ -658,9 +670,9 @@ TEST_F(AudioViewControllerTest, WhatStopsTheSoundLeavesThePlayMarkAndATapPlays)
         const char *name;
         std::function<void(AudioViewController *)> stop;
     } cases[] = {
-        {"the media Pause key", [](AudioViewController *) { QTest::keyClick(ScreenDriver::window(), Qt::Key_MediaPause); }},
+        {"the media Pause key", [](AudioViewController *) { mediaKey(Qt::Key_MediaPause); }},
         {"the media play/pause key",
-         [](AudioViewController *) { QTest::keyClick(ScreenDriver::window(), Qt::Key_MediaTogglePlayPause); }},
+         [](AudioViewController *) { mediaKey(Qt::Key_MediaTogglePlayPause); }},
         {"the sleep timer", [](AudioViewController *p) { p->pause(); }},
     };
     openPaidList();

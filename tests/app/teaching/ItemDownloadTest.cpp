@@ -11,6 +11,8 @@
 #include "teaching/EducationViewController.h"
 #include "teaching/ItemFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -107,6 +109,15 @@ TEST_F(ItemDownloadTest, TheSameLessonInTwoColumnsIsDownloadedEachOnItsOwn)
 // An item whose address names a folder is never downloaded and never says 已下载.
 TEST_F(ItemDownloadTest, ALessonWhoseAddressNamesAFolderIsNeverDownloaded)
 {
+    // Another lesson's download already lies in the folder: nothing below may take it away.
+    const QString folder = QDir(home()).filePath("Library/Caches/Download");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString other = QDir(folder).filePath("item_other.mp3");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID3");
+    }
     const struct {
         const char *name;
         const char *audio;
@@ -132,7 +143,8 @@ TEST_F(ItemDownloadTest, ALessonWhoseAddressNamesAFolderIsNeverDownloaded)
         ScreenDriver::tap(player->backButton());
         ScreenDriver::settle();
     }
-    EXPECT_TRUE(QFileInfo(QDir(home()).filePath("Library/Caches/Download")).isDir());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(other).isFile());
 }
 
 } // namespace
