@@ -1,5 +1,5 @@
 // An open conversation while messages pour in: 1,000 text messages filed in 1.3 s (ten every
-// 13 ms, as the stream files a burst), and one large body (a 1.9 MB picture, a 1.4 MB voice
+// 13 ms, as the stream files a burst), and one large body (a 1.2 MB picture body, a 1.4 MB voice
 // clip) filed at once. Each run reports the longest time the interface thread did not answer
 // (a 5 ms timer's largest gap) from the first arrival until the screen shows the last one
 // and has come to rest, and with the voice bubble on screen how long the face panel takes
