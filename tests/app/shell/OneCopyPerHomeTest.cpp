@@ -54,12 +54,14 @@ struct Copy {
     }
     bool says(const QString &text)
     {
+        // A whole application starting under the sanitizers beside a full parallel suite takes
+        // longer than one ordinary wait: the limit is generous, the event is what ends it.
         return waitFor([&] {
             out += QString::fromUtf8(process.readAll());
             return out.contains(text) || process.state() == QProcess::NotRunning;
-        }) && out.contains(text);
+        }, testsupport::waitLimitMs() * 4) && out.contains(text);
     }
-    bool ends() { return waitFor([&] { return process.state() == QProcess::NotRunning; }); }
+    bool ends() { return waitFor([&] { return process.state() == QProcess::NotRunning; }, testsupport::waitLimitMs() * 4); }
     bool endedWithZero() const
     {
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
