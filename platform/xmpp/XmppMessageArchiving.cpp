@@ -5,6 +5,7 @@
 #include "platform/xmpp/XmppStream.h"
 
 #include <QDateTime>
+#include <utility>
 
 namespace platform {
 
@@ -98,9 +99,40 @@ bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, cons
             m_learnedPeers.clear();
         }
         m_filedKeys.insert(key);
+        if (m_storage->inBurst())
+            m_burstKeys.append(key);
     }
     return true;
 }
+
+void XmppMessageArchiving::openBurst()
+{
+    m_storage->beginBurst();
+    if (m_keepQueued)
+        return;
+    m_keepQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_keepQueued = false;
+            keepBurst(xmppStream());
+        },
+        Qt::QueuedConnection);
+}
+
+void XmppMessageArchiving::keepBurst(XmppStream *s)
+{
+    if (!m_storage->inBurst())
+        return;
+    const QStringList keys = std::exchange(m_burstKeys, {});
+    if (m_storage->commitBurst())
+        return;
+    for (const QString &key : keys)
+        m_filedKeys.remove(key);
+    refuse(s);
+}
+
+void XmppMessageArchiving::xmppStreamWillAcknowledge(XmppStream *s) { keepBurst(s); }
 
 void XmppMessageArchiving::refuse(XmppStream *s)
 {
@@ -132,6 +164,7 @@ void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlE
     // installation filed before it was killed.
     const XmlElement delay = m.child(QStringLiteral("delay"), kDelay);
     const qint64 time = stampedTime(delay, Scheduler::instance().nowMs());
+    openBurst();
     if (!file(s->myJID().bare(), m, from, false, time, !delay.isNull() && !groupchat))
         refuse(s);
 }
@@ -153,6 +186,7 @@ bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwar
     if (delay.isNull())
         delay = m.child(QStringLiteral("delay"), kDelay);
     const qint64 time = stampedTime(delay, Scheduler::instance().nowMs());
+    openBurst();
     if (file(me, m, peer, outgoing, time, true))
         return true;
     refuse(s);

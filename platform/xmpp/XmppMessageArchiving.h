@@ -23,6 +23,10 @@ class XmppMessageArchivingStorage;
 // store), else at its arrival. A message the store fails to file is not acknowledged: the
 // connection is dropped at once, so the server brings it again to a later session.
 //
+// What the stream delivers at once is filed as one burst of the store, committed before the
+// stream writes anything that may acknowledge it (xmppStreamWillAcknowledge) or goes back to
+// the event loop; a burst whose commit fails drops the connection as a failed message does.
+//
 // Copies the server forwards (read back from its archive, or another device's messages) are
 // filed through fileForwarded(), once each: sent when they come from the account itself.
 class XmppMessageArchiving : public XmppModule {
@@ -54,6 +58,7 @@ public:
 
     void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message) override;
     void xmppStreamDidSendMessage(XmppStream *, const XmlElement &message) override;
+    void xmppStreamWillAcknowledge(XmppStream *) override;
 
     // How far back of a redelivered message's stamp its first copy can have been filed:
     // beyond the server's ten-minute hold of an unacknowledged session.
@@ -67,6 +72,10 @@ private:
     bool file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing, qint64 time,
               bool mayBeFiled);
     static void refuse(XmppStream *stream);
+    // Files what follows in the store's burst until keepBurst(); a delivery that no stream
+    // run follows (an injected stanza) is kept from the event loop.
+    void openBurst();
+    void keepBurst(XmppStream *stream);
     // Adds the keys of the peer's messages filed from sinceMs on to m_filedKeys, once a
     // peer until the keys are forgotten.
     void learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs);
@@ -77,6 +86,8 @@ private:
     std::function<bool(const QString &)> m_filedElsewhere;
     QSet<QString> m_filedKeys;
     QSet<QString> m_learnedPeers; // whose archived keys m_filedKeys holds
+    QStringList m_burstKeys;      // keys of the open burst's messages, forgotten if it fails
+    bool m_keepQueued = false;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/xmpp/ChatStoreSchema.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -13,9 +14,17 @@ QString messageTable() { return ChatStoreSchema::archiveMessageTable(); }
 } // namespace
 
 XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent) {}
-XmppMessageArchivingStorage::~XmppMessageArchivingStorage() = default;
+XmppMessageArchivingStorage::~XmppMessageArchivingStorage() { close(); }
 
-void XmppMessageArchivingStorage::close() { m_db.reset(); }
+void XmppMessageArchivingStorage::close()
+{
+    commitBurst();
+    // At rest the file is an ordinary one again (its log written into it), as readers that
+    // copy or map it expect; while another connection has it open it stays as it is.
+    if (m_db)
+        m_db->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    m_db.reset();
+}
 
 SqliteConnection *XmppMessageArchivingStorage::db() const
 {
@@ -24,6 +33,12 @@ SqliteConnection *XmppMessageArchivingStorage::db() const
         if (!ChatStoreSchema::createArchiveTables(path))
             return nullptr;
         m_db = SqliteConnection::open(path);
+        // A commit appends to the write-ahead log without waiting for the disk: the log is
+        // on disk once the system writes it back, so a killed application loses nothing it
+        // committed, and the interface does not wait a disk's flush (a twentieth of a second,
+        // at times a third) for every burst. Readers of the file never wait for the writer.
+        if (m_db)
+            m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
     }
     return m_db.get();
 }
@@ -33,7 +48,63 @@ bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)
     SqliteConnection *c = db();
     if (!c || m.bareJidStr.isEmpty())
         return false;
-    c->executeScript(QStringLiteral("BEGIN"));
+    if (m_burst)
+        return fileInBurst(c, m);
+    // On its own: a burst of one.
+    beginBurst();
+    const bool filed = fileInBurst(c, m);
+    return commitBurst() && filed;
+}
+
+bool XmppMessageArchivingStorage::fileInBurst(SqliteConnection *c, const XmppArchivedMessage &m)
+{
+    if (!m_burstBegun) {
+        if (!c->executeScript(QStringLiteral("BEGIN")))
+            return false;
+        m_burstBegun = true;
+    }
+    // A message that fails leaves nothing behind; the ones before it stay in the burst.
+    if (!c->executeScript(QStringLiteral("SAVEPOINT message")))
+        return false;
+    const bool ok = writeMessage(c, m);
+    if (!ok)
+        c->executeScript(QStringLiteral("ROLLBACK TO message"));
+    c->executeScript(QStringLiteral("RELEASE message"));
+    if (ok)
+        ++m_burstFiled;
+    return ok;
+}
+
+void XmppMessageArchivingStorage::beginBurst()
+{
+    if (m_burst)
+        return;
+    m_burst = true;
+    m_burstBegun = false;
+    m_burstFiled = 0;
+}
+
+bool XmppMessageArchivingStorage::commitBurst()
+{
+    if (!m_burst)
+        return true;
+    const bool begun = std::exchange(m_burstBegun, false);
+    const int filed = std::exchange(m_burstFiled, 0);
+    m_burst = false;
+    if (!begun)
+        return true;
+    if (!m_db->executeScript(QStringLiteral("COMMIT"))) {
+        // A commit that failed may leave the transaction open: nothing of it is kept.
+        m_db->executeScript(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (filed > 0)
+        emit changed();
+    return true;
+}
+
+bool XmppMessageArchivingStorage::writeMessage(SqliteConnection *c, const XmppArchivedMessage &m)
+{
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZMOSTRECENTMESSAGETIMESTAMP FROM %1 WHERE "
                                        "ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ?")
                             .arg(contactTable()));
@@ -74,9 +145,6 @@ bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)
                             .arg(contactTable()),
                         {m.outgoing ? 1 : 0, timestampMs, m.body, contactPk});
     }
-    ok = c->executeScript(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")) && ok;
-    if (ok)
-        emit changed();
     return ok;
 }
 

@@ -35,8 +35,15 @@ struct XmppArchivedContact {
 
 // The client-side message archive: XMPPMessageArchiving.sqlite in the chat store folder,
 // laid out as the application's archive reader expects. Each stack makes its own instance;
-// it keeps one connection open until close(). changed() follows every write, on the main
-// thread, so open lists and conversations can refresh.
+// it keeps one connection open until close(). changed() follows every committed write, on
+// the main thread, so open lists and conversations can refresh.
+//
+// A burst of messages (what one read of the chat stream brings) is filed in one transaction:
+// a commit waits for the disk, and one commit a message held the interface for seconds while
+// a thousand arrived. Between beginBurst() and commitBurst() each message is still filed
+// whole or not at all, but nothing is committed; commitBurst() commits them together and
+// tells changed() once. Until then they are not on disk, so nothing of a burst may be
+// acknowledged to anyone before commitBurst() answered true. Closing commits an open burst.
 class XmppMessageArchivingStorage : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +52,16 @@ public:
 
     // Stores the message and brings its contact up to date (the contact keeps the latest
     // message by time; within the same second, the later arrival, whose time is raised to
-    // the contact's). False when the store cannot be written.
+    // the contact's). False when the store cannot be written. Inside a burst it is kept
+    // once the burst is committed.
     bool archiveMessage(const XmppArchivedMessage &message);
+
+    // Opens a burst (nothing when one is open); the transaction begins with its first write.
+    void beginBurst();
+    // Commits the burst's messages and closes it; true when they are on disk (or there were
+    // none). False when the commit failed: none of them is kept.
+    bool commitBurst();
+    bool inBurst() const { return m_burst; }
 
     // All contacts, the least recently active first.
     QList<XmppArchivedContact> contacts(const QString &streamBareJid = QString()) const;
@@ -81,7 +96,13 @@ private:
     // with its values selects.
     QList<XmppArchivedMessage> read(const QString &rest, const QString &bareJid, const QString &stream,
                                     const QVariantList &values) const;
+    // Runs the statements of one message inside the burst's transaction (a savepoint each).
+    bool fileInBurst(SqliteConnection *c, const XmppArchivedMessage &message);
+    bool writeMessage(SqliteConnection *c, const XmppArchivedMessage &message);
     mutable std::unique_ptr<SqliteConnection> m_db;
+    bool m_burst = false;
+    bool m_burstBegun = false; // its transaction has begun
+    int m_burstFiled = 0;
 };
 
 } // namespace platform

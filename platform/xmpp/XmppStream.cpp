@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <utility>
 
 
 Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
@@ -33,6 +34,8 @@ constexpr int kNegotiationPumpMs = 200;
 // body is read and written in slices, going back to the event loop between them.
 constexpr int kQuietRunsToStop = 5;
 constexpr int kMostRunsPerPump = 64;
+// A burst of a thousand messages is read in slices too: the interface answers in between.
+constexpr qint64 kMostPumpMs = 10;
 
 int bytesWaiting(int fd)
 {
@@ -459,6 +462,7 @@ bool XmppStream::sendElement(XmlElement element)
 void XmppStream::injectElement(const QString &xml)
 {
     handleStanzaText(xml);
+    keepDelivered();
 }
 
 void XmppStream::handleStanzaText(const QString &xml)
@@ -480,6 +484,7 @@ void XmppStream::handleStanzaText(const QString &xml)
 void XmppStream::deliver(const XmlElement &stanza)
 {
     const QString name = stanza.name();
+    m_deliveredUnkept = true;
     if (name == QLatin1String("message")) {
         if (stanza.childText(QStringLiteral("body")).size() > kMaximumBodyLength) {
             qCInfo(lcXmpp) << "refused a message with an oversized body";
@@ -588,6 +593,7 @@ void XmppStream::flush()
     // are queued for the next pump.
     if (m_inPump || m_closing.isEmpty())
         return;
+    keepDelivered();
     m_inPump = true;
     for (int i = 0; i < 2; ++i)
         lib().xmpp_run_once(m_ctx, 0);
@@ -596,7 +602,18 @@ void XmppStream::flush()
 
 void XmppStream::schedulePump()
 {
-    QMetaObject::invokeMethod(this, &XmppStream::pump, Qt::QueuedConnection);
+    // One queued pump serves every request made before it runs: a thousand stanzas sent at
+    // once ask for one, not a thousand.
+    if (m_pumpQueued)
+        return;
+    m_pumpQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pumpQueued = false;
+            pump();
+        },
+        Qt::QueuedConnection);
 }
 
 void XmppStream::pump()
@@ -606,8 +623,10 @@ void XmppStream::pump()
     QPointer<XmppStream> self(this);
     bool cut = false;
     int quietRuns = 0;
+    QElapsedTimer spent;
+    spent.start();
     for (int run = 0; m_ctx && (m_link || !m_closing.isEmpty()); ++run) {
-        if (run == kMostRunsPerPump) {
+        if (run == kMostRunsPerPump || (run > 0 && spent.elapsed() >= kMostPumpMs)) {
             cut = true;
             break;
         }
@@ -615,6 +634,11 @@ void XmppStream::pump()
         const bool waiting = bytesWaiting(fd) > 0;
         if (m_link)
             m_link->writeBlocked = !socketTakesMore(fd);
+        if (m_deliveredUnkept && libraryWillWrite()) {
+            keepDelivered();
+            if (!self)
+                return;
+        }
         const qint64 writtenBefore = bytesWritten(fd);
         runLibraryOnce();
         const qint64 writtenAfter = bytesWritten(m_link ? m_link->fd : -1);
@@ -633,6 +657,9 @@ void XmppStream::pump()
             break;
     }
     drainEvents();
+    if (!self)
+        return;
+    keepDelivered();
     if (!self)
         return;
     updateWatches();
@@ -753,6 +780,22 @@ void XmppStream::drainEvents()
     m_dead.clear();
     for (Link *link : dead)
         release(link);
+}
+
+void XmppStream::keepDelivered()
+{
+    if (!std::exchange(m_deliveredUnkept, false))
+        return;
+    dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillAcknowledge(this); });
+}
+
+bool XmppStream::libraryWillWrite() const
+{
+    // A closing connection writes its closing tag; a socket that was full may still hold
+    // part of a stanza the library goes on writing.
+    if (!m_closing.isEmpty())
+        return true;
+    return m_link && (m_link->writeBlocked || lib().xmpp_conn_send_queue_len(m_link->conn) > 0);
 }
 
 void XmppStream::release(Link *link)

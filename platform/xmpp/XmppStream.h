@@ -121,6 +121,10 @@ private:
     void armLiveness();
     void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
     void drainEvents();
+    // Lets the delegates keep what was delivered before anything is written (see
+    // XmppStreamDelegate::xmppStreamWillAcknowledge).
+    void keepDelivered();
+    bool libraryWillWrite() const;
 
     _xmpp_ctx_t *context(); // made at the first connection
     struct Logger;
@@ -140,6 +144,8 @@ private:
     qint64 m_lastSentMs = -1;
     qint64 m_probeSentMs = -1;
     bool m_inPump = false;
+    bool m_pumpQueued = false;
+    bool m_deliveredUnkept = false; // stanzas delivered since the delegates last kept them
     std::deque<std::function<void()>> m_events;
 
     QList<XmppStreamDelegate *> m_delegates;

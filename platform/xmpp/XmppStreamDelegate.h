@@ -26,6 +26,10 @@ public:
     virtual bool xmppStreamDidReceiveIQ(XmppStream *, const XmlElement &) { return false; }
     virtual void xmppStreamDidSendMessage(XmppStream *, const XmlElement &) {}
     virtual void xmppStreamDidSendPresence(XmppStream *, const XmlElement &) {}
+    // Stanzas were delivered and the stream is about to write (what it writes may acknowledge
+    // them to the server) or to go back to the event loop: what a delegate keeps of them must
+    // be on disk when this returns. One that cannot keep them calls dropWithoutAcknowledging().
+    virtual void xmppStreamWillAcknowledge(XmppStream *) {}
     // error is empty for a disconnection that was asked for.
     virtual void xmppStreamDidDisconnect(XmppStream *, const QString &) {}
 };

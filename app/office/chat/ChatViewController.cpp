@@ -55,7 +55,7 @@ constexpr int kPanelHeight = 210;
 // Archive changes are taken together at most this often, and a take files messages for at
 // most this long before the interface answers again.
 constexpr int kTakeSpacingMs = 50;
-constexpr int kTakeBudgetMs = 20;
+constexpr int kTakeBudgetMs = 8;
 const QString kSilentNickname = QStringLiteral("d0bbb504");
 
 QPushButton *toolButton(QWidget *parent, const char *name, const QString &image, const QString &selectedImage, QRect frame)
@@ -489,9 +489,13 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     cell->timeLabel()->setGeometry((W - 70) / 2, 2, 70, 15);
     cell->timeLabel()->setText(
         ToolClass::stringFromDate(QDateTime::fromMSecsSinceEpoch(message.timestampMs), QStringLiteral("MM-dd HH:mm")));
-    cell->avatar()->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);%2}")
-                                      .arg(platform::Images::resourcePath(QStringLiteral("boy.png")),
-                                           out ? QString() : QStringLiteral("background-color:red;")));
+    // A style sheet is parsed and polished anew each time it is set, though a reused cell
+    // mostly has the one it needs.
+    const QString avatarStyle = QStringLiteral("QPushButton{border:none;border-image:url(%1);%2}")
+                                    .arg(platform::Images::resourcePath(QStringLiteral("boy.png")),
+                                         out ? QString() : QStringLiteral("background-color:red;"));
+    if (cell->avatar()->styleSheet() != avatarStyle)
+        cell->avatar()->setStyleSheet(avatarStyle);
     cell->avatar()->setGeometry(layout.avatar);
     cell->nameLabel()->setVisible(!out);
     cell->nameLabel()->setGeometry(50, 15, 50, 10);

@@ -1,6 +1,11 @@
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 
+#include "platform/db/SqliteConnection.h"
+#include "platform/xmpp/ChatStoreSchema.h"
+
 #include "support/HomeTest.h"
+
+#include <QSignalSpy>
 
 using platform::XmppArchivedMessage;
 using platform::XmppMessageArchivingStorage;
@@ -109,6 +114,51 @@ TEST_F(XmppMessageArchivingStorageTest, PartsOfAConversationJoinIntoTheWholeInOr
     ASSERT_TRUE(storage.archiveMessage(incoming(peer, "early", 1600000000000)));
     ASSERT_TRUE(storage.archiveMessage(incoming(peer, "late", 1800000000000)));
     EXPECT_EQ(bodies(storage.messagesArchivedAfter(peer, me, maxPk)), (QStringList{"early", "late"}));
+}
+
+// A burst's messages reach the file together at its commit, which tells its change once;
+// until then another reader of the file sees none of them, the store itself all of them
+// (a redelivered copy is looked up there). A burst still open when the store closes is
+// committed.
+TEST_F(XmppMessageArchivingStorageTest, ABurstReachesTheFileWholeAtItsCommit)
+{
+    const QString me = QStringLiteral("me@anlan.local");
+    const auto filedInFile = [] {
+        auto reader = platform::SqliteConnection::open(platform::ChatStoreSchema::archivePath(),
+                                                       platform::SqliteConnection::Mode::ReadOnly);
+        auto q = reader ? reader->prepare("SELECT COUNT(*) FROM " + platform::ChatStoreSchema::archiveMessageTable())
+                        : nullptr;
+        return q && q->step() == platform::SqliteStatement::Step::Row ? q->integer(0) : -1;
+    };
+    {
+        XmppMessageArchivingStorage storage;
+        QSignalSpy changed(&storage, &XmppMessageArchivingStorage::changed);
+        ASSERT_TRUE(storage.archiveMessage(incoming("a@anlan.local", "before", 1700000000000)));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(filedInFile(), 1);
+
+        storage.beginBurst();
+        ASSERT_TRUE(storage.inBurst());
+        ASSERT_TRUE(storage.archiveMessage(incoming("a@anlan.local", "one", 1700000001000)));
+        ASSERT_TRUE(storage.archiveMessage(incoming("b@anlan.local", "two", 1700000002000)));
+        ASSERT_TRUE(storage.archiveMessage(incoming("a@anlan.local", "three", 1700000003000)));
+        EXPECT_EQ(filedInFile(), 1) << "committed before the burst ended";
+        EXPECT_EQ(changed.count(), 1) << "told before the burst was committed";
+        EXPECT_EQ(storage.messages("a@anlan.local", me).size(), 3);
+
+        ASSERT_TRUE(storage.commitBurst());
+        EXPECT_FALSE(storage.inBurst());
+        EXPECT_EQ(filedInFile(), 4);
+        EXPECT_EQ(changed.count(), 2) << "one change for the whole burst";
+        ASSERT_EQ(storage.contacts(me).size(), 2);
+        EXPECT_EQ(storage.contacts(me).last().mostRecentMessageBody, "three");
+        EXPECT_TRUE(storage.commitBurst()) << "no burst open: nothing to commit";
+
+        storage.beginBurst();
+        ASSERT_TRUE(storage.archiveMessage(incoming("b@anlan.local", "closing", 1700000004000)));
+        EXPECT_EQ(filedInFile(), 4);
+    }
+    EXPECT_EQ(filedInFile(), 5) << "the burst open at closing was lost";
 }
 
 } // namespace

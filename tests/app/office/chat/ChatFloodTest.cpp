@@ -87,10 +87,14 @@ protected:
     QPointer<ChatViewController> chat;
 };
 
-// Disabled: the screen takes the flood in batches (the benchmark shows its share), but the
-// stream files the 1,000 messages it reads at once one committed write each, ~20 ms apiece
-// on a loaded disk, on the interface thread; that stall (17.8 s measured) is the archive's.
-TEST_F(ChatFloodTest, DISABLED_AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswering)
+// The peer says 1,000 messages at once; the stream reads them in slices and files each slice in
+// one commit, the screen lays them out a few at a time. Before, every message was its own
+// commit waiting for the disk on the interface thread: 13.2 s without an answer on a loaded
+// debug build. The bound leaves room for a loaded machine under the sanitizers (the benchmark
+// holds the figures).
+constexpr qint64 kLongestFloodStallMs = 1000;
+
+TEST_F(ChatFloodTest, AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswering)
 {
     constexpr int n = 1000;
     for (int i = 0; i < n; ++i)
@@ -100,7 +104,7 @@ TEST_F(ChatFloodTest, DISABLED_AThousandMessagesArriveInOrderWhileTheInterfaceKe
     const QString last = QStringLiteral("第%1条：请各位老师准时到会").arg(n - 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return lastShown(last); }, testsupport::waitLimitMs() * 10));
     ScreenDriver::settle();
-    EXPECT_LT(watch.longestMs(), kLongestStallMs);
+    EXPECT_LT(watch.longestMs(), kLongestFloodStallMs);
 
     ASSERT_EQ(chat->messages().size(), n) << "every message filed once";
     for (int i = 0; i < n; ++i)
