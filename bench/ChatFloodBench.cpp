@@ -1,6 +1,7 @@
 // An open conversation while messages pour in: 1,000 text messages filed in 1.3 s (ten every
-// 13 ms, as the stream files a burst), and one large body (a 1.2 MB picture body, a 1.4 MB voice
-// clip) filed at once. Each run reports the longest time the interface thread did not answer
+// 13 ms, straight into the archive), the same 1,000 said at once by a peer through a chat
+// server of the benchmark's own (read by the stream, filed and shown as a person gets them),
+// and one large body (a 1.2 MB picture body, a 1.4 MB voice clip) filed at once. Each run reports the longest time the interface thread did not answer
 // (a 5 ms timer's largest gap) from the first arrival until the screen shows the last one
 // and has come to rest, and with the voice bubble on screen how long the face panel takes
 // to open and be drawn.
@@ -10,6 +11,10 @@
 #include "office/chat/ChatViewController.h"
 #include "shell/AppDelegate.h"
 
+#include "support/ChatPeer.h"
+#include "support/ProsodyFixture.h"
+
+#include "platform/app/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppStream.h"
@@ -101,6 +106,23 @@ QByteArray noisyJpeg(int side)
     return jpeg;
 }
 
+// From now until the conversation shows the last of the 1,000 new messages and has come to
+// rest: the longest stall, and when the last message was shown.
+void watchUntilLastShown(benchmark::State &state, ChatViewController *chat)
+{
+    QElapsedTimer wall;
+    wall.start();
+    Heartbeat beat;
+    const QString last = QStringLiteral("第999条新消息：请各位老师准时到会");
+    if (!officebench::waitUntil([&] { return !chat->messages().isEmpty() && chat->messages().last().body == last; },
+                                120000))
+        state.SkipWithError("the last message was not shown");
+    const double shownMs = double(wall.nsecsElapsed()) / 1e6;
+    rest();
+    state.counters["longest_stall_ms"] = beat.longestMs();
+    state.counters["last_shown_ms"] = shownMs;
+}
+
 void BM_ThousandMessagesArrive(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -115,21 +137,57 @@ void BM_ThousandMessagesArrive(benchmark::State &state)
             if (sent == 1000)
                 burst.stop();
         });
-        QElapsedTimer wall;
-        wall.start();
-        Heartbeat beat;
         burst.start(13);
-        const QString last = QStringLiteral("第999条新消息：请各位老师准时到会");
-        if (!officebench::waitUntil([&] { return !chat->messages().isEmpty() && chat->messages().last().body == last; },
-                                    120000))
-            state.SkipWithError("the last message was not shown");
-        const double shownMs = double(wall.nsecsElapsed()) / 1e6;
-        rest();
-        state.counters["longest_stall_ms"] = beat.longestMs();
-        state.counters["last_shown_ms"] = shownMs;
+        watchUntilLastShown(state, chat);
     }
 }
 BENCHMARK(BM_ThousandMessagesArrive)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The peer says 1,000 messages at once through the chat server while the conversation with
+// it is open; the peer's stream runs on the same thread, its sending before the watch starts.
+void BM_ThousandMessagesThroughTheChatServer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Home home;
+        testsupport::ProsodyServer server;
+        if (!server.addAccount(QStringLiteral("member01"), QStringLiteral("123456")) ||
+            !server.addAccount(QStringLiteral("member02"), QStringLiteral("123456")) || !server.start()) {
+            state.SkipWithError("the chat server did not start");
+            break;
+        }
+        ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
+        ServerConfig::setChatCertificate(server.certificateFile());
+        auto &defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setObject(QStringLiteral("member02"), QStringLiteral("OAuserName"));
+        defaults.setObject(QStringLiteral("123456"), QStringLiteral("OApassword"));
+        AppDelegate::shared().setupXmppStream();
+        if (!AppDelegate::shared().connect() ||
+            !officebench::waitUntil([] { return AppDelegate::shared().xmppStream()->isAuthenticated(); }, 60000)) {
+            state.SkipWithError("the application did not log in to the chat");
+            break;
+        }
+        const QString me = AppDelegate::shared().xmppStream()->myJID().bare();
+        auto *chat = new ChatViewController(true);
+        platform::XmppRosterUser user;
+        user.jidStr = QStringLiteral("member01@") + server.domain();
+        user.displayName = QStringLiteral("张老师");
+        chat->setUserObject(user);
+        officebench::showRoot(new platform::NavigationController(chat));
+        testsupport::ChatPeer peer(server, QStringLiteral("member01"), QStringLiteral("123456"));
+        if (!peer.login()) {
+            state.SkipWithError("the peer did not log in");
+            break;
+        }
+        rest();
+        for (int i = 0; i < 1000; ++i)
+            peer.say(me, QStringLiteral("第%1条新消息：请各位老师准时到会").arg(i));
+        watchUntilLastShown(state, chat);
+        state.counters["shown"] = double(chat->messages().size());
+        officebench::closeRoot();
+        AppDelegate::shared().disconnect();
+    }
+}
+BENCHMARK(BM_ThousandMessagesThroughTheChatServer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // One large body filed into an open conversation; arg 0 a picture, 1 a voice clip.
 void BM_LargeBodyArrives(benchmark::State &state)
