@@ -4,6 +4,7 @@
 #include "platform/xmpp/ChatStoreSchema.h"
 
 #include <algorithm>
+#include <sqlite3.h>
 #include <utility>
 
 namespace platform {
@@ -11,14 +12,20 @@ namespace platform {
 namespace {
 QString contactTable() { return ChatStoreSchema::archiveContactTable(); }
 QString messageTable() { return ChatStoreSchema::archiveMessageTable(); }
+// Pages (4 KiB each) the write-ahead log holds before it is written back into the file.
+constexpr int kCheckpointPages = 1000;
 } // namespace
 
-XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent) {}
+XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent)
+{
+    m_checkpoints.setMaxThreadCount(1);
+}
 XmppMessageArchivingStorage::~XmppMessageArchivingStorage() { close(); }
 
 void XmppMessageArchivingStorage::close()
 {
     commitBurst();
+    m_checkpoints.waitForDone();
     // At rest the file is an ordinary one again (its log written into it), as readers that
     // copy or map it expect; while another connection has it open it stays as it is.
     if (m_db)
@@ -37,10 +44,29 @@ SqliteConnection *XmppMessageArchivingStorage::db() const
         // on disk once the system writes it back, so a killed application loses nothing it
         // committed, and the interface does not wait a disk's flush (a twentieth of a second,
         // at times a third) for every burst. Readers of the file never wait for the writer.
-        if (m_db)
+        if (m_db) {
             m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+            // Writing the log back waits for the disk twice: not in the commit that passes
+            // the limit, on the interface thread, but from a worker (it takes the place of
+            // SQLite's own check after each commit).
+            sqlite3_wal_hook(m_db->handle(), &XmppMessageArchivingStorage::logWritten,
+                             const_cast<XmppMessageArchivingStorage *>(this));
+        }
     }
     return m_db.get();
+}
+
+int XmppMessageArchivingStorage::logWritten(void *storage, sqlite3 *, const char *, int pages)
+{
+    auto *self = static_cast<XmppMessageArchivingStorage *>(storage);
+    if (pages < kCheckpointPages || self->m_checkpoints.activeThreadCount() > 0)
+        return SQLITE_OK;
+    self->m_checkpoints.start([path = ChatStoreSchema::archivePath()] {
+        // A passive checkpoint waits for nobody: readers and the writer go on meanwhile.
+        if (auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite, false))
+            c->executeScript(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    });
+    return SQLITE_OK;
 }
 
 bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)

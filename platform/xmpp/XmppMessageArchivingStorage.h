@@ -3,9 +3,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QVariantList>
 #include <memory>
 #include <optional>
+
+struct sqlite3;
 
 namespace platform {
 
@@ -99,7 +102,11 @@ private:
     // Runs the statements of one message inside the burst's transaction (a savepoint each).
     bool fileInBurst(SqliteConnection *c, const XmppArchivedMessage &message);
     bool writeMessage(SqliteConnection *c, const XmppArchivedMessage &message);
+    // After each commit: a log grown past its limit is written back into the file from a
+    // worker's connection.
+    static int logWritten(void *storage, sqlite3 *, const char *, int pages);
     mutable std::unique_ptr<SqliteConnection> m_db;
+    QThreadPool m_checkpoints;
     bool m_burst = false;
     bool m_burstBegun = false; // its transaction has begun
     int m_burstFiled = 0;

@@ -4,7 +4,9 @@
 #include "platform/xmpp/ChatStoreSchema.h"
 
 #include "support/HomeTest.h"
+#include "support/Wait.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using platform::XmppArchivedMessage;
@@ -159,6 +161,29 @@ TEST_F(XmppMessageArchivingStorageTest, ABurstReachesTheFileWholeAtItsCommit)
         EXPECT_EQ(filedInFile(), 4);
     }
     EXPECT_EQ(filedInFile(), 5) << "the burst open at closing was lost";
+}
+
+// Commits only append to the write-ahead log; once it has grown past some 4 MB it is written
+// back into the file while the store stays open, round after round, instead of the log
+// growing with everything ever filed.
+TEST_F(XmppMessageArchivingStorageTest, TheLogIsWrittenBackIntoTheFileWhileTheStoreStaysOpen)
+{
+    const QString path = platform::ChatStoreSchema::archivePath();
+    const auto size = [](const QString &file) { return QFileInfo(file).size(); };
+    XmppMessageArchivingStorage storage;
+    const QString body(100 * 1024, QLatin1Char('x')); // 100 KB a message
+    qint64 t = 1700000000000;
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        storage.beginBurst();
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(storage.archiveMessage(incoming("big@anlan.local", body, t += 1000)));
+        ASSERT_TRUE(storage.commitBurst());
+        // Each round adds 6 MB of bodies: the file takes them all in.
+        EXPECT_TRUE(testsupport::waitFor([&] { return size(path) >= round * 60 * body.size(); }))
+            << "file " << size(path) << ", log " << size(path + "-wal");
+    }
+    EXPECT_EQ(storage.messages("big@anlan.local").size(), 240);
 }
 
 } // namespace
