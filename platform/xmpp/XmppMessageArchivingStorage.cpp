@@ -59,12 +59,17 @@ SqliteConnection *XmppMessageArchivingStorage::db() const
 int XmppMessageArchivingStorage::logWritten(void *storage, sqlite3 *, const char *, int pages)
 {
     auto *self = static_cast<XmppMessageArchivingStorage *>(storage);
-    if (pages < kCheckpointPages || self->m_checkpoints.activeThreadCount() > 0)
+    // One worker at a time; a commit that passes the limit meanwhile has it run once more.
+    if (pages < kCheckpointPages || self->m_checkpointRequests.fetch_add(1) > 0)
         return SQLITE_OK;
-    self->m_checkpoints.start([path = ChatStoreSchema::archivePath()] {
-        // A passive checkpoint waits for nobody: readers and the writer go on meanwhile.
-        if (auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite, false))
-            c->executeScript(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    self->m_checkpoints.start([requests = &self->m_checkpointRequests, path = ChatStoreSchema::archivePath()] {
+        int seen = 0;
+        do {
+            seen = requests->load();
+            // A passive checkpoint waits for nobody: readers and the writer go on meanwhile.
+            if (auto c = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite, false))
+                c->executeScript(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        } while (requests->fetch_sub(seen) != seen);
     });
     return SQLITE_OK;
 }

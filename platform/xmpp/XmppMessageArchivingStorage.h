@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -107,6 +108,7 @@ private:
     static int logWritten(void *storage, sqlite3 *, const char *, int pages);
     mutable std::unique_ptr<SqliteConnection> m_db;
     QThreadPool m_checkpoints;
+    std::atomic<int> m_checkpointRequests{0};
     bool m_burst = false;
     bool m_burstBegun = false; // its transaction has begun
     int m_burstFiled = 0;

@@ -360,7 +360,6 @@ bool XmppStream::connectWithTimeout(int)
         return false;
     }
     m_link = link;
-    m_certificateRefused = false;
     m_userDisconnect = false;
     m_wasAuthenticated = false;
     m_boundJID = XmppJID();
@@ -626,7 +625,9 @@ void XmppStream::pump()
     QElapsedTimer spent;
     spent.start();
     for (int run = 0; m_ctx && (m_link || !m_closing.isEmpty()); ++run) {
-        if (run == kMostRunsPerPump || (run > 0 && spent.elapsed() >= kMostPumpMs)) {
+        // Only a pump that is still reading or writing is cut for time: its quiet runs to the
+        // end are cheap, and cutting them would pump again and again on a loaded machine.
+        if (run == kMostRunsPerPump || (quietRuns == 0 && run > 0 && spent.elapsed() >= kMostPumpMs)) {
             cut = true;
             break;
         }
@@ -701,6 +702,7 @@ void XmppStream::announceWhenSettled()
         if (const char *bound = lib().xmpp_conn_get_bound_jid(link->conn))
             m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
         m_wasAuthenticated = true;
+        m_certificateRefused = false;
         m_lastHeardMs = m_clock.elapsed();
         m_lastSentMs = -1;
         m_probeSentMs = -1;

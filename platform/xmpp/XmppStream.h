@@ -54,8 +54,8 @@ public:
 
     // A certificate file whose certificates are trusted besides the system's ones.
     void setTrustedCertificateFile(const QString &path) { m_caFile = path; }
-    // Whether the last connection attempt ended because the server's certificate is not
-    // trusted (cleared when the next one starts).
+    // Whether the last connection attempt that ended, ended because the server's certificate
+    // is not trusted (also while the next attempt is under way; cleared once one logs in).
     bool certificateRefused() const { return m_certificateRefused; }
     // For tests only, never set by the application: lets the stream log in without TLS to
     // a server on this machine (127.0.0.1, ::1, localhost). Other hosts still require TLS.
