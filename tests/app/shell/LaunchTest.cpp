@@ -87,6 +87,14 @@ protected:
                 out.append(r.path);
         return out;
     }
+    // The right menu's 消息推送 row, the menu opened.
+    RightCell *pushSwitchRow()
+    {
+        drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
+        ScreenDriver::settle();
+        auto *menu = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController());
+        return menu ? qobject_cast<RightCell *>(menu->tableView()->cellForRowAtIndexPath({0, 2})) : nullptr;
+    }
     QString publish(const QVariantMap &fields)
     {
         return postToPush(PushEndpoints::kPublish, fields).value("fileCode").toString();
@@ -272,11 +280,7 @@ TEST_F(LaunchTest, ABroadcastPublishedWhilePushIsSwitchedOffNeverOpensTheGreetin
         top->dismissViewControllerAnimated(false);
     ScreenDriver::settle();
     auto tapPushSwitch = [&] {
-        drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
-        ScreenDriver::settle();
-        auto *menu = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController());
-        ASSERT_NE(menu, nullptr);
-        auto *push = qobject_cast<RightCell *>(menu->tableView()->cellForRowAtIndexPath({0, 2}));
+        RightCell *push = pushSwitchRow();
         ASSERT_NE(push, nullptr);
         ScreenDriver::tap(push->switchView());
     };
@@ -338,11 +342,7 @@ TEST_F(LaunchTest, PushSwitchedOffInAnEarlierRunStaysOffAtTheLaunch)
     ScreenDriver::settle();
     publish({{"tags", "浙江省杭州市西湖区"}, {"title", "上次关闭时的通知"}, {"content", "x"}});
 
-    drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
-    ScreenDriver::settle();
-    auto *menu = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController());
-    ASSERT_NE(menu, nullptr);
-    auto *push = qobject_cast<RightCell *>(menu->tableView()->cellForRowAtIndexPath({0, 2}));
+    RightCell *push = pushSwitchRow();
     ASSERT_NE(push, nullptr);
     EXPECT_FALSE(push->switchView()->isChecked()) << "the switch shows the stored choice";
     ScreenDriver::tap(push->switchView());
