@@ -245,6 +245,12 @@ void AppDelegate::setupPush(const QVariantMap &launchOptions)
     const QVariant payload = launchOptions.value(launchOptionsRemoteNotificationKey());
     if (payload.typeId() == QMetaType::QVariantMap)
         platform::PushKit::handleNotification(payload.toMap());
+    // Switched off in the right menu (a choice that outlives the run): the device stays
+    // unregistered until the switch is turned on again.
+    if (defaults().objectForKey(QStringLiteral("isoff")).isValid()) {
+        platform::PushKit::unregisterForRemoteNotifications();
+        return;
+    }
     // The settings are registered: register for remote notifications.
     didRegisterUserNotificationSettings();
 }

@@ -39,15 +39,23 @@ void TableView::setBackgroundColor(const QColor &c)
     update();
 }
 
+void TableView::adoptEndView(QWidget *v)
+{
+    // A view made without a size is empty, as the phone's views are; Qt would give a widget
+    // never resized 640 x 480, a blank page above the first row or under the last.
+    if (!v->testAttribute(Qt::WA_Resized))
+        v->resize(width(), 0);
+    v->setParent(contentView());
+    v->show();
+}
+
 void TableView::setTableHeaderView(QWidget *v)
 {
     if (m_tableHeader && m_tableHeader != v)
         m_tableHeader->deleteLater();
     m_tableHeader = v;
-    if (v) {
-        v->setParent(contentView());
-        v->show();
-    }
+    if (v)
+        adoptEndView(v);
     reloadData();
 }
 
@@ -56,10 +64,8 @@ void TableView::setTableFooterView(QWidget *v)
     if (m_tableFooter && m_tableFooter != v)
         m_tableFooter->deleteLater();
     m_tableFooter = v;
-    if (v) {
-        v->setParent(contentView());
-        v->show();
-    }
+    if (v)
+        adoptEndView(v);
     reloadData();
 }
 

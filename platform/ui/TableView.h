@@ -135,6 +135,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void adoptEndView(QWidget *v);
     struct Section {
         int headerY = 0;
         int headerH = 0;

@@ -115,17 +115,23 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
     return true;
 }
 
-void XmppMessageArchiveManagement::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
+XmlElement XmppMessageArchiveManagement::forwardedResult(const XmlElement &message, const QString &queryId,
+                                                         const QString &account)
 {
     const XmlElement result = message.child(QStringLiteral("result"), kMam);
-    if (result.isNull() || m_queryId.isEmpty() || result.attribute(QStringLiteral("queryid")) != m_queryId)
-        return;
+    if (result.isNull() || queryId.isEmpty() || result.attribute(QStringLiteral("queryid")) != queryId)
+        return XmlElement();
     // The account's archive speaks as the account (or without a sender); nobody else's
     // results are believed.
     const QString from = message.attribute(QStringLiteral("from"));
-    if (!from.isEmpty() && from != stream->myJID().bare())
-        return;
-    const XmlElement forwarded = result.child(QStringLiteral("forwarded"), kForward);
+    if (!from.isEmpty() && from != account)
+        return XmlElement();
+    return result.child(QStringLiteral("forwarded"), kForward);
+}
+
+void XmppMessageArchiveManagement::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
+{
+    const XmlElement forwarded = forwardedResult(message, m_queryId, stream->myJID().bare());
     if (forwarded.isNull() || m_failed || !m_archiving)
         return;
     if (!m_archiving->fileForwarded(stream, forwarded))

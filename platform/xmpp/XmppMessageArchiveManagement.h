@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xmpp/XmlElement.h"
 #include "platform/xmpp/XmppModule.h"
 
 #include <QString>
@@ -25,6 +26,10 @@ public:
     // The time (ms since 1970) from which to read at the next session; nothing: do not read.
     void setCatchUpFrom(std::function<std::optional<qint64>()> from) { m_from = std::move(from); }
     bool isCatchingUp() const { return !m_queryId.isEmpty(); }
+    // The forwarded message that a result of the query carries, when the message is such a
+    // result: of that query, from the account's own archive (its bare address, or no
+    // sender). A null element otherwise.
+    static XmlElement forwardedResult(const XmlElement &message, const QString &queryId, const QString &account);
 
     void xmppStreamDidAuthenticate(XmppStream *stream) override;
     bool xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq) override;

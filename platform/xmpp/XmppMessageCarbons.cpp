@@ -57,19 +57,24 @@ bool XmppMessageCarbons::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlEle
     return false;
 }
 
-void XmppMessageCarbons::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
+XmlElement XmppMessageCarbons::forwardedCopy(const XmlElement &message, const QString &account)
 {
     XmlElement carbon = message.child(QStringLiteral("received"), kCarbons);
     if (carbon.isNull())
         carbon = message.child(QStringLiteral("sent"), kCarbons);
     if (carbon.isNull())
-        return;
+        return XmlElement();
     // Anyone can wrap a made-up message in a carbon; only the server, speaking for the
     // account's bare address, hands over real ones.
     const XmppJID from = XmppJID::jidWithString(message.attribute(QStringLiteral("from")));
-    if (!from.isValid() || !from.resource().isEmpty() || from.bare() != stream->myJID().bare())
-        return;
-    const XmlElement forwarded = carbon.child(QStringLiteral("forwarded"), kForward);
+    if (!from.isValid() || !from.resource().isEmpty() || from.bare() != account)
+        return XmlElement();
+    return carbon.child(QStringLiteral("forwarded"), kForward);
+}
+
+void XmppMessageCarbons::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
+{
+    const XmlElement forwarded = forwardedCopy(message, stream->myJID().bare());
     if (!forwarded.isNull() && m_archiving)
         m_archiving->fileForwarded(stream, forwarded);
 }

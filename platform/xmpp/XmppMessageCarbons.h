@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xmpp/XmlElement.h"
 #include "platform/xmpp/XmppModule.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ public:
 
     // Whether the server agreed to send copies in this session.
     bool isEnabled() const { return m_enabled; }
+    // The forwarded message that a copy carries, when the message is a copy the server made
+    // for the account (sent from its bare address); a null element otherwise.
+    static XmlElement forwardedCopy(const XmlElement &message, const QString &account);
 
     void xmppStreamDidAuthenticate(XmppStream *stream) override;
     bool xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq) override;

@@ -2,6 +2,7 @@
 
 #include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
+#include "platform/xmpp/XmppStreamProbe.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -196,6 +197,12 @@ struct XmppStreamCallbacks {
         const char *name = lib().xmpp_stanza_get_name(stanza);
         if (name && (!qstrcmp(name, "enabled") || !qstrcmp(name, "failed") || !qstrcmp(name, "resumed")))
             link->smSettled = true;
+        if (name && !qstrcmp(name, "enabled") && link->stream) {
+            // How long the server holds the session after a drop (seconds), when it says.
+            bool ok = false;
+            const qint64 seconds = QByteArray(lib().xmpp_stanza_get_attribute(stanza, "max")).toLongLong(&ok);
+            link->stream->m_resumeWindowMs = ok && seconds > 0 ? seconds * 1000 : -1;
+        }
         return 1;
     }
 
@@ -315,13 +322,71 @@ bool XmppStream::connectWithTimeout(int)
     if (m_state != State::Disconnected || !m_myJID.isValid() || m_myJID.user().isEmpty() ||
         m_hostName.isEmpty() || m_hostPort <= 0 || m_hostPort > 65535)
         return false;
-
-    _xmpp_ctx_t *ctx = context();
-    if (!ctx)
+    if (!context())
         return false;
+    forgetExpiredResumption();
+    const int attempt = ++m_attempt;
+    if (m_smState) {
+        // The library loses the resumption id of a state whose connection attempt fails, so the
+        // state only goes with an attempt once the server has been seen answering: a network
+        // that is away for a while costs failed questions, not the session.
+        auto *probe = new XmppStreamProbe(m_hostName, m_hostPort, m_myJID.domain(), this);
+        m_probe = probe;
+        QObject::connect(probe, &XmppStreamProbe::finished, this,
+                         [this, attempt](bool answered, const QString &reason) {
+                             onProbeFinished(attempt, answered, reason);
+                         });
+        probe->start();
+    } else if (!openLink()) {
+        return false;
+    }
+    m_userDisconnect = false;
+    m_wasAuthenticated = false;
+    m_boundJID = XmppJID();
+    setState(State::Connecting);
+    dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillConnect(this); });
+    if (m_link) {
+        updateWatches();
+        schedulePump();
+    }
+    return true;
+}
+
+void XmppStream::forgetExpiredResumption()
+{
+    if (!m_smState || m_resumeWindowMs < 0 || m_clock.elapsed() - m_smSavedMs <= m_resumeWindowMs)
+        return;
+    // The server has ended the session by now; a resumption would only be refused.
+    qCInfo(lcXmpp) << "the chat session's resumption window has passed";
+    lib().xmpp_free_sm_state(m_smState);
+    m_smState = nullptr;
+}
+
+void XmppStream::onProbeFinished(int attempt, bool answered, const QString &reason)
+{
+    if (XmppStreamProbe *probe = m_probe; probe && attempt == m_attempt) {
+        m_probe = nullptr;
+        probe->deleteLater();
+    }
+    if (attempt != m_attempt || m_state != State::Connecting || m_link)
+        return; // disconnect() or a later attempt came first
+    if (answered && openLink()) {
+        updateWatches();
+        schedulePump();
+        return;
+    }
+    const QString why = answered ? QStringLiteral("the connection could not start") : reason;
+    qCInfo(lcXmpp) << "chat connection ended:" << why;
+    setState(State::Disconnected);
+    dispatch([this, why](XmppStreamDelegate *d) { d->xmppStreamDidDisconnect(this, why); });
+}
+
+// The library's connection, started; false when it could not start.
+bool XmppStream::openLink()
+{
     auto *link = new Link;
     link->stream = this;
-    link->conn = lib().xmpp_conn_new(ctx);
+    link->conn = lib().xmpp_conn_new(m_ctx);
     // xmpp_conn_new leaves the connection's option fields as malloc returned them; stream
     // management's "disabled" among them, so whether the stream asked for it depended on
     // what the heap held before. Setting the options writes every one of them.
@@ -360,13 +425,6 @@ bool XmppStream::connectWithTimeout(int)
         return false;
     }
     m_link = link;
-    m_userDisconnect = false;
-    m_wasAuthenticated = false;
-    m_boundJID = XmppJID();
-    setState(State::Connecting);
-    dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillConnect(this); });
-    updateWatches();
-    schedulePump();
     return true;
 }
 
@@ -381,17 +439,24 @@ bool XmppStream::authenticateWithPassword(const QString &password)
 
 void XmppStream::disconnect()
 {
-    if (!m_link)
-        return;
-    Link *link = m_link;
-    m_link = nullptr;
-    m_userDisconnect = true;
-    if (lib().xmpp_conn_is_disconnected(link->conn)) {
-        m_dead.append(link);
+    if (m_probe && !m_link) {
+        // Still asking whether the server answers: nothing to close but the question. The
+        // state to resume with stays for the next connection.
+        m_probe->deleteLater();
+        m_probe = nullptr;
+    } else if (m_link) {
+        Link *link = m_link;
+        m_link = nullptr;
+        if (lib().xmpp_conn_is_disconnected(link->conn)) {
+            m_dead.append(link);
+        } else {
+            lib().xmpp_disconnect(link->conn);
+            m_closing.append(link);
+        }
     } else {
-        lib().xmpp_disconnect(link->conn);
-        m_closing.append(link);
+        return;
     }
+    m_userDisconnect = true;
     setState(State::Disconnected);
     flush();
     QPointer<XmppStream> self(this);
@@ -551,13 +616,16 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
         link->authenticated = true;
         return;
     }
-    // The connection dropped or failed: keep what stream management needs to resume.
+    // The connection dropped or failed: keep what stream management needs to resume. A
+    // connection that failed before it was authenticated keeps nothing: the library dropped
+    // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
     if (link->authenticated) {
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
                 lib().xmpp_free_sm_state(m_smState);
             m_smState = sm;
+            m_smSavedMs = m_clock.elapsed();
         }
     }
     m_link = nullptr;

@@ -21,6 +21,7 @@ struct _xmpp_sm_t;
 namespace platform {
 
 class XmppStreamDelegate;
+class XmppStreamProbe;
 
 // The chat stream: one client connection to the chat server, on libstrophe. The library is
 // driven from the Qt event loop by its socket's readiness (a notifier on the connection's
@@ -121,6 +122,9 @@ private:
     void armLiveness();
     void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
     void drainEvents();
+    bool openLink();
+    void onProbeFinished(int attempt, bool answered, const QString &reason);
+    void forgetExpiredResumption();
     // Lets the delegates keep what was delivered before anything is written (see
     // XmppStreamDelegate::xmppStreamWillAcknowledge).
     void keepDelivered();
@@ -133,7 +137,14 @@ private:
     Link *m_link = nullptr;          // the current connection
     QList<Link *> m_closing;         // connections closing gracefully
     QList<Link *> m_dead;            // released after the library call returns
+    // What resumes the session of the last authenticated connection (its id, counts and what
+    // the server has not acknowledged), kept from when that connection dropped until a
+    // connection takes it, or the server's hold on the session has run out.
     _xmpp_sm_t *m_smState = nullptr;
+    qint64 m_smSavedMs = -1;
+    qint64 m_resumeWindowMs = -1; // as the server said when it enabled resumption; -1: not said
+    QPointer<XmppStreamProbe> m_probe; // asks whether the server answers before resuming
+    int m_attempt = 0;
     QTimer m_negotiationTimer; // the library's time-outs while opening or closing
     // Whether the server still answers: when the link has been quiet for a while, or what was
     // sent has had no answer, the stream asks the server for one and gives the link up when

@@ -221,12 +221,14 @@ TEST_F(PushGatewayTest, ANotificationLeavesTheQueueOnlyOnceWrittenToAClientStill
         return QJsonDocument::fromJson(r.body).toVariant().toMap().value("messages").toList();
     };
     auto rawPoll = [&](RawClient &client) {
-        QUrl url = server().url("push", PushEndpoints::kPoll);
-        const QByteArray target = url.path(QUrl::FullyEncoded).toLatin1() + "?channel_id=" + hz.toLatin1() + "&wait=60";
+        const QByteArray target = QByteArray(PushEndpoints::kPoll) + "?channel_id=" + hz.toLatin1() + "&wait=60";
         ASSERT_TRUE(client.connectTo(server().port("push")));
         const int before = server().requestCount();
         client.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         ASSERT_TRUE(waitForRequests(before + 1));
+        ASSERT_EQ(server().requests().last().path, PushEndpoints::kPoll);
+        // Held, not answered: the poll is what the publication is handed to.
+        ASSERT_EQ(RawClient::status(client.received()), 0) << client.received().toStdString();
     };
 
     // 1. The client left before the publication (the server may or may not have seen it go).

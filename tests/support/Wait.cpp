@@ -4,16 +4,28 @@
 
 namespace testsupport {
 
-int waitLimitMs()
+namespace {
+
+int waitScale()
 {
     bool ok = false;
     const int scale = qEnvironmentVariableIntValue("ANLAN_TEST_WAIT_SCALE", &ok);
-    return 10000 * (ok && scale > 0 ? scale : 1);
+    return ok && scale > 0 ? scale : 1;
 }
+
+// A wait that fails must still report before the test's own time-out (120 s) kills it unheard.
+constexpr int kLongestScaledWaitMs = 90000;
+
+} // namespace
+
+int waitLimitMs() { return 10000 * waitScale(); }
 
 bool waitFor(const std::function<bool()> &predicate, int ms)
 {
-    return QTest::qWaitFor(predicate, ms < 0 ? waitLimitMs() : ms);
+    // A limit a test names is scaled as the default one is: it is what the test allows on an
+    // ordinary build, and the sanitizer builds on a loaded machine need the same margin.
+    const int limit = ms < 0 ? waitLimitMs() : qMax(ms, qMin(ms * waitScale(), kLongestScaledWaitMs));
+    return QTest::qWaitFor(predicate, limit);
 }
 
 void settle(int ms)

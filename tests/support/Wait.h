@@ -11,6 +11,8 @@ namespace testsupport {
 int waitLimitMs();
 
 // Runs the event loop until the predicate holds or the limit passes; answers the predicate.
+// A limit given is multiplied by ANLAN_TEST_WAIT_SCALE too (up to 90 s): it bounds a wait for
+// an event, never a check that something did not happen (settle() is for those).
 bool waitFor(const std::function<bool()> &predicate, int ms = -1);
 
 // Runs pending events for a short while (for checking that something does NOT happen).

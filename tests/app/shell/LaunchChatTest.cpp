@@ -72,7 +72,7 @@ TEST_F(LaunchChatTest, StoredAccountOfTheSameUserKeepsTheStoresConnectsAndRestar
     // Becoming active right after the launch finds the stream still connecting: restart once.
     EXPECT_FALSE(stream()->isConnected());
     AppDelegate::shared().applicationDidBecomeActive();
-    ASSERT_TRUE(waitFor([&] { return online == 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return online == 1; }));
     EXPECT_TRUE(stream()->isAuthenticated());
     // Connected now: becoming active again leaves the stream alone.
     AppDelegate::shared().applicationDidBecomeActive();

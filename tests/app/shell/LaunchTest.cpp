@@ -87,20 +87,33 @@ protected:
                 out.append(r.path);
         return out;
     }
+    // The right menu's 消息推送 row, the menu opened.
+    RightCell *pushSwitchRow()
+    {
+        drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
+        ScreenDriver::settle();
+        auto *menu = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController());
+        return menu ? qobject_cast<RightCell *>(menu->tableView()->cellForRowAtIndexPath({0, 2})) : nullptr;
+    }
     QString publish(const QVariantMap &fields)
+    {
+        return postToPush(PushEndpoints::kPublish, fields).value("fileCode").toString();
+    }
+    // A form posted to the push gateway, as the publisher or another run of the device does.
+    QVariantMap postToPush(const char *endpoint, const QVariantMap &fields)
     {
         QUrlQuery q;
         for (auto it = fields.begin(); it != fields.end(); ++it)
             q.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
         QNetworkAccessManager nam;
         nam.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest request(server().url("push", PushEndpoints::kPublish));
+        QNetworkRequest request(server().url("push", endpoint));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         QNetworkReply *reply = nam.post(request, q.query(QUrl::FullyEncoded).toUtf8());
         EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
         const QVariantMap answer = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
         delete reply;
-        return answer.value("fileCode").toString();
+        return answer;
     }
     QObject observer;
     int kuaibonoti = 0;
@@ -267,11 +280,7 @@ TEST_F(LaunchTest, ABroadcastPublishedWhilePushIsSwitchedOffNeverOpensTheGreetin
         top->dismissViewControllerAnimated(false);
     ScreenDriver::settle();
     auto tapPushSwitch = [&] {
-        drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
-        ScreenDriver::settle();
-        auto *menu = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController());
-        ASSERT_NE(menu, nullptr);
-        auto *push = qobject_cast<RightCell *>(menu->tableView()->cellForRowAtIndexPath({0, 2}));
+        RightCell *push = pushSwitchRow();
         ASSERT_NE(push, nullptr);
         ScreenDriver::tap(push->switchView());
     };
@@ -304,6 +313,55 @@ TEST_F(LaunchTest, ABroadcastPublishedWhilePushIsSwitchedOffNeverOpensTheGreetin
         return bless && bless->titleLabel() && bless->titleLabel()->text() == "打开后的通知";
     }));
     EXPECT_FALSE(handledTitles().contains("关闭时的通知")) << handledTitles().join(", ").toStdString();
+}
+
+// Switched off before the application last ended: the launch leaves the device unregistered,
+// so nothing published is heard until the switch is turned on again, and then only what comes
+// after.
+TEST_F(LaunchTest, PushSwitchedOffInAnEarlierRunStaysOffAtTheLaunch)
+{
+    // The earlier run left the device's token, its channel at the gateway and the channel's tags.
+    const QByteArray token(32, '\x5a');
+    QFile tokenFile(QDir(platform::ApplicationHome::library()).filePath("push_device_token"));
+    ASSERT_TRUE(tokenFile.open(QIODevice::WriteOnly));
+    tokenFile.write(token.toHex());
+    tokenFile.close();
+    const QString channel = postToPush(PushEndpoints::kBind, {{"apikey", "earlier"}, {"device_token", QString::fromLatin1(token.toHex())},
+                                                             {"device_type", "4"}})
+                                .value("channel_id").toString();
+    ASSERT_FALSE(channel.isEmpty());
+    postToPush(PushEndpoints::kTagSet, {{"channel_id", channel}, {"tags", kDemoTags.join(',')}});
+    defaults().setObject("1", "isoff");
+    defaults().synchronize();
+    launch();
+    ASSERT_TRUE(waitFor([&] { return kuaibonoti > 0; }));
+    ScreenDriver::settle();
+    platform::Window *w = ScreenDriver::window();
+    if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
+        top->dismissViewControllerAnimated(false);
+    ScreenDriver::settle();
+    publish({{"tags", "浙江省杭州市西湖区"}, {"title", "上次关闭时的通知"}, {"content", "x"}});
+
+    RightCell *push = pushSwitchRow();
+    ASSERT_NE(push, nullptr);
+    EXPECT_FALSE(push->switchView()->isChecked()) << "the switch shows the stored choice";
+    ScreenDriver::tap(push->switchView());
+    ASSERT_FALSE(defaults().contains("isoff"));
+    ASSERT_TRUE(waitFor([&] {
+        for (const devserver::Request &poll : server().requests("push", PushEndpoints::kPoll))
+            if (poll.query.value("wait").toString() != "0")
+                return true;
+        return false;
+    })) << "the device listens once switched on";
+    publish({{"tags", "浙江省杭州市西湖区"}, {"title", "打开后的通知"}, {"content", "y"}});
+    ASSERT_TRUE(waitFor([&] {
+        auto *bless = qobject_cast<BlessViewController *>(ScreenDriver::visibleScreen());
+        return bless && bless->titleLabel() && bless->titleLabel()->text() == "打开后的通知";
+    }));
+    QStringList handled;
+    for (const QVariant &payload : platform::PushKit::handledNotifications())
+        handled.append(payload.toMap().value("title").toString());
+    EXPECT_FALSE(handled.contains("上次关闭时的通知")) << handled.join(", ").toStdString();
 }
 
 TEST_F(LaunchTest, NotificationSoundIsTheBundledWaveElseSystemSound1002)

@@ -30,6 +30,15 @@ void writeClosedConfig(const QString &home)
     file.write(QJsonDocument(QJsonObject{{"hosts", hosts}, {"chatPort", 9}}).toJson());
 }
 
+// The process id a lock file names (its first line), or 0.
+qint64 lockHolder(const QString &lock)
+{
+    QFile file(lock);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().trimmed().toLongLong();
+}
+
 struct Copy {
     QProcess process;
     QString out;
@@ -55,13 +64,14 @@ struct Copy {
     bool says(const QString &text)
     {
         // A whole application starting under the sanitizers beside a full parallel suite takes
-        // longer than one ordinary wait: the limit is generous, the event is what ends it.
+        // longer than one ordinary wait: the limit is generous, the event is what ends it, and a
+        // failing wait still reports before the test's own time-out would kill it unheard.
         return waitFor([&] {
             out += QString::fromUtf8(process.readAll());
             return out.contains(text) || process.state() == QProcess::NotRunning;
-        }, testsupport::waitLimitMs() * 4) && out.contains(text);
+        }, testsupport::waitLimitMs() * 2) && out.contains(text);
     }
-    bool ends() { return waitFor([&] { return process.state() == QProcess::NotRunning; }, testsupport::waitLimitMs() * 4); }
+    bool ends() { return waitFor([&] { return process.state() == QProcess::NotRunning; }, testsupport::waitLimitMs() * 2); }
     bool endedWithZero() const
     {
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -135,7 +145,11 @@ TEST_F(OneCopyPerHomeTest, ACopyThatWasKilledLeavesNoLockThatStopsTheNextStart)
     ASSERT_TRUE(QFile::exists(lock)) << "the killed copy's lock is gone: nothing left to take over";
 
     // The next start runs (it does not hand over to nobody), and takes later starts' requests.
+    // The later start waits until the next one has taken the lock over: started together, either
+    // may win it, and the other then rightly hands over.
     Copy next(home, runtime, {});
+    ASSERT_TRUE(waitFor([&] { return lockHolder(lock) == next.process.processId(); }, testsupport::waitLimitMs() * 2))
+        << "the next start did not take the killed copy's lock over";
     Copy later(home, runtime, {"--open", "statement"});
     ASSERT_TRUE(later.ends());
     later.out += QString::fromUtf8(later.process.readAll());

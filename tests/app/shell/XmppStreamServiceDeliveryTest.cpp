@@ -223,6 +223,9 @@ TEST_F(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessa
 
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
+    // Once the server sends copies, the message before the end reaches this session live or
+    // as a copy: only what comes while the application is away needs the server's archive.
+    ASSERT_TRUE(waitChat([&] { return service->xmppMessageCarbons()->isEnabled(); }));
     QStringList expected{"before"};
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), expected));
     ASSERT_TRUE(waitChat([&] { return filed(peer(), false) == expected; }));

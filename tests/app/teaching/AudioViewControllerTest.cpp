@@ -290,8 +290,9 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         ScreenDriver::tap(button("nextButton")); // item 3: paid
         EXPECT_EQ(player->playIndex(), 3);
         EXPECT_EQ(player->title(), "第4课 防溺水");
-        if (!c.plays)
+        if (!c.plays) {
             EXPECT_EQ(buttonImage(player), "暂停.png") << "nothing plays";
+        }
         const QString shows = c.shows;
         if (shows == "login") {
             ASSERT_TRUE(waitFor([&] { return presentedRoot<LoginViewController>() != nullptr; }));

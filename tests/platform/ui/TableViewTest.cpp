@@ -118,6 +118,35 @@ TEST_F(TableViewTest, ReloadAsksAgainAndEmptyListShowsNoCells)
     EXPECT_EQ(table->contentSize().height(), 0);
 }
 
+// Views above the first and below the last row: one made without a size takes no room, as
+// an empty view does on the phone, and a sized one takes its height.
+TEST_F(TableViewTest, AHeaderOrFooterMadeWithoutASizeTakesNoRoomAndASizedOneItsHeight)
+{
+    rows.rows = 3;
+    struct Case {
+        const char *name;
+        bool header;
+        int height; // -1: never sized
+        int added;
+    };
+    const Case cases[] = {
+        {"an unsized footer", false, -1, 0},
+        {"an unsized header", true, -1, 0},
+        {"a footer 30 high", false, 30, 30},
+        {"a header 30 high", true, 30, 30},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *end = new QWidget;
+        if (c.height >= 0)
+            end->resize(320, c.height);
+        table->setTableHeaderView(c.header ? end : nullptr);
+        table->setTableFooterView(c.header ? nullptr : end);
+        EXPECT_EQ(table->contentSize().height(), 3 * 44 + c.added);
+        EXPECT_EQ(table->visibleCells().first()->y(), c.header ? c.added : 0);
+    }
+}
+
 namespace {
 // A load-more footer on the table, at the end of the list, whose owner ends its refreshing
 // at once (as the book lists do) or when the page has come, afterMs later.

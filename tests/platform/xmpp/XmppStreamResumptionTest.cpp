@@ -36,7 +36,22 @@ struct ResumingLogin : platform::XmppStreamDelegate {
     }
 };
 
-class XmppStreamResumptionTest : public testsupport::HomeTest {};
+class XmppStreamResumptionTest : public testsupport::HomeTest {
+protected:
+    // Alice through the relay on that port, reconnected by the module, logged in.
+    static void loginAsAlice(XmppStream &stream, ResumingLogin &login, platform::XmppReconnect &reconnect,
+                             const testsupport::ProsodyServer &server, int port)
+    {
+        stream.setHostName(server.host());
+        stream.setHostPort(port);
+        stream.setTrustedCertificateFile(server.certificateFile());
+        stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
+        stream.addDelegate(&login);
+        reconnect.activate(&stream);
+        ASSERT_TRUE(stream.connectWithTimeout());
+        ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 1; }, testsupport::waitLimitMs() * 3));
+    }
+};
 
 TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSentMeanwhile)
 {
@@ -51,16 +66,11 @@ TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSent
     // what the server held for the dropped one.
     XmppStream stream;
     ResumingLogin login;
-    stream.setHostName(server.host());
-    stream.setHostPort(relay.port());
-    stream.setTrustedCertificateFile(server.certificateFile());
-    stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
-    stream.addDelegate(&login);
     platform::XmppReconnect reconnect;
-    reconnect.activate(&stream);
-    ASSERT_TRUE(stream.connectWithTimeout());
+    loginAsAlice(stream, login, reconnect, server, relay.port());
+    if (HasFatalFailure())
+        return;
     const int limit = testsupport::waitLimitMs() * 3;
-    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 1; }, limit));
     stream.sendElement(XmlElement("presence"));
     const QString alice = "alice@" + server.domain();
 
@@ -77,13 +87,45 @@ TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSent
 
     ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, limit))
         << "the reconnect module brings the stream back";
-    EXPECT_EQ(relay.connections(), 2);
+    // The first session, the question whether the server answers again, the resumed one.
+    EXPECT_EQ(relay.connections(), 3);
     ASSERT_TRUE(testsupport::waitFor([&] { return login.bodies.size() >= 6; }, limit))
         << qPrintable(login.bodies.join(" | "));
     testsupport::settle(500);
     EXPECT_EQ(login.bodies, QStringList{"one"} + meanwhile);
     for (const auto &m : bob.messages)
         EXPECT_NE(m.attribute("type"), "error") << qPrintable(m.toString());
+    reconnect.deactivate();
+    stream.removeDelegate(&login);
+}
+
+TEST_F(XmppStreamResumptionTest, AfterTheServersHoldRanOutAFreshSessionStartsWithoutAskingForTheOld)
+{
+    testsupport::ProsodyServer server;
+    server.setHibernationSeconds(2);
+    ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
+    ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    ResumingLogin login;
+    platform::XmppReconnect reconnect;
+    loginAsAlice(stream, login, reconnect, server, relay.port());
+    if (HasFatalFailure())
+        return;
+    const int limit = testsupport::waitLimitMs() * 3;
+    const XmppJID session = stream.boundJID();
+
+    // Away longer than the server holds the session: 1 + 2 s of failed attempts, 2 s held.
+    relay.setRefusing(true);
+    relay.cutOpenConnections();
+    ASSERT_TRUE(testsupport::waitFor([&] { return reconnect.attempts() >= 2 && login.drops >= 3; }, limit));
+    relay.setRefusing(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, limit));
+    EXPECT_NE(stream.boundJID().full().toStdString(), session.full().toStdString());
+    // The first session and the new one: no question whether the server answers, for a
+    // session it no longer holds.
+    EXPECT_EQ(relay.connections(), 2);
     reconnect.deactivate();
     stream.removeDelegate(&login);
 }

@@ -143,31 +143,64 @@ TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
 
 TEST_F(XmppStreamTransportTest, AMessageInFlightWhenTheLinkDropsIsSentAgainAfterResumption)
 {
-    testsupport::LoopbackRelay relay(server.port());
-    ASSERT_TRUE(relay.start());
-    XmppStream stream;
-    Login login;
-    platform::XmppReconnect reconnect;
-    reconnect.activate(&stream);
-    loginThrough(stream, login, relay.port());
-    testsupport::ChatPeer bob(server, "bob", "pw2");
-    ASSERT_TRUE(bob.login());
+    // The network comes back at once, or only after a while in which the connections the
+    // stream opens are closed at once: either way the session is resumed.
+    const struct {
+        const char *name;
+        int failedAttempts;
+    } cases[] = {
+        {"back at the first attempt", 0},
+        {"back after two failed attempts", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LoopbackRelay relay(server.port());
+        ASSERT_TRUE(relay.start());
+        XmppStream stream;
+        Login login;
+        platform::XmppReconnect reconnect;
+        reconnect.activate(&stream);
+        loginThrough(stream, login, relay.port());
+        if (HasFatalFailure())
+            return;
+        const platform::XmppJID session = stream.boundJID();
+        testsupport::ChatPeer bob(server, "bob", "pw2");
+        ASSERT_TRUE(bob.login());
 
-    // The message leaves for a link that no longer passes anything; then the link ends. The
-    // server resumes the session having had the presence but not the message.
-    relay.dropOpenConnections();
-    const qint64 dropped = relay.droppedBytes();
-    ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), "in flight")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return relay.droppedBytes() > dropped; }));
-    relay.cutOpenConnections();
-    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; },
-                                     testsupport::waitLimitMs() * 3));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty(); },
-                                     testsupport::waitLimitMs() * 2));
-    testsupport::settle(300);
-    EXPECT_EQ(bodies(bob.messages), QStringList{"in flight"});
-    reconnect.deactivate();
-    stream.removeDelegate(&login);
+        // The message leaves for a link that no longer passes anything; then the link ends.
+        // The server resumes the session having had the presence but not the message.
+        relay.dropOpenConnections();
+        const qint64 dropped = relay.droppedBytes();
+        ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), "in flight")));
+        ASSERT_TRUE(testsupport::waitFor([&] { return relay.droppedBytes() > dropped; }));
+        relay.setRefusing(c.failedAttempts > 0);
+        relay.cutOpenConnections();
+        if (c.failedAttempts > 0) {
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] { return reconnect.attempts() >= c.failedAttempts && login.drops.size() > c.failedAttempts; },
+                testsupport::waitLimitMs() * 2))
+                << qPrintable(login.drops.join(" | "));
+            EXPECT_EQ(login.authentications, 1);
+        }
+        // Held by the server for the session while it is away: only that session gets it.
+        bob.say(bare("alice"), "meanwhile");
+        relay.setRefusing(false);
+
+        ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; },
+                                         testsupport::waitLimitMs() * 3))
+            << qPrintable(login.drops.join(" | "));
+        EXPECT_EQ(stream.boundJID().full().toStdString(), session.full().toStdString())
+            << "a fresh session instead of the old one";
+        ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty(); },
+                                         testsupport::waitLimitMs() * 2));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !bodies(login.messages).isEmpty(); },
+                                         testsupport::waitLimitMs() * 2));
+        testsupport::settle(300);
+        EXPECT_EQ(bodies(bob.messages), QStringList{"in flight"});
+        EXPECT_EQ(bodies(login.messages), QStringList{"meanwhile"});
+        reconnect.deactivate();
+        stream.removeDelegate(&login);
+    }
 }
 
 TEST_F(XmppStreamTransportTest, ALinkThatDiesWithoutClosingIsNoticedAndWhatWasSentArrives)
