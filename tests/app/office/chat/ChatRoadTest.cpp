@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/xmpp/XmppJID.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -392,9 +393,21 @@ TEST_F(ChatRoadTest, AStampLaterThanTheArrivalIsFiledAtTheArrivalAndAnOfflineMes
     RosterViewController *recent = openRecentChats();
     ASSERT_NE(recent, nullptr);
 
-    // Offline: the server keeps the message and stamps it when it is delivered.
+    // Offline: the server keeps the message and stamps it when it is delivered. The peer says
+    // it once the server has ended the session (it tells the peer, who shares a roster group):
+    // said while the server still delivers to the closing session, the message would be kept
+    // in the server's archive alone, not in its offline store.
+    auto goneCount = [&] {
+        int gone = 0;
+        for (const platform::XmlElement &p : peer->presences)
+            gone += p.attribute(QStringLiteral("type")) == QLatin1String("unavailable")
+                    && platform::XmppJID::jidWithString(p.attribute(QStringLiteral("from"))).bare() == me();
+        return gone;
+    };
+    const int goneBefore = goneCount();
     AppDelegate::shared().disconnect();
     ASSERT_TRUE(waitChat([] { return AppDelegate::shared().xmppStream()->isDisconnected(); }));
+    ASSERT_TRUE(waitChat([&] { return goneCount() > goneBefore; })) << "the server never said the session ended";
     peer->say(me(), QStringLiteral("离线时发的"));
     ASSERT_TRUE(waitChat([&] {
         for (QDirIterator it(prosody.dataPath(), {QStringLiteral("member02.*")}, QDir::Files,
