@@ -1,6 +1,7 @@
 #include "AudioBookScreenTest.h"
 #include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
+#include "support/PulseAudioServer.h"
 #include "support/StarLook.h"
 
 #include "Tool/StreamAudioEngine.h"
@@ -462,6 +463,45 @@ TEST_F(BookListenReaderViewControllerTest, TheLastChapterPlayedToItsEndShowsTheP
         clock.advance(2000);
         EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:03");
     }
+}
+
+// Through a sound device the end comes from the media player itself: dragged near the end,
+// the last chapter plays out on the play mark, and the first press plays it from its start
+// (the player had stopped at the end of its media).
+TEST_F(BookListenReaderViewControllerTest, ThroughASoundDeviceTheLastChapterEndsOnThePlayMarkAndPlaysAgain)
+{
+    testsupport::PulseAudioServer pulse;
+    ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
+    auto *reader = open(bookOf("B002", 2), 1);
+    QPushButton *play = reader->bookUnderView()->playButton();
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        StreamAudioEngine *e = reader->musicPlayer();
+        return e && e->player() && e->player()->isPlaying() && e->downloadState() == EngineDownloadStateDone;
+    }));
+    platform::AudioPlayer *player = reader->musicPlayer()->player();
+    ASSERT_TRUE(player->audible()) << "played through the device";
+    const QString lengthText = BookListenReaderViewController::formateTime(player->duration());
+
+    QSlider *slider = reader->bookUnderView()->progressSlider();
+    const int y = slider->height() / 2;
+    ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.85), y));
+    ASSERT_GT(player->currentTime(), player->duration() * 0.6) << "moved near the end";
+    ASSERT_TRUE(testsupport::waitFor([] { return toasts().contains("没有下一曲了"); }, 30000));
+    EXPECT_FALSE(reader->isPlay());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(testsupport::PlayMark::on(play), "play");
+    EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:00");
+    EXPECT_EQ(reader->bookUnderView()->durationLabel()->text(), lengthText);
+
+    ScreenDriver::tap(play);
+    EXPECT_EQ(testsupport::PlayMark::on(play), "pause");
+    ASSERT_EQ(reader->musicPlayer()->player(), player) << "the same chapter's player";
+    ASSERT_TRUE(testsupport::waitFor([&] { return player->isPlaying() && player->currentTime() > 0.3; }, 10000));
+    EXPECT_LT(player->currentTime(), 5.0) << "from the start";
+    EXPECT_EQ(reader->chapterModel()->chapterCode(), "B002-C02");
+    ScreenDriver::tap(play);
+    EXPECT_FALSE(player->isPlaying());
+    testsupport::settle(300);
 }
 
 TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFontChangesTheText)
