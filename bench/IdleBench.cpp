@@ -4,7 +4,10 @@
 // before that stood still (the front's lists wait to start the web engine ahead: see
 // WebPageBackendLoader::prepareAhead). The application is launched in this process as the program
 // launches it, against the devserver (in-process, on its own threads) and a prosody of its
-// own; after the launch has settled, the interface thread's voluntary context switches
+// own, in a home where the location was set at an earlier start (else the location screen
+// covers the home menu and takes every tap); each scenario reaches its screen by the taps a
+// person makes and checks that it is on show. After the launch has settled, the interface
+// thread's voluntary context switches
 // (/proc/self/task/TID/status) and CPU (utime + stime of /proc/self/task/TID/stat) are read
 // twice, the given seconds apart, with only the event loop running in between. Each line
 // ends with what woke the thread meanwhile: the timer and socket events the event loop
@@ -16,6 +19,8 @@
 //
 //   bench/bench_IdleBench [--seconds=10] [--settle=3] [--sandbox=on|off]
 #include "EngineSandbox.h"
+#include "core/AreaTagTriple.h"
+#include "core/AreaTags.h"
 #include "shell/AppDelegate.h"
 
 #include "data/ServerConfig.h"
@@ -26,6 +31,8 @@
 #include "platform/app/SharedInstances.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebPageBackendLoader.h"
 #include "platform/ui/Window.h"
 #include "platform/xmpp/XmppStream.h"
 #include "support/ProsodyFixture.h"
@@ -39,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -58,16 +66,30 @@ struct Scenario {
     const char *userCode; // the office's code of the user
     const char *realName;
     Screen screen;
+    const char *shows; // the class of the screen on show while idle
 };
 
 const Scenario kScenarios[] = {
-    {"home menu, logged out", nullptr, nullptr, nullptr, Screen::HomeMenu},
-    {"office, logged out", nullptr, nullptr, nullptr, Screen::Office},
-    {"home menu, member01, chat connected", "member01", "U0004", "张老师", Screen::HomeMenu},
-    {"office inbox, member01, chat connected", "member01", "U0004", "张老师", Screen::Office},
-    {"office inbox, member02, chat connected", "member02", "U0005", "王老师", Screen::Office},
-    {"quick-broadcast history over its front", nullptr, nullptr, nullptr, Screen::QuickBroadcastHistory},
+    {"home menu, logged out", nullptr, nullptr, nullptr, Screen::HomeMenu, "RootViewController"},
+    {"office, logged out", nullptr, nullptr, nullptr, Screen::Office, "LoginViewController"},
+    {"home menu, member01, chat connected", "member01", "U0004", "张老师", Screen::HomeMenu, "RootViewController"},
+    {"office inbox, member01, chat connected", "member01", "U0004", "张老师", Screen::Office, "OAMessageViewController"},
+    {"office inbox, member02, chat connected", "member02", "U0005", "王老师", Screen::Office, "OAMessageViewController"},
+    {"quick-broadcast history over its front", nullptr, nullptr, nullptr, Screen::QuickBroadcastHistory,
+     "KuaiBoTableViewController"},
 };
+
+const char *classOfScreenOnShow()
+{
+    platform::ViewController *screen = testsupport::ScreenDriver::visibleScreen();
+    return screen ? screen->metaObject()->className() : "none";
+}
+
+// The engine's waits for the window to stand still under the view (see WebPageBackendLoader).
+qsizetype pendingEngineWaits(QWidget *view)
+{
+    return view ? view->findChildren<QObject *>(QStringLiteral("stillWindowWait")).size() : 0;
+}
 
 // Counts the timer and socket-notifier events delivered on the interface thread.
 class WakeCauses : public QObject {
@@ -169,9 +191,15 @@ int main(int argc, char **argv)
         }
         ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
         ServerConfig::setChatCertificate(prosody.certificateFile());
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
+        // What choosing the place on the location screen at an earlier start left.
+        AreaTags::setManual(AreaTagTriple::tags(QStringLiteral("浙江省"), QStringLiteral("杭州市"), QStringLiteral("西湖区")));
+        defaults.setObject(QVariantList{QStringLiteral("浙江省"), QStringLiteral("杭州市"), QStringLiteral("西湖区")},
+                           QStringLiteral("cityNow"));
+        defaults.setObject(QStringLiteral("YES"), QStringLiteral("firstInstall"));
+        defaults.synchronize();
         if (scenario.user) {
             // What a login leaves in the defaults.
-            platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
             const QString user = QString::fromUtf8(scenario.user);
             defaults.setObject(user, QStringLiteral("OAuserName"));
             defaults.setObject(QStringLiteral("123456"), QStringLiteral("OApassword"));
@@ -196,17 +224,28 @@ int main(int argc, char **argv)
         }
         if (ready && scenario.screen == Screen::Office)
             testsupport::ScreenDriver::tapRow(homeMenu(), {8, 0}); // 办公
+        QPointer<QWidget> front;
+        qsizetype frontWaitsCovered = 0;
         if (ready && scenario.screen == Screen::QuickBroadcastHistory) {
-            // 史 while the front still moves in: its lists' waits are pending when it is covered.
+            // 史 as soon as the front has slid in, before it stood still: its lists' waits for
+            // the engine are pending when the history covers it.
             testsupport::ScreenDriver::tapRow(homeMenu(), {0, 0}, testsupport::ScreenDriver::AfterTap::DoNotSettle);
             ready = testsupport::waitFor(
                 [] { return testsupport::ScreenDriver::findByName(QStringLiteral("historyButton")) != nullptr; }, 30000);
-            if (ready)
+            if (ready) {
+                if (platform::ViewController *screen = testsupport::ScreenDriver::visibleScreen())
+                    front = screen->view();
                 testsupport::ScreenDriver::tap(testsupport::ScreenDriver::findByName(QStringLiteral("historyButton")),
                                                testsupport::ScreenDriver::AfterTap::DoNotSettle);
+                frontWaitsCovered = pendingEngineWaits(front);
+            }
         }
+        // The screen the taps were for is the one on show.
+        auto onShow = [&] { return std::strcmp(classOfScreenOnShow(), scenario.shows) == 0; };
+        if (ready)
+            ready = testsupport::waitFor(onShow, 30000);
         if (!ready) {
-            std::printf("%-42s did not reach its screen\n", scenario.name);
+            std::printf("%-42s did not reach its screen (on show: %s)\n", scenario.name, classOfScreenOnShow());
             ++failures;
         } else {
             runEventsFor(settleSeconds * 1000);
@@ -214,11 +253,30 @@ int main(int argc, char **argv)
             app.installEventFilter(&causes);
             const testsupport::ThreadWakeUps idle = testsupport::ThreadWakeUps::whileIdleFor(seconds * 1000);
             app.removeEventFilter(&causes);
-            std::printf("%-42s %12.1f %14.2f   %s\n", scenario.name, double(idle.wakeUps) / seconds,
-                        100.0 * idle.cpuSeconds / seconds, qPrintable(causes.summary(seconds)));
+            const bool stillOnShow = onShow();
+            std::printf("%-42s %12.1f %14.2f   %s: %s\n", scenario.name, double(idle.wakeUps) / seconds,
+                        100.0 * idle.cpuSeconds / seconds, classOfScreenOnShow(), qPrintable(causes.summary(seconds)));
+            if (!stillOnShow) {
+                std::printf("%42s   left its screen while measured\n", "");
+                ++failures;
+            }
             if (scenario.screen == Screen::QuickBroadcastHistory) {
-                bool seen = false;
-                std::printf("%42s   %s\n", "", qPrintable(webbench::sandboxSeen(&seen)));
+                std::printf("%42s   the front's engine waits pending when covered: %lld, after: %lld; engine library %s\n",
+                            "", static_cast<long long>(frontWaitsCovered), static_cast<long long>(pendingEngineWaits(front)),
+                            platform::WebPageBackendLoader::isLoaded() ? "opened" : "not opened");
+                if (sandbox && frontWaitsCovered == 0) {
+                    // The front stood still before 史 was tapped: not the case measured here.
+                    std::printf("%42s   the front had no engine wait pending when covered\n", "");
+                    ++failures;
+                }
+                // No page is open, so no page process carries a seccomp filter yet and the
+                // reading's verdict cannot be "on": what it shows is the zygote, in namespaces
+                // of its own where the sandbox is on (the "fork" it lists is the zygote itself
+                // under its namespace's first process, not a page).
+                bool sandboxed = false;
+                const QString seen = webbench::sandboxSeen(&sandboxed);
+                std::printf("%42s   the engine's processes, no page open: %s\n", "",
+                            qPrintable(seen.section(QLatin1Char('('), 1).chopped(1)));
             }
         }
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "AudioBookScreenTest.h"
 #include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
+#include "support/PulseAudioServer.h"
 #include "support/StarLook.h"
 
 #include "Tool/StreamAudioEngine.h"
@@ -8,6 +9,7 @@
 #include "books/BookListenReaderViewController.h"
 #include "books/ChapterDownload.h"
 #include "books/CateTableViewCell.h"
+#include "devserver/services/MediaService.h"
 #include "model/BookReplies.h"
 
 #include "platform/app/Scheduler.h"
@@ -392,33 +394,114 @@ TEST_F(BookListenReaderViewControllerTest, TheSleepTimerNeedsADurationAndStopsPl
     EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "pause");
 }
 
-// The last chapter played to its end: the play mark over the clock at the start, and the
-// first press plays it again. Stands aside until it reaches the chapter's end: in the
-// sanitizer build the manual clock's minute never brought the end of playback here.
-TEST_F(BookListenReaderViewControllerTest, DISABLED_TheLastChapterPlayedToItsEndShowsThePlayMarkAndAPressPlaysItAgain)
+// The last chapter played to its end, streamed or from its downloaded file: the play mark
+// over the clock at the start (the chapter's length still shown), nothing moves on, and the
+// first press plays the same chapter again from its start. The clock is moved just past the
+// chapter's end, so the message it ends with is still on screen.
+TEST_F(BookListenReaderViewControllerTest, TheLastChapterPlayedToItsEndShowsThePlayMarkAndAPressPlaysItAgain)
 {
+    struct Case {
+        const char *name;
+        bool downloaded;
+    };
+    const Case cases[] = {{"streamed", false}, {"its downloaded file", true}};
     auto &clock = useManualScheduler();
+    const QString noNext = QStringLiteral("没有下一曲了");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !toasts().contains(noNext); })) << "the case before's message has gone";
+        server().clearRequests();
+        auto book = bookOf("B002", 2);
+        std::shared_ptr<ChapterModel> last = book->chaptersArray()[1];
+        if (c.downloaded) {
+            db().insertChapterModel(*last, "N", "Y");
+            ASSERT_TRUE(QFile::copy(devserver::MediaService::encodedMediaDir() + "/audio/chapter-02.mp3",
+                                    ChapterDownload::filePath(*last)));
+        }
+        auto *reader = open(book, 1);
+        ASSERT_EQ(reader->isDownloadList(), c.downloaded);
+        QPushButton *play = reader->bookUnderView()->playButton();
+        // The whole file is there to play (the stream's download done), and it plays.
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            StreamAudioEngine *e = reader->musicPlayer();
+            return e && e->player() && e->player()->isPlaying() && e->downloadState() != EngineDownloadStateDownloading;
+        }));
+        ASSERT_EQ(testsupport::PlayMark::on(play), "pause");
+        const double length = reader->musicPlayer()->player()->duration();
+        ASSERT_GT(length, 5.0) << "real audio of some seconds";
+        const QString lengthText = BookListenReaderViewController::formateTime(length);
+
+        clock.advance(qint64(length * 1000) + 250);
+        ASSERT_TRUE(testsupport::waitFor([&] { return toasts().contains(noNext); })) << "toasts: " << qPrintable(toasts().join(", "));
+        ScreenDriver::settle();
+        EXPECT_FALSE(reader->isPlay());
+        EXPECT_FALSE(reader->musicPlayer()->player()->isPlaying());
+        EXPECT_EQ(testsupport::PlayMark::on(play), "play") << "nothing plays";
+        EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:00");
+        EXPECT_EQ(reader->bookUnderView()->durationLabel()->text(), lengthText);
+        EXPECT_EQ(BookUnderView::share(reader->bookUnderView()->progressSlider()), 0.0);
+        // Standing still: no clock runs on, no other chapter is asked for.
+        clock.advance(2000);
+        ScreenDriver::settle();
+        EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:00");
+        EXPECT_EQ(chaptersAsked(), QStringList{"B002-C02"});
+
+        // The first press plays the same chapter from its start.
+        ScreenDriver::tap(play);
+        EXPECT_TRUE(reader->isPlay());
+        EXPECT_EQ(testsupport::PlayMark::on(play), "pause");
+        ASSERT_TRUE(reader->musicPlayer()->player()->isPlaying());
+        clock.advance(3100);
+        EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:03");
+        EXPECT_EQ(reader->bookUnderView()->durationLabel()->text(), lengthText);
+        EXPECT_EQ(reader->chapterModel()->chapterCode(), "B002-C02") << "the same chapter";
+        EXPECT_EQ(chaptersAsked(), QStringList{"B002-C02"});
+        // A second press pauses it where it is.
+        ScreenDriver::tap(play);
+        EXPECT_EQ(testsupport::PlayMark::on(play), "play");
+        EXPECT_FALSE(reader->musicPlayer()->player()->isPlaying());
+        clock.advance(2000);
+        EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:03");
+    }
+}
+
+// Through a sound device the end comes from the media player itself: dragged near the end,
+// the last chapter plays out on the play mark, and the first press plays it from its start
+// (the player had stopped at the end of its media).
+TEST_F(BookListenReaderViewControllerTest, ThroughASoundDeviceTheLastChapterEndsOnThePlayMarkAndPlaysAgain)
+{
+    testsupport::PulseAudioServer pulse;
+    ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
     auto *reader = open(bookOf("B002", 2), 1);
     QPushButton *play = reader->bookUnderView()->playButton();
     ASSERT_TRUE(testsupport::waitFor([&] {
         StreamAudioEngine *e = reader->musicPlayer();
         return e && e->player() && e->player()->isPlaying() && e->downloadState() == EngineDownloadStateDone;
     }));
-    ASSERT_EQ(testsupport::PlayMark::on(play), "pause");
-    clock.advance(60 * 1000);
-    ASSERT_TRUE(testsupport::waitFor([] { return toasts().contains("没有下一曲了"); }));
+    platform::AudioPlayer *player = reader->musicPlayer()->player();
+    ASSERT_TRUE(player->audible()) << "played through the device";
+    const QString lengthText = BookListenReaderViewController::formateTime(player->duration());
+
+    QSlider *slider = reader->bookUnderView()->progressSlider();
+    const int y = slider->height() / 2;
+    ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.85), y));
+    ASSERT_GT(player->currentTime(), player->duration() * 0.6) << "moved near the end";
+    ASSERT_TRUE(testsupport::waitFor([] { return toasts().contains("没有下一曲了"); }, 30000));
     EXPECT_FALSE(reader->isPlay());
+    EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(testsupport::PlayMark::on(play), "play");
     EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:00");
-    EXPECT_EQ(BookUnderView::share(reader->bookUnderView()->progressSlider()), 0.0);
+    EXPECT_EQ(reader->bookUnderView()->durationLabel()->text(), lengthText);
 
     ScreenDriver::tap(play);
-    EXPECT_TRUE(reader->isPlay());
     EXPECT_EQ(testsupport::PlayMark::on(play), "pause");
-    ASSERT_TRUE(reader->musicPlayer()->player()->isPlaying());
-    clock.advance(3100);
-    EXPECT_EQ(reader->bookUnderView()->currentTimeLabel()->text(), "00:03");
-    EXPECT_EQ(reader->chapterModel()->chapterCode(), "B002-C02") << "the same chapter";
+    ASSERT_EQ(reader->musicPlayer()->player(), player) << "the same chapter's player";
+    ASSERT_TRUE(testsupport::waitFor([&] { return player->isPlaying() && player->currentTime() > 0.3; }, 10000));
+    EXPECT_LT(player->currentTime(), 5.0) << "from the start";
+    EXPECT_EQ(reader->chapterModel()->chapterCode(), "B002-C02");
+    ScreenDriver::tap(play);
+    EXPECT_FALSE(player->isPlaying());
+    testsupport::settle(300);
 }
 
 TEST_F(BookListenReaderViewControllerTest, TheBarsAndChoosersShowAndHideAndTheFontChangesTheText)
