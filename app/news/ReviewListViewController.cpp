@@ -35,11 +35,8 @@ void ReviewListViewController::_initTableView()
     m_tableView->setGeometry(0, 0, screenWidth(), screenHeight() - 64);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    // An empty footer (no separators under the last row) of no height: an unplaced widget
-    // is 480 high and left a blank page under the last comment.
-    auto *footer = new QWidget;
-    footer->resize(screenWidth(), 0);
-    m_tableView->setTableFooterView(footer);
+    // An empty footer: no separators under the last row (the table gives it no height).
+    m_tableView->setTableFooterView(new QWidget);
     m_refreshFooter = new platform::RefreshControl(platform::RefreshControl::Kind::Footer);
     m_refreshFooter->setScrollView(m_tableView);
     m_tableView->show();
