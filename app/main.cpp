@@ -5,6 +5,7 @@
 //
 // The options are described in kUsage below.
 #include "shell/AppDelegate.h"
+#include "shell/LaunchOptions.h"
 #include "shell/OpenOption.h"
 #include "shell/ScreenshotTour.h"
 
@@ -19,9 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSize>
 #include <QStringList>
-#include <QUrl>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -49,68 +48,6 @@ const char kUsage[] =
     "home in use hands its --open NAME and URL to the running copy, which comes to the front and\n"
     "opens them, and ends with status 0.\n";
 
-// What a start asks for. A start on a home in use hands over only what the running copy can
-// act on: the screen to open and the address handed back.
-struct Launch {
-    bool help = false;
-    bool offscreen = false;
-    QString screenshots;
-    QUrl openUrl; // a URL handed back by another application (WeChat's payment result)
-    QSize screen;
-    bool quitAfterFirstPaint = false;
-    QString openName;
-
-    static Launch parse(const QStringList &arguments)
-    {
-        Launch launch;
-        for (qsizetype i = 0; i < arguments.size(); ++i) {
-            const QString &argument = arguments[i];
-            const bool hasValue = i + 1 < arguments.size();
-            if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
-                launch.help = true;
-            else if (argument == QLatin1String("--offscreen"))
-                launch.offscreen = true;
-            else if (argument == QLatin1String("--screenshots") && hasValue)
-                launch.screenshots = arguments[++i];
-            else if (argument == QLatin1String("--quit-after-first-paint"))
-                launch.quitAfterFirstPaint = true;
-            else if (argument == QLatin1String("--open") && hasValue)
-                launch.openName = arguments[++i];
-            else if (argument.contains(QLatin1String("://")))
-                launch.openUrl = QUrl(argument);
-            else if (argument == QLatin1String("--screen") && hasValue) {
-                const QStringList parts = arguments[++i].split(QLatin1Char('x'));
-                if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
-                    launch.screen = QSize(parts[0].toInt(), parts[1].toInt());
-            }
-        }
-        return launch;
-    }
-
-    QStringList handedOver() const
-    {
-        QStringList arguments;
-        if (!openName.isEmpty())
-            arguments << QStringLiteral("--open") << openName;
-        if (openUrl.isValid())
-            arguments << openUrl.toString();
-        return arguments;
-    }
-
-    // What a launch or a later start asks to open, once the window is up; says what was done.
-    QStringList open() const
-    {
-        QStringList done;
-        if (!openName.isEmpty() && OpenOption::isKnown(openName))
-            done << (OpenOption::open(openName) ? QStringLiteral("opened ") : QStringLiteral("could not open ")) + openName;
-        if (openUrl.isValid())
-            done << (AppDelegate::shared().handleOpenURL(openUrl) ? QStringLiteral("took ")
-                                                                  : QStringLiteral("did not take "))
-                    + openUrl.toString();
-        return done;
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,7 +57,7 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const Launch launch = Launch::parse(arguments);
+    const LaunchOptions launch = LaunchOptions::parse(arguments);
     if (launch.help) {
         std::fputs(kUsage, stdout);
         return 0;
@@ -166,10 +103,7 @@ int main(int argc, char **argv)
     launch.open();
     // A later start on this home (told from the event loop, so after the launch): the window comes to the front and opens what it asks.
     QObject::connect(&instance, &platform::SingleInstance::argumentsHandedOver, [](const QStringList &handed) {
-        platform::Application::sharedApplication().bringWindowToFront();
-        const QStringList done = Launch::parse(handed).open();
-        std::fprintf(stderr, "anlan: a later start on this home: %s\n",
-                     done.isEmpty() ? "nothing to open" : qPrintable(done.join(QStringLiteral(", "))));
+        std::fprintf(stderr, "anlan: a later start on this home: %s\n", qPrintable(LaunchOptions::takeLaterStart(handed)));
     });
     ScreenshotTour *tour = nullptr;
     if (!launch.screenshots.isEmpty()) {

@@ -66,30 +66,17 @@ QString AccountSession::loginName(const QString &typedName) { return StringHelpe
 
 void AccountSession::didLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply)
 {
-    storeLogin(typedName, typedPassword, reply, true);
-}
-
-void AccountSession::didLoginInline(const QString &typedName, const QString &typedPassword, const QVariantMap &reply)
-{
-    storeLogin(typedName, typedPassword, reply, false);
-}
-
-void AccountSession::storeLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply,
-                                bool withLoginState)
-{
     const QString name = loginName(typedName);
     auto &defaults = platform::UserDefaults::standardUserDefaults();
     LoginReply::store(reply);
     defaults.setObject(name, QStringLiteral("OAuserName"));
     defaults.setObject(typedPassword, QStringLiteral("OApassword"));
-    if (withLoginState) {
-        defaults.setBool(true, QStringLiteral("loginState"));
-        const QVariant userNum = reply.value(QStringLiteral("userNum"));
-        if (userNum.isValid() && !userNum.isNull())
-            defaults.setObject(userNum, QStringLiteral("userID"));
-        else
-            defaults.removeObjectForKey(QStringLiteral("userID"));
-    }
+    defaults.setBool(true, QStringLiteral("loginState"));
+    const QVariant userNum = reply.value(QStringLiteral("userNum"));
+    if (userNum.isValid() && !userNum.isNull())
+        defaults.setObject(userNum, QStringLiteral("userID"));
+    else
+        defaults.removeObjectForKey(QStringLiteral("userID"));
     defaults.synchronize();
 
     call(chatOperations().connect);

@@ -28,12 +28,9 @@ public:
     // and the password stored ("OAUserDic", "OAuserName", "OApassword", "loginState" YES,
     // "userID") and synchronised; the chat stream connects; the device registration goes
     // out; the keychain item "identifier" takes the reply's "userName" and the typed
-    // password; "LoginINandOUT" is posted.
+    // password; "LoginINandOUT" is posted. The login screen and the inline forms (每日一题)
+    // log in the same way.
     static void didLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply);
-    // A successful login from an inline form that stays on its page: as didLogin, but
-    // "loginState" and "userID" are left as they were, so the logged-in test of the shell
-    // keeps its earlier answer while the stored user code is the new user's.
-    static void didLoginInline(const QString &typedName, const QString &typedPassword, const QVariantMap &reply);
     // A refused login: "loginState" = NO, not synchronised.
     static void didRefuseLogin();
 
@@ -49,7 +46,4 @@ public:
     // The chat store folder: the home + "/Library/Application Support/禾木安澜".
     static QString chatStoreFolder();
 
-private:
-    static void storeLogin(const QString &typedName, const QString &typedPassword, const QVariantMap &reply,
-                           bool withLoginState);
 };

@@ -1,5 +1,6 @@
 #include "account/EditUserInfoViewController.h"
 
+#include "account/LoginReply.h"
 #include "account/OAAcountTool.h"
 #include "account/UserInfoRecord.h"
 #include "data/DOVDataService.h"
@@ -245,6 +246,8 @@ void EditUserInfoViewController::commitEdit()
                              {QStringLiteral("schoolName"), schoolNameTextFiled()->text()},
                              {QStringLiteral("startSchoolYear"), inschoolYearTextFiled()->text()},
                              {QStringLiteral("phone"), phoneTextFiled()->text()}};
+    m_sentUserCode = params.value(QStringLiteral("userCode")).toString();
+    m_sentRealName = params.value(QStringLiteral("userRealName")).toString();
     QPointer<EditUserInfoViewController> self(this);
     auto hold = platform::ButtonHold::hold(m_confirmButton);
     DOVDataService::requestWithURL(editPath(), params, QStringLiteral("POST"), [self, hold](const QVariant &reply) {
@@ -259,6 +262,8 @@ void EditUserInfoViewController::afterEditUserInfo(const QVariantMap &reply)
     const QVariant result = reply.value(QStringLiteral("result"));
     const QString text = JsonValue::text(result);
     if (text == QStringLiteral("1")) {
+        // The name the menus show is the stored login's: it follows what was saved.
+        LoginReply::storeRealName(m_sentUserCode, m_sentRealName);
         if (navigationController() && navigationController()->topViewController() == this)
             navigationController()->popViewControllerAnimated(true);
     } else if (text == QStringLiteral("0")) {

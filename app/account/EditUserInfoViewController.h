@@ -100,6 +100,9 @@ private:
     QPointer<platform::ScrollView> m_scrollView;
     QLineEdit *m_fields[9] = {};
     QPointer<QPushButton> m_confirmButton;
+    // The account and the full name of the form last sent.
+    QString m_sentUserCode;
+    QString m_sentRealName;
     QPointer<SlideUpPanel> m_datePickerView;
     QPointer<SlideUpPanel> m_inSchoolYearPicker;
     QPointer<platform::PickerView> m_yearPicker;

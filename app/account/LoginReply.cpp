@@ -22,6 +22,16 @@ void LoginReply::store(const QVariantMap &reply)
     platform::UserDefaults::standardUserDefaults().setObject(reply, kUserDicKey);
 }
 
+void LoginReply::storeRealName(const QString &userCode, const QString &realName)
+{
+    LoginReply reply = stored();
+    if (reply.isEmpty() || userCode.isEmpty() || reply.userCode() != userCode)
+        return;
+    reply.m_values.insert(QStringLiteral("userRealName"), realName);
+    store(reply.m_values);
+    platform::UserDefaults::standardUserDefaults().synchronize();
+}
+
 void LoginReply::remove()
 {
     platform::UserDefaults::standardUserDefaults().removeObjectForKey(kUserDicKey);

@@ -15,6 +15,10 @@ public:
     // Stores the reply whole under "OAUserDic" (JSON nulls included).
     static void store(const QVariantMap &reply);
     static void remove();
+    // A full name saved on the servers for the account logged in (a profile edit): the stored
+    // reply of that user code takes it, so what shows the stored name shows the saved one.
+    // Nothing changes when another account, or none, is stored.
+    static void storeRealName(const QString &userCode, const QString &realName);
 
     bool isEmpty() const { return m_values.isEmpty(); }
     const QVariantMap &values() const { return m_values; }

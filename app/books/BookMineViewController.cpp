@@ -75,6 +75,23 @@ void BookMineViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     BookBarLook::showWhiteBar(this);
+    // A book collected, downloaded or read elsewhere (its page, the reader, another tab) while
+    // this screen was away is listed as it is now: the shown list is read again, the flagged
+    // books alone. The selection's rows may have moved, so it is emptied, as the reloaded
+    // rows show every select button unselected.
+    readShownList();
+    m_deleteArray.clear();
+    m_tableView->reloadData();
+}
+
+void BookMineViewController::readShownList()
+{
+    if (m_tvcNumber == Downloaded)
+        getDownload();
+    else if (m_tvcNumber == Collected)
+        getCollection();
+    else
+        getHistoryBook();
 }
 
 void BookMineViewController::viewWillDisappear(bool animated)
@@ -117,16 +134,8 @@ void BookMineViewController::changeView(int selectedSegment)
     if (m_isEdit)
         clickRightButton();
     m_deleteArray.clear();
-    if (selectedSegment == 1) {
-        m_tvcNumber = Downloaded;
-        getDownload();
-    } else if (selectedSegment == 0) {
-        m_tvcNumber = Collected;
-        getCollection();
-    } else {
-        m_tvcNumber = History;
-        getHistoryBook();
-    }
+    m_tvcNumber = selectedSegment == 1 ? Downloaded : selectedSegment == 0 ? Collected : History;
+    readShownList();
     m_tableView->reloadData();
 }
 

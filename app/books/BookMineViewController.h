@@ -17,7 +17,7 @@
 
 // "我的", third tab of the audio-book tab bar: the collected books, the downloaded books and
 // the reading history, read from the application database only, each time the segment
-// changes. Edit mode marks rows for deletion; clear all and delete reset the books' flags
+// changes and each time the screen is about to show (a tab chosen, a page over it closed). Edit mode marks rows for deletion; clear all and delete reset the books' flags
 // (and, for downloads, remove the chapters' files) without deleting any row.
 class BookMineViewController : public BaseViewController,
                                public platform::TableViewDataSource,
@@ -68,6 +68,8 @@ protected:
 
 private:
     Books &shownList();
+    // Reads the list of tvcNumber from the database.
+    void readShownList();
     void select(MyBookCell *cell);
     // Takes one book of the shown list out of it in the database (and its files).
     void clearBook(const BookListenModel &book);

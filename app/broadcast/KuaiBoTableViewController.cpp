@@ -7,6 +7,7 @@
 #include "model/JsonValue.h"
 #include "core/ProgressToast.h"
 
+#include "platform/app/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
@@ -58,6 +59,27 @@ void KuaiBoTableViewController::viewDidLoad()
     initNavButton();
     UILoad();
     loadData(false);
+    // What a fetch elsewhere archived (a broadcast just pushed, a location fix's fetch) is
+    // listed at once: the store's kept list, no request.
+    QPointer<KuaiBoTableViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("kuaibonoti"),
+                                                              [self](const platform::Notification &) {
+                                                                  if (self)
+                                                                      self->showArchive();
+                                                              });
+}
+
+void KuaiBoTableViewController::viewWillAppear(bool animated)
+{
+    platform::TableViewController::viewWillAppear(animated);
+    // Shown again (a greeting view or a page over it closed): the archive as it is now.
+    showArchive();
+}
+
+void KuaiBoTableViewController::showArchive()
+{
+    m_arry = KuaiBoStore::returnLastMessageArry();
+    tableView()->reloadData();
 }
 
 void KuaiBoTableViewController::initNavButton()
@@ -88,8 +110,7 @@ void KuaiBoTableViewController::UILoad()
         if (self)
             self->loadData(true);
     });
-    m_arry = KuaiBoStore::returnLastMessageArry();
-    tableView()->reloadData();
+    showArchive();
 }
 
 void KuaiBoTableViewController::loadData(bool fromHeader)

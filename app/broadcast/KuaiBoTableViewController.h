@@ -11,7 +11,9 @@
 
 // The quick-broadcast history, "快播消息": every archived message, newest first, read ones
 // greyed. Pulling down fetches new messages; opening one marks it read in the archive and
-// shows its page or, for a message without one, its text in the greeting view.
+// shows its page or, for a message without one, its text in the greeting view. The list is
+// the archive as it is whenever the screen is about to show and after every fetch
+// ("kuaibonoti"), read from the store's kept list.
 class KuaiBoTableViewController : public platform::TableViewController {
     Q_OBJECT
 public:
@@ -40,8 +42,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
+    void showArchive();
     std::shared_ptr<KuaiBoMessageModel> itemAtRow(int row) const;
 
     std::optional<KuaiBoMessageList> m_arry;

@@ -333,7 +333,9 @@ void DailyAnswerViewController::afterLoginAction(const QVariantMap &reply)
             return;
         // The page moves the buttons itself, animated, once the login is stored.
         m_loggingInInline = true;
-        AccountSession::didLoginInline(m_loginView->nameField()->text(), m_loginView->passWordField()->text(), reply);
+        // A login like the login screen's, logged-in state included: whoever logged in here is
+        // not asked to log in again by the screens that test it (the book order, the donation).
+        AccountSession::didLogin(m_loginView->nameField()->text(), m_loginView->passWordField()->text(), reply);
         m_loggingInInline = false;
         initLogoinText();
         m_BgScrollView->animationBlock();

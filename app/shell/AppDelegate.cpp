@@ -309,6 +309,11 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
             root->presentViewController(bless, false);
         else
             delete bless;
+        // The broadcast joins the archive now, as a location fix's fetch brings it: the history
+        // and the menus' unread mark follow it without waiting for the next fix or a pull.
+        KuaiBoStore::requestMessageWithBlock([](const std::optional<KuaiBoMessageList> &, KuaiBoFetchStatus) {
+            platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("kuaibonoti"));
+        });
     } else if (m_drawerController) {
         m_drawerController->setCenterViewController(new MainTabBarController, true);
     }

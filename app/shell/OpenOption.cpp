@@ -20,6 +20,34 @@
 #include <QPointer>
 
 namespace {
+// The screen a new one is presented from: the last one presented anywhere (a screen refuses a
+// second presentation while it shows one, so presenting from the drawer under 充值 would show
+// nothing), else the drawer.
+platform::ViewController *topScreen(platform::DrawerController *drawer)
+{
+    platform::ViewController *presented = drawer->deepestPresentedViewController();
+    return presented ? presented : drawer;
+}
+
+void present(platform::DrawerController *drawer, platform::ViewController *screen)
+{
+    topScreen(drawer)->presentViewController(screen, true);
+}
+
+// The drawer's centre shows only once nothing presented covers it: every presented screen
+// goes first, the last presented first.
+void uncoverCentre(platform::DrawerController *drawer)
+{
+    while (platform::ViewController *presented = drawer->deepestPresentedViewController()) {
+        platform::ViewController *presenter = presented->presentingViewController();
+        if (!presenter)
+            return;
+        presenter->dismissViewControllerAnimated(false);
+        if (drawer->deepestPresentedViewController() == presented)
+            return; // still going (a slide under way): it is gone by the time anyone looks
+    }
+}
+
 // Presents the screen as the root of its own stack, with a back button that closes it.
 void presentClosable(platform::DrawerController *drawer, BaseViewController *screen)
 {
@@ -29,7 +57,7 @@ void presentClosable(platform::DrawerController *drawer, BaseViewController *scr
             if (guarded)
                 guarded->dismissViewControllerAnimated(true);
         }));
-    drawer->presentViewController(new BaseNavigationController(screen), true);
+    present(drawer, new BaseNavigationController(screen));
 }
 } // namespace
 
@@ -52,16 +80,16 @@ bool OpenOption::open(const QString &name)
     if (!drawer)
         return false;
     if (name == QLatin1String("recharge")) {
-        drawer->presentViewController(new BaseNavigationController(new PayViewController), true);
+        present(drawer, new BaseNavigationController(new PayViewController));
         return true;
     }
     if (name == QLatin1String("donation")) {
         // Over the home, as the recharge: its menu button closes it and the home shows again.
-        drawer->presentViewController(new BaseNavigationController(new DonateViewController), true);
+        present(drawer, new BaseNavigationController(new DonateViewController));
         return true;
     }
     if (name == QLatin1String("BubbleDemo")) {
-        drawer->presentViewController(new BaseNavigationController(new BubbleDemoViewController), true);
+        present(drawer, new BaseNavigationController(new BubbleDemoViewController));
         return true;
     }
     if (name == QLatin1String("levels")) {
@@ -86,10 +114,12 @@ bool OpenOption::open(const QString &name)
         auto *home = new NewsViewController;
         home->setAreaId(name.section(QLatin1Char(':'), 1, 1));
         home->setAreaName(name.section(QLatin1Char(':'), 2));
+        uncoverCentre(drawer);
         drawer->setCenterViewController(new BaseNavigationController(home), false);
         return true;
     }
     if (name == QLatin1String("news-areas")) {
+        uncoverCentre(drawer);
         drawer->setCenterViewController(new BaseNavigationController(new AreasViewController), false);
         return true;
     }

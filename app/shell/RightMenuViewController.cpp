@@ -59,12 +59,9 @@ void RightMenuViewController::viewWillAppear(bool animated)
     auto &nc = platform::NotificationCenter::defaultCenter();
     nc.removeObserver(this, QStringLiteral("LoginINandOUT"));
     nc.addObserver(this, QStringLiteral("LoginINandOUT"), [this](const platform::Notification &) { reloadName(); });
-    // The drawer loads the menu at launch; the rows show the account as it is when the
-    // menu first opens, a login or logout before that included.
-    if (!m_appeared) {
-        m_appeared = true;
-        reloadName();
-    }
+    // The rows show the account as it is each time the menu shows: a login or logout before
+    // it first opens, and a name saved by 修改信息 in the personal centre presented over it.
+    reloadName();
 }
 
 void RightMenuViewController::reloadName()

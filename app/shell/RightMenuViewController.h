@@ -52,7 +52,6 @@ private:
     void showAlert(int tag, const QString &title, const QString &message, const QString &cancel,
                    const QStringList &others, bool withDelegate = true);
 
-    bool m_appeared = false;
     QPointer<platform::TableView> m_tableView;
     QStringList m_imageNameArray;
     QStringList m_titleArray;

@@ -38,6 +38,7 @@ struct State {
     QVariantList roles;              // {roleCode, roleName, parentCode}
     int nextNumber = 1000;
     AccountService::Registered registered;
+    AccountService::ProfileOf profileOf;
 };
 
 // A field of the form body or, for GET, of the query.
@@ -56,14 +57,21 @@ bool hasField(const Request &request, const char *name)
     return request.form.contains(key) || request.query.contains(key);
 }
 
-QVariantMap loginReply(const Account &a)
+QVariantMap loginReply(const State &state, const Account &a)
 {
+    // The profile's name, once it has one: the one a profile edit saves.
+    QString realName = a.userRealName;
+    if (state.profileOf) {
+        const QVariantMap profile = state.profileOf(a.userCode);
+        if (profile.contains(QStringLiteral("userRealName")))
+            realName = profile.value(QStringLiteral("userRealName")).toString();
+    }
     return {{"loginState", 1},
             {"errMsg", ""},
             {"userCode", a.userCode},
             {"userName", a.userName},
             {"userNum", a.userNum},
-            {"userRealName", a.userRealName},
+            {"userRealName", realName},
             {"protocolState", a.protocolState},
             {"joinOrgState", a.joinOrgState},
             {"roleCode", a.roleCode},
@@ -126,7 +134,7 @@ Reply login(State &state, const Request &request)
     const auto it = state.accounts.constFind(name);
     if (name.isEmpty() || it == state.accounts.cend() || it->password != password)
         return Reply::json(QVariantMap{{"loginState", 0}, {"errMsg", "用户名或密码错误"}});
-    return Reply::json(loginReply(*it));
+    return Reply::json(loginReply(state, *it));
 }
 
 // The password change of the news-and-user server: the old password must be the account's.
@@ -229,10 +237,11 @@ Reply apply(State &state, const Request &request)
 
 } // namespace
 
-void AccountService::install(DevServer &server, const ServiceData &data, Registered registered)
+void AccountService::install(DevServer &server, const ServiceData &data, Registered registered, ProfileOf profileOf)
 {
     auto state = std::make_shared<State>();
     state->registered = std::move(registered);
+    state->profileOf = std::move(profileOf);
     for (const QVariant &u : data.load(QStringLiteral("demo-users.json")).toMap().value("users").toList()) {
         const QVariantMap m = u.toMap();
         Account a;

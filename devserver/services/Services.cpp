@@ -31,7 +31,7 @@ void installServices(DevServer &server, const ServiceData &data)
     const auto points = PayService::install(server);
     // A registered account gets a profile as the demo users have.
     const ProfileService::Profiles profiles = ProfileService::install(server, data, points);
-    AccountService::install(server, data, profiles.add);
+    AccountService::install(server, data, profiles.add, profiles.lookup);
     BroadcastPublisher::install(server, data, PushGateway::install(server, data));
     Geocoder::install(server, data);
     KuaiboNewsService::install(server);

@@ -199,7 +199,7 @@ TEST_F(BookMineViewControllerTest, ClearAllResetsOnlyTheFlagsOfTheShownList)
     EXPECT_EQ(codes(db().selectBookModelsDownload()), QStringList{"H1"});
 }
 
-TEST_F(BookMineViewControllerTest, RowsOpenTheDetailPageAndALaterCollectionShowsAfterASegmentChange)
+TEST_F(BookMineViewControllerTest, RowsOpenTheDetailPageAndALaterCollectionIsListed)
 {
     seed({{"B001", "N", "Y", "N", 0, 0, {"N/Y"}}});
     auto *mine = open();
@@ -221,7 +221,7 @@ TEST_F(BookMineViewControllerTest, RowsOpenTheDetailPageAndALaterCollectionShows
     EXPECT_EQ(storedBook("B001")->isCollect(), "Y");
     chooseSegment(mine, 2);
     EXPECT_EQ(mine->tvcNumber(), 2) << mine->segment()->selectedIndex();
-    EXPECT_TRUE(mine->collectBooksArray().isEmpty()) << "not read again until its segment is chosen";
+    EXPECT_TRUE(mine->collectBooksArray().isEmpty()) << "a list not shown is read when its segment is chosen";
     chooseSegment(mine, 0);
     EXPECT_EQ(mine->tvcNumber(), 0) << mine->segment()->selectedIndex();
     EXPECT_EQ(codes(mine->collectBooksArray()), QStringList{"B001"});
@@ -232,6 +232,73 @@ TEST_F(BookMineViewControllerTest, RowsOpenTheDetailPageAndALaterCollectionShows
     EXPECT_EQ(detail->bookCode(), "B001");
     ASSERT_TRUE(waitForRequestsTo(kDetail, 1));
     ASSERT_TRUE(settled());
+}
+
+// 收藏 shows the collections as they are whenever 我的 is shown: a book collected or
+// un-collected on its page in the first tab is listed, or gone, as soon as the 我 tab is chosen,
+// and one un-collected on the page opened from the list is gone when the list shows again.
+TEST_F(BookMineViewControllerTest, TheShownListFollowsWhatChangedWhileItWasAway)
+{
+    auto *detail = new BookListenDetailViewController;
+    detail->setBookCode("B001");
+    auto *mine = new BookMineViewController;
+    auto *tabs = new platform::TabBarController;
+    tabs->setViewControllers({new BaseNavigationController(detail), new BaseNavigationController(mine)});
+    ScreenDriver::show(tabs);
+    ASSERT_TRUE(waitForRequestsTo(kDetail, 1));
+    ASSERT_TRUE(settled());
+    ScreenDriver::settle();
+    const auto chooseTab = [&](int i) {
+        ScreenDriver::click(tabs->tabButtons().at(i));
+        ScreenDriver::settle();
+    };
+    const auto listed = [&] {
+        QStringList titles;
+        for (int i = 0; i < mine->numberOfRowsInSection(mine->tableView(), 0); ++i)
+            if (auto *cell = dynamic_cast<MyCollectTableViewCell *>(row(mine, i)))
+                titles << cell->titleLabel()->text();
+        return titles;
+    };
+    chooseTab(1);
+    ASSERT_EQ(ScreenDriver::visibleScreen(), mine);
+    EXPECT_TRUE(listed().isEmpty());
+
+    const struct {
+        const char *name;
+        QString stored;     // the book's flag after the star's tap
+        qsizetype rows;     // what 收藏 lists then
+    } cases[] = {{"collected on its page", "Y", 1}, {"un-collected on its page", "N", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseTab(0);
+        ASSERT_EQ(ScreenDriver::visibleScreen(), detail);
+        ScreenDriver::tap(detail->headerView()->collectButton());
+        ASSERT_NE(storedBook("B001"), nullptr);
+        ASSERT_EQ(storedBook("B001")->isCollect(), c.stored);
+        chooseTab(1);
+        ASSERT_EQ(ScreenDriver::visibleScreen(), mine);
+        EXPECT_EQ(listed().size(), c.rows) << listed().join(", ").toStdString();
+        EXPECT_EQ(mine->collectBooksArray().size(), c.rows);
+    }
+
+    // Collected again, then un-collected on the page the list's row opens: back on the list,
+    // it is gone.
+    chooseTab(0);
+    ScreenDriver::tap(detail->headerView()->collectButton());
+    ASSERT_EQ(storedBook("B001")->isCollect(), "Y");
+    chooseTab(1);
+    ASSERT_EQ(listed().size(), 1);
+    ScreenDriver::tapRow(mine->tableView(), {0, 0});
+    auto *opened = dynamic_cast<BookListenDetailViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(waitForRequestsTo(kDetail, 2));
+    ASSERT_TRUE(settled());
+    ScreenDriver::tap(opened->headerView()->collectButton());
+    ASSERT_EQ(storedBook("B001")->isCollect(), "N");
+    ScreenDriver::tap(ScreenDriver::findByName("leftButton", opened->view()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !mine->navigationController()->isAnimating(); }));
+    ASSERT_EQ(ScreenDriver::visibleScreen(), mine);
+    EXPECT_TRUE(listed().isEmpty()) << "the book un-collected on its page is still listed";
 }
 
 // The badge of a collected book is a word on a pill: shown at its picture's shape, never

@@ -8,6 +8,11 @@
 #include "learning/AnswerOptionCell.h"
 #include "learning/BGScrollView.h"
 #include "learning/DailyAnswerViewController.h"
+#include "books/BookDetailViewController.h"
+#include "payment/BookOrderViewController.h"
+#include "shell/OpenOption.h"
+#include "platform/ui/ScrollView.h"
+#include "devserver/services/PayEndpoints.h"
 #include "shell/RightMenuViewController.h"
 #include "shell/RootViewController.h"
 
@@ -20,6 +25,8 @@
 namespace {
 
 using namespace devserver::DailyQuestionEndpoints;
+using devserver::PayEndpoints::kBookOrder;
+using devserver::PayEndpoints::kBookOrderRole;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
@@ -149,6 +156,41 @@ TEST_F(DailyAnswerAccountTest, ALoginInTheMenuHidesTheFormAndAnswersAsTheUser)
     logOutInMenu();
     EXPECT_TRUE(formShown());
     EXPECT_EQ(answerButton()->text(), "登录并答题");
+}
+
+// Logged in through the page's own form, a person is logged in everywhere: the book order's
+// 提交订单 sends the order under the user instead of bringing up the login screen.
+TEST_F(DailyAnswerAccountTest, AnInlineLoginCountsAsLoggedInForTheBookOrder)
+{
+    openFromHome();
+    ASSERT_TRUE(formShown());
+    type(screen->loginView()->nameField(), "member01");
+    type(screen->loginView()->passWordField(), "123456");
+    ScreenDriver::tap(answerButton()); // 登录并答题
+    ASSERT_TRUE(waitFor([&] { return answerButton()->text() == "提交答案"; }));
+    ASSERT_EQ(OAAcountTool::getOAUserCode(), "U0004");
+
+    ASSERT_TRUE(OpenOption::open("book-detail"));
+    ASSERT_TRUE(waitFor([] { return dynamic_cast<BookDetailViewController *>(ScreenDriver::visibleScreen()); }));
+    ScreenDriver::settle();
+    ScreenDriver::tap(dynamic_cast<BookDetailViewController *>(ScreenDriver::visibleScreen())->buyButton());
+    ASSERT_TRUE(waitFor([] { return dynamic_cast<BookOrderViewController *>(ScreenDriver::visibleScreen()); }));
+    ScreenDriver::settle();
+    auto *order = dynamic_cast<BookOrderViewController *>(ScreenDriver::visibleScreen());
+    ScreenDriver::activateWindow();
+    for (auto [field, text] : {std::pair{order->consiTF(), "wang"}, std::pair{order->teleTF(), "13800000000"},
+                               std::pair{order->postNumTF(), "310000"}, std::pair{order->addressTF(), "wensan 1"}}) {
+        ScreenDriver::click(field);
+        ScreenDriver::typeKeys(QString::fromLatin1(text));
+    }
+    order->scrollView()->setContentOffset(order->scrollView()->maximumOffset());
+    ScreenDriver::settle();
+    ScreenDriver::click(order->orderButton()); // 提交订单
+    ASSERT_TRUE(waitFor([&] { return !requestsTo(kBookOrderRole, kBookOrder).isEmpty()
+                                     || dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()); }));
+    EXPECT_EQ(dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()), nullptr) << "asked to log in again";
+    ASSERT_EQ(requestsTo(kBookOrderRole, kBookOrder).size(), 1);
+    EXPECT_EQ(requestsTo(kBookOrderRole, kBookOrder).first().form.value("userCode"), "U0004");
 }
 
 } // namespace

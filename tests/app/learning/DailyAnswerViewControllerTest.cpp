@@ -276,9 +276,11 @@ TEST_F(DailyAnswerViewControllerTest, TheInlineLoginStoresTheUserAndTurnsTheButt
     EXPECT_EQ(OAAcountTool::getOAUserCode(), "U0004");
     EXPECT_EQ(defaults().stringForKey("OAuserName"), "member01");
     EXPECT_EQ(defaults().stringForKey("OApassword"), "123456");
-    EXPECT_FALSE(defaults().contains("loginState"));
-    EXPECT_FALSE(defaults().contains("userID"));
-    EXPECT_FALSE(AppDelegate::shared().logined());
+    // Logged in as by the login screen: the screens that ask whether someone is logged in
+    // hear yes.
+    EXPECT_TRUE(defaults().boolForKey("loginState"));
+    EXPECT_EQ(defaults().stringForKey("userID"), "10004");
+    EXPECT_TRUE(AppDelegate::shared().logined());
     platform::KeychainItemWrapper item(OAAcountTool::keychainIdentifier());
     EXPECT_EQ(item.objectForKey(platform::kSecAttrAccount).toString(), "member01");
     EXPECT_EQ(item.objectForKey(platform::kSecValueData).toString(), "123456");

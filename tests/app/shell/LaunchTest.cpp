@@ -2,10 +2,13 @@
 
 #include "broadcast/BlessViewController.h"
 #include "broadcast/KuaiBoStore.h"
+#include "broadcast/KuaiBoTableViewController.h"
+#include "broadcast/KuaiboFrontViewController.h"
 #include "office/MainTabBarController.h"
 #include "shell/FirstSetUp.h"
 #include "shell/RightCell.h"
 #include "shell/RightMenuViewController.h"
+#include "shell/RootViewController.h"
 #include "teaching/AudioViewController.h"
 
 #include "support/AppServerFixture.h"
@@ -265,6 +268,41 @@ TEST_F(LaunchTest, PublishedBroadcastOpensTheGreetingViewAndPlaysTheSound)
     const bool bundled = QFile::exists(":/notifysound.wav");
     EXPECT_EQ(plays.last().file, bundled ? QString(":/notifysound.wav") : QString());
     EXPECT_EQ(plays.last().soundId, bundled ? 0u : 1002u);
+}
+
+// 快播 → 史 open when a broadcast is published: the greeting view comes over the history, and
+// once it is closed the history lists the new broadcast at its top, with no pull or reopening.
+TEST_F(LaunchTest, APublishedBroadcastIsListedInTheHistoryShownUnderItsGreeting)
+{
+    defaults().setObject("YES", "firstInstall"); // a returning user: no location screen over the home
+    launch();
+    waitForSettledLaunch();
+    auto *home = qobject_cast<RootViewController *>(drawer()->centerViewController());
+    ASSERT_NE(home, nullptr);
+    ScreenDriver::tapRow(home->tableView(), {0, 0}); // 快播
+    ASSERT_TRUE(waitFor([] { return qobject_cast<KuaiboFrontViewController *>(ScreenDriver::visibleScreen()); }));
+    const int fetches = int(server().requests("oa", kBatch).size());
+    ScreenDriver::tap(ScreenDriver::findByName("historyButton"));
+    ASSERT_TRUE(waitFor([] { return qobject_cast<KuaiBoTableViewController *>(ScreenDriver::visibleScreen()); }));
+    auto *history = qobject_cast<KuaiBoTableViewController *>(ScreenDriver::visibleScreen());
+    // The history's own fetch on opening has been answered and shown.
+    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kBatch).size() > fetches && ScreenDriver::overlays(history->view()).isEmpty(); }));
+    ScreenDriver::settle();
+    const int rows = history->tableView()->numberOfRowsInSection(0);
+    const auto topRow = [&] { return history->tableView()->cellForRowAtIndexPath({0, 0})->textLabel()->text(); };
+    ASSERT_NE(topRow(), "今晚全校消防演练");
+
+    publish({{"tags", "浙江省杭州市西湖区"}, {"title", "演练通知"}, {"content", "今晚全校消防演练"}});
+    BlessViewController *bless = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        bless = qobject_cast<BlessViewController *>(ScreenDriver::visibleScreen());
+        return bless && bless->titleLabel() && bless->titleLabel()->text() == "演练通知";
+    }));
+    ScreenDriver::tap(bless->buttonUI()); // 关闭
+    ASSERT_TRUE(waitFor([&] { return ScreenDriver::visibleScreen() == history; }));
+    EXPECT_TRUE(waitFor([&] { return history->tableView()->numberOfRowsInSection(0) == rows + 1 && topRow() == "今晚全校消防演练"; }))
+        << "rows " << history->tableView()->numberOfRowsInSection(0) << ", top: " << topRow().toStdString();
+    EXPECT_FALSE(history->tableView()->cellForRowAtIndexPath({0, 0})->textLabel()->property("read").toBool());
 }
 
 // 消息推送 switched off in the right menu: the device hears no broadcast until it is switched

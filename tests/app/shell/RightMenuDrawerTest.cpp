@@ -4,7 +4,10 @@
 #include "shell/RightMenuViewController.h"
 
 #include "account/AccountSession.h"
+#include "account/EditUserInfoViewController.h"
 #include "account/LoginViewController.h"
+#include "account/PersonalCenterViewController.h"
+#include "devserver/services/ProfileEndpoints.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
@@ -16,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using testsupport::ScreenDriver;
@@ -175,6 +180,60 @@ TEST_F(RightMenuDrawerTest, TheRememberBoxDecidesWhetherTheLoginShowsTheLastUser
         // The next round must meet a login of its own, not this one sliding away.
         ASSERT_TRUE(waitFor([&] { return !presentedLogin(); }));
     }
+}
+
+// A full name changed in 修改信息 is the name the menu shows: when the personal centre over the
+// menu closes, and after a logout and a new login (the server's login answers the saved name).
+TEST_F(RightMenuDrawerTest, ANameSavedInTheProfileIsTheNameTheMenuShowsAlsoAfterANewLogin)
+{
+    const auto header = [&] { return cell<HeaderCell>(openMenu(), 0)->nameLabel()->text(); };
+    const auto logIn = [&] {
+        ScreenDriver::tapRow(openMenu()->tableView(), {0, 0}); // 立即登录
+        ScreenDriver::settle();
+        LoginViewController *login = presentedLogin();
+        ASSERT_NE(login, nullptr);
+        login->nameTextFiled()->clear();
+        login->passWordTestFiled()->clear();
+        QTest::keyClicks(login->nameTextFiled(), QStringLiteral("member01"));
+        QTest::keyClicks(login->passWordTestFiled(), QStringLiteral("123456"));
+        ScreenDriver::tap(ScreenDriver::findByName(QStringLiteral("loginButton"), login->view()));
+        ASSERT_TRUE(waitFor([&] { return !presentedLogin(); }));
+        ScreenDriver::settle();
+    };
+    logIn();
+    ASSERT_EQ(header(), "张老师");
+
+    // 个人信息 → 修改信息: the full name edited, 确认修改.
+    ScreenDriver::tapRow(openMenu()->tableView(), {0, 0});
+    ASSERT_TRUE(waitFor([] { return qobject_cast<PersonalCenterViewController *>(ScreenDriver::visibleScreen()); }));
+    auto *centre = qobject_cast<PersonalCenterViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
+    ScreenDriver::settle();
+    ScreenDriver::tap(ScreenDriver::findByName("editButton", centre->navigationController()->view()));
+    ASSERT_TRUE(waitFor([] { return qobject_cast<EditUserInfoViewController *>(ScreenDriver::visibleScreen()); }));
+    ScreenDriver::settle();
+    QPointer<EditUserInfoViewController> edit = qobject_cast<EditUserInfoViewController *>(ScreenDriver::visibleScreen());
+    ASSERT_EQ(edit->userRealNameTextFiled()->text(), "张老师");
+    edit->userRealNameTextFiled()->setText("张老师乙"); // Chinese, as an input method enters it
+    ScreenDriver::tap(ScreenDriver::findByName("confirmButton", edit->view()));
+    ASSERT_TRUE(waitFor([&] { return edit.isNull(); })) << "the edit was not saved";
+    ASSERT_EQ(server().requests("cms", devserver::ProfileEndpoints::kEdit).size(), 1);
+    ASSERT_EQ(ScreenDriver::visibleScreen(), centre);
+    QPointer<PersonalCenterViewController> guarded(centre);
+    ScreenDriver::tap(ScreenDriver::findByName("backButton", centre->navigationController()->view()));
+    ASSERT_TRUE(waitFor([&] { return guarded.isNull(); }));
+    ScreenDriver::settle();
+    EXPECT_EQ(header(), "张老师乙") << "the menu keeps the name from before the edit";
+
+    // Out and in again.
+    ScreenDriver::tapRow(openMenu()->tableView(), {0, 1}); // 退出登录
+    ScreenDriver::settle();
+    ASSERT_FALSE(platform::AlertView::visibleAlerts().isEmpty());
+    ScreenDriver::tap(ScreenDriver::findOne(QStringLiteral("确定"), platform::AlertView::visibleAlerts().last()));
+    ScreenDriver::settle();
+    ASSERT_EQ(header(), "立即登录");
+    logIn();
+    EXPECT_EQ(header(), "张老师乙") << "a new login gives the name from before the edit";
 }
 
 } // namespace
