@@ -9,11 +9,14 @@
 #include "core/DOVSegment.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -295,7 +298,7 @@ TEST_F(BookMineViewControllerTest, TheShownListFollowsWhatChangedWhileItWasAway)
     ASSERT_TRUE(settled());
     ScreenDriver::tap(opened->headerView()->collectButton());
     ASSERT_EQ(storedBook("B001")->isCollect(), "N");
-    ScreenDriver::tap(ScreenDriver::findByName("leftButton", opened->view()));
+    ScreenDriver::tap(opened->navigationItem()->leftBarButtonItem()->button());
     ASSERT_TRUE(testsupport::waitFor([&] { return !mine->navigationController()->isAnimating(); }));
     ASSERT_EQ(ScreenDriver::visibleScreen(), mine);
     EXPECT_TRUE(listed().isEmpty()) << "the book un-collected on its page is still listed";
