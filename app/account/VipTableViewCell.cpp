@@ -29,7 +29,7 @@ void VipTableViewCell::creatView()
     // A value longer than its room ends with an ellipsis.
     m_contentLabel = new platform::Label(contentView());
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
-    m_contentLabel->setGeometry(170, 0, 80, 50);
+    m_contentLabel->setGeometry(kNameX, 0, kNameWidth, 50);
     m_contentLabel->setFont(platform::Fonts::system(14));
     m_contentLabel->setStyleSheet(QStringLiteral("color: grey; background: transparent;"));
 
@@ -53,20 +53,39 @@ void VipTableViewCell::setBadgeText(const QString &text)
     m_label2->setText(text);
     const QFont badge = platform::Fonts::system(12);
     m_label2->setFont(badge);
-    // The one-line text rectangle within a practically unbounded box.
-    const int width = platform::TextMetrics::size(text, badge, QSize(999999, 99999)).width();
-    m_label2->setGeometry(250, 15, width, 20);
     m_label2->setAutoFillBackground(true);
     QPalette pal = m_label2->palette();
     const QPixmap middle = platform::Images::named(QStringLiteral("中.png"));
     if (!middle.isNull())
         pal.setBrush(QPalette::Window, QBrush(middle));
     m_label2->setPalette(pal);
+    layoutBadge();
+}
+
+void VipTableViewCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    layoutBadge();
+}
+
+void VipTableViewCell::layoutBadge()
+{
+    // The one-line text rectangle within a practically unbounded box.
+    const int width = platform::TextMetrics::size(m_label2->text(), m_label2->font(), QSize(999999, 99999)).width();
+    m_label2->setGeometry(badgeX(width, contentView()->width()), kBadgeY, width, kBadgeHeight);
     const QRect r = m_label2->geometry();
-    m_lImageV->setGeometry(r.x() - 9, r.y(), 9, r.height());
-    // The name ends where the badge's left cap begins, so a long name never runs under it.
+    m_lImageV->setGeometry(r.x() - kCapWidth, r.y(), kCapWidth, r.height());
+    m_rImageV->setGeometry(r.x() + r.width(), r.y(), kCapWidth, r.height());
+    // The name ends a gap before the badge's left cap, so a long name never runs up to it.
     QRect name = m_contentLabel->geometry();
-    name.setRight(qMin(170 + 80, r.x() - 9) - 1);
+    name.setRight(qMax(kNameX, qMin(kNameX + kNameWidth, r.x() - kCapWidth - kNameGap)) - 1);
     m_contentLabel->setGeometry(name);
-    m_rImageV->setGeometry(r.x() + r.width(), r.y(), 9, r.height());
+}
+
+int VipTableViewCell::badgeX(int badgeWidth, int rowWidth)
+{
+    // Not laid out in a row yet: where the badge stands in a row wide enough.
+    if (rowWidth <= 0)
+        return kBadgeX;
+    return qMin(kBadgeX, rowWidth - kEdgeMargin - kCapWidth - badgeWidth);
 }

@@ -16,7 +16,12 @@
 
 namespace {
 
-constexpr int kInfoHeight = 230; // picture, prices and names above the introduction
+// The page's own way back floats at the top left, 44 points square 10 points down; the
+// scrolled page starts below it, so the title and introduction never pass under it.
+constexpr int kBackTop = 10;
+constexpr int kBackSize = 44;
+constexpr int kPageTop = kBackTop + kBackSize;
+constexpr int kInfoHeight = 186; // picture, prices and names above the introduction
 constexpr int kBuyHeight = 50;
 
 QString priceText(float price) { return QString::asprintf("%.1f", double(price)); }
@@ -32,7 +37,7 @@ void BookDetailViewController::viewDidLoad()
     const int w = screenWidth();
     m_scrollView = new platform::ScrollView(view());
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(0, 0, w, view()->height() - kBuyHeight);
+    m_scrollView->setGeometry(0, kPageTop, w, view()->height() - kBuyHeight - kPageTop);
     m_contentView = new QWidget(m_scrollView->contentView());
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentView->setGeometry(0, 0, w, kInfoHeight);
@@ -43,22 +48,22 @@ void BookDetailViewController::viewDidLoad()
     m_bookImageView = new platform::ImageView(m_bookInfoView);
     m_bookImageView->setObjectName(QStringLiteral("bookImageView"));
     m_bookImageView->setScaledContents(true);
-    m_bookImageView->setGeometry(15, 50, 120, 160);
+    m_bookImageView->setGeometry(15, 6, 120, 160);
     const int x = 145, tw = w - x - 10;
     m_bookNameLabel = platform::Label::make(m_bookInfoView, "bookNameLabel", platform::Fonts::bold(16), "#222222");
     m_bookNameLabel->setWordWrap(true);
-    m_bookNameLabel->setGeometry(x, 50, tw, 44);
+    m_bookNameLabel->setGeometry(x, 6, tw, 44);
     m_authorLabel = platform::Label::make(m_bookInfoView, "authorLabel", platform::Fonts::system(13), "#555555");
-    m_authorLabel->setGeometry(x, 98, tw, 18);
+    m_authorLabel->setGeometry(x, 54, tw, 18);
     m_publisherLabel = platform::Label::make(m_bookInfoView, "publisherLabel", platform::Fonts::system(13), "#555555");
-    m_publisherLabel->setGeometry(x, 120, tw, 18);
+    m_publisherLabel->setGeometry(x, 76, tw, 18);
     m_presentPriceLabel = platform::Label::make(m_bookInfoView, "presentPriceLabel", platform::Fonts::bold(18), "#e2493c");
-    m_presentPriceLabel->setGeometry(x, 150, tw / 2, 26);
+    m_presentPriceLabel->setGeometry(x, 106, tw / 2, 26);
     m_originalPriceLabel = platform::Label::make(m_bookInfoView, "originalPriceLabel", platform::Fonts::system(13), "#999999");
     QFont struck = platform::Fonts::system(13);
     struck.setStrikeOut(true);
     m_originalPriceLabel->setFont(struck);
-    m_originalPriceLabel->setGeometry(x + tw / 2, 154, tw / 2, 20);
+    m_originalPriceLabel->setGeometry(x + tw / 2, 110, tw / 2, 20);
     m_adverLabel = platform::Label::make(m_contentView, "adverLabel", platform::Fonts::system(14), "#444444");
     m_adverLabel->setWordWrap(true);
     m_adverLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -93,7 +98,7 @@ void BookDetailViewController::setUpLeftButton()
 {
     m_leftButton = new QPushButton(view());
     m_leftButton->setObjectName(QStringLiteral("leftButton"));
-    m_leftButton->setGeometry(0, 10, 44, 44);
+    m_leftButton->setGeometry(0, kBackTop, kBackSize, kBackSize);
     m_leftButton->setIcon(platform::Images::named(QStringLiteral("返回按钮黑.png")));
     m_leftButton->setIconSize(QSize(22, 22));
     m_leftButton->setFlat(true);

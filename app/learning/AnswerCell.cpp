@@ -62,26 +62,28 @@ int AnswerCell::textWidth(int rowWidth)
     return qMax(1, qMin(kTextWidth, background - 8));
 }
 
-int AnswerCell::rowHeight(const AnswerModel &model, int rowWidth)
+int AnswerCell::rowHeight(const AnswerModel &model, int rowWidth, int pictureHeight)
 {
     const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16),
                                                    QSize(textWidth(rowWidth), kUnbounded), true);
-    return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : 126);
+    return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : pictureHeight + 6);
 }
 
-AnswerCell *AnswerCell::dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model)
+AnswerCell *AnswerCell::dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model,
+                                int pictureHeight)
 {
     auto *cell = static_cast<AnswerCell *>(table->dequeueReusableCellWithIdentifier(identifier()));
     if (!cell)
         cell = new AnswerCell;
-    cell->setAnswer(letter(position), std::move(model));
+    cell->setAnswer(letter(position), std::move(model), pictureHeight);
     return cell;
 }
 
-void AnswerCell::setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model)
+void AnswerCell::setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model, int pictureHeight)
 {
     m_answerNum = answerNum;
     m_model = std::move(model);
+    m_pictureHeight = pictureHeight;
     static const QStringList markers{QStringLiteral("dta.png"), QStringLiteral("dtb.png"), QStringLiteral("dtc.png")};
     const int index = answerNum.size() == 1 ? answerNum.at(0).unicode() - u'A' : -1;
     m_typeIV->setPixmap(platform::Images::named(index >= 0 && index < 3 ? markers.at(index) : QStringLiteral("dtd.png")));
@@ -121,12 +123,11 @@ void AnswerCell::layoutSubviews()
         return;
     }
     QPointer<AnswerCell> self(this);
-    const int w = PictureSize::widthAtHeight(address, QuestionCell::kPictureHeight, this, [self] {
+    const int w = PictureSize::widthAtHeight(address, m_pictureHeight, this, [self] {
         if (self)
             self->layoutSubviews();
     });
-    m_answerImageView->setGeometry((width() - w) / 2, m_backIV->geometry().bottom() + 1 + 6, w,
-                                   QuestionCell::kPictureHeight);
+    m_answerImageView->setGeometry((width() - w) / 2, m_backIV->geometry().bottom() + 1 + 6, w, m_pictureHeight);
     if (m_answerImageView->imageURL() != QUrl(address))
         m_answerImageView->setImageWithURL(QUrl(address), platform::Images::named(QStringLiteral("主图大1.png")));
     m_answerImageView->show();

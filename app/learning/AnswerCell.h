@@ -1,6 +1,7 @@
 #pragma once
 
 #include "learning/AnswerModel.h"
+#include "learning/QuestionCell.h"
 
 #include "platform/ui/TableViewCell.h"
 
@@ -23,14 +24,17 @@ public:
     // The letter of the option at a position: "A" to "Z", nothing after that.
     static QString letter(int position);
     // The row's height in a row of this width: the text at the width its label has there
-    // (250 at most) in the system font of 16, + 30, + 126 with a picture.
-    static int rowHeight(const AnswerModel &model, int rowWidth);
+    // (250 at most) in the system font of 16, + 30, + the picture's height and 6 with a
+    // picture (126 at the full height).
+    static int rowHeight(const AnswerModel &model, int rowWidth, int pictureHeight = QuestionCell::kPictureHeight);
     // The width of the text's label in a row of this width.
     static int textWidth(int rowWidth);
 
     // A free option cell of the table (a new one when none waits), showing option `position`.
-    static AnswerCell *dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model);
-    void setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model);
+    static AnswerCell *dequeue(platform::TableView *table, int position, std::shared_ptr<AnswerModel> model,
+                               int pictureHeight = QuestionCell::kPictureHeight);
+    void setAnswer(const QString &answerNum, std::shared_ptr<AnswerModel> model,
+                   int pictureHeight = QuestionCell::kPictureHeight);
     QString answerNum() const { return m_answerNum; }
     bool isTicked() const { return m_ticked; }
     void setTicked(bool ticked);
@@ -48,6 +52,7 @@ protected:
 private:
     QString m_answerNum;
     std::shared_ptr<AnswerModel> m_model;
+    int m_pictureHeight = QuestionCell::kPictureHeight;
     bool m_ticked = false;
     QLabel *m_backIV;
     QLabel *m_typeIV;

@@ -44,26 +44,28 @@ QString QuestionCell::contentText(int topicNum, const TopicModel &model)
     return QStringLiteral("%1.%2").arg(topicNum).arg(model.content());
 }
 
-int QuestionCell::rowHeight(int topicNum, const TopicModel &model)
+int QuestionCell::rowHeight(int topicNum, const TopicModel &model, int pictureHeight)
 {
     const QSize text = platform::TextMetrics::size(contentText(topicNum, model), platform::Fonts::system(15),
                                                    QSize(kTextWidth, kUnbounded), true);
-    return text.height() + 55 + (model.pictureAddress().isEmpty() ? 0 : 126);
+    return text.height() + 55 + (model.pictureAddress().isEmpty() ? 0 : pictureHeight + 6);
 }
 
-QuestionCell *QuestionCell::dequeue(platform::TableView *table, int topicNum, std::shared_ptr<TopicModel> model)
+QuestionCell *QuestionCell::dequeue(platform::TableView *table, int topicNum, std::shared_ptr<TopicModel> model,
+                                    int pictureHeight)
 {
     auto *cell = static_cast<QuestionCell *>(table->dequeueReusableCellWithIdentifier(identifier()));
     if (!cell)
         cell = new QuestionCell;
-    cell->setTopic(topicNum, std::move(model));
+    cell->setTopic(topicNum, std::move(model), pictureHeight);
     return cell;
 }
 
-void QuestionCell::setTopic(int topicNum, std::shared_ptr<TopicModel> model)
+void QuestionCell::setTopic(int topicNum, std::shared_ptr<TopicModel> model, int pictureHeight)
 {
     m_topicNum = topicNum;
     m_model = std::move(model);
+    m_pictureHeight = pictureHeight;
     layoutSubviews();
 }
 
@@ -85,11 +87,11 @@ void QuestionCell::layoutSubviews()
         return;
     }
     QPointer<QuestionCell> self(this);
-    const int w = PictureSize::widthAtHeight(address, kPictureHeight, this, [self] {
+    const int w = PictureSize::widthAtHeight(address, m_pictureHeight, this, [self] {
         if (self)
             self->layoutSubviews();
     });
-    m_topicImageView->setGeometry((width() - w) / 2, m_contentLabel->geometry().bottom() + 1 + 6, w, kPictureHeight);
+    m_topicImageView->setGeometry((width() - w) / 2, m_contentLabel->geometry().bottom() + 1 + 6, w, m_pictureHeight);
     if (m_topicImageView->imageURL() != QUrl(address))
         m_topicImageView->setImageWithURL(QUrl(address), platform::Images::named(QStringLiteral("主图大1.png")));
     m_topicImageView->show();

@@ -20,13 +20,16 @@ public:
     static constexpr int kPictureHeight = 120;
     explicit QuestionCell(QWidget *parent = nullptr);
 
-    // A free question cell of the table (a new one when none waits), showing the question.
-    static QuestionCell *dequeue(platform::TableView *table, int topicNum, std::shared_ptr<TopicModel> model);
-    void setTopic(int topicNum, std::shared_ptr<TopicModel> model);
+    // A free question cell of the table (a new one when none waits), showing the question
+    // with its picture pictureHeight tall.
+    static QuestionCell *dequeue(platform::TableView *table, int topicNum, std::shared_ptr<TopicModel> model,
+                                 int pictureHeight = kPictureHeight);
+    void setTopic(int topicNum, std::shared_ptr<TopicModel> model, int pictureHeight = kPictureHeight);
     // The text shown: "%ld.%@" of the number and the question.
     static QString contentText(int topicNum, const TopicModel &model);
-    // The row's height: the text at width 270 in the system font of 15, + 55, + 126 with a picture.
-    static int rowHeight(int topicNum, const TopicModel &model);
+    // The row's height: the text at width 270 in the system font of 15, + 55, + the picture's
+    // height and 6 with a picture (126 at the full height).
+    static int rowHeight(int topicNum, const TopicModel &model, int pictureHeight = kPictureHeight);
 
     QLabel *typeLabel() const { return m_typeLabel; }
     QLabel *contentLabel() const { return m_contentLabel; }
@@ -37,6 +40,7 @@ protected:
 
 private:
     int m_topicNum = 0;
+    int m_pictureHeight = kPictureHeight;
     std::shared_ptr<TopicModel> m_model;
     QLabel *m_backView;
     QLabel *m_typeLabel;

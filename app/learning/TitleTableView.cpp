@@ -19,8 +19,8 @@ int TitleTableView::numberOfRowsInSection(platform::TableView *, int)
 platform::TableViewCell *TitleTableView::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
     if (ip.row == 0)
-        return QuestionCell::dequeue(table, m_topicNum, m_model);
-    AnswerCell *cell = AnswerCell::dequeue(table, ip.row - 1, m_model->examAnswers().at(ip.row - 1));
+        return QuestionCell::dequeue(table, m_topicNum, m_model, pictureHeight());
+    AnswerCell *cell = AnswerCell::dequeue(table, ip.row - 1, m_model->examAnswers().at(ip.row - 1), pictureHeight());
     cell->setTicked(m_ticks && m_ticks->value(ip.row, false));
     return cell;
 }
@@ -30,8 +30,25 @@ int TitleTableView::heightForRowAtIndexPath(platform::TableView *, platform::Ind
     if (!m_model)
         return 0;
     if (ip.row == 0)
-        return QuestionCell::rowHeight(m_topicNum, *m_model);
-    return AnswerCell::rowHeight(*m_model->examAnswers().at(ip.row - 1), width());
+        return QuestionCell::rowHeight(m_topicNum, *m_model, pictureHeight());
+    return AnswerCell::rowHeight(*m_model->examAnswers().at(ip.row - 1), width(), pictureHeight());
+}
+
+int TitleTableView::pictureHeight() const
+{
+    constexpr int full = QuestionCell::kPictureHeight;
+    if (!m_model)
+        return full;
+    int total = QuestionCell::rowHeight(m_topicNum, *m_model, full);
+    int pictures = m_model->pictureAddress().isEmpty() ? 0 : 1;
+    for (const auto &answer : m_model->examAnswers()) {
+        total += AnswerCell::rowHeight(*answer, width(), full);
+        pictures += answer->pictureAddress().isEmpty() ? 0 : 1;
+    }
+    const int over = total - height();
+    if (over <= 0 || pictures == 0)
+        return full;
+    return qMax(kLeastPictureHeight, full - (over + pictures - 1) / pictures);
 }
 
 void TitleTableView::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)

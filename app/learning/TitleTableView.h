@@ -35,6 +35,13 @@ public:
     int heightForRowAtIndexPath(platform::TableView *, platform::IndexPath ip) override;
     void didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip) override;
 
+    // The height the page's pictures are shown at: the full 120 points while every row fits
+    // the page, else as much less as makes them fit (each picture the same), never below
+    // kLeastPictureHeight: a person sees the last option whole as the page shows, not half
+    // of it at the page's foot.
+    int pictureHeight() const;
+    static constexpr int kLeastPictureHeight = 60;
+
 private:
     std::shared_ptr<TopicModel> m_model;
     int m_topicNum = 0;

@@ -312,6 +312,51 @@ QStringList LayoutCheck::faintBarItems(QWidget *root, const QStringList &standIn
     return faults;
 }
 
+QStringList LayoutCheck::barItemsAtTheSide(QWidget *root)
+{
+    QStringList faults;
+    for (auto *bar : root->findChildren<platform::NavigationBar *>()) {
+        if (!shown(bar, root))
+            continue;
+        QWidget *top = bar->window();
+        for (QWidget *item : {bar->leftView(), bar->rightView()}) {
+            if (!item || !shown(item, root))
+                continue;
+            const QRect area(item->mapTo(top, QPoint(0, 0)), item->size());
+            // The bar's ground at the item's height, at the middle of the window (under the
+            // title's gap or words either side, so the colour most pixels show).
+            const QImage shot = top->grab(QRect(0, area.y(), top->width(), area.height())).toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    ++counts[shot.pixel(x, y) | 0xff000000u];
+            QRgb ground = 0;
+            int most = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > most) {
+                    most = it.value();
+                    ground = it.key();
+                }
+            int left = top->width(), right = -1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = qMax(0, area.left()); x <= qMin(top->width() - 1, area.right()); ++x)
+                    if (contrastRatio(QColor::fromRgb(shot.pixel(x, y)), QColor::fromRgb(ground)) >= kLeastContrast) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+            if (right < 0)
+                continue;
+            if (left < kSideRoom || right > top->width() - 1 - kSideRoom)
+                faults << QStringLiteral("%1: drawn from x %2 to %3 in a window %4 wide")
+                              .arg(pathOf(item))
+                              .arg(left)
+                              .arg(right)
+                              .arg(top->width());
+        }
+    }
+    return faults;
+}
+
 double LayoutCheck::contrastRatio(QColor a, QColor b)
 {
     const auto luminance = [](QColor c) {

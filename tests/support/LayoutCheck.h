@@ -53,6 +53,12 @@ public:
     // paints them, stand out from its ground by kLeastContrast (a white picture on a white
     // bar, red words on a red or orange bar).
     static QStringList faintBarItems(QWidget *root, const QStringList &standIns = {});
+    // Title bar items whose picture or words a person sees run into the window's side: a
+    // pixel that stands out from the bar (by kLeastContrast) lies within kSideRoom points of
+    // the window's left or right edge (the phone's bars keep 8), so the picture's border or
+    // the last stroke of its words reads as cut.
+    static QStringList barItemsAtTheSide(QWidget *root);
+    static constexpr int kSideRoom = 6;
     static constexpr double kLeastContrast = 2.0;
     static constexpr int kInkedPixels = 20;
     // How a widget's area reads as its window paints it: the ground (the colour most of its

@@ -489,11 +489,11 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     cell->timeLabel()->setGeometry((W - 70) / 2, 2, 70, 15);
     cell->timeLabel()->setText(
         ToolClass::stringFromDate(QDateTime::fromMSecsSinceEpoch(message.timestampMs), QStringLiteral("MM-dd HH:mm")));
-    // A style sheet is parsed and polished anew each time it is set, though a reused cell
-    // mostly has the one it needs.
-    const QString avatarStyle = QStringLiteral("QPushButton{border:none;border-image:url(%1);%2}")
-                                    .arg(platform::Images::resourcePath(QStringLiteral("boy.png")),
-                                         out ? QString() : QStringLiteral("background-color:red;"));
+    // Both sides show the avatar picture alone: a coloured ground behind it shows through
+    // the picture's rounded corners. A style sheet is parsed and polished anew each time it
+    // is set, so it is set once per cell.
+    const QString avatarStyle = QStringLiteral("QPushButton{border:none;border-image:url(%1);}")
+                                    .arg(platform::Images::resourcePath(QStringLiteral("boy.png")));
     if (cell->avatar()->styleSheet() != avatarStyle)
         cell->avatar()->setStyleSheet(avatarStyle);
     cell->avatar()->setGeometry(layout.avatar);
@@ -588,7 +588,12 @@ void ChatViewController::sendMessage()
 
 QImage ChatViewController::imageWithImage(const QImage &image, QSize size)
 {
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Inside the box with the picture's own shape: stretched to the box, a landscape photo
+    // arrives squeezed. A picture already inside the box keeps its pixels; enlarging it
+    // would add bytes and no detail.
+    if (image.isNull() || (image.width() <= size.width() && image.height() <= size.height()))
+        return image;
+    return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void ChatViewController::sendPicture(const QImage &picture)
@@ -637,13 +642,13 @@ void ChatViewController::shareCameror()
 void ChatViewController::imagePickerDidFinishPickingMedia(platform::ImagePickerController *picker, const QImage &original)
 {
     picker->dismiss();
-    const QImage stretched = imageWithImage(original, QSize(kPictureWidth, kPictureHeight));
+    const QImage fitted = imageWithImage(original, QSize(kPictureWidth, kPictureHeight));
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    stretched.save(&buffer, "JPG", 0); // the lowest quality the encoder has
+    fitted.save(&buffer, "JPG", kPictureQuality);
     m_imgageStr = ChatMessageBody::pictureBody(jpeg);
-    sendPicture(stretched);
+    sendPicture(fitted);
     hidePanels();
 }
 

@@ -38,7 +38,7 @@
 // "groupchat" (a room) with the input as typed; the return key sends and never inserts a
 // line break; an input with nothing but blanks sends nothing. The face button shows the
 // keyboard's picture while the faces are up, and a tap on it then goes back to typing. Pictures and voice clips travel as picture and voice bodies: a picked picture
-// is stretched to 423 x 626 and sent as a JPEG of the lowest quality; hold-to-talk records
+// is fitted inside 423 x 626 with its shape kept and sent as a JPEG; hold-to-talk records
 // a Speex clip, released outside the button it sends nothing. Received media are written
 // once to their files and drawn as a thumbnail (full screen on a tap) or a play button whose
 // icon animates until the clip has played. A body that looks like media but does not decode
@@ -52,8 +52,14 @@ class ChatViewController : public PushedMailScreen,
                            public ZBFaceViewDelegate {
     Q_OBJECT
 public:
+    // A picked picture travels fitted inside this box, its shape kept.
     static constexpr int kPictureWidth = 423;
     static constexpr int kPictureHeight = 626;
+    // The JPEG quality it travels at (0 to 100). The encoder's lowest quality leaves each
+    // 8 x 8 block nearly one flat colour: a face or a sky arrives as visible bands. 50 keeps
+    // the JPEG standard's own quantisation tables, unscaled: no bands, and a picture of this
+    // size stays a body of tens of kilobytes.
+    static constexpr int kPictureQuality = 50;
 
     explicit ChatViewController(bool isSingleChat, QObject *parent = nullptr);
     ~ChatViewController() override;

@@ -9,6 +9,11 @@
 #include "shell/AppDelegate.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "support/LayoutCheck.h"
+
+#include "platform/ui/Window.h"
 
 #include "devserver/services/AccountEndpoints.h"
 
@@ -51,6 +56,17 @@ protected:
     int requestsCount(const QString &path) { return int(requestsTo("oa", path).size()); }
     QPointer<AddOrganizationViewController> join;
 };
+
+// The 申请 picture is drawn to its own edges (a white outlined button): set against the
+// window's side, its right border reads as cut.
+TEST_F(JoinTest, TheApplyButtonIsDrawnWholeInsideTheWindow)
+{
+    ScreenDriver::settle();
+    QPushButton *apply = join->rightButton();
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(apply->isVisible());
+    EXPECT_EQ(testsupport::LayoutCheck::barItemsAtTheSide(ScreenDriver::window()), QStringList());
+}
 
 TEST_F(JoinTest, DrillDownBuildsTheTitlePathAndTheApplicationSendsTheLeaf)
 {

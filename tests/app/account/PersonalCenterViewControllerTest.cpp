@@ -114,11 +114,72 @@ TEST_F(PersonalCenterTest, ProfileOfTheDemoUserFillsTheRowsAndTheLevelBadge)
     auto *vip = qobject_cast<VipTableViewCell *>(centre->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(vip, nullptr);
     EXPECT_EQ(vip->label2()->text(), "V3 金牌会员");
-    EXPECT_EQ(vip->label2()->geometry().topLeft(), QPoint(250, 15));
-    EXPECT_EQ(vip->label2()->height(), 20);
-    EXPECT_EQ(vip->lImageV()->geometry(), QRect(250 - 9, 15, 9, 20));
+    // 70 points of text at x 250 would put the right cap at 320 to 329, past the 320-point
+    // row: the badge moves left so the cap ends 8 points inside it.
     EXPECT_EQ(vip->label2()->width(), 70); // "V3 金牌会员"
-    EXPECT_EQ(vip->rImageV()->geometry(), QRect(250 + 70, 15, 9, 20));
+    EXPECT_EQ(vip->label2()->geometry().topLeft(), QPoint(320 - 8 - 9 - 70, 15));
+    EXPECT_EQ(vip->label2()->height(), 20);
+    EXPECT_EQ(vip->lImageV()->geometry(), QRect(233 - 9, 15, 9, 20));
+    EXPECT_EQ(vip->rImageV()->geometry(), QRect(233 + 70, 15, 9, 20));
+    EXPECT_EQ(vip->contentLabel()->geometry().right(), 233 - 9 - 6 - 1) << "the name ends 6 points before the cap";
+}
+
+// Where the badge stands: at x 250 while its right cap ends 8 points inside the row, further
+// left for a longer text; before the row is laid out, at 250.
+TEST_F(PersonalCenterTest, TheBadgeStandsAt250UnlessItWouldRunPastTheRow)
+{
+    struct Case {
+        const char *name;
+        int badgeWidth, rowWidth, x;
+    };
+    const Case cases[] = {
+        {"short text", 40, 320, 250},
+        {"ends exactly 8 points inside", 53, 320, 250},
+        {"one point more", 54, 320, 249},
+        {"the demo member's level", 70, 320, 233},
+        {"a wider screen", 70, 375, 250},
+        {"not laid out yet", 70, 0, 250},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VipTableViewCell::badgeX(c.badgeWidth, c.rowWidth), c.x) << c.name;
+}
+
+// member01's row as the window paints it, with the real fonts: the badge's pill ends inside
+// the window, and background shows between the name's last stroke and the pill.
+TEST_F(PersonalCenterTest, TheLevelBadgeStandsClearOfTheNameAndInsideTheWindow)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return !centre->contentsArr().isEmpty(); }));
+    ScreenDriver::settle();
+    auto *vip = qobject_cast<VipTableViewCell *>(centre->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(vip, nullptr);
+    ASSERT_EQ(vip->label2()->text(), "V3 金牌会员");
+    QWidget *top = vip->window();
+    const QPoint origin = vip->mapTo(top, QPoint(0, 0));
+    const QImage row = top->grab(QRect(origin, QSize(top->width() - origin.x(), vip->height()))).toImage();
+    ASSERT_EQ(origin.x() + row.width(), top->width());
+    // Right of where the name starts (left of it stand the coloured icon and the title), the
+    // pill: strongly coloured pixels (the words on it are dark, the name grey).
+    const int nameLeft = vip->contentLabel()->mapTo(vip, QPoint(0, 0)).x();
+    const auto pill = [](QColor c) { return c.hsvSaturation() > 100 && c.value() > 120; };
+    const auto ink = [](QColor c) { return c.value() < 200; };
+    int pillLeft = row.width(), pillRight = -1;
+    for (int x = nameLeft; x < row.width(); ++x)
+        for (int y = 0; y < row.height(); ++y)
+            if (pill(row.pixelColor(x, y))) {
+                pillLeft = std::min(pillLeft, x);
+                pillRight = std::max(pillRight, x);
+            }
+    ASSERT_GE(pillRight, 0) << "no badge painted";
+    EXPECT_LE(pillRight, row.width() - 1 - 4) << "the badge runs to the window's edge";
+    // The name's last stroke left of the pill.
+    int nameRight = -1;
+    for (int x = nameLeft; x < pillLeft; ++x)
+        for (int y = 0; y < row.height(); ++y)
+            if (ink(row.pixelColor(x, y)) && !pill(row.pixelColor(x, y)))
+                nameRight = std::max(nameRight, x);
+    ASSERT_GE(nameRight, 0) << "no name painted";
+    EXPECT_GE(pillLeft - nameRight - 1, 4) << "the badge touches the name";
 }
 
 TEST_F(PersonalCenterTest, BadgeTextByLevel)

@@ -16,7 +16,9 @@
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -33,6 +35,19 @@ protected:
         EXPECT_TRUE(testsupport::waitFor([&] { return listRequests().size() > before && ScreenDriver::overlays().isEmpty(); }));
         ScreenDriver::settle();
         return shop;
+    }
+    // The shop's first book opened from its row, its page loaded whole and at rest.
+    BookDetailViewController *openFirstBook()
+    {
+        auto *shop = open();
+        ScreenDriver::tapRow(shop->tableView(), {0, 0});
+        auto *detail = dynamic_cast<BookDetailViewController *>(ScreenDriver::visibleScreen());
+        EXPECT_NE(detail, nullptr);
+        if (!detail)
+            return nullptr;
+        EXPECT_TRUE(testsupport::waitFor([&] { return detail->webContentHeight() > 400 && ScreenDriver::overlays().isEmpty(); }, 60000));
+        ScreenDriver::settle();
+        return detail;
     }
     QList<devserver::Request> listRequests() { return server().requests(kStoreRole, kCommodityList); }
     QStringList pagesAsked()
@@ -164,12 +179,9 @@ TEST_F(BookStoreViewControllerTest, ARowOpensItsBookWithPricesAndTheDetailPageAn
 
 TEST_F(BookStoreViewControllerTest, AWheelTurnedOverTheStorePartScrollsTheWholeBookPageAsADragDoes)
 {
-    auto *shop = open();
-    ScreenDriver::tapRow(shop->tableView(), {0, 0});
-    auto *detail = dynamic_cast<BookDetailViewController *>(ScreenDriver::visibleScreen());
+    BookDetailViewController *detail = openFirstBook();
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return detail->webContentHeight() > 400 && ScreenDriver::overlays().isEmpty(); }, 60000));
-    ScreenDriver::settle();
+    ASSERT_FALSE(HasFailure());
     platform::ScrollView *scroll = detail->scrollView();
     const int end = scroll->maximumOffset().y();
     ASSERT_GT(end, 200) << "the store's part reaches well below the screen";
@@ -195,6 +207,36 @@ TEST_F(BookStoreViewControllerTest, AWheelTurnedOverTheStorePartScrollsTheWholeB
     // A drag over the web part moves the page the same way.
     ScreenDriver::swipe(scroll, middle + QPoint(0, 100), middle - QPoint(0, 100));
     EXPECT_GT(scroll->contentOffset().y(), 100);
+}
+
+// The book page's own way back floats at its top left. As the page scrolls, what the window
+// paints there stays the button on its ground: the picture, the title and the introduction
+// never pass under it.
+TEST_F(BookStoreViewControllerTest, ThePageScrollsClearOfItsBackButton)
+{
+    BookDetailViewController *detail = openFirstBook();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_FALSE(HasFailure());
+    QWidget *window = ScreenDriver::window();
+    QPushButton *back = detail->leftButton();
+    const QRect corner(back->mapTo(window, QPoint(0, 0)), back->size());
+    const QImage atRest = window->grab(corner).toImage();
+    platform::ScrollView *scroll = detail->scrollView();
+    const QPoint middle = scroll->rect().center();
+    QStringList covered; // the offsets at which something else showed there
+    for (int i = 0; i < 6; ++i) {
+        ScreenDriver::wheelThroughWindow(scroll, middle, -120);
+        ScreenDriver::settle();
+        const QImage now = window->grab(corner).toImage();
+        int changed = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                changed += now.pixel(x, y) != atRest.pixel(x, y);
+        if (changed > 0)
+            covered << QString::number(scroll->contentOffset().y());
+    }
+    EXPECT_GT(scroll->contentOffset().y(), 100) << "the page scrolled";
+    EXPECT_TRUE(covered.isEmpty()) << "the page ran under the back button at offsets " << qPrintable(covered.join(", "));
 }
 
 TEST_F(BookStoreViewControllerTest, PricesShowOneDecimalAndTheIntroductionSetsTheLayout)

@@ -68,6 +68,22 @@ protected:
         ASSERT_NE(page->cellForRowAtIndexPath({0, last}), nullptr) << "the wheel brings the last option";
         check("turned to the last option");
     }
+    // As the page first shows, before any turn of the wheel: the question and every option
+    // lie whole inside the page, so none starts half hidden at the page's foot over the bar.
+    static void expectEveryRowOnShow(platform::TableView *page)
+    {
+        ASSERT_NE(page, nullptr);
+        ScreenDriver::settle();
+        EXPECT_EQ(page->contentOffset().y(), 0);
+        for (int r = 0; r < page->numberOfRowsInSection(0); ++r) {
+            platform::TableViewCell *cell = page->cellForRowAtIndexPath({0, r});
+            ASSERT_NE(cell, nullptr) << "row " << r << " not on show";
+            const QRect inPage(cell->mapTo(page, QPoint(0, 0)), cell->size());
+            EXPECT_TRUE(page->rect().contains(inPage))
+                << "row " << r << " at y " << inPage.y() << " to " << inPage.bottom() << " in a page " << page->height()
+                << " tall";
+        }
+    }
     // Submits and confirms; answers the upload's form once it arrived.
     devserver::Request submit(AnswerQuestionViewController *s)
     {
@@ -160,6 +176,7 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
     EXPECT_EQ(play->title(), "第二关 出行安全");
     EXPECT_EQ(play->questionNumLabel()->text(), "1/1");
     EXPECT_TRUE(play->ticked().value(0).isEmpty()) << "a new level starts without ticks";
+    expectEveryRowOnShow(play->tableView()->pageTable(play->tableView()->currentPage()));
     expectOptionsWhole(play->tableView()->pageTable(play->tableView()->currentPage()));
     tick(play, 2);
     tick(play, 0);
@@ -178,6 +195,7 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
     // Level 3, the last: won again; then there is no next level.
     onFromPrize(play);
     EXPECT_EQ(requestsTo(kPapers).last().query.value("paperCode"), "P103");
+    expectEveryRowOnShow(play->tableView()->pageTable(play->tableView()->currentPage()));
     tick(play, 0);
     submit(play);
     // A refused draw keeps the picture; so does a server that is down; a new tap draws again.

@@ -4,6 +4,10 @@
 #include "core/CustomTextView.h"
 #include "news/ReviewNewsViewController.h"
 
+#include "support/LayoutCheck.h"
+
+#include "platform/ui/Window.h"
+
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
@@ -28,6 +32,16 @@ protected:
     }
     void send() { ASSERT_TRUE(ScreenDriver::tapText("发送")); }
 };
+
+// 发送 is a button as small as its words: set against the window's side, its last stroke
+// reads as cut.
+TEST_F(ReviewNewsViewControllerTest, TheSendButtonIsDrawnWholeInsideTheWindow)
+{
+    openWriter();
+    ScreenDriver::settle();
+    ASSERT_NE(ScreenDriver::findOne("发送"), nullptr);
+    EXPECT_EQ(testsupport::LayoutCheck::barItemsAtTheSide(ScreenDriver::window()), QStringList());
+}
 
 TEST_F(ReviewNewsViewControllerTest, TheWriterPostsInOrderAndGoesBackAfterSuccess)
 {

@@ -267,6 +267,8 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
             covered.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::unreadableOverlays(screen))
             clipped.append(name + ": " + fault);
+        for (const QString &fault : LayoutCheck::barItemsAtTheSide(screen))
+            clipped.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::scaledBarPictures(screen))
             scaled.append(name + ": " + fault);
         for (const QString &fault : LayoutCheck::faintBarItems(screen, kBarStandIns))

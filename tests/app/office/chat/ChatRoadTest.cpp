@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QtEndian>
 #include <cmath>
@@ -226,7 +228,7 @@ TEST_F(ChatRoadTest, HoldingToTalkWithoutAMicrophoneSaysSoAndSendsNothing)
     EXPECT_EQ(sentBodies().size(), 1) << "one message handed to the stream";
 }
 
-TEST_F(ChatRoadTest, APickedPictureTravelsAsA423By626JpegAndTheTypedTextStays)
+TEST_F(ChatRoadTest, APickedPictureTravelsAsAJpegInside423By626AndTheTypedTextStays)
 {
     QImage source(800, 600, QImage::Format_RGB32);
     source.fill(QColor(20, 160, 60));
@@ -248,7 +250,7 @@ TEST_F(ChatRoadTest, APickedPictureTravelsAsA423By626JpegAndTheTypedTextStays)
     ASSERT_TRUE(jpeg);
     EXPECT_TRUE(jpeg->startsWith("\xff\xd8")) << "a JPEG";
     const QImage got = QImage::fromData(*jpeg);
-    EXPECT_EQ(got.size(), QSize(423, 626));
+    EXPECT_EQ(got.size(), QSize(423, 317)) << "an 800 x 600 picture fitted inside 423 x 626";
     EXPECT_EQ(chat->inputTextView()->toPlainText(), QStringLiteral("稍后再说")) << "sending a picture keeps the text";
     EXPECT_TRUE(chat->imgageStr().isEmpty());
     EXPECT_FALSE(chat->morePanel()->isVisible());
@@ -278,6 +280,114 @@ TEST_F(ChatRoadTest, APickedPictureTravelsAsA423By626JpegAndTheTypedTextStays)
     ASSERT_FALSE(platform::AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(platform::AlertView::visibleAlerts().last()->message(), QStringLiteral("请输入内容!"));
     EXPECT_EQ(sent->messages.size(), before);
+}
+
+// Avatars as the window paints them: the picture on the list's ground on both sides, with no
+// colour showing through its rounded corners.
+TEST_F(ChatRoadTest, AvatarsOnBothSidesShowNothingRedAtTheirCorners)
+{
+    ChatViewController *chat = openChatWithMember01();
+    ASSERT_NE(chat, nullptr);
+    peer->say(me(), QStringLiteral("你好"));
+    ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
+    type(chat, QStringLiteral("在"));
+    ScreenDriver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 2; }));
+    ScreenDriver::settle();
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r == 0 ? "incoming" : "outgoing");
+        chat->tableView()->scrollToRowAtIndexPath({0, r});
+        ScreenDriver::settle();
+        auto *cell = qobject_cast<ChatMessageCell *>(chat->tableView()->cellForRowAtIndexPath({0, r}));
+        ASSERT_NE(cell, nullptr);
+        QWidget *avatar = cell->avatar();
+        ASSERT_TRUE(avatar->isVisible());
+        QWidget *top = avatar->window();
+        const QImage shot = top->grab(QRect(avatar->mapTo(top, QPoint(0, 0)), avatar->size())).toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        EXPECT_EQ(red, 0) << "red pixels in a " << shot.width() << " x " << shot.height() << " avatar";
+    }
+}
+
+// A photo as the peer decodes it: a round thing on a smooth sky arrives round, at the size
+// that fits inside 423 x 626, and the sky arrives smooth, not in bands of flat blocks.
+TEST_F(ChatRoadTest, APickedPhotoArrivesWithItsShapeAndWithoutBands)
+{
+    struct Case {
+        const char *name;
+        QSize source;
+        QSize sent;
+    };
+    const Case cases[] = {
+        {"landscape", {1600, 1200}, {423, 317}},
+        {"portrait", {900, 1800}, {313, 626}},
+        {"wider than the box's shape", {2000, 500}, {423, 105}},
+        {"already inside the box", {300, 200}, {300, 200}},
+    };
+    ChatViewController *chat = openChatWithMember01();
+    ASSERT_NE(chat, nullptr);
+    int received = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A sky from deep to pale blue, and a red disc a third of the short side across.
+        QImage photo(c.source, QImage::Format_RGB32);
+        {
+            QPainter p(&photo);
+            QLinearGradient sky(0, 0, c.source.width(), c.source.height());
+            sky.setColorAt(0, QColor(20, 60, 140));
+            sky.setColorAt(1, QColor(170, 210, 240));
+            p.fillRect(photo.rect(), sky);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(220, 30, 30));
+            const int d = std::min(c.source.width(), c.source.height()) / 3;
+            p.drawEllipse(QRect(QPoint(0, 0), QSize(d, d)).translated(photo.rect().center() - QPoint(d / 2, d / 2)));
+        }
+        const QString fixture = QDir(home()).filePath(QStringLiteral("photo-%1.png").arg(received));
+        ASSERT_TRUE(photo.save(fixture));
+        platform::ImagePickerController::setFixture(fixture);
+        ScreenDriver::tap(chat->editorBar()->findChild<QPushButton *>(QStringLiteral("moreButton")));
+        ScreenDriver::tap(chat->morePanel()->findChild<QPushButton *>(QStringLiteral("photoButton")));
+        ++received;
+        ASSERT_TRUE(waitChat([&] { return peerChats().size() == received; }));
+        const auto jpeg = ChatMessageBody::picturePayload(peerChats().last().childText(QStringLiteral("body")));
+        ASSERT_TRUE(jpeg);
+        const QImage got = QImage::fromData(*jpeg).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(got.size(), c.sent);
+
+        // The disc's box, from the red pixels: as wide as it is tall.
+        QRect disc;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const QColor px = got.pixelColor(x, y);
+                if (px.red() > 150 && px.green() < 110 && px.blue() < 110)
+                    disc |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(disc.isEmpty());
+        EXPECT_LE(std::abs(disc.width() - disc.height()), 2) << "the disc arrives " << disc.width() << " x " << disc.height();
+
+        // The sky against the photo scaled smoothly to the same size: the mean difference of
+        // a colour channel, outside the disc and its edge.
+        const QImage expected = photo.scaled(got.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QRect skipped = disc.adjusted(-4, -4, 4, 4);
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                if (skipped.contains(x, y))
+                    continue;
+                const QColor a = got.pixelColor(x, y), b = expected.pixelColor(x, y);
+                sum += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+                count += 3;
+            }
+        const double meanError = sum / count;
+        EXPECT_LT(meanError, 3.0) << "the sky arrives in bands";
+    }
 }
 
 TEST_F(ChatRoadTest, HoldToTalkSendsAnOggSpeexClipOfTheTonesLengthAndReleasingOutsideSendsNothing)
