@@ -4,10 +4,10 @@
 // Two accounts with two devices each; every device is the chat's stream service in a process
 // of its own with a home of its own, and reaches a chat server of the soak's own through a
 // relay of its own. The first device of each account sends MESSAGES numbered messages to the
-// other account while the relays cut a device's link CUTS times at random moments and the
-// sending devices are killed (SIGKILL) KILLS times and started again at once. When every
-// device holds every message (or the limit passed) and nothing more came for a quiet while,
-// each device's own archive is read and counted: the other account's messages and its own
+// other account while the relays cut a device's link CUTS times and the sending devices are
+// killed (SIGKILL) KILLS times and started again at once, each at a random point of the
+// sending. When every device holds every message (or the limit passed) and nothing more came
+// for a quiet while, each device's own archive is read and counted: the other account's messages and its own
 // account's (sent from this device's outbox, or copies of what the other device sent).
 //
 //   build/ci/bench/bench_ChatSoak [--server prosody|ejabberd] [--messages 2000] [--cuts 20]
@@ -33,7 +33,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/prctl.h>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -120,6 +122,8 @@ std::unique_ptr<XmppStreamService> openService(const DeviceSettings &s)
 // one every 10 ms, and says twice a second how many it holds each way ("in N out M").
 int runDevice(const DeviceSettings &s)
 {
+    // Ends with the soak, whatever way the soak ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     auto service = openService(s);
     auto held = [&](bool outgoing) {
         int count = 0;
@@ -206,6 +210,7 @@ struct Device {
     int in = 0;
     int out = 0;
     int starts = 0;
+    int sentHighest = 0;
     qint64 lastChangeMs = 0;
 };
 
@@ -234,6 +239,7 @@ void startDevice(Device &d, const QElapsedTimer &clock)
                 d.lastChangeMs = clock.elapsed();
             d.in = in;
             d.out = out;
+            d.sentHighest = std::max(d.sentHighest, out);
         }
     });
     d.process->start(QCoreApplication::applicationFilePath(), {});
@@ -302,30 +308,39 @@ int runSoak(const QCommandLineParser &options)
         devices.push_back(std::move(d));
     }
 
-    // The cuts and kills fall while the messages are being sent.
-    const int sendingMs = messages * kSendEveryMs + 5000;
+    // The cuts and kills fall while the messages are being sent: each at a random point of the
+    // senders' progress (messages they filed as sent, together), whatever their pace.
+    struct Event {
+        int atProgress;
+        bool kill;
+        Device *device;
+    };
+    std::vector<Event> events;
+    for (int i = 0; i < cuts + kills; ++i) {
+        const bool kill = i >= cuts;
+        // A kill hits a sending device (the first of either account), a cut any device.
+        Device *d = kill ? devices[size_t(random.bounded(2) * 2)].get() : devices[random.bounded(int(devices.size()))].get();
+        events.push_back({1 + random.bounded(2 * messages - 1), kill, d});
+    }
+    std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.atProgress < b.atProgress; });
+    size_t nextEvent = 0;
     int cutsDone = 0;
     int killsDone = 0;
-    QObject owner;
-    for (int i = 0; i < cuts; ++i) {
-        Device *d = devices[random.bounded(int(devices.size()))].get();
-        QTimer::singleShot(1000 + random.bounded(sendingMs), &owner, [d, &cutsDone] {
-            d->relay->cutOpenConnections();
-            ++cutsDone;
-        });
-    }
-    for (int i = 0; i < kills; ++i) {
-        // A sending device: the first of either account.
-        Device *d = devices[random.bounded(2) * 2].get();
-        QTimer::singleShot(2000 + random.bounded(sendingMs), &owner, [d, &killsDone, &clock] {
-            if (!d->process)
-                return;
-            ::kill(pid_t(d->process->processId()), SIGKILL);
-            d->process->waitForFinished(5000);
-            ++killsDone;
-            startDevice(*d, clock);
-        });
-    }
+    auto progress = [&] { return devices[0]->sentHighest + devices[2]->sentHighest; };
+    auto fireDue = [&] {
+        while (nextEvent < events.size() && events[nextEvent].atProgress <= progress()) {
+            const Event &e = events[nextEvent++];
+            if (!e.kill) {
+                e.device->relay->cutOpenConnections();
+                ++cutsDone;
+            } else if (e.device->process) {
+                ::kill(pid_t(e.device->process->processId()), SIGKILL);
+                e.device->process->waitForFinished(5000);
+                ++killsDone;
+                startDevice(*e.device, clock);
+            }
+        }
+    };
 
     auto complete = [&] {
         for (const auto &d : devices)
@@ -342,6 +357,7 @@ int runSoak(const QCommandLineParser &options)
     qint64 lastPrint = 0;
     while (clock.elapsed() < qint64(limitSeconds) * 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        fireDue();
         if (killsDone == kills && cutsDone == cuts && complete() && quiet())
             break;
         if (clock.elapsed() - lastPrint >= 10000) {

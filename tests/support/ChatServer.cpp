@@ -102,6 +102,8 @@ std::string chatServerName(ChatServerKind kind)
     return kind == ChatServerKind::Ejabberd ? "ejabberd" : "prosody";
 }
 
+void PrintTo(ChatServerKind kind, std::ostream *out) { *out << chatServerName(kind); }
+
 std::string chatServerTestName(const testing::TestParamInfo<ChatServerKind> &info)
 {
     return chatServerName(info.param);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ QString chatServerMissing(ChatServerKind kind);
 // gtest filter ("*/ejabberd") pick one server's runs.
 std::string chatServerName(ChatServerKind kind);
 
+// So a failure names the server ("where GetParam() = ejabberd").
+void PrintTo(ChatServerKind kind, std::ostream *out);
 std::string chatServerTestName(const testing::TestParamInfo<ChatServerKind> &info);
 
 } // namespace testsupport

@@ -15,8 +15,8 @@ namespace testsupport {
 namespace {
 // The Erlang runtime boots, loads the configuration and creates its tables: about 2 s on an
 // idle machine, several times that on two busy cores.
-constexpr int kStartLimitMs = 60000;
-constexpr int kPortAttempts = 5;
+constexpr int kBootLimitMs = 60000;
+constexpr int kPortTries = 5;
 
 const char kControlScript[] = "/usr/sbin/ejabberdctl";
 
@@ -169,7 +169,7 @@ bool EjabberdServer::start()
     }
     if (m_certFile.isEmpty() && !enableTls(true))
         return false;
-    for (int attempt = 1; attempt <= kPortAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= kPortTries; ++attempt) {
         switch (startOnce()) {
         case Outcome::Started: {
             const QList<QStringList> accounts = m_accounts;
@@ -187,7 +187,7 @@ bool EjabberdServer::start()
             break;
         }
     }
-    m_error = QStringLiteral("ejabberd found no free port in %1 attempts").arg(kPortAttempts);
+    m_error = QStringLiteral("ejabberd found no free port in %1 attempts").arg(kPortTries);
     return false;
 }
 
@@ -218,7 +218,7 @@ EjabberdServer::Outcome EjabberdServer::startOnce()
         return Outcome::Failed;
     }
     QByteArray output;
-    QDeadlineTimer deadline(kStartLimitMs);
+    QDeadlineTimer deadline(kBootLimitMs);
     bool activated = false;
     while (!deadline.hasExpired()) {
         output += m_process->readAll();
@@ -253,7 +253,7 @@ EjabberdServer::Outcome EjabberdServer::startOnce()
     }
     m_error = QStringLiteral("ejabberd did not accept connections on port %1 within %2 ms: ")
                   .arg(m_port)
-                  .arg(kStartLimitMs) +
+                  .arg(kBootLimitMs) +
               tail(QString::fromUtf8(output + m_process->readAll()));
     stop();
     return Outcome::Failed;
