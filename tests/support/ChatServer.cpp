@@ -26,7 +26,7 @@ QString ChatServer::tail(const QString &text, int chars)
 }
 
 bool ChatServer::runProgram(const QString &program, const QStringList &args, QString *error,
-                            QString *output, const QProcessEnvironment &env)
+                            QString *output, const QProcessEnvironment &env, int limitMs)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -36,7 +36,7 @@ bool ChatServer::runProgram(const QString &program, const QStringList &args, QSt
         *error = program + QStringLiteral(" could not be started: ") + p.errorString();
         return false;
     }
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(limitMs)) {
         p.kill();
         p.waitForFinished(2000);
         *error = program + QStringLiteral(" did not finish");

@@ -53,7 +53,8 @@ protected:
     // start, did not finish or did not exit 0.
     static bool runProgram(const QString &program, const QStringList &args, QString *error,
                            QString *output = nullptr,
-                           const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+                           const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                           int limitMs = 20000);
     // Ends a server's process: SIGTERM (an orderly stop) to its own id, SIGKILL if it is still
     // there after graceMs. Empties the pointer.
     static void stopProcess(std::unique_ptr<QProcess> &process, int graceMs);

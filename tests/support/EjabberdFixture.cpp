@@ -14,8 +14,10 @@ namespace testsupport {
 
 namespace {
 // The Erlang runtime boots, loads the configuration and creates its tables: about 2 s on an
-// idle machine, several times that on two busy cores.
-constexpr int kBootLimitMs = 60000;
+// idle machine, over a minute on a machine whose cores are all busy (measured beside the
+// soak and other test runs: a second a table). The registering node boots the runtime too.
+constexpr int kBootLimitMs = 150000;
+constexpr int kRegisterLimitMs = 90000;
 constexpr int kPortTries = 5;
 
 const char kControlScript[] = "/usr/sbin/ejabberdctl";
@@ -152,7 +154,7 @@ bool EjabberdServer::registerAccounts(const QList<QStringList> &accounts)
     QStringList args{"-sname", ctlNode, "-hidden", "-noinput", "-dist_listen", "false"};
     args << distributionArguments() << "-eval" << script;
     QString output;
-    if (!runProgram(QStringLiteral("erl"), args, &m_error, &output, environment())) {
+    if (!runProgram(QStringLiteral("erl"), args, &m_error, &output, environment(), kRegisterLimitMs)) {
         m_error = QStringLiteral("registering accounts: ") + m_error;
         return false;
     }
