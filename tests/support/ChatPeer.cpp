@@ -1,13 +1,13 @@
 #include "support/ChatPeer.h"
 
-#include "support/ProsodyFixture.h"
+#include "support/ChatServer.h"
 #include "support/Wait.h"
 
 #include "platform/xmpp/XmppJID.h"
 
 namespace testsupport {
 
-ChatPeer::ChatPeer(const ProsodyServer &server, const QString &user, const QString &pw)
+ChatPeer::ChatPeer(const ChatServer &server, const QString &user, const QString &pw)
     : password(pw)
 {
     stream.setHostName(server.host());

@@ -9,9 +9,9 @@
 
 namespace testsupport {
 
-class ProsodyServer;
+class ChatServer;
 
-// A second chat client (another staff member) on a bare stream against a test's prosody:
+// A second chat client (another staff member) on a bare stream against a test's chat server:
 // logs in, announces presence, records what it receives and says what a test asks.
 //
 //   ChatPeer peer(server, "peer", "pw2");
@@ -24,7 +24,7 @@ struct ChatPeer : platform::XmppStreamDelegate {
     QList<platform::XmlElement> presences;
     QList<platform::XmlElement> iqs;
 
-    ChatPeer(const ProsodyServer &server, const QString &user, const QString &pw);
+    ChatPeer(const ChatServer &server, const QString &user, const QString &pw);
     ~ChatPeer() override;
 
     void xmppStreamDidConnect(platform::XmppStream *s) override;

@@ -8,19 +8,12 @@
 #include <QTcpSocket>
 #include <QThread>
 
-#include <csignal>
-#include <sys/types.h>
 
 namespace testsupport {
 
 namespace {
 constexpr int kStartLimitMs = 15000;
 constexpr int kPortAttempts = 5;
-
-QString tail(const QString &text, int chars = 1500)
-{
-    return text.size() <= chars ? text : text.right(chars);
-}
 } // namespace
 
 ProsodyServer::ProsodyServer(QString domain) : m_domain(std::move(domain))
@@ -37,49 +30,15 @@ QString ProsodyServer::templatePath()
                            QStringLiteral("/../prosody/prosody.cfg.lua.in"));
 }
 
-int ProsodyServer::freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
 bool ProsodyServer::runTool(const QString &program, const QStringList &args, QString *output)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForStarted(5000)) {
-        m_error = program + QStringLiteral(" could not be started: ") + p.errorString();
-        return false;
-    }
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished(2000);
-        m_error = program + QStringLiteral(" did not finish");
-        return false;
-    }
-    const QString out = QString::fromUtf8(p.readAll());
-    if (output)
-        *output = out;
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = program + QStringLiteral(" failed (exit %1): ").arg(p.exitCode()) + tail(out);
-        return false;
-    }
-    return true;
+    return runProgram(program, args, &m_error, output);
 }
 
 bool ProsodyServer::enableTls(bool requireEncryption)
 {
-    m_certFile = m_dir.path() + QStringLiteral("/certs/") + m_domain + QStringLiteral(".crt");
-    m_keyFile = m_dir.path() + QStringLiteral("/certs/") + m_domain + QStringLiteral(".key");
-    QDir().mkpath(m_dir.path() + QStringLiteral("/certs"));
     m_requireEncryption = requireEncryption;
-    return runTool(QStringLiteral("openssl"),
-                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                    "-subj", "/CN=" + m_domain, "-addext", "subjectAltName=DNS:" + m_domain,
-                    "-keyout", m_keyFile, "-out", m_certFile});
+    return makeCertificate(m_dir.path(), m_domain, &m_certFile, &m_keyFile, &m_error);
 }
 
 bool ProsodyServer::writeConfig()
@@ -238,25 +197,8 @@ ProsodyServer::Outcome ProsodyServer::startOnce()
     return Outcome::Failed;
 }
 
-void ProsodyServer::stop()
-{
-    if (!m_process)
-        return;
-    if (m_process->state() != QProcess::NotRunning) {
-        const qint64 pid = m_process->processId();
-        if (pid > 0)
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished(2000);
-        }
-    }
-    m_process.reset();
-}
+void ProsodyServer::stop() { stopProcess(m_process, 5000); }
 
-bool ProsodyServer::isRunning() const
-{
-    return m_process && m_process->state() != QProcess::NotRunning;
-}
+bool ProsodyServer::isRunning() const { return running(m_process); }
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChatServer.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,18 +16,18 @@ namespace testsupport {
 //   ProsodyServer server;
 //   server.addAccount("alice", "secret");
 //   ASSERT_TRUE(server.start()) << server.errorText();
-class ProsodyServer {
+class ProsodyServer : public ChatServer {
 public:
     explicit ProsodyServer(QString domain = QStringLiteral("anlan.local"));
-    ~ProsodyServer();
+    ~ProsodyServer() override;
 
     // Offers STARTTLS with a self-signed certificate made with openssl (call before start).
     // Clients must trust certificateFile(). Unless told otherwise, start() makes one and
     // requires TLS, as the chat requires it.
-    bool enableTls(bool requireEncryption = false);
+    bool enableTls(bool requireEncryption = false) override;
     // No TLS at all (before start): for the tests of what the chat does with such a server.
     void withoutTls() { m_withoutTls = true; }
-    QString certificateFile() const { return m_certFile; }
+    QString certificateFile() const override { return m_certFile; }
     QString keyFile() const { return m_keyFile; }
 
     // Shared roster groups (prosody's groups file: "[group]" lines, then "user@@DOMAIN@=Name"
@@ -37,26 +39,24 @@ public:
     // How long a session whose connection dropped is held for resumption (prosody's own
     // default, ten minutes, unless set before start): a test stands for a long absence by
     // letting a shorter hold run out.
-    void setHibernationSeconds(int seconds) { m_hibernationSeconds = seconds; }
+    void setHibernationSeconds(int seconds) override { m_hibernationSeconds = seconds; }
 
     // Registers an account with prosodyctl (before or between starts).
-    bool addAccount(const QString &user, const QString &password);
+    bool addAccount(const QString &user, const QString &password) override;
 
     // Starts prosody and waits (bounded) until it listens on its port and accepts
     // connections. When the port was taken meanwhile (by a test running in parallel), it
     // starts again on another free one (port() then answers the new one). On failure
     // errorText() says why, with the end of prosody's own output.
-    bool start();
+    bool start() override;
     // Stops prosody (SIGTERM to its process, then SIGKILL if it lingers).
-    void stop();
-    bool isRunning() const;
+    void stop() override;
+    bool isRunning() const override;
 
-    QString domain() const { return m_domain; }
-    QString conferenceDomain() const { return QStringLiteral("conference.") + m_domain; }
-    QString host() const { return QStringLiteral("127.0.0.1"); }
-    int port() const { return m_port; }
-    QString dataPath() const { return m_dir.path(); }
-    QString errorText() const { return m_error; }
+    QString domain() const override { return m_domain; }
+    int port() const override { return m_port; }
+    QString dataPath() const override { return m_dir.path(); }
+    QString errorText() const override { return m_error; }
 
     // The configuration template kept in the source tree.
     static QString templatePath();
@@ -66,7 +66,6 @@ private:
     Outcome startOnce();
     bool writeConfig();
     bool runTool(const QString &program, const QStringList &args, QString *output = nullptr);
-    static int freePort();
 
     QString m_domain;
     QTemporaryDir m_dir;

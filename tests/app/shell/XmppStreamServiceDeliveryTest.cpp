@@ -1,8 +1,9 @@
 // What the person sends is kept until the server has it, and what the account receives
 // reaches this installation whatever else happened meanwhile: a kill right after sending, no
 // connection at all, another device of the account online while the application was away,
-// an archive that could not be written. Each runs against a prosody with TLS required and an
-// independent second client.
+// an archive that could not be written. Each runs against every chat server (prosody and
+// ejabberd, each of the test's own with TLS required and the archive on) and an independent
+// second client.
 #include "shell/XmppStreamService.h"
 
 #include "data/ServerConfig.h"
@@ -17,7 +18,7 @@
 
 #include "support/ChatPeer.h"
 #include "support/HomeTest.h"
-#include "support/ProsodyFixture.h"
+#include "support/ChatServer.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
@@ -74,11 +75,14 @@ const bool g_isSender = [] {
     return false;
 }();
 
-class XmppStreamServiceDeliveryTest : public testsupport::HomeTest {
+class XmppStreamServiceDeliveryTest : public testsupport::HomeTest,
+                                      public testing::WithParamInterface<testsupport::ChatServerKind> {
 protected:
     void SetUp() override
     {
         HomeTest::SetUp();
+        if (const QString why = testsupport::chatServerMissing(GetParam()); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
         ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("teacher", "pw1")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("peer", "pw2")) << qPrintable(server.errorText());
@@ -158,13 +162,14 @@ protected:
     QString teacher() const { return "teacher@" + server.domain(); }
     QString peer() const { return "peer@" + server.domain(); }
 
-    testsupport::ProsodyServer server;
+    std::unique_ptr<testsupport::ChatServer> ownServer = testsupport::makeChatServer(GetParam());
+    testsupport::ChatServer &server = *ownServer;
     std::unique_ptr<XmppStreamService> service;
     QObject observerOwner;
     int online = 0;
 };
 
-TEST_F(XmppStreamServiceDeliveryTest, AMessageKilledRightAfterItsSendArrivesOnceAfterTheRestart)
+TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledRightAfterItsSendArrivesOnceAfterTheRestart)
 {
     ASSERT_FALSE(g_isSender);
     testsupport::ChatPeer other(server, "peer", "pw2");
@@ -193,7 +198,7 @@ TEST_F(XmppStreamServiceDeliveryTest, AMessageKilledRightAfterItsSendArrivesOnce
     EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
-TEST_F(XmppStreamServiceDeliveryTest, AMessageSentWhileNeverConnectedIsShownKeptAndGoesWhenTheChatConnects)
+TEST_P(XmppStreamServiceDeliveryTest, AMessageSentWhileNeverConnectedIsShownKeptAndGoesWhenTheChatConnects)
 {
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
@@ -214,7 +219,7 @@ TEST_F(XmppStreamServiceDeliveryTest, AMessageSentWhileNeverConnectedIsShownKept
     EXPECT_EQ(filed(peer(), true), QStringList{"typed while offline"});
 }
 
-TEST_F(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessageIsThereAfterTheRestartOnceInOrder)
+TEST_P(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessageIsThereAfterTheRestartOnceInOrder)
 {
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
@@ -247,7 +252,7 @@ TEST_F(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessa
     EXPECT_EQ(filed(peer(), false), expected);
 }
 
-TEST_F(XmppStreamServiceDeliveryTest, WhatAnotherDeviceSendsAndReceivesIsFiledHereToo)
+TEST_P(XmppStreamServiceDeliveryTest, WhatAnotherDeviceSendsAndReceivesIsFiledHereToo)
 {
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
@@ -268,7 +273,7 @@ TEST_F(XmppStreamServiceDeliveryTest, WhatAnotherDeviceSendsAndReceivesIsFiledHe
         << filed(peer(), false).join(',').toStdString();
 }
 
-TEST_F(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledgedAndIsFiledOnceWhenItComesAgain)
+TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledgedAndIsFiledOnceWhenItComesAgain)
 {
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
@@ -295,5 +300,8 @@ TEST_F(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     testsupport::settle(1000);
     EXPECT_EQ(filed(peer(), false), (QStringList{"first", "while the archive is locked", "after"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamServiceDeliveryTest, testing::ValuesIn(testsupport::everyChatServer()),
+                         testsupport::chatServerTestName);
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "support/ChatPeer.h"
 #include "support/HomeTest.h"
 #include "support/LoopbackRelay.h"
-#include "support/ProsodyFixture.h"
+#include "support/ChatServer.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +36,21 @@ struct ResumingLogin : platform::XmppStreamDelegate {
     }
 };
 
-class XmppStreamResumptionTest : public testsupport::HomeTest {
+class XmppStreamResumptionTest : public testsupport::HomeTest,
+                                 public testing::WithParamInterface<testsupport::ChatServerKind> {
 protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        if (const QString why = testsupport::chatServerMissing(GetParam()); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+    }
+    std::unique_ptr<testsupport::ChatServer> ownServer = testsupport::makeChatServer(GetParam());
+    testsupport::ChatServer &server = *ownServer;
+
     // Alice through the relay on that port, reconnected by the module, logged in.
     static void loginAsAlice(XmppStream &stream, ResumingLogin &login, platform::XmppReconnect &reconnect,
-                             const testsupport::ProsodyServer &server, int port)
+                             const testsupport::ChatServer &server, int port)
     {
         stream.setHostName(server.host());
         stream.setHostPort(port);
@@ -53,9 +63,8 @@ protected:
     }
 };
 
-TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSentMeanwhile)
+TEST_P(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSentMeanwhile)
 {
-    testsupport::ProsodyServer server;
     ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
     ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
     ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
@@ -99,9 +108,8 @@ TEST_F(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSent
     stream.removeDelegate(&login);
 }
 
-TEST_F(XmppStreamResumptionTest, AfterTheServersHoldRanOutAFreshSessionStartsWithoutAskingForTheOld)
+TEST_P(XmppStreamResumptionTest, AfterTheServersHoldRanOutAFreshSessionStartsWithoutAskingForTheOld)
 {
-    testsupport::ProsodyServer server;
     server.setHibernationSeconds(2);
     ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
     ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
@@ -129,5 +137,8 @@ TEST_F(XmppStreamResumptionTest, AfterTheServersHoldRanOutAFreshSessionStartsWit
     reconnect.deactivate();
     stream.removeDelegate(&login);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamResumptionTest, testing::ValuesIn(testsupport::everyChatServer()),
+                         testsupport::chatServerTestName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/xmpp/XmppStreamDelegate.h"
 
 #include "support/ChatPeer.h"
+#include "support/ChatServer.h"
 #include "support/HomeTest.h"
 #include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
@@ -56,13 +57,15 @@ protected:
         ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
     }
+    // The server the helpers below talk to.
+    virtual testsupport::ChatServer &chat() { return server; }
     // Alice's stream through the relay, logged in over TLS.
     void loginThrough(XmppStream &stream, Login &login, int port)
     {
-        stream.setHostName(server.host());
+        stream.setHostName(chat().host());
         stream.setHostPort(port);
-        stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
-        stream.setTrustedCertificateFile(server.certificateFile());
+        stream.setMyJID(XmppJID::jidWithUser("alice", chat().domain()));
+        stream.setTrustedCertificateFile(chat().certificateFile());
         login.password = "secret";
         stream.addDelegate(&login);
         ASSERT_TRUE(stream.connectWithTimeout());
@@ -70,7 +73,7 @@ protected:
                                          testsupport::waitLimitMs() * 3));
         ASSERT_TRUE(stream.isSecure());
     }
-    QString bare(const QString &user) const { return user + "@" + server.domain(); }
+    QString bare(const QString &user) { return user + "@" + chat().domain(); }
     static QStringList bodies(const QList<XmlElement> &messages)
     {
         QStringList texts;
@@ -81,6 +84,25 @@ protected:
         return texts;
     }
     testsupport::ProsodyServer server;
+};
+
+// The cases that hold against every chat server (each of the test's own, TLS required).
+class XmppStreamTransportServersTest : public XmppStreamTransportTest,
+                                       public testing::WithParamInterface<testsupport::ChatServerKind> {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        if (const QString why = testsupport::chatServerMissing(GetParam()); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("alice", "secret")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.addAccount("bob", "pw2")) << qPrintable(server.errorText());
+        ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+    }
+    testsupport::ChatServer &chat() override { return server; }
+    std::unique_ptr<testsupport::ChatServer> ownServer = testsupport::makeChatServer(GetParam());
+    testsupport::ChatServer &server = *ownServer;
 };
 
 TEST_F(XmppStreamTransportTest, ALargeBodyGoesThroughASlowLinkWithNothingElseArriving)
@@ -141,7 +163,7 @@ TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
     stream.removeDelegate(&login);
 }
 
-TEST_F(XmppStreamTransportTest, AMessageInFlightWhenTheLinkDropsIsSentAgainAfterResumption)
+TEST_P(XmppStreamTransportServersTest, AMessageInFlightWhenTheLinkDropsIsSentAgainAfterResumption)
 {
     // The network comes back at once, or only after a while in which the connections the
     // stream opens are closed at once: either way the session is resumed.
@@ -253,5 +275,8 @@ TEST_F(XmppStreamTransportTest, ARefusedCertificateIsToldAndTriedAgainWithGrowin
     reconnect.deactivate();
     stream.removeDelegate(&login);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamTransportServersTest, testing::ValuesIn(testsupport::everyChatServer()),
+                         testsupport::chatServerTestName);
 
 } // namespace

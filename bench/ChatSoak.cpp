@@ -1,0 +1,439 @@
+// The chat's promise under a bad network and a dying application: every message exactly once
+// on every device, in the order its sender sent it.
+//
+// Two accounts with two devices each; every device is the chat's stream service in a process
+// of its own with a home of its own, and reaches a chat server of the soak's own through a
+// relay of its own. The first device of each account sends MESSAGES numbered messages to the
+// other account while the relays cut a device's link CUTS times and the sending devices are
+// killed (SIGKILL) KILLS times and started again at once, each at a random point of the
+// sending. When every device holds every message (or the limit passed) and nothing more came
+// for a quiet while, each device's own archive is read and counted: the other account's messages and its own
+// account's (sent from this device's outbox, or copies of what the other device sent).
+//
+//   build/ci/bench/bench_ChatSoak [--server prosody|ejabberd] [--messages 2000] [--cuts 20]
+//                                 [--kills 5] [--seed N] [--limit-seconds 900]
+//
+// Exit status 0 when every device holds every message exactly once and in order, else 1.
+// Not a test: it runs minutes, and is run by hand (bench/README.md).
+#include "shell/XmppStreamService.h"
+
+#include "data/ServerConfig.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppStream.h"
+
+#include "support/ChatServer.h"
+#include "support/LoopbackRelay.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+const char kDeviceVariable[] = "ANLAN_SOAK_DEVICE";
+const char kReportVariable[] = "ANLAN_SOAK_REPORT";
+constexpr int kSendEveryMs = 10;
+// After every device holds every message, how long nothing more may come before counting.
+constexpr int kQuietMs = 10000;
+
+// "user 0001": the sender and the number, in the order sent.
+QString bodyOf(const QString &user, int n) { return QStringLiteral("%1 %2").arg(user).arg(n, 4, 10, QLatin1Char('0')); }
+
+int numberOf(const QString &body, const QString &user)
+{
+    if (!body.startsWith(user + QLatin1Char(' ')))
+        return 0;
+    return body.mid(user.size() + 1).toInt();
+}
+
+XmlElement chat(const QString &to, const QString &text)
+{
+    XmlElement message(QStringLiteral("message"));
+    message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    message.setAttribute(QStringLiteral("to"), to);
+    XmlElement body(QStringLiteral("body"));
+    body.setText(text);
+    message.addChild(body);
+    return message;
+}
+
+// The settings a device process gets: "user|password|host|domain|port|certificate|peer|
+// messages|sends".
+struct DeviceSettings {
+    QString user, password, host, domain, certificate, peer;
+    int port = 0;
+    int messages = 0;
+    bool sends = false;
+
+    QString encode() const
+    {
+        return QStringList{user, password, host, domain, QString::number(port), certificate, peer,
+                           QString::number(messages), sends ? QStringLiteral("1") : QStringLiteral("0")}
+            .join(QLatin1Char('|'));
+    }
+    static DeviceSettings decode(const QString &text)
+    {
+        const QStringList p = text.split(QLatin1Char('|'));
+        DeviceSettings s;
+        if (p.size() != 9)
+            return s;
+        s.user = p[0];
+        s.password = p[1];
+        s.host = p[2];
+        s.domain = p[3];
+        s.port = p[4].toInt();
+        s.certificate = p[5];
+        s.peer = p[6];
+        s.messages = p[7].toInt();
+        s.sends = p[8] == QLatin1String("1");
+        return s;
+    }
+    QString me() const { return user + QLatin1Char('@') + domain; }
+    QString peerJid() const { return peer + QLatin1Char('@') + domain; }
+};
+
+std::unique_ptr<XmppStreamService> openService(const DeviceSettings &s)
+{
+    ServerConfig::setChat(s.host, s.domain, s.port, QStringLiteral("conference.") + s.domain);
+    UserDefaults::standardUserDefaults().setObject(s.user, QStringLiteral("OAuserName"));
+    UserDefaults::standardUserDefaults().setObject(s.password, QStringLiteral("OApassword"));
+    UserDefaults::standardUserDefaults().synchronize();
+    auto service = std::make_unique<XmppStreamService>();
+    service->setTrustedCertificateFile(s.certificate);
+    service->setupXmppStream();
+    return service;
+}
+
+// A device: connects, sends (if it is a sender) the messages it has not filed as sent yet,
+// one every 10 ms, and says twice a second how many it holds each way ("in N out M").
+int runDevice(const DeviceSettings &s)
+{
+    // Ends with the soak, whatever way the soak ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    auto service = openService(s);
+    auto held = [&](bool outgoing) {
+        int count = 0;
+        for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me()))
+            if (m.outgoing == outgoing)
+                ++count;
+        return count;
+    };
+    int next = 1;
+    if (s.sends) {
+        for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me()))
+            if (m.outgoing)
+                next = std::max(next, numberOf(m.body, s.user) + 1);
+    }
+    service->connect();
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, [&] {
+        if (next > s.messages) {
+            sending.stop();
+            return;
+        }
+        service->sendMessage(chat(s.peerJid(), bodyOf(s.user, next)));
+        ++next;
+    });
+    if (s.sends)
+        sending.start(kSendEveryMs);
+    QTimer reporting;
+    QObject::connect(&reporting, &QTimer::timeout, [&] {
+        std::printf("in %d out %d\n", held(false), held(true));
+        std::fflush(stdout);
+    });
+    reporting.start(500);
+    return QCoreApplication::exec();
+}
+
+// Prints what the device's archive holds with the peer, in the conversation's order:
+// "in BODY" or "out BODY" a line.
+int runReport(const DeviceSettings &s)
+{
+    auto service = openService(s);
+    for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me()))
+        std::printf("%s %s\n", m.outgoing ? "out" : "in", qPrintable(m.body));
+    std::fflush(stdout);
+    return 0;
+}
+
+// One sender's messages as one device holds them.
+struct Tally {
+    int distinct = 0;
+    int missing = 0;
+    int doubled = 0;    // copies beyond the first
+    int outOfOrder = 0; // a message shown after a later one of the same sender
+    int foreign = 0;    // bodies that are none of the sender's numbered messages
+};
+
+Tally tally(const QStringList &bodies, const QString &sender, int messages)
+{
+    Tally t;
+    std::vector<int> seen(size_t(messages) + 1, 0);
+    int highest = 0;
+    for (const QString &body : bodies) {
+        const int n = numberOf(body, sender);
+        if (n < 1 || n > messages) {
+            ++t.foreign;
+            continue;
+        }
+        if (seen[size_t(n)]++ > 0)
+            ++t.doubled;
+        else if (n < highest)
+            ++t.outOfOrder;
+        highest = std::max(highest, n);
+    }
+    for (int n = 1; n <= messages; ++n)
+        (seen[size_t(n)] > 0 ? t.distinct : t.missing)++;
+    return t;
+}
+
+struct Device {
+    QString name;
+    DeviceSettings settings;
+    std::unique_ptr<testsupport::LoopbackRelay> relay;
+    QTemporaryDir home;
+    std::unique_ptr<QProcess> process;
+    int in = 0;
+    int out = 0;
+    int starts = 0;
+    int sentHighest = 0;
+    qint64 lastChangeMs = 0;
+};
+
+QProcessEnvironment deviceEnvironment(const Device &d, const char *variable)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variable), d.settings.encode());
+    env.insert(QStringLiteral("ANLAN_HOME"), d.home.path());
+    return env;
+}
+
+void startDevice(Device &d, const QElapsedTimer &clock)
+{
+    d.process = std::make_unique<QProcess>();
+    d.process->setProcessEnvironment(deviceEnvironment(d, kDeviceVariable));
+    d.process->setStandardErrorFile(d.home.path() + QStringLiteral("/device.log"), QIODevice::Append);
+    QProcess *p = d.process.get();
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [&d, p, &clock] {
+        while (p->canReadLine()) {
+            const QList<QByteArray> words = p->readLine().trimmed().split(' ');
+            if (words.size() != 4 || words[0] != "in")
+                continue;
+            const int in = words[1].toInt();
+            const int out = words[3].toInt();
+            if (in != d.in || out != d.out)
+                d.lastChangeMs = clock.elapsed();
+            d.in = in;
+            d.out = out;
+            d.sentHighest = std::max(d.sentHighest, out);
+        }
+    });
+    d.process->start(QCoreApplication::applicationFilePath(), {});
+    ++d.starts;
+}
+
+void stopDevice(Device &d)
+{
+    if (!d.process)
+        return;
+    d.process->terminate();
+    if (!d.process->waitForFinished(10000)) {
+        d.process->kill();
+        d.process->waitForFinished(3000);
+    }
+    d.process.reset();
+}
+
+int runSoak(const QCommandLineParser &options)
+{
+    const bool ejabberd = options.value(QStringLiteral("server")) == QLatin1String("ejabberd");
+    const int messages = options.value(QStringLiteral("messages")).toInt();
+    const int cuts = options.value(QStringLiteral("cuts")).toInt();
+    const int kills = options.value(QStringLiteral("kills")).toInt();
+    const int limitSeconds = options.value(QStringLiteral("limit-seconds")).toInt();
+    const quint32 seed = options.isSet(QStringLiteral("seed")) ? options.value(QStringLiteral("seed")).toUInt()
+                                                               : QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    std::printf("soak: %s, %d messages each way, %d cuts, %d kills, seed %u\n", ejabberd ? "ejabberd" : "prosody",
+                messages, cuts, kills, seed);
+
+    const auto kind = ejabberd ? testsupport::ChatServerKind::Ejabberd : testsupport::ChatServerKind::Prosody;
+    if (const QString why = testsupport::chatServerMissing(kind); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 2;
+    }
+    auto server = testsupport::makeChatServer(kind);
+    if (!server->enableTls(true) || !server->addAccount(QStringLiteral("teacher"), QStringLiteral("pw1")) ||
+        !server->addAccount(QStringLiteral("peer"), QStringLiteral("pw2")) || !server->start()) {
+        std::fprintf(stderr, "the chat server did not start: %s\n", qPrintable(server->errorText()));
+        return 2;
+    }
+
+    std::vector<std::unique_ptr<Device>> devices;
+    const struct {
+        const char *user, *password, *peer;
+        int number;
+        bool sends;
+    } plan[] = {{"teacher", "pw1", "peer", 1, true},
+                {"teacher", "pw1", "peer", 2, false},
+                {"peer", "pw2", "teacher", 1, true},
+                {"peer", "pw2", "teacher", 2, false}};
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &p : plan) {
+        auto d = std::make_unique<Device>();
+        d->name = QStringLiteral("%1/%2").arg(QLatin1String(p.user)).arg(p.number);
+        d->relay = std::make_unique<testsupport::LoopbackRelay>(server->port());
+        if (!d->relay->start()) {
+            std::fprintf(stderr, "a relay did not start\n");
+            return 2;
+        }
+        d->settings = {QString::fromLatin1(p.user), QString::fromLatin1(p.password), server->host(), server->domain(),
+                       server->certificateFile(), QString::fromLatin1(p.peer), d->relay->port(), messages, p.sends};
+        startDevice(*d, clock);
+        devices.push_back(std::move(d));
+    }
+
+    // The cuts and kills fall while the messages are being sent: each at a random point of the
+    // senders' progress (messages they filed as sent, together), whatever their pace.
+    struct Event {
+        int atProgress;
+        bool kill;
+        Device *device;
+    };
+    std::vector<Event> events;
+    for (int i = 0; i < cuts + kills; ++i) {
+        const bool kill = i >= cuts;
+        // A kill hits a sending device (the first of either account), a cut any device.
+        Device *d = kill ? devices[size_t(random.bounded(2) * 2)].get() : devices[random.bounded(int(devices.size()))].get();
+        events.push_back({1 + random.bounded(2 * messages - 1), kill, d});
+    }
+    std::sort(events.begin(), events.end(), [](const Event &a, const Event &b) { return a.atProgress < b.atProgress; });
+    size_t nextEvent = 0;
+    int cutsDone = 0;
+    int killsDone = 0;
+    auto progress = [&] { return devices[0]->sentHighest + devices[2]->sentHighest; };
+    auto fireDue = [&] {
+        while (nextEvent < events.size() && events[nextEvent].atProgress <= progress()) {
+            const Event &e = events[nextEvent++];
+            if (!e.kill) {
+                e.device->relay->cutOpenConnections();
+                ++cutsDone;
+            } else if (e.device->process) {
+                ::kill(pid_t(e.device->process->processId()), SIGKILL);
+                e.device->process->waitForFinished(5000);
+                ++killsDone;
+                startDevice(*e.device, clock);
+            }
+        }
+    };
+
+    auto complete = [&] {
+        for (const auto &d : devices)
+            if (d->in < messages || d->out < messages)
+                return false;
+        return true;
+    };
+    auto quiet = [&] {
+        for (const auto &d : devices)
+            if (clock.elapsed() - d->lastChangeMs < kQuietMs)
+                return false;
+        return true;
+    };
+    qint64 lastPrint = 0;
+    while (clock.elapsed() < qint64(limitSeconds) * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        fireDue();
+        if (killsDone == kills && cutsDone == cuts && complete() && quiet())
+            break;
+        if (clock.elapsed() - lastPrint >= 10000) {
+            lastPrint = clock.elapsed();
+            std::printf("%5lld s:", lastPrint / 1000);
+            for (const auto &d : devices)
+                std::printf("  %s in %d out %d", qPrintable(d->name), d->in, d->out);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    const qint64 endedMs = clock.elapsed();
+    for (auto &d : devices)
+        stopDevice(*d);
+
+    std::printf("ended after %.1f s: %d cuts, %d kills done%s\n", double(endedMs) / 1000, cutsDone, killsDone,
+                complete() ? "" : " (limit reached before every device held every message)");
+    bool exact = true;
+    for (auto &d : devices) {
+        QProcess report;
+        report.setProcessEnvironment(deviceEnvironment(*d, kReportVariable));
+        report.start(QCoreApplication::applicationFilePath(), {});
+        if (!report.waitForFinished(60000)) {
+            std::fprintf(stderr, "reading %s's archive did not finish\n", qPrintable(d->name));
+            return 2;
+        }
+        QStringList in, out;
+        for (const QByteArray &line : report.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("in "))
+                in << QString::fromUtf8(line.mid(3));
+            else if (line.startsWith("out "))
+                out << QString::fromUtf8(line.mid(4));
+        }
+        const struct {
+            const char *what;
+            QStringList bodies;
+            QString sender;
+        } sides[] = {{"from the other account", in, d->settings.peer}, {"its own account's", out, d->settings.user}};
+        for (const auto &side : sides) {
+            const Tally t = tally(side.bodies, side.sender, messages);
+            std::printf("%-10s %-23s %4d of %d once, %d missing, %d doubled, %d out of order, %d other"
+                        " (%d starts, %d relay connections)\n",
+                        qPrintable(d->name), side.what, t.distinct, messages, t.missing, t.doubled, t.outOfOrder,
+                        t.foreign, d->starts, d->relay->connections());
+            exact = exact && t.distinct == messages && t.doubled == 0 && t.outOfOrder == 0 && t.foreign == 0;
+        }
+    }
+    std::printf("%s\n", exact ? "every message exactly once on every device, in order"
+                              : "NOT every message exactly once and in order on every device");
+    return exact ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // As the application does: a link that died is told by the write's error, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (qEnvironmentVariableIsSet(kDeviceVariable))
+        return runDevice(DeviceSettings::decode(qEnvironmentVariable(kDeviceVariable)));
+    if (qEnvironmentVariableIsSet(kReportVariable))
+        return runReport(DeviceSettings::decode(qEnvironmentVariable(kReportVariable)));
+
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOption({QStringLiteral("server"), QStringLiteral("prosody or ejabberd"), QStringLiteral("kind"),
+                       QStringLiteral("prosody")});
+    options.addOption({QStringLiteral("messages"), QStringLiteral("messages each way"), QStringLiteral("n"),
+                       QStringLiteral("2000")});
+    options.addOption({QStringLiteral("cuts"), QStringLiteral("links cut"), QStringLiteral("n"), QStringLiteral("20")});
+    options.addOption({QStringLiteral("kills"), QStringLiteral("sending devices killed"), QStringLiteral("n"),
+                       QStringLiteral("5")});
+    options.addOption({QStringLiteral("seed"), QStringLiteral("the random moments' seed"), QStringLiteral("n")});
+    options.addOption({QStringLiteral("limit-seconds"), QStringLiteral("gives up counting after this"),
+                       QStringLiteral("s"), QStringLiteral("900")});
+    options.process(app);
+    return runSoak(options);
+}
