@@ -80,12 +80,9 @@ TEST_F(BookStoreViewControllerTest, PagesOfTenArriveOnPullUpAndRowsShowTheBook)
 
     pullUp(shop);
     EXPECT_EQ(shop->bookList().size(), 15);
-    // Past the end: "rows" is null, nothing is added, and the next pull asks the page after.
-    pullUp(shop);
-    pullUp(shop);
-    EXPECT_EQ(pagesAsked(), (QStringList{"1/10", "2/10", "3/10", "4/10"}));
-    EXPECT_EQ(shop->bookList().size(), 15);
-    EXPECT_EQ(shop->tableView()->refreshFooter()->state(), platform::RefreshControl::State::Idle);
+    // Five of ten: the shop's list is complete, and its footer says so.
+    EXPECT_EQ(pagesAsked(), (QStringList{"1/10", "2/10"}));
+    EXPECT_EQ(shop->tableView()->refreshFooter()->state(), platform::RefreshControl::State::NoMoreData);
 }
 
 TEST_F(BookStoreViewControllerTest, FailedAndWrongShapedPagesAddNothingAndAreNotAskedAgain)
