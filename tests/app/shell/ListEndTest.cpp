@@ -54,6 +54,8 @@ struct PagedList {
     std::function<QVariantMap(int)> row;
     // How many rows the list shows (its table's rows when empty).
     std::function<int(platform::ViewController *)> shown;
+    // First pages asked as the screen opens (on loading and again on appearing).
+    int openingPages = 1;
 };
 
 void PrintTo(const PagedList &list, std::ostream *os) { *os << list.name; }
@@ -83,7 +85,7 @@ QList<PagedList> pagedLists()
         {"Inbox", "inbox", [] { return new OAMessageViewController; }, MailEndpoints::kRole, MailEndpoints::kList,
          "pageNumber", 10, true, mail, {}},
         {"CollectedFolder", "collected folder", [] { return new DidCollectMessageViewController; }, MailEndpoints::kRole,
-         MailEndpoints::kList, "pageNumber", 10, true, mail, {}},
+         MailEndpoints::kList, "pageNumber", 10, true, mail, {}, 2},
         {"ReceiversFeedback", "receivers' feedback",
          [] {
              auto *feedback = new ReceiveFeedbackViewController;
@@ -206,6 +208,7 @@ protected:
         server().clearRequests();
         screen = GetParam().make();
         ScreenDriver::show(new BaseNavigationController(screen));
+        ASSERT_TRUE(waitFor([&] { return pages().size() == GetParam().openingPages; }));
         ScreenDriver::settle();
     }
 
@@ -264,44 +267,50 @@ TEST_P(ListEndTest, AShortOrEmptyPageEndsTheListUntilItsFirstPageIsLoadedAgain)
 {
     const PagedList &c = GetParam();
     const int n = c.pageSize;
+    const QList<int> opened(c.openingPages, 1);
 
     // A full page, then a short one.
     open(n + 3);
     ASSERT_TRUE(settledAt(n));
-    EXPECT_EQ(pages(), QList<int>{1});
+    EXPECT_EQ(pages(), opened);
     EXPECT_EQ(footerText(), kMore);
     dragUp();
-    ASSERT_TRUE(waitFor([&] { return pages().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 1; }));
     ASSERT_TRUE(settledAt(n + 3));
-    EXPECT_EQ(pages(), (QList<int>{1, 2}));
-    pullsAskNothing({1, 2});
+    EXPECT_EQ(pages(), opened + QList<int>{2});
+    pullsAskNothing(opened + QList<int>{2});
 
     if (c.pullsDown) {
         // A refresh makes the list go on again: the next pull-up asks for page 2.
         serve(n + 1);
         dragDown();
-        ASSERT_TRUE(waitFor([&] { return pages().size() == 3; }));
+        ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 2; }));
         ASSERT_TRUE(settledAt(n));
-        EXPECT_EQ(pages(), (QList<int>{1, 2, 1}));
+        EXPECT_EQ(pages(), opened + QList<int>{2, 1});
         EXPECT_EQ(footerText(), kMore);
         dragUp();
-        ASSERT_TRUE(waitFor([&] { return pages().size() == 4; }));
+        ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 3; }));
         ASSERT_TRUE(settledAt(n + 1));
-        pullsAskNothing({1, 2, 1, 2});
+        pullsAskNothing(opened + QList<int>{2, 1, 2});
     }
 
     // Exactly full pages: the empty page after them ends the list.
     open(n);
     ASSERT_TRUE(settledAt(n));
     dragUp();
-    ASSERT_TRUE(waitFor([&] { return pages().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 1; }));
     ASSERT_TRUE(settledAt(n));
-    pullsAskNothing({1, 2});
+    pullsAskNothing(opened + QList<int>{2});
 
     // A first page that is short (six lessons): complete from the start.
     open(6);
     ASSERT_TRUE(settledAt(6));
-    pullsAskNothing({1});
+    pullsAskNothing(opened);
+    if (const QByteArray dir = qgetenv("ANLAN_TEST_PICTURES"); !dir.isEmpty()) {
+        list()->setContentOffset(QPoint(0, qMax(0, list()->contentSize().height() - list()->height())));
+        ScreenDriver::settle();
+        ScreenDriver::window()->grab().save(QString::fromLocal8Bit(dir) + "/list-end-" + c.id + ".png");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryListThatPages, ListEndTest, ::testing::ValuesIn(pagedLists()),
