@@ -22,6 +22,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
