@@ -287,12 +287,12 @@ TEST_P(ListEndTest, AShortOrEmptyPageEndsTheListUntilItsFirstPageIsLoadedAgain)
         dragDown();
         ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 2; }));
         ASSERT_TRUE(settledAt(n));
-        EXPECT_EQ(pages(), opened + QList<int>{2, 1});
+        EXPECT_EQ(pages(), (opened + QList<int>{2, 1}));
         EXPECT_EQ(footerText(), kMore);
         dragUp();
         ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 3; }));
         ASSERT_TRUE(settledAt(n + 1));
-        pullsAskNothing(opened + QList<int>{2, 1, 2});
+        pullsAskNothing((opened + QList<int>{2, 1, 2}));
     }
 
     // Exactly full pages: the empty page after them ends the list.
