@@ -57,6 +57,8 @@ struct PagedList {
     std::function<int(platform::ViewController *)> shown;
     // First pages asked as the screen opens (on loading and again on appearing).
     int openingPages = 1;
+    // A grid whose cells take the drag: a person pulls it on by the wheel.
+    bool pulledByWheel = false;
 };
 
 void PrintTo(const PagedList &list, std::ostream *os) { *os << list.name; }
@@ -138,7 +140,8 @@ QList<PagedList> pagedLists()
         {"CardList", "card list", [] { return new CardCatagoryController("fruit"); }, CardStoreEndpoints::kCardRole,
          CardStoreEndpoints::kCardList, "pageNumber", 300, true,
          [](int i) { return QVariantMap{{"cardCode", QStringLiteral("K%1").arg(i)}, {"imgUrl", ""}}; },
-         [](platform::ViewController *screen) { return int(static_cast<CardCatagoryController *>(screen)->dataList().size()); }},
+         [](platform::ViewController *screen) { return int(static_cast<CardCatagoryController *>(screen)->dataList().size()); }, 1,
+         true},
     };
 }
 
@@ -231,6 +234,14 @@ protected:
         ScreenDriver::wheelAt(view, middle, -240, 1000);
         ScreenDriver::wheelAt(view, middle, -240, 20);
     }
+    // The pull-up that asks for the next page.
+    void pullUp()
+    {
+        if (GetParam().pulledByWheel)
+            wheelUp();
+        else
+            dragUp();
+    }
     // A pull-down at the top: the first page again.
     void dragDown()
     {
@@ -275,7 +286,7 @@ TEST_P(ListEndTest, AShortOrEmptyPageEndsTheListUntilItsFirstPageIsLoadedAgain)
     ASSERT_TRUE(settledAt(n));
     EXPECT_EQ(pages(), opened);
     EXPECT_EQ(footerText(), kMore);
-    dragUp();
+    pullUp();
     ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 1; }));
     ASSERT_TRUE(settledAt(n + 3));
     EXPECT_EQ(pages(), opened + QList<int>{2});
@@ -289,7 +300,7 @@ TEST_P(ListEndTest, AShortOrEmptyPageEndsTheListUntilItsFirstPageIsLoadedAgain)
         ASSERT_TRUE(settledAt(n));
         EXPECT_EQ(pages(), (opened + QList<int>{2, 1}));
         EXPECT_EQ(footerText(), kMore);
-        dragUp();
+        pullUp();
         ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 3; }));
         ASSERT_TRUE(settledAt(n + 1));
         pullsAskNothing((opened + QList<int>{2, 1, 2}));
@@ -298,7 +309,7 @@ TEST_P(ListEndTest, AShortOrEmptyPageEndsTheListUntilItsFirstPageIsLoadedAgain)
     // Exactly full pages: the empty page after them ends the list.
     open(n);
     ASSERT_TRUE(settledAt(n));
-    dragUp();
+    pullUp();
     ASSERT_TRUE(waitFor([&] { return pages().size() == opened.size() + 1; }));
     ASSERT_TRUE(settledAt(n));
     pullsAskNothing(opened + QList<int>{2});
