@@ -78,9 +78,9 @@ void BookStoreViewController::getPageData()
                                           if (!self)
                                               return;
                                           const QVariant rows = reply.toMap().value(QStringLiteral("rows"));
-                                          if (reply.isValid())
-                                              self->m_tableView->refreshFooter()->endRefreshingAfterPage(
-                                                  rows.typeId() == QMetaType::QVariantList ? rows.toList().size() : 0, kPageSize);
+                                          // Only a page of rows tells where the list ends.
+                                          if (rows.typeId() == QMetaType::QVariantList)
+                                              self->m_tableView->refreshFooter()->endRefreshingAfterPage(rows.toList().size(), kPageSize);
                                           if (rows.typeId() == QMetaType::QVariantList) {
                                               for (const QVariant &row : rows.toList())
                                                   self->m_bookList.append(BookModel::parseResult(row));

@@ -231,7 +231,7 @@ TEST_F(BookCategoryViewControllerTest, OneSpinOfTheWheelPastTheEndAsksOnePage)
         QTest::qWait(50);
     }
     EXPECT_TRUE(settled());
-    EXPECT_EQ(requestsTo(kList).size(), before + 1);
+    EXPECT_EQ(requestsTo(kList).size(), before + 1) << pagesAsked().join(" ").toStdString();
     // After a rest the wheel pulls again, for the page after.
     table->setContentOffset(table->maximumOffset());
     ScreenDriver::wheelAt(table, middle, -120, 1000);
