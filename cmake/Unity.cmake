@@ -107,6 +107,7 @@ set(ANLAN_UNITY_ALONE
   tests/app/payment/TransformDetailViewControllerTest.cpp
   tests/app/payment/WeixinPayTest.cpp
   tests/app/shell/LaunchTest.cpp
+  tests/app/shell/ListEndTest.cpp
   tests/app/teaching/ColumnListViewControllerTest.cpp
   tests/app/teaching/EducationViewControllerTest.cpp
   tests/app/teaching/LocalItemListsTest.cpp

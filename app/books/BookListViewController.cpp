@@ -47,7 +47,7 @@ void BookListViewController::setUpTableView()
 void BookListViewController::requestData()
 {
     showHUD(QStringLiteral("加载中..."));
-    OrderedParams params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QStringLiteral("10")}};
+    OrderedParams params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QString::number(kPageSize)}};
     // One choice of books goes last; when more than one is set, the last test wins.
     QPair<QString, QVariant> choice;
     if (m_bookCate)
@@ -65,7 +65,10 @@ void BookListViewController::requestData()
                                               return;
                                           self->hideHUD();
                                           self->m_tableView->show();
-                                          self->appendBooks(BookReplies::pagedList(reply));
+                                          const auto books = BookReplies::pagedList(reply);
+                                          if (reply.isValid())
+                                              self->m_tableView->refreshFooter()->endRefreshingAfterPage(books.size(), kPageSize);
+                                          self->appendBooks(books);
                                       });
 }
 

@@ -10,7 +10,8 @@
 #include <memory>
 
 // The books of one subcategory, or all best sellers, or all new books, ten at a time; a
-// pull past the end asks for the next page, whatever the last one held. The page number
+// pull past the end asks for the next page until a page comes back shorter than ten (the
+// footer then says the list is complete). The page number
 // moves on before the request, so a page that got no reply is not asked again; replies are
 // appended in the order they arrive. A row opens the book's detail page.
 class BookListViewController : public BaseViewController,
@@ -18,6 +19,8 @@ class BookListViewController : public BaseViewController,
                                public platform::TableViewDelegate {
     Q_OBJECT
 public:
+    // Books a page; a shorter page is the list's last.
+    static constexpr int kPageSize = 10;
     explicit BookListViewController(QObject *parent = nullptr);
 
     // The creator sets exactly one of these before the push.

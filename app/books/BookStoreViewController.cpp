@@ -72,12 +72,15 @@ void BookStoreViewController::getPageData()
 {
     showHUD(QStringLiteral("正在加载..."));
     QPointer<BookStoreViewController> self(this);
-    const OrderedParams params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QStringLiteral("10")}};
+    const OrderedParams params{{QStringLiteral("pageNumber"), QString::number(m_nowPage)}, {QStringLiteral("pageSize"), QString::number(kPageSize)}};
     DOVDataService::requestGeneralURL(ServerConfig::StoreBaseURL(), QStringLiteral("commodity/getCommodityListToInterface.action"),
                                       params, QStringLiteral("GET"), [self](const QVariant &reply) {
                                           if (!self)
                                               return;
                                           const QVariant rows = reply.toMap().value(QStringLiteral("rows"));
+                                          // Only a page of rows tells where the list ends.
+                                          if (rows.typeId() == QMetaType::QVariantList)
+                                              self->m_tableView->refreshFooter()->endRefreshingAfterPage(rows.toList().size(), kPageSize);
                                           if (rows.typeId() == QMetaType::QVariantList) {
                                               for (const QVariant &row : rows.toList())
                                                   self->m_bookList.append(BookModel::parseResult(row));

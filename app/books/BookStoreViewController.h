@@ -8,7 +8,8 @@
 #include <QPointer>
 #include <memory>
 
-// The book shop "好书推荐": the store's commodities ten at a time, more on a pull-up; a row
+// The book shop "好书推荐": the store's commodities ten at a time, more on a pull-up until a
+// page comes back shorter (the footer then says the list is complete); a row
 // opens the book's detail. A page that got no reply is not asked again (the page number moves
 // on before the reply), and replies are appended in the order they arrive.
 class BookStoreViewController : public BaseViewController,
@@ -16,6 +17,8 @@ class BookStoreViewController : public BaseViewController,
                                 public platform::TableViewDelegate {
     Q_OBJECT
 public:
+    // Books a page; a shorter page is the list's last.
+    static constexpr int kPageSize = 10;
     explicit BookStoreViewController(QObject *parent = nullptr);
 
     BaseMJTableView *tableView() const { return m_tableView; }

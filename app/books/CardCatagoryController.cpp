@@ -96,7 +96,7 @@ void CardCatagoryController::customSubviews()
 void CardCatagoryController::startRequest()
 {
     showHUD(QStringLiteral("加载中"));
-    const OrderedParams params{{QStringLiteral("pageSize"), 300},
+    const OrderedParams params{{QStringLiteral("pageSize"), kPageSize},
                              {QStringLiteral("pageNumber"), m_currentPage},
                              {QStringLiteral("categoryCode"), m_catagoryCode}};
     QPointer<CardCatagoryController> self(this);
@@ -107,7 +107,11 @@ void CardCatagoryController::startRequest()
                                           self->hideHUD();
                                           self->paraseData(reply);
                                           ++self->m_currentPage;
-                                          self->m_footer->endRefreshing();
+                                          if (reply.typeId() == QMetaType::QVariantMap)
+                                              self->m_footer->endRefreshingAfterPage(
+                                                  reply.toMap().value(QStringLiteral("rows")).toList().size(), kPageSize);
+                                          else
+                                              self->m_footer->endRefreshing();
                                           self->m_header->endRefreshing();
                                       });
 }

@@ -14,7 +14,8 @@
 
 // The cards of one picture-card category, 300 to a page, with pull-down (page 1, replacing
 // the list) and pull-up (the next page, appended). The page number moves on with every reply,
-// also a failed one, so a page that got no reply is not asked again. A tap runs the card
+// also a failed one, so a page that got no reply is not asked again; a page shorter than 300
+// ends the list until a pull-down. A tap runs the card
 // server's points check before the reader opens for the tapped card's category: free cards
 // open at once; otherwise the user must be logged in and, when not yet paid, buy with points
 // in the prompt (or recharge when short). "试用" opens the reader's trial without any check.
@@ -24,6 +25,8 @@ class CardCatagoryController : public BaseViewController,
                                public BuyTipsAlertViewDelegate {
     Q_OBJECT
 public:
+    // Cards a page; a shorter page is the category's last.
+    static constexpr int kPageSize = 300;
     explicit CardCatagoryController(const QString &catagoryCode, QObject *parent = nullptr);
 
     QString catagoryCode() const { return m_catagoryCode; }

@@ -58,8 +58,6 @@ void ChapterDownload::start(const std::shared_ptr<BookListenModel> &book, const 
 
 void ChapterDownload::deleteFileWithChapterModel(const ChapterModel &chapter)
 {
-    // Only the chapter's own plain file goes, never a folder; no path, nothing to remove.
-    const QString path = filePath(chapter);
-    if (!path.isEmpty())
-        ToolClass::removeFileAtFilePath(path);
+    // Only plain files go, never a folder; no path, nothing to remove.
+    DownloadFiles::removeChapter(chapter.bookCode(), chapter.chapterCode(), chapter.audioUrl());
 }

@@ -30,6 +30,7 @@ public:
     // after that write, for the screen to show the chapter downloaded.
     static void start(const std::shared_ptr<BookListenModel> &book, const std::shared_ptr<ChapterModel> &chapter,
                       BookTableWrites::Event event, qint64 index, const std::function<void()> &done = {});
-    // Removes the chapter's file if it is a plain file; a failure is ignored.
+    // Removes the chapter's file, under its own name or the old one (DownloadFiles), if it is
+    // a plain file; a failure is ignored.
     static void deleteFileWithChapterModel(const ChapterModel &chapter);
 };

@@ -281,7 +281,7 @@ void NewsViewController::loadNewAndMore()
 void NewsViewController::requestPage(int index, int page, std::function<void(const QVariant &)> done)
 {
     OrderedParams params{{QStringLiteral("page"), page},
-                         {QStringLiteral("rows"), 15},
+                         {QStringLiteral("rows"), kPageSize},
                          {QStringLiteral("sectionId"), getMySectionIdWithIndex(index)}};
     QPointer<NewsViewController> self(this);
     DOVDataService::requestWithURL(QString::fromLatin1(NewsPaths::kArticles), params, QStringLiteral("GET"),
@@ -369,6 +369,7 @@ void NewsViewController::afterLoadData(const QVariant &reply, int index)
 {
     NewsTableView *list = listAt(index);
     const QString sectionId = getMySectionIdWithIndex(index);
+    endPage(list, reply);
     if (NewsReply::listOf(reply, QStringLiteral("rows")).toList().isEmpty()) {
         showTextMessage(QStringLiteral("没有数据"));
     } else {
@@ -430,6 +431,7 @@ void NewsViewController::afterLoadNewData(const QVariant &reply, int index)
     NewsTableView *list = listAt(index);
     const QString sectionId = getMySectionIdWithIndex(index);
     m_db->deleteAllArticleModelWithSectionId(sectionId);
+    endPage(list, reply);
     if (!NewsReply::listOf(reply, QStringLiteral("rows")).toList().isEmpty())
         showRows(list, cacheRows(reply, sectionId, true));
     if (list && list->refreshHeader())
@@ -459,8 +461,13 @@ void NewsViewController::afterLoadMoreData(const QVariant &reply, int index)
         return;
     list->articles() += NewsReply::articles(reply, ServerConfig::CMSBaseURL());
     list->reloadData();
-    if (list->refreshFooter())
-        list->refreshFooter()->endRefreshing();
+    endPage(list, reply);
+}
+
+void NewsViewController::endPage(NewsTableView *list, const QVariant &reply)
+{
+    if (list && list->refreshFooter())
+        list->refreshFooter()->endRefreshingAfterPage(NewsReply::listOf(reply, QStringLiteral("rows")).toList().size(), kPageSize);
 }
 
 // ---- opening ----

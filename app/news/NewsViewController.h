@@ -15,6 +15,8 @@
 class NewsViewController : public BaseViewController, public DOVSlideSwitchViewDelegate, public NewsDelegate {
     Q_OBJECT
 public:
+    // Articles a page; a shorter page is the channel's last.
+    static constexpr int kPageSize = 15;
     explicit NewsViewController(QObject *parent = nullptr);
 
     QString areaId() const { return m_areaId; }
@@ -66,6 +68,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Ends the footer's load with the page the reply holds: a short one ends the channel.
+    void endPage(NewsTableView *list, const QVariant &reply);
     QStringList selectedNames();
     NewsTableView *listAt(int index) const;
     NewsTableView::Articles cacheRows(const QVariant &reply, const QString &sectionId, bool store);

@@ -63,7 +63,7 @@ void ReviewListViewController::loadMoreData()
 void ReviewListViewController::request(int page, bool more)
 {
     OrderedParams params{{QStringLiteral("page"), page},
-                         {QStringLiteral("rows"), 10},
+                         {QStringLiteral("rows"), kPageSize},
                          {QStringLiteral("articleId"), m_articleId},
                          {QStringLiteral("userId"), NewsBarActions::userId()}};
     QPointer<ReviewListViewController> self(this);
@@ -84,7 +84,9 @@ void ReviewListViewController::request(int page, bool more)
                                            self->m_tableView->reloadData();
                                        // A page that got no reply ends the refreshing too, so
                                        // the next pull asks again.
-                                       if (more && self->m_refreshFooter)
+                                       if (self->m_refreshFooter && reply.isValid())
+                                           self->m_refreshFooter->endRefreshingAfterPage(rows.toList().size(), kPageSize);
+                                       else if (more && self->m_refreshFooter)
                                            self->m_refreshFooter->endRefreshing();
                                    });
 }

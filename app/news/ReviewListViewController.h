@@ -11,7 +11,8 @@
 #include <memory>
 
 
-// "评论列表": an article's comments, ten a page, more on pulling up; a logged-in reader
+// "评论列表": an article's comments, ten a page, more on pulling up until a page comes back
+// shorter; a logged-in reader
 // praises, treads on or reports a comment.
 class ReviewListViewController : public BaseViewController,
                                  public platform::TableViewDataSource,
@@ -19,6 +20,8 @@ class ReviewListViewController : public BaseViewController,
                                  public CommentCellDelegate {
     Q_OBJECT
 public:
+    // Comments a page; a shorter page is the list's last.
+    static constexpr int kPageSize = 10;
     explicit ReviewListViewController(QObject *parent = nullptr);
 
     QString articleId() const { return m_articleId; }

@@ -1,12 +1,9 @@
 #include "teaching/DownLoadListViewController.h"
 
-#include "Tool/ToolClass.h"
 #include "data/DOVDataBase.h"
 #include "teaching/AudioViewController.h"
 #include "teaching/ItemFiles.h"
 #include "teaching/PlayerHandOff.h"
-
-#include <QFile>
 
 DownLoadListViewController::DownLoadListViewController(QObject *parent)
     : LocalItemListViewController(QStringLiteral("下载列表"), QStringLiteral("DownloadCell"), parent)
@@ -31,7 +28,5 @@ void DownLoadListViewController::openItem(int row)
 void DownLoadListViewController::removeItem(const ContentModel &item)
 {
     DOVDataBase::shareInstanceDB()->updateContentModelWithIsdownload(item, QStringLiteral("N"));
-    const QString copy = ItemFiles::downloadPath(item);
-    if (!copy.isEmpty() && ToolClass::isFileExistAtFilePath(copy))
-        QFile::remove(copy);
+    ItemFiles::removeDownload(item);
 }

@@ -115,6 +115,8 @@ void EducationViewController::_afterLoadData(const QVariant &reply)
 {
     m_childTableView->refreshHeader()->endRefreshing();
     const Items items = itemsOf(reply);
+    // A refreshed list may go on again, or end with its first page.
+    m_childTableView->refreshFooter()->endRefreshingAfterPage(items.size(), ItemPageRequest::kPageSize);
     if (items.isEmpty()) {
         showTextMessage(QStringLiteral("没有数据"));
         return;
@@ -125,15 +127,16 @@ void EducationViewController::_afterLoadData(const QVariant &reply)
 
 void EducationViewController::loadMoreData()
 {
-    // The page counter only rises: a page that got no answer is not asked again.
+    // The page counter only rises: a page that got no answer is not asked again. A complete
+    // list's footer starts nothing, so no page past its end is asked.
     ++m_page;
     requestPage(m_page, m_childTableView->refreshFooter(), &EducationViewController::_afterLoadMoreData);
 }
 
 void EducationViewController::_afterLoadMoreData(const QVariant &reply)
 {
-    m_childTableView->refreshFooter()->endRefreshing();
     const Items items = itemsOf(reply);
+    m_childTableView->refreshFooter()->endRefreshingAfterPage(items.size(), ItemPageRequest::kPageSize);
     if (items.isEmpty())
         return;
     m_childTableView->items().append(items);

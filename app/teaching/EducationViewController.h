@@ -16,7 +16,7 @@
 
 
 // The audio items of a column of an audio module, page by page (pull down for the first
-// page again, pull up for the next). A tapped item goes to the shared player: a free one
+// page again, pull up for the next until a page comes back shorter than 30). A tapped item goes to the shared player: a free one
 // with audio at once, a priced one after the login and the education server's per-item
 // check, charging the item's points when it is not bought yet and offering the recharge
 // when the points are short. The clock button opens the sleep timer, which pauses the

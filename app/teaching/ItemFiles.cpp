@@ -22,6 +22,11 @@ QString ItemFiles::downloadPath(const ContentModel &item)
     return DownloadFiles::itemPath(JsonValue::text(item.CONTENTCODE()), JsonValue::text(item.CONTENTAUDIO()));
 }
 
+void ItemFiles::removeDownload(const ContentModel &item)
+{
+    DownloadFiles::removeItem(JsonValue::text(item.CONTENTCODE()), JsonValue::text(item.CONTENTAUDIO()));
+}
+
 QString ItemFiles::recordPath(const ContentModel &item)
 {
     const QString code = JsonValue::text(item.CONTENTCODE());

@@ -22,6 +22,9 @@ public:
     static QString downloadName(const ContentModel &item);
     // The full path of the downloaded copy (the folder is made when missing), or empty.
     static QString downloadPath(const ContentModel &item);
+    // Removes the downloaded copy, also one kept under the address's last segment from before
+    // copies were named after their item (DownloadFiles).
+    static void removeDownload(const ContentModel &item);
     // The full path of the recording (the folder is made when missing), or empty.
     static QString recordPath(const ContentModel &item);
     // Whether a name stays inside its folder and names a file.

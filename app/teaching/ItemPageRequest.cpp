@@ -4,7 +4,7 @@
 
 void ItemPageRequest::send(int pageNumber, const QVariant &columnsCode, DOVDataService::Block block)
 {
-    const OrderedParams params{{QStringLiteral("pageSize"), 30},
+    const OrderedParams params{{QStringLiteral("pageSize"), kPageSize},
                                {QStringLiteral("pageNumber"), pageNumber},
                                {QStringLiteral("contentTitle"), QStringLiteral("")},
                                {QStringLiteral("columnsCode"), columnsCode}};

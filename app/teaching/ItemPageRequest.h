@@ -10,5 +10,6 @@
 class ItemPageRequest {
 public:
     ItemPageRequest() = delete;
+    static constexpr int kPageSize = 30;
     static void send(int pageNumber, const QVariant &columnsCode, DOVDataService::Block block);
 };

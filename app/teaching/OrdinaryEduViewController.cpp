@@ -53,18 +53,20 @@ void OrdinaryEduViewController::_loadData()
 
 void OrdinaryEduViewController::loadMoreData()
 {
-    // The page counter only rises: a page that got no answer is not asked again.
+    // The page counter only rises: a page that got no answer is not asked again. A complete
+    // list's footer starts nothing, so no page past its end is asked.
     ++m_page;
     QPointer<OrdinaryEduViewController> self(this);
     ItemPageRequest::send(m_page, m_columnModel ? m_columnModel->COLUMNSCODE() : QVariant(), [self](const QVariant &reply) {
         if (!self)
             return;
-        self->m_tableView->refreshFooter()->endRefreshing();
         if (!reply.isValid()) {
+            self->m_tableView->refreshFooter()->endRefreshing();
             self->showTextMessage(QStringLiteral("网络不给力"));
             return;
         }
         const auto items = BaseModel::createList<ContentModel>(reply.toMap().value(QStringLiteral("rows")));
+        self->m_tableView->refreshFooter()->endRefreshingAfterPage(items.size(), ItemPageRequest::kPageSize);
         if (items.isEmpty())
             return;
         self->m_tableView->items().append(items);
@@ -76,6 +78,7 @@ void OrdinaryEduViewController::_afterLoadData(const QVariant &reply)
 {
     hideHUD();
     const auto items = BaseModel::createList<ContentModel>(reply.toMap().value(QStringLiteral("rows")));
+    m_tableView->refreshFooter()->endRefreshingAfterPage(items.size(), ItemPageRequest::kPageSize);
     if (items.isEmpty()) {
         showTextMessage(QStringLiteral("没有数据"));
         return;

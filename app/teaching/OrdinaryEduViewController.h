@@ -9,7 +9,7 @@
 
 
 // The plain item list of a column: 30 items a page with their titles and prices, the next
-// page on pulling up at the end; rows open nothing. The bottom bar opens the column's collected ("收藏") and
+// page on pulling up at the end until a page comes back shorter; rows open nothing. The bottom bar opens the column's collected ("收藏") and
 // downloaded ("下载") items.
 class OrdinaryEduViewController : public BaseViewController {
     Q_OBJECT

@@ -85,14 +85,14 @@ int RefreshControl::pulledBy() const
 void RefreshControl::scrolled()
 {
     place();
-    if (m_state == State::Refreshing || !m_scrollView->isDragging())
+    if (m_state == State::Refreshing || m_state == State::NoMoreData || !m_scrollView->isDragging())
         return;
     setState(pulledBy() > kHeight ? State::Pulling : State::Idle);
 }
 
 void RefreshControl::released()
 {
-    if (m_state == State::Refreshing)
+    if (m_state == State::Refreshing || m_state == State::NoMoreData)
         return;
     if (pulledBy() > kHeight)
         beginRefreshing();
@@ -108,13 +108,13 @@ void RefreshControl::wheeledPastEdge(QPoint overshoot, qint64 timeMs)
     // comes back in the middle of it): only a wheel that rested pulls again.
     const bool sameGesture = m_lastWheelMs && timeMs >= *m_lastWheelMs && timeMs - *m_lastWheelMs < kWheelPauseMs;
     m_lastWheelMs = timeMs;
-    if (!sameGesture)
+    if (!sameGesture && m_state != State::NoMoreData)
         beginRefreshing();
 }
 
 void RefreshControl::beginRefreshing()
 {
-    if (!m_scrollView || m_state == State::Refreshing)
+    if (!m_scrollView || m_state == State::Refreshing || m_state == State::NoMoreData)
         return;
     showRefreshing();
     if (m_block)
@@ -123,7 +123,7 @@ void RefreshControl::beginRefreshing()
 
 void RefreshControl::showRefreshing()
 {
-    if (!m_scrollView || m_state == State::Refreshing)
+    if (!m_scrollView || m_state == State::Refreshing || m_state == State::NoMoreData)
         return;
     setState(State::Refreshing);
     QMargins inset = m_scrollView->contentInset();
@@ -151,6 +151,27 @@ void RefreshControl::endRefreshing()
     place();
 }
 
+void RefreshControl::endRefreshingAfterPage(qsizetype rows, qsizetype pageSize)
+{
+    if (rows < pageSize)
+        endRefreshingWithNoMoreData();
+    else
+        resetNoMoreData();
+}
+
+void RefreshControl::endRefreshingWithNoMoreData()
+{
+    endRefreshing();
+    setState(State::NoMoreData);
+}
+
+void RefreshControl::resetNoMoreData()
+{
+    endRefreshing();
+    if (m_state == State::NoMoreData)
+        setState(State::Idle);
+}
+
 void RefreshControl::setState(State state)
 {
     m_state = state;
@@ -164,6 +185,9 @@ void RefreshControl::setState(State state)
         break;
     case State::Refreshing:
         m_label->setText(header ? QStringLiteral("正在刷新数据中...") : QStringLiteral("正在加载更多的数据..."));
+        break;
+    case State::NoMoreData:
+        m_label->setText(QStringLiteral("已经全部加载完毕"));
         break;
     }
 }

@@ -20,11 +20,17 @@ class ScrollView;
 // pull or wheel starts another, and a wheel that keeps turning past the end (turns less
 // than kWheelPauseMs apart, by the events' own times) stays the one pull it began as, also
 // once its refresh has ended; the wheel has to rest before it pulls again.
+//
+// A footer whose list is complete says so ("已经全部加载完毕") and starts nothing: no pull,
+// wheel or beginRefreshing asks for a page until the list's first page is loaded again
+// (endRefreshingAfterPage with a full page, or resetNoMoreData). A page is the last one when
+// it holds fewer rows than were asked for, none included; a page that got no answer says
+// nothing of the list's end.
 class RefreshControl : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Header, Footer };
-    enum class State { Idle, Pulling, Refreshing };
+    enum class State { Idle, Pulling, Refreshing, NoMoreData };
     static constexpr int kHeight = 54;
     static constexpr int kWheelPauseMs = 400;
 
@@ -46,6 +52,12 @@ public:
     // Shows the spinner only: for a load the owner has sent itself and ends with endRefreshing.
     void showRefreshing();
     void endRefreshing();
+    // Ends refreshing once a page of `rows` rows has come, of `pageSize` asked for: a short
+    // page makes the footer the end of a complete list, a full one makes it pull again.
+    void endRefreshingAfterPage(qsizetype rows, qsizetype pageSize);
+    void endRefreshingWithNoMoreData();
+    void resetNoMoreData();
+    bool hasNoMoreData() const { return m_state == State::NoMoreData; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

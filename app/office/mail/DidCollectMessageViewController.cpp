@@ -268,6 +268,9 @@ void DidCollectMessageViewController::loadNewMessageForcollection()
 
 void DidCollectMessageViewController::loadMoreMessageForcollection()
 {
+    // A complete list asks no more until its first page is loaded again.
+    if (m_collectionTableView && m_collectionTableView->refreshFooter() && m_collectionTableView->refreshFooter()->hasNoMoreData())
+        return;
     if (!MailLogin::ensure(this))
         return;
     ++m_page;
@@ -275,8 +278,11 @@ void DidCollectMessageViewController::loadMoreMessageForcollection()
     MailRequests::getFileList(MailRequests::collectedFilter(), m_page, [self](const QVariant &reply) {
         if (!self)
             return;
-        if (auto *footer = self->m_collectionTableView ? self->m_collectionTableView->refreshFooter() : nullptr)
+        auto *footer = self->m_collectionTableView ? self->m_collectionTableView->refreshFooter() : nullptr;
+        if (footer && !reply.isValid())
             footer->endRefreshing();
+        else if (footer)
+            footer->endRefreshingAfterPage(MailRequests::rows(reply).size(), MailRequests::kPageSize);
         if (reply.isValid())
             self->afterLoadMoreMessageForCollection(reply);
     });
@@ -285,6 +291,8 @@ void DidCollectMessageViewController::loadMoreMessageForcollection()
 void DidCollectMessageViewController::afterLoadMessageForCollection(const QVariant &reply)
 {
     m_messageArr = MailRequests::rows(reply);
+    if (auto *footer = m_collectionTableView->refreshFooter())
+        footer->endRefreshingAfterPage(m_messageArr.size(), MailRequests::kPageSize);
     setAllFlags(false);
     m_collectionTableView->reloadData();
 }

@@ -11,7 +11,7 @@ class QPushButton;
 
 // The collected folder "我的收藏", pushed from the inbox's menu: the mails the user collected,
 // received or sent ("fileType" empty and "iscollection" 1), the first page when the view
-// loads and on every appearance, ten more on a pull-up. The right button switches edit mode
+// loads and on every appearance, ten more on a pull-up until a page comes back shorter. The right button switches edit mode
 // ("编辑" / "确定"); the bottom bar chooses all, moves the chosen mails to the trash, cancels
 // their collection, or clears the choices. The choices are one flag per listed row; a
 // successful change removes its rows and stays in edit mode.

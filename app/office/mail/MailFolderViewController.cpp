@@ -192,6 +192,8 @@ void MailFolderViewController::loadNewPage()
 void MailFolderViewController::showFirstPage(const QVariant &reply)
 {
     m_rows = MailRequests::rows(reply);
+    if (auto *footer = m_list->refreshFooter())
+        footer->endRefreshingAfterPage(m_rows.size(), MailRequests::kPageSize);
     firstPageShown();
     recountChoices();
     m_list->reloadData();
@@ -199,6 +201,9 @@ void MailFolderViewController::showFirstPage(const QVariant &reply)
 
 void MailFolderViewController::loadNextPage()
 {
+    // A complete list asks no more until its first page is loaded again.
+    if (m_list && m_list->refreshFooter() && m_list->refreshFooter()->hasNoMoreData())
+        return;
     if (!ensureLogin())
         return;
     ++m_page;
@@ -206,9 +211,13 @@ void MailFolderViewController::loadNextPage()
     MailRequests::getFileList(folderFilter(), m_page, [self](const QVariant &reply) {
         if (!self)
             return;
-        if (auto *footer = self->m_list ? self->m_list->refreshFooter() : nullptr)
-            footer->endRefreshing();
         const FileModelList more = MailRequests::rows(reply);
+        if (auto *footer = self->m_list ? self->m_list->refreshFooter() : nullptr) {
+            if (reply.isValid())
+                footer->endRefreshingAfterPage(more.size(), MailRequests::kPageSize);
+            else
+                footer->endRefreshing();
+        }
         if (more.isEmpty())
             return;
         self->m_rows.append(more);

@@ -14,7 +14,8 @@ class QPushButton;
 
 // What the mail folders listed in MessageListCell rows share (inbox, sent folder, trash):
 // one folder filter paged ten at a time (the page number is advanced before a next-page
-// request and never stepped back; a pull counts from where it let go), 92-point rows, and
+// request and never stepped back; a page shorter than ten ends the list until the first page
+// is loaded again; a pull counts from where it let go), 92-point rows, and
 // an edit mode whose choices follow the mails, keyed by fileCode: a reload drops the
 // choices no longer listed, and the chosen count and select-all always follow the kept
 // choices, so a change names exactly the mails shown as chosen.

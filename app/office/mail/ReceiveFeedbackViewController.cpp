@@ -88,6 +88,7 @@ void ReceiveFeedbackViewController::request(std::function<void(const QVariant &)
 void ReceiveFeedbackViewController::replaceRows(const QVariant &reply)
 {
     m_feedbackModelArray = MailRequests::feedbackRows(reply);
+    m_feedbackTableView->refreshFooter()->endRefreshingAfterPage(m_feedbackModelArray.size(), MailRequests::kPageSize);
     m_feedbackTableView->reloadData();
 }
 
@@ -124,6 +125,9 @@ void ReceiveFeedbackViewController::loadNewData()
 
 void ReceiveFeedbackViewController::loadMoreData()
 {
+    // A complete list asks no more until its first page is loaded again.
+    if (m_feedbackTableView->refreshFooter()->hasNoMoreData())
+        return;
     if (!MailLogin::ensure(this))
         return;
     ++m_pageNumber;
@@ -131,8 +135,11 @@ void ReceiveFeedbackViewController::loadMoreData()
     request([self](const QVariant &reply) {
         if (!self)
             return;
-        self->m_feedbackTableView->refreshFooter()->endRefreshing();
         const auto more = MailRequests::feedbackRows(reply);
+        if (reply.isValid())
+            self->m_feedbackTableView->refreshFooter()->endRefreshingAfterPage(more.size(), MailRequests::kPageSize);
+        else
+            self->m_feedbackTableView->refreshFooter()->endRefreshing();
         if (more.isEmpty())
             return;
         self->m_feedbackModelArray.append(more);

@@ -15,7 +15,8 @@
 // "接收反馈": the receivers of a sent mail with whether it reached them and whether they read
 // it, ten at a time, narrowed by two drop-down filters (received, read). Only one filter
 // menu is open at a time; a menu opens and closes in 0.35 s. The page number is advanced
-// before a next-page request and never stepped back. The pull is measured where the finger
+// before a next-page request and never stepped back; a page shorter than ten ends the list
+// (its footer says so) until the first page is loaded again. The pull is measured where the finger
 // let go: a list shorter than its frame comes to rest on the footer's inset (54 points past
 // the end), which alone would never pass the 30-point rule for such a list. Without a stored login the screen
 // presents the login screen and sends nothing.

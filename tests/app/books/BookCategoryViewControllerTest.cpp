@@ -192,16 +192,16 @@ TEST_F(BookCategoryViewControllerTest, PullingUpAsksTheNextPageEveryTimeAndRowsS
     EXPECT_EQ(cell->introduceLabel()->text(), first.introduction());
     EXPECT_EQ(cell->bookImageView()->imageURL().toString(), ServerConfig::BookBaseURL() + first.imgUrl());
 
-    // 35 books in 101: pages of 10, 10, 10, 5, then an empty one.
-    for (int i = 0; i < 4; ++i)
+    // 35 books in 101: pages of 10, 10, 10, 5; the short one ends the list.
+    for (int i = 0; i < 3; ++i)
         pullUp(list);
     QStringList pages;
-    for (int page = 1; page <= 5; ++page)
+    for (int page = 1; page <= 4; ++page)
         pages << QString("pageNumber=%1&pageSize=10&categoryCode=101").arg(page);
     EXPECT_EQ(pagesAsked(), pages);
     EXPECT_EQ(list->booksArray().size(), 35);
-    EXPECT_EQ(list->nowPage(), 5);
-    EXPECT_EQ(list->tableView()->refreshFooter()->state(), platform::RefreshControl::State::Idle);
+    EXPECT_EQ(list->nowPage(), 4);
+    EXPECT_EQ(list->tableView()->refreshFooter()->state(), platform::RefreshControl::State::NoMoreData);
 
     ScreenDriver::tapRow(list->tableView(), {0, 3});
     auto *detail = dynamic_cast<BookListenDetailViewController *>(ScreenDriver::visibleScreen());
@@ -215,25 +215,30 @@ TEST_F(BookCategoryViewControllerTest, OneSpinOfTheWheelPastTheEndAsksOnePage)
     const auto category = std::make_shared<BookCategory>();
     category->setCategoryCode("101");
     auto *list = openList([&](BookListViewController *l) { l->setBookCate(category); });
-    for (int i = 0; i < 4; ++i)
-        pullUp(list); // all 35 books and an empty page: the end of the list
+    // A list that goes on: every further page is a full one.
+    QVariantList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QVariantMap{{"bookCode", QStringLiteral("G%1").arg(i)}, {"bookName", QStringLiteral("书%1").arg(i)}};
+    server().setReply("book", "GET", path(kList), devserver::Reply::json(QVariantMap{{"rows", ten}}));
     auto *table = list->tableView();
-    table->setContentOffset(table->maximumOffset());
     const qsizetype before = requestsTo(kList).size();
-    // Twenty turns in a second, each page's empty answer coming back between two turns.
+    // Twenty turns in a second past the end, each page's answer coming back between two
+    // turns (the list kept at its end as the pages make it longer).
     const QPoint middle(table->width() / 2, table->height() / 2);
     for (int i = 0; i < 20; ++i) {
+        table->setContentOffset(table->maximumOffset());
         ScreenDriver::wheelAt(table, middle, -120, i == 0 ? 1000 : 50);
         QTest::qWait(50);
     }
     EXPECT_TRUE(settled());
-    EXPECT_EQ(requestsTo(kList).size(), before + 1);
+    EXPECT_EQ(requestsTo(kList).size(), before + 1) << pagesAsked().join(" ").toStdString();
     // After a rest the wheel pulls again, for the page after.
+    table->setContentOffset(table->maximumOffset());
     ScreenDriver::wheelAt(table, middle, -120, 1000);
     EXPECT_TRUE(waitForRequestsTo(kList, before + 2));
     EXPECT_TRUE(settled());
     EXPECT_EQ(requestsTo(kList).size(), before + 2);
-    EXPECT_EQ(list->nowPage(), 7);
+    EXPECT_EQ(list->nowPage(), 3);
 }
 
 TEST_F(BookCategoryViewControllerTest, TheBadgeReadsOneAsFinishedAndAReusedRowKeepsItsBadgeForOtherValues)

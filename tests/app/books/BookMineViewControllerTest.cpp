@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -170,6 +171,38 @@ TEST_F(BookMineViewControllerTest, DeletingTheSecondAndThirdDownloadsResetsExact
                 db().deleteChapterModelByChapterCode(chapterOf(code, i).chapterCode());
         }
     }
+}
+
+// Chapters downloaded before files were named after their chapter lie under the address's
+// last segment: deleting their book's download takes those files as well.
+TEST_F(BookMineViewControllerTest, DeletingADownloadTakesChapterFilesKeptUnderTheirOldNames)
+{
+    seed({{"O1", "N", "Y", "N", 0, 0, {}}, {"O2", "N", "Y", "N", 0, 0, {}}});
+    const QString folder = ChapterDownload::folder();
+    QStringList old;
+    for (const QString code : {"O1", "O2"})
+        for (int i = 0; i < 2; ++i) {
+            db().insertChapterModel(chapterOf(code, i), "N", "Y");
+            old << folder + QStringLiteral("/%1-%2.mp3").arg(code).arg(i + 1);
+            QFile file(old.last());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("mp3");
+        }
+    auto *mine = open();
+    chooseSegment(mine, 1);
+    ASSERT_EQ(codes(mine->downloadBooksArray()), (QStringList{"O1", "O2"}));
+    ScreenDriver::tap(mine->rightButton());
+    ScreenDriver::tap(row(mine, 0)->selectButton());
+    ScreenDriver::tap(mine->editBar()->deleteButton());
+    EXPECT_EQ(codes(mine->downloadBooksArray()), QStringList{"O2"});
+    EXPECT_FALSE(QFile::exists(old[0]));
+    EXPECT_FALSE(QFile::exists(old[1]));
+    EXPECT_TRUE(QFile::exists(old[2])) << "the other book's chapters stay";
+    EXPECT_TRUE(QFile::exists(old[3]));
+
+    ScreenDriver::tap(mine->editBar()->clearAllButton());
+    EXPECT_TRUE(mine->downloadBooksArray().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList(QDir::Files).join(", ").toStdString();
 }
 
 TEST_F(BookMineViewControllerTest, ClearAllResetsOnlyTheFlagsOfTheShownList)

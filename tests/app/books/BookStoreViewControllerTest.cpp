@@ -95,12 +95,9 @@ TEST_F(BookStoreViewControllerTest, PagesOfTenArriveOnPullUpAndRowsShowTheBook)
 
     pullUp(shop);
     EXPECT_EQ(shop->bookList().size(), 15);
-    // Past the end: "rows" is null, nothing is added, and the next pull asks the page after.
-    pullUp(shop);
-    pullUp(shop);
-    EXPECT_EQ(pagesAsked(), (QStringList{"1/10", "2/10", "3/10", "4/10"}));
-    EXPECT_EQ(shop->bookList().size(), 15);
-    EXPECT_EQ(shop->tableView()->refreshFooter()->state(), platform::RefreshControl::State::Idle);
+    // Five of ten: the shop's list is complete, and its footer says so.
+    EXPECT_EQ(pagesAsked(), (QStringList{"1/10", "2/10"}));
+    EXPECT_EQ(shop->tableView()->refreshFooter()->state(), platform::RefreshControl::State::NoMoreData);
 }
 
 TEST_F(BookStoreViewControllerTest, FailedAndWrongShapedPagesAddNothingAndAreNotAskedAgain)
@@ -126,12 +123,18 @@ TEST_F(BookStoreViewControllerTest, FailedAndWrongShapedPagesAddNothingAndAreNot
         const bool wrongKinds = QString(c.name) == "rows of wrong kinds";
         EXPECT_EQ(shop->bookList().size(), wrongKinds ? 3 : 0) << c.name;
         server().clearOverrides();
+        if (wrongKinds) {
+            // Three rows of ten, whatever their kind: a short page, the end of the list.
+            EXPECT_TRUE(shop->tableView()->refreshFooter()->hasNoMoreData());
+            continue;
+        }
+        EXPECT_FALSE(shop->tableView()->refreshFooter()->hasNoMoreData()) << c.name << ": says nothing of the end";
         pullUp(shop);
         // Qt's network layer sends a GET again once when its connection closed unanswered.
         QStringList pages = pagesAsked();
         pages.removeDuplicates();
         EXPECT_EQ(pages, (QStringList{"1/10", "2/10"})) << c.name;
-        EXPECT_EQ(shop->bookList().size(), wrongKinds ? 8 : 5) << c.name;
+        EXPECT_EQ(shop->bookList().size(), 5) << c.name;
     }
 }
 

@@ -43,7 +43,7 @@ protected:
     static MainCoverController *readerOnTop() { return dynamic_cast<MainCoverController *>(ScreenDriver::visibleScreen()); }
 };
 
-TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpAndAPullDownStartsAgain)
+TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpUntilAShortOneAndAPullDownStartsAgain)
 {
     auto *list = open("numbers");
     EXPECT_EQ(pagesAsked(), QStringList{"1"});
@@ -56,16 +56,15 @@ TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpAndAPullDownSt
     ASSERT_TRUE(waitForRequests(kCardList, 2));
     testsupport::waitFor([&] { return list->dataList().size() == 350; });
     EXPECT_EQ(list->dataList().size(), 350);
+    // Fifty of three hundred: the category is complete, and its footer starts nothing.
+    EXPECT_EQ(list->footer()->state(), platform::RefreshControl::State::NoMoreData);
     list->footer()->beginRefreshing();
-    ASSERT_TRUE(waitForRequests(kCardList, 3));
-    testsupport::waitFor([&] { return list->currentPage() == 4; });
-    EXPECT_EQ(list->dataList().size(), 350) << "past the end adds nothing";
     // Back to the top and pull down.
     grid->setContentOffset(QPoint(0, 0));
     ScreenDriver::swipe(grid, QPoint(grid->width() / 2, 20), QPoint(grid->width() / 2, 300));
-    ASSERT_TRUE(waitForRequests(kCardList, 4));
+    ASSERT_TRUE(waitForRequests(kCardList, 3));
     testsupport::waitFor([&] { return list->currentPage() == 2; });
-    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "3", "1"}));
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "1"}));
     EXPECT_EQ(list->dataList().size(), 300) << "page 1 replaces the list";
     EXPECT_EQ(list->footer()->state(), platform::RefreshControl::State::Idle);
     EXPECT_EQ(list->header()->state(), platform::RefreshControl::State::Idle);

@@ -256,17 +256,19 @@ TEST_F(NewsViewControllerTest, OneCounterPagesPullUpAndPullDown)
         pages << r.query.value("page").toString();
     EXPECT_EQ(pages, (QStringList{"1", "2", "3", "1", "2"}));
 
-    // An empty refresh empties the cache but keeps the rows; an empty first page says so.
+    // A failed further page leaves the counter raised, and says nothing of the channel's end.
+    server().setReply(E::kRole, "GET", E::kArticles, Reply::drop());
+    list->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
+    EXPECT_EQ(home->pageCounter(), 3);
+    EXPECT_FALSE(list->refreshFooter()->hasNoMoreData());
+    // An empty refresh empties the cache but keeps the rows; the channel ends there.
     server().setReply(E::kRole, "GET", E::kArticles, Reply::json(QVariantMap{{"rows", QVariantList()}}));
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return !list->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(list->articles().size(), 30) << "the rows on screen stay";
     EXPECT_TRUE(db().selectArticleModelBySectionId("111").isEmpty());
-    // A failed further page leaves the counter raised.
-    server().setReply(E::kRole, "GET", E::kArticles, Reply::drop());
-    list->refreshFooter()->beginRefreshing();
-    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
-    EXPECT_EQ(home->pageCounter(), 2);
+    EXPECT_TRUE(list->refreshFooter()->hasNoMoreData());
 }
 
 TEST_F(NewsViewControllerTest, APullUpIsOneGestureByWheelOrDrag)
@@ -281,13 +283,18 @@ TEST_F(NewsViewControllerTest, APullUpIsOneGestureByWheelOrDrag)
             pages << r.query.value("page").toString();
         return pages;
     };
-    // The channel has nothing more: every further page comes back empty, at once.
-    server().setReply(E::kRole, "GET", E::kArticles, Reply::json(QVariantMap{{"rows", QVariantList()}}));
+    // The channel goes on: every further page comes back full, at once.
+    QVariantList fifteen;
+    for (int i = 0; i < 15; ++i)
+        fifteen << QVariantMap{{"TYPEID", 1}, {"ARTICLEID", 900 + i}, {"ARTICLENAME", QStringLiteral("更多%1").arg(i)}};
+    server().setReply(E::kRole, "GET", E::kArticles, Reply::json(QVariantMap{{"rows", fifteen}}));
     list->setContentOffset(list->maximumOffset());
     const QPoint middle(list->width() / 2, list->height() / 2);
 
-    // One spin: twenty turns in a second past the end, each empty page back between two turns.
+    // One spin: twenty turns in a second past the end, each page back between two turns (the
+    // list kept at its end as the pages make it longer).
     for (int i = 0; i < 20; ++i) {
+        list->setContentOffset(list->maximumOffset());
         ScreenDriver::wheelAt(list, middle, -120, i == 0 ? 1000 : 50);
         QTest::qWait(50);
     }
@@ -295,17 +302,19 @@ TEST_F(NewsViewControllerTest, APullUpIsOneGestureByWheelOrDrag)
     ScreenDriver::settle();
     EXPECT_EQ(pagesAsked(), QStringList{"2"});
     // The next spin, after a rest, asks the page after.
+    list->setContentOffset(list->maximumOffset());
     ScreenDriver::wheelAt(list, middle, -120, 1000);
     ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 2 && !list->refreshFooter()->isRefreshing(); }));
     EXPECT_EQ(pagesAsked(), (QStringList{"2", "3"}));
 
     // A drag past the end asks one page; while it is under way neither a second drag nor a
     // rested wheel asks another; once it is back a drag asks the next.
-    Reply slow = Reply::json(QVariantMap{{"rows", QVariantList()}});
+    Reply slow = Reply::json(QVariantMap{{"rows", fifteen}});
     slow.delayMs = 600;
     server().setReply(E::kRole, "GET", E::kArticles, slow);
     const QPoint low(list->width() / 2, list->height() - 20);
     const QPoint high(list->width() / 2, 40);
+    list->setContentOffset(list->maximumOffset());
     ScreenDriver::swipe(list, low, high);
     ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3; }));
     EXPECT_TRUE(list->refreshFooter()->isRefreshing());
@@ -314,6 +323,7 @@ TEST_F(NewsViewControllerTest, APullUpIsOneGestureByWheelOrDrag)
     ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
     ScreenDriver::settle();
     EXPECT_EQ(pagesAsked(), (QStringList{"2", "3", "4"}));
+    list->setContentOffset(list->maximumOffset());
     ScreenDriver::swipe(list, low, high);
     ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 4 && !list->refreshFooter()->isRefreshing(); }));
     EXPECT_EQ(pagesAsked(), (QStringList{"2", "3", "4", "5"}));

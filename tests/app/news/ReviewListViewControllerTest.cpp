@@ -203,21 +203,20 @@ TEST_F(ReviewListViewControllerTest, LoggedOutActionsSendNothing)
     EXPECT_TRUE(requestsTo(E::kCommentAction).isEmpty());
 }
 
-TEST_F(ReviewListViewControllerTest, EmptyAndFailedPagesStillAdvanceThePage)
+TEST_F(ReviewListViewControllerTest, AFailedPageStillAdvancesThePageAndAnEmptyOneEndsTheList)
 {
     ReviewListViewController *list = openList();
-    server().setReply(E::kRole, "GET", E::kComments, Reply::json(QVariantMap{{"rows", QVariantList()}}));
-    pullUp(list);
-    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() == 2; }));
-    ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
     server().setReply(E::kRole, "GET", E::kComments, Reply::drop());
     pullUp(list);
-    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).size() >= 2; }));
     // A page that got no reply ends the refreshing, so the person can pull again.
     ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
-    const auto pages = requestsTo(E::kComments);
-    EXPECT_EQ(pages[1].query.value("page"), "2");
-    EXPECT_EQ(pages[2].query.value("page"), "3");
+    EXPECT_FALSE(list->refreshFooter()->hasNoMoreData()) << "no answer says nothing of the end";
+    server().setReply(E::kRole, "GET", E::kComments, Reply::json(QVariantMap{{"rows", QVariantList()}}));
+    pullUp(list);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(E::kComments).last().query.value("page") == "3"; }));
+    ASSERT_TRUE(waitFor([&] { return list->refreshFooter()->hasNoMoreData(); })) << "an empty page ends the list";
+    EXPECT_EQ(requestsTo(E::kComments)[1].query.value("page"), "2");
     EXPECT_EQ(list->reviewArray().size(), 10);
 }
 

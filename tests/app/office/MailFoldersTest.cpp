@@ -95,40 +95,42 @@ TEST_F(FoldersTest, EachFolderSendsItsOwnFilterWhenItLoadsAndWhenItAppears)
     }
 }
 
-TEST_F(FoldersTest, PagesAdvanceBeforeTheRequestAndAreNeverSteppedBack)
+TEST_F(FoldersTest, PagesAdvanceBeforeTheRequestAndAreNeverSteppedBackUntilAShortOne)
 {
     for (const Folder &f : folders()) {
         SCOPED_TRACE(f.name);
-        platform::ViewController *folder = openFolder<platform::ViewController>(f.row, [&] { serveMails(13); });
+        platform::ViewController *folder = openFolder<platform::ViewController>(f.row, [&] { serveMails(25); });
         ASSERT_NE(folder, nullptr);
         ASSERT_TRUE(waitForFolderRows(f, folder, 10));
         const qsizetype start = listPages().size();
         auto pages = [&] { return listPages().mid(start); };
         auto pullUp = [&] { f.list(folder)->simulateDrag(QPoint(0, -2000)); };
-        pullUp();
-        ASSERT_TRUE(waitForFolderRows(f, folder, 13));
-        pullUp();
-        ASSERT_TRUE(waitFor([&] { return pages().size() == 2; }));
-        ASSERT_TRUE(waitForFolderRows(f, folder, 13)) << "an empty page adds nothing";
+        auto *footer = qobject_cast<BaseMJTableView *>(f.list(folder))->refreshFooter();
         server().setReply("oa", "GET", ep::kList, Reply::json(QVariantMap{}, 500));
         pullUp();
-        ASSERT_TRUE(waitFor([&] { return pages().size() == 3; }));
-        ASSERT_TRUE(waitForFolderRows(f, folder, 13)) << "a failed page keeps the rows";
+        ASSERT_TRUE(waitFor([&] { return pages().size() == 1; }));
+        ASSERT_TRUE(waitForFolderRows(f, folder, 10)) << "a failed page keeps the rows";
+        EXPECT_FALSE(footer->hasNoMoreData()) << "no answer says nothing of the end";
         server().clearOverrides();
-        serveMails(13);
+        serveMails(25);
         pullUp();
-        ASSERT_TRUE(waitFor([&] { return pages().size() == 4; }));
+        ASSERT_TRUE(waitFor([&] { return pages().size() == 2; }));
+        ASSERT_TRUE(waitForFolderRows(f, folder, 15)) << "the mails of page 3";
+        EXPECT_TRUE(footer->hasNoMoreData()) << "five of ten: the folder is complete";
+        pullUp();
+        pullUp();
         f.list(folder)->setContentOffset(QPoint(0, 0));
         f.list(folder)->simulateDrag(QPoint(0, 120));
+        ASSERT_TRUE(waitFor([&] { return pages().size() >= 3; }));
         ASSERT_TRUE(waitForFolderRows(f, folder, 10));
-        EXPECT_EQ(pages(), (QList<int>{2, 3, 4, 5, 1})) << "the failed page 4 is not asked again";
+        EXPECT_EQ(pages(), (QList<int>{2, 3, 1})) << "the failed page 2 is not asked again, nor any past the end";
+        EXPECT_FALSE(footer->hasNoMoreData());
         closeOffice();
     }
 }
 
-// A first page that does not fill the list bounces back to its top when let go; the pull
-// still asks for page 2.
-TEST_F(FoldersTest, AShortFirstPageStillLoadsPageTwo)
+// A first page that does not fill the list is the whole folder: a pull-up asks nothing.
+TEST_F(FoldersTest, AShortFirstPageIsTheWholeFolder)
 {
     for (const Folder &f : folders()) {
         SCOPED_TRACE(f.name);
@@ -136,10 +138,14 @@ TEST_F(FoldersTest, AShortFirstPageStillLoadsPageTwo)
         ASSERT_NE(folder, nullptr);
         ASSERT_TRUE(waitForFolderRows(f, folder, 3));
         ASSERT_LT(f.list(folder)->contentSize().height(), f.list(folder)->height());
+        EXPECT_TRUE(qobject_cast<BaseMJTableView *>(f.list(folder))->refreshFooter()->hasNoMoreData());
         const qsizetype start = listPages().size();
         f.list(folder)->simulateDrag(QPoint(0, -120));
-        ASSERT_TRUE(waitFor([&] { return listPages().size() == start + 1; }));
-        EXPECT_EQ(listPages().last(), 2);
+        f.list(folder)->setContentOffset(QPoint(0, 0));
+        f.list(folder)->simulateDrag(QPoint(0, 120));
+        ASSERT_TRUE(waitFor([&] { return listPages().size() >= start + 1; }));
+        ASSERT_TRUE(waitForFolderRows(f, folder, 3));
+        EXPECT_EQ(listPages().mid(start), QList<int>{1}) << "only the pull-down asked";
         closeOffice();
     }
 }

@@ -143,38 +143,38 @@ TEST_F(InboxTest, PullUpPagesToTheEndAndPullDownStartsAgain)
     const qsizetype all = inbox->messageModelArr().size();
     EXPECT_GT(all, 20);
     EXPECT_LT(all, 30);
-    // Past the end: each pull asks for the next page number and adds nothing.
+    // The short third page ends the list: its footer says so, and pulls ask nothing more.
+    ASSERT_TRUE(waitFor([&] { return inbox->messageTableView()->refreshFooter()->hasNoMoreData(); }));
+    EXPECT_EQ(inbox->messageTableView()->refreshFooter()->findChild<QLabel *>()->text(), "已经全部加载完毕");
     pullUp();
-    ASSERT_TRUE(waitFor([&] { return listPages().size() == 4; }));
-    ASSERT_TRUE(waitForRows(int(all)));
     pullUp();
-    ASSERT_TRUE(waitFor([&] { return listPages().size() == 5; }));
-    ASSERT_TRUE(waitForRows(int(all)));
-    EXPECT_EQ(listPages(), (QList<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(inbox->page(), 5);
+    EXPECT_EQ(inbox->page(), 3);
 
     // A pull-down starts again at page 1 and asks for the count too.
     const qsizetype unreadBefore = mailRequests(ep::kUnread).size();
     pullDown();
     ASSERT_TRUE(waitForRows(10));
-    EXPECT_EQ(listPages().last(), 1);
+    EXPECT_EQ(listPages(), (QList<int>{1, 2, 3, 1})) << "the pulls past the end asked nothing";
     EXPECT_EQ(inbox->page(), 1);
     ASSERT_TRUE(waitForMailRequests(ep::kUnread, int(unreadBefore) + 1));
+    EXPECT_FALSE(inbox->messageTableView()->refreshFooter()->hasNoMoreData());
 
     // A failed next page ends the footer and is skipped by the next pull.
     server().setReply("oa", "GET", ep::kList, Reply::drop());
     pullUp();
-    ASSERT_TRUE(waitFor([&] { return listPages().size() >= 7; }));
+    ASSERT_TRUE(waitFor([&] { return listPages().size() >= 5; }));
     ASSERT_TRUE(waitForRows(10));
+    ASSERT_TRUE(waitFor([&] { return !inbox->messageTableView()->refreshFooter()->isRefreshing(); }));
+    EXPECT_FALSE(inbox->messageTableView()->refreshFooter()->hasNoMoreData()) << "no answer says nothing of the end";
     server().clearOverrides();
     pullUp();
     ASSERT_TRUE(waitFor([&] { return listPages().last() == 3; }));
     ASSERT_TRUE(waitFor([&] { return inbox->messageModelArr().size() > 10; }));
 }
 
-// A first page too short to fill the list leaves its footer on the first screen: the list
-// bounces back to its top when let go, and the pull still asks for page 2.
-TEST_F(InboxTest, AShortFirstPageStillLoadsTheNextPageOnAPullUp)
+// A first page too short to fill the list is the whole list: its footer says so and a pull-up
+// asks nothing. The list bounces back to its top when let go; a pull-down still reloads it.
+TEST_F(InboxTest, AShortFirstPageIsTheWholeListAndAPullDownStillReloadsIt)
 {
     server().setHandler("oa", "GET", ep::kList, [](const devserver::Request &r) {
         const bool first = r.query.value("pageNumber").toInt() == 1;
@@ -183,13 +183,15 @@ TEST_F(InboxTest, AShortFirstPageStillLoadsTheNextPageOnAPullUp)
     openOffice();
     ASSERT_TRUE(waitForRows(3));
     ASSERT_LT(inbox->messageTableView()->contentSize().height(), inbox->messageTableView()->height());
+    EXPECT_TRUE(inbox->messageTableView()->refreshFooter()->hasNoMoreData());
     inbox->messageTableView()->simulateDrag(QPoint(0, -20));
-    testsupport::settle(100);
-    EXPECT_EQ(listPages(), QList<int>{1}) << "20 points is not a pull";
     inbox->messageTableView()->simulateDrag(QPoint(0, -120));
+    const qsizetype unreadBefore = mailRequests(ep::kUnread).size();
+    pullDown();
+    ASSERT_TRUE(waitForMailRequests(ep::kUnread, int(unreadBefore) + 1));
     ASSERT_TRUE(waitFor([&] { return listPages().size() == 2; }));
-    EXPECT_EQ(listPages(), (QList<int>{1, 2}));
-    ASSERT_TRUE(waitForRows(5));
+    EXPECT_EQ(listPages(), (QList<int>{1, 1}));
+    ASSERT_TRUE(waitForRows(3));
 }
 
 TEST_F(InboxTest, BadgeFollowsTheUnreadCount)

@@ -222,12 +222,14 @@ TEST_F(PersonsPathTest, LogInReadCollectDeleteAndPageThroughTheInbox)
     inbox->messageTableView()->setContentOffset(QPoint(0, 0));
     inbox->messageTableView()->simulateDrag(QPoint(0, 120));
     ASSERT_TRUE(waitForRows(10));
-    for (int i = 0; i < 4; ++i) {
+    // Pages 2 and 3 (ten and five): the short one ends the list.
+    for (int i = 0; i < 2; ++i) {
         const qsizetype pages = mailRequests(ep::kList).size();
         inbox->messageTableView()->simulateDrag(QPoint(0, -3000));
         ASSERT_TRUE(waitForMailRequests(ep::kList, int(pages) + 1));
         ASSERT_TRUE(waitFor([&] { return !inbox->messageTableView()->refreshFooter()->isRefreshing(); }));
     }
+    EXPECT_TRUE(inbox->messageTableView()->refreshFooter()->hasNoMoreData());
     ASSERT_TRUE(waitForRows(int(inbox->messageModelArr().size())));
     QStringList shown;
     for (const auto &m : inbox->messageModelArr())

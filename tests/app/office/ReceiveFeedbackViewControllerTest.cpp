@@ -139,7 +139,7 @@ TEST_F(FeedbackTest, OnlyOneMenuIsOpenAndTouchingAnOpenMenusButtonClosesItWithou
     EXPECT_EQ(feedback->readStateButton()->text(), "阅读状态");
 }
 
-TEST_F(FeedbackTest, PagesAdvanceBeforeTheRequestAndAreNeverSteppedBack)
+TEST_F(FeedbackTest, PagesAdvanceBeforeTheRequestAndAreNeverSteppedBackUntilAShortOne)
 {
     openFeedback();
     ASSERT_TRUE(waitForLoads(1));
@@ -148,23 +148,25 @@ TEST_F(FeedbackTest, PagesAdvanceBeforeTheRequestAndAreNeverSteppedBack)
     EXPECT_EQ(lastQuery().value("pageNumber"), "2");
     const int all = int(feedback->feedbackModelArray().size());
     EXPECT_GT(all, 10);
-    const auto before = feedback->feedbackModelArray();
+    EXPECT_LT(all, 20);
+    auto *footer = feedback->feedbackTableView()->refreshFooter();
+    EXPECT_TRUE(footer->hasNoMoreData()) << "a short page ends the list";
     pullUp();
+    pullDown();
     ASSERT_TRUE(waitForLoads(3));
-    EXPECT_EQ(lastQuery().value("pageNumber"), "3");
-    EXPECT_EQ(feedback->feedbackModelArray(), before) << "an empty page changes nothing";
+    EXPECT_EQ(lastQuery().value("pageNumber"), "1") << "the pull-up past the end asked nothing";
+    EXPECT_EQ(feedback->feedbackModelArray().size(), 10);
+    EXPECT_EQ(feedback->pageNumber(), 1);
+    EXPECT_FALSE(footer->hasNoMoreData());
     server().setReply("oa", "GET", ep::kFeedback, Reply::json(QVariantMap{}, 500));
     pullUp();
     ASSERT_TRUE(waitForLoads(4));
+    EXPECT_FALSE(footer->hasNoMoreData()) << "no answer says nothing of the end";
     server().clearOverrides();
     pullUp();
     ASSERT_TRUE(waitForLoads(5));
-    EXPECT_EQ(lastQuery().value("pageNumber"), "5") << "a failed page is not asked again";
-    pullDown();
-    ASSERT_TRUE(waitForLoads(6));
-    EXPECT_EQ(lastQuery().value("pageNumber"), "1");
-    EXPECT_EQ(feedback->feedbackModelArray().size(), 10);
-    EXPECT_EQ(feedback->pageNumber(), 1);
+    EXPECT_EQ(lastQuery().value("pageNumber"), "3") << "a failed page is not asked again";
+    EXPECT_TRUE(waitFor([&] { return footer->hasNoMoreData(); })) << "an empty page ends the list";
 }
 
 TEST_F(FeedbackTest, FailedAndOddRepliesKeepOrEmptyTheListAsTheirLoadSays)

@@ -72,7 +72,7 @@ protected:
     QPointer<EducationViewController> list;
 };
 
-TEST_F(EducationViewControllerTest, PagesOfThirtyWithTheCounterOnlyRising)
+TEST_F(EducationViewControllerTest, PagesOfThirtyUntilAShortOneWithTheCounterOnlyRising)
 {
     openPaidList();
     EXPECT_EQ(list->title(), "安全儿歌第一辑");
@@ -83,16 +83,20 @@ TEST_F(EducationViewControllerTest, PagesOfThirtyWithTheCounterOnlyRising)
     pullUp();
     ASSERT_TRUE(waitForRows(40));
     EXPECT_EQ(item(30)->CONTENTCODE().toString(), "C0101-31");
-    for (int asked : {3, 4}) {
-        ASSERT_TRUE(waitFor([&] { return !list->childTableView()->refreshFooter()->isRefreshing(); }));
-        pullUp();
-        ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == asked; }));
-    }
-    ASSERT_TRUE(waitFor([&] { return !list->childTableView()->refreshFooter()->isRefreshing(); }));
-    testsupport::settle(100);
-    EXPECT_EQ(rows(), 40) << "empty pages change nothing";
-    EXPECT_EQ(pageNumbers(requestsTo(kCatalogueRole, kItems)), (QList<int>{1, 2, 3, 4}));
+    // Ten of thirty: the list is complete, and its footer starts nothing more.
+    ASSERT_TRUE(waitFor([&] { return list->childTableView()->refreshFooter()->hasNoMoreData(); }));
+    EXPECT_EQ(pageNumbers(requestsTo(kCatalogueRole, kItems)), (QList<int>{1, 2}));
     EXPECT_EQ(order(requestsTo(kCatalogueRole, kItems).last()), (QStringList{"pageSize", "pageNumber", "contentTitle", "columnsCode"}));
+
+    // Pulling down starts again from the first page, and the list goes on again.
+    list->childTableView()->scrollToRowAtIndexPath({0, 0});
+    ScreenDriver::swipe(list->childTableView(), QPoint(100, 20), QPoint(100, 220));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 3; }));
+    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "1");
+    EXPECT_TRUE(waitForRows(30));
+    EXPECT_EQ(list->page(), 1);
+    ASSERT_TRUE(waitFor([&] { return !list->childTableView()->refreshFooter()->isRefreshing(); }));
+    EXPECT_FALSE(list->childTableView()->refreshFooter()->hasNoMoreData());
 
     // A page without reply is not asked again: the next pull asks for the one after it.
     server().setReply(kCatalogueRole, "GET", kItems, noReply());
@@ -101,18 +105,12 @@ TEST_F(EducationViewControllerTest, PagesOfThirtyWithTheCounterOnlyRising)
     server().clearOverrides();
     clock->advance(2000); // the toast goes
     ASSERT_FALSE(list->childTableView()->refreshFooter()->isRefreshing()) << "a failed load ends its indicator";
+    EXPECT_FALSE(list->childTableView()->refreshFooter()->hasNoMoreData()) << "no answer says nothing of the end";
     pullUp();
-    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 6; }));
-    EXPECT_EQ(pageNumbers(requestsTo(kCatalogueRole, kItems)).mid(4), (QList<int>{5, 6}));
-
-    // Pulling down starts again from the first page.
-    ASSERT_TRUE(waitFor([&] { return !list->childTableView()->refreshFooter()->isRefreshing(); }));
-    list->childTableView()->scrollToRowAtIndexPath({0, 0});
-    ScreenDriver::swipe(list->childTableView(), QPoint(100, 20), QPoint(100, 220));
-    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 7; }));
-    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "1");
-    EXPECT_TRUE(waitForRows(30));
-    EXPECT_EQ(list->page(), 1);
+    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 5; }));
+    EXPECT_EQ(pageNumbers(requestsTo(kCatalogueRole, kItems)).mid(3), (QList<int>{2, 3}));
+    ASSERT_TRUE(waitFor([&] { return list->childTableView()->refreshFooter()->hasNoMoreData(); }));
+    EXPECT_EQ(rows(), 30) << "an empty page changes nothing";
 }
 
 TEST_F(EducationViewControllerTest, AFirstPageWithoutRowsLeavesTheListEmpty)

@@ -151,6 +151,47 @@ TEST_F(LocalItemListsTest, DeletingADownloadKeepsTheCollectAndTheRow)
     EXPECT_EQ(flag("A1", "CONTENTTITLE"), "A1 标题") << "the row stays";
 }
 
+// A copy downloaded before copies were named after their item lies under its address's last
+// segment. Deleting the download takes it too, unless another downloaded row of that name is
+// still listed (the copy may be that row's); deleting that one as well takes it then.
+TEST_F(LocalItemListsTest, ACopyKeptUnderItsOldNameGoesWithItsDownload)
+{
+    const QString folder = QDir(home()).filePath("Library/Caches/Download");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto keepOld = [&](const QString &stem) {
+        const QString path = folder + "/" + stem + ".mp3";
+        EXPECT_TRUE(QFile::copy(devserver::MediaService::encodedMediaDir() + "/audio/lesson-02.mp3", path));
+        return path;
+    };
+    store("A1", "C0101", "N", "N", "Y", "lesson-02");
+    store("A2", "C0101", "Y", "N", "Y", "lesson-03");
+    store("A3", "C0101", "N", "N", "Y", "lesson-03");
+    const QString alone = keepOld("lesson-02");
+    const QString shared = keepOld("lesson-03");
+    auto *downloads = open<DownLoadListViewController>("C0101");
+    ASSERT_EQ(titles(downloads), (QStringList{"A1 标题", "A2 标题", "A3 标题"}));
+
+    const struct {
+        const char *name;
+        const char *code;
+        bool aloneStays, sharedStays;
+    } steps[] = {
+        {"its own old copy goes", "A1", false, true},
+        {"a copy another listed download may own stays", "A2", false, true},
+        {"the last claim on it takes it", "A3", false, false},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(JsonValue::text(downloads->list().first()->CONTENTCODE()), s.code);
+        swipeDelete(downloads->tableView(), 0);
+        EXPECT_EQ(flag(s.code, "isDownload"), "N");
+        EXPECT_EQ(QFile::exists(alone), s.aloneStays);
+        EXPECT_EQ(QFile::exists(shared), s.sharedStays);
+    }
+    EXPECT_EQ(downloads->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList(QDir::Files).join(", ").toStdString();
+}
+
 // The third row of four plays its local copy (nothing is fetched); next plays the fourth's.
 TEST_F(LocalItemListsTest, TheDownloadListPlaysLocalCopiesAndNextMovesAlongThem)
 {

@@ -66,11 +66,9 @@ TEST_F(OrdinaryEduViewControllerTest, ShowsThirtyItemsAPageAndTheRestWhenPulledU
     EXPECT_TRUE(ScreenDriver::isShowing(JsonValue::text(items->tableView()->items().last()->CONTENTTITLE()), last));
     EXPECT_TRUE(JsonValue::text(items->tableView()->items().last()->CONTENTTITLE()).startsWith("第45课"));
 
-    // The wheel past the end asks once more and the empty page adds nothing.
-    ScreenDriver::wheelAt(table, QPoint(100, 100), -720);
-    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 3; }));
-    ASSERT_TRUE(waitFor([&] { return !table->refreshFooter()->isRefreshing(); }));
-    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "3");
+    // Fifteen of thirty: the column is complete, and its footer says so.
+    EXPECT_TRUE(table->refreshFooter()->hasNoMoreData());
+    EXPECT_TRUE(ScreenDriver::isShowing("已经全部加载完毕", table));
     EXPECT_EQ(table->numberOfRowsInSection(0), 45);
 }
 
