@@ -25,10 +25,10 @@ class XmppMessageArchivingStorage;
 // account's server archive gave it (XEP-0359 stanza-id: a result's own id, or the stanza-id
 // a live message carries once the server said its ids are stable), both kept on disk with
 // a unique index. A received message is filed at its delay stamp when it has one earlier
-// than its arrival (delivered from the server's offline store), else at its arrival; its
-// place in the conversation is by that time (see XmppMessageArchivingStorage::fileMessage),
-// except for the archive's results, which go in the archive's order after the result before
-// them. A message the store fails to file is not acknowledged: the connection is dropped at
+// than its arrival (delivered from the server's offline store), else at its arrival; it
+// takes the place after the conversation's last message (the order in which the server
+// passes messages on), except for the archive's results, which go in the archive's order
+// after the result before them (see XmppMessageArchivingStorage::fileMessage). A message the store fails to file is not acknowledged: the connection is dropped at
 // once, so the server brings it again to a later session.
 //
 // What the stream delivers at once is filed as one burst of the store, committed before the

@@ -32,6 +32,15 @@ QString filedId(const QString &stanza)
                                .attribute(QStringLiteral("id"));
     return origin.isEmpty() ? m->attribute(QStringLiteral("id")) : origin;
 }
+// The place after the conversation's last message.
+std::optional<qint64> endPlace(SqliteConnection *c, const XmppArchivedMessage &m)
+{
+    auto q = c->prepare(QStringLiteral("SELECT MAX(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ?")
+                            .arg(messageTable()));
+    if (!q || !q->bindAll({m.bareJidStr, m.streamBareJidStr}) || q->step() != SqliteStatement::Step::Row)
+        return std::nullopt;
+    return q->isNull(0) ? 0 : q->integer(0) + kPlaceGap;
+}
 } // namespace
 
 XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent)
@@ -58,12 +67,13 @@ SqliteConnection *XmppMessageArchivingStorage::db() const
         if (!ChatStoreSchema::createArchiveTables(path))
             return nullptr;
         m_db = SqliteConnection::open(path);
-        // A commit appends to the write-ahead log without waiting for the disk: the log is
-        // on disk once the system writes it back, so a killed application loses nothing it
-        // committed, and the interface does not wait a disk's flush (a twentieth of a second,
-        // at times a third) for every burst. Readers of the file never wait for the writer.
+        // A commit appends to the write-ahead log and waits until the log is on the disk:
+        // what a commit filed is what the server is then told it may forget (the stream
+        // acknowledges a burst only after its commit), so it must survive a power loss, not
+        // only a killed application. One flush a burst, not one a message; readers of the
+        // file never wait for the writer.
         if (m_db) {
-            m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+            m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
             // Writing the log back waits for the disk twice: not in the commit that passes
             // the limit, on the interface thread, but from a worker (it takes the place of
             // SQLite's own check after each commit).
@@ -326,7 +336,7 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(Sq
     qint64 timestampMs = m.timestampMs;
     if (contactPk != 0 && timestampMs < latest && timestampMs / 1000 == latest / 1000)
         timestampMs = latest;
-    const std::optional<qint64> place = freePlace(c, m, timestampMs, after ? *after : std::nullopt);
+    const std::optional<qint64> place = after ? freePlace(c, m, timestampMs, *after) : endPlace(c, m);
     if (!place)
         return Filing::Failed;
     bool ok = c->execute(

@@ -68,13 +68,15 @@ public:
     // message by time; within the same second, the later arrival, whose time is raised to
     // the contact's). Inside a burst it is kept once the burst is committed.
     //
-    // Its place in the conversation: by time, a later arrival after an earlier one of the
-    // same time; or, when after is given, right after the message in that place and
-    // before the one that followed it (the server archive's order: after holds the place
-    // of the archive's previous result of the same conversation). after is then set to the
-    // message's own place, filed now or already.
+    // Its place in the conversation: without after, at its end (the order of arrival: the
+    // server passes a conversation's messages on in order, live or from its offline store,
+    // whatever their stamps say). With after (the server archive's order), right after the
+    // message in that place and before the one that followed it: after holds the place of
+    // the archive's previous result of the same conversation, or nothing for the first
+    // result, which goes by its time. after is then set to the message's own place, filed
+    // now or already.
     Filing fileMessage(const XmppArchivedMessage &message, std::optional<qint64> *after = nullptr);
-    // fileMessage() by time; false when the store failed.
+    // fileMessage() at the end; false when the store failed.
     bool archiveMessage(const XmppArchivedMessage &message) { return fileMessage(message) != Filing::Failed; }
     // The key that names a message whatever brings it: its direction, the id its sender gave
     // it and a digest of its text (a reused id with another text is another message).
