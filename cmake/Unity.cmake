@@ -125,6 +125,7 @@ set(ANLAN_UNITY_ALONE
   tests/platform/media/SpeexPlayerTest.cpp
   tests/platform/ui/NavigationControllerTest.cpp
   tests/platform/ui/TableViewTest.cpp
+  tests/platform/xmpp/XmppStreamTransportTest.cpp
 )
 
 # anlan_unity_alone(): marks the files above that this directory's targets compile.

@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString query = QStringLiteral("q1");
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    QString archiveId;
     const platform::XmlElement forwarded =
-        platform::XmppMessageArchiveManagement::forwardedResult(*stanza, query, fuzzsupport::account());
+        platform::XmppMessageArchiveManagement::forwardedResult(*stanza, query, fuzzsupport::account(), &archiveId);
     if (forwarded.isNull())
         return 0;
     const QString from = stanza->attribute(QStringLiteral("from"));
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzzsupport::fail("took a result from someone else's archive", input);
     if (stanza->child(QStringLiteral("result"), QStringLiteral("urn:xmpp:mam:2")).attribute(QStringLiteral("queryid")) != query)
         fuzzsupport::fail("took a result of another query", input);
-    fuzzsupport::fileAndCheck(forwarded, input);
+    if (archiveId != stanza->child(QStringLiteral("result"), QStringLiteral("urn:xmpp:mam:2")).attribute(QStringLiteral("id")))
+        fuzzsupport::fail("took another archive id than the result's", input);
+    fuzzsupport::fileAndCheck(forwarded, input, archiveId);
     return 0;
 }

@@ -14,6 +14,9 @@ struct Table {
     QString name;
     QStringList columns;
     QString create;
+    // Columns later versions appended, with their type: a file made before them gets them
+    // at its next opening, its rows kept (they read NULL until filled).
+    QList<QPair<QString, QString>> appended = {};
 };
 
 const QList<Table> &rosterTables()
@@ -53,18 +56,50 @@ const QList<Table> &archiveTables()
                         " ZMOSTRECENTMESSAGEBODY VARCHAR, ZSTREAMBAREJIDSTR VARCHAR )")},
         // One row per archived message. ZMESSAGESTR is the whole stanza as XML text;
         // ZRESOURCE the resource of its sender's address (in a room: the sender's nickname).
+        // The last three columns came later, after every column readers address by
+        // position: ZFILINGKEY names the message whatever brought it (its direction, the
+        // sender's id for it and its text), ZSTANZAID is the id the account's server archive
+        // gave it, ZSORTKEY its place in the conversation (the order the server passed the
+        // messages on, not their stamps, which have whole seconds on some paths).
         {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT"),
          {"Z_PK", "Z_ENT", "Z_OPT", "ZCOMPOSING", "ZOUTGOING", "ZTIMESTAMP", "ZBAREJIDSTR",
-          "ZBODY", "ZMESSAGESTR", "ZRESOURCE", "ZSTREAMBAREJIDSTR", "ZTHREAD"},
+          "ZBODY", "ZMESSAGESTR", "ZRESOURCE", "ZSTREAMBAREJIDSTR", "ZTHREAD", "ZFILINGKEY",
+          "ZSTANZAID", "ZSORTKEY"},
          QStringLiteral("CREATE TABLE ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT ("
                         " Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, Z_OPT INTEGER,"
                         " ZCOMPOSING INTEGER, ZOUTGOING INTEGER, ZTIMESTAMP INTEGER,"
                         " ZBAREJIDSTR VARCHAR, ZBODY VARCHAR, ZMESSAGESTR VARCHAR,"
-                        " ZRESOURCE VARCHAR, ZSTREAMBAREJIDSTR VARCHAR, ZTHREAD VARCHAR )")},
+                        " ZRESOURCE VARCHAR, ZSTREAMBAREJIDSTR VARCHAR, ZTHREAD VARCHAR,"
+                        " ZFILINGKEY VARCHAR, ZSTANZAID VARCHAR, ZSORTKEY INTEGER )"),
+         {{QStringLiteral("ZFILINGKEY"), QStringLiteral("VARCHAR")},
+          {QStringLiteral("ZSTANZAID"), QStringLiteral("VARCHAR")},
+          {QStringLiteral("ZSORTKEY"), QStringLiteral("INTEGER")}}},
         {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_INDEX"), {},
          QStringLiteral("CREATE INDEX IF NOT EXISTS"
                         " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZBAREJIDSTR_INDEX"
                         " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT (ZBAREJIDSTR, ZTIMESTAMP)")},
+        // A message is filed once: a second row with the key or the archive's id of one
+        // already filed cannot be written, in this run or the next.
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_KEY_INDEX"), {},
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS"
+                        " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZFILINGKEY_INDEX"
+                        " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT"
+                        " (ZSTREAMBAREJIDSTR, ZBAREJIDSTR, ZFILINGKEY) WHERE ZFILINGKEY IS NOT NULL")},
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_STANZAID_INDEX"), {},
+         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS"
+                        " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSTANZAID_INDEX"
+                        " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT"
+                        " (ZSTREAMBAREJIDSTR, ZSTANZAID) WHERE ZSTANZAID IS NOT NULL")},
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ORDER_INDEX"), {},
+         QStringLiteral("CREATE INDEX IF NOT EXISTS"
+                        " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSORTKEY_INDEX"
+                        " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT (ZBAREJIDSTR, ZSORTKEY)")},
+        // How far the catch-up from the account's server archive has come: the archive's id
+        // of the last result of the last page filed, written in the commit that files it.
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_CHECKPOINT"),
+         {"ZSTREAMBAREJIDSTR", "ZARCHIVEID"},
+         QStringLiteral("CREATE TABLE ZXMPPMESSAGEARCHIVING_CHECKPOINT ("
+                        " ZSTREAMBAREJIDSTR VARCHAR PRIMARY KEY, ZARCHIVEID VARCHAR )")},
     };
     return tables;
 }
@@ -83,8 +118,19 @@ bool createTables(const QString &path, const QList<Table> &tables)
             ok = db->executeScript(table.create) && ok;
             continue;
         }
-        if (!db->tableExists(table.name))
+        if (!db->tableExists(table.name)) {
             ok = db->executeScript(table.create) && ok;
+            continue;
+        }
+        // A file of an earlier version: its missing columns are appended, nothing dropped.
+        if (table.appended.isEmpty())
+            continue;
+        const QStringList present = db->columnNames(table.name);
+        for (const auto &[column, type] : table.appended) {
+            if (!present.contains(column))
+                ok = db->executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                           .arg(table.name, column, type)) && ok;
+        }
     }
     ok = db->executeScript(QStringLiteral("COMMIT")) && ok;
     return ok;
@@ -117,6 +163,7 @@ QString ChatStoreSchema::rosterGroupTable() { return rosterTables().at(1).name; 
 QString ChatStoreSchema::rosterMembershipTable() { return rosterTables().at(2).name; }
 QString ChatStoreSchema::archiveContactTable() { return archiveTables().at(0).name; }
 QString ChatStoreSchema::archiveMessageTable() { return archiveTables().at(1).name; }
+QString ChatStoreSchema::archiveCheckpointTable() { return archiveTables().at(6).name; }
 
 QStringList ChatStoreSchema::columns(const QString &table)
 {

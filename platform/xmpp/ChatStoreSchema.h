@@ -34,6 +34,7 @@ public:
     // Archive file.
     static QString archiveContactTable();   // ZXMPPMESSAGEARCHIVING_CONTACT_COREDATAOBJECT
     static QString archiveMessageTable();   // ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT
+    static QString archiveCheckpointTable(); // ZXMPPMESSAGEARCHIVING_CHECKPOINT
 
     // Entity numbers kept in each row's Z_ENT column.
     enum RosterEntity { GroupEntity = 1, ResourceEntity = 2, UserEntity = 3 };
@@ -46,8 +47,9 @@ public:
     static QStringList rosterStatements();
     static QStringList archiveStatements();
 
-    // Creates the missing tables of one store file (creating the file when missing);
-    // true when the file holds every table afterwards.
+    // Creates the missing tables of one store file (creating the file when missing) and
+    // appends the columns a file of an earlier version lacks, keeping its rows; true when
+    // the file holds every table and column afterwards.
     static bool createRosterTables(const QString &path);
     static bool createArchiveTables(const QString &path);
     // Creates the store folder and both files' tables.

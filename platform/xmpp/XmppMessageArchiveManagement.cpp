@@ -1,6 +1,7 @@
 #include "platform/xmpp/XmppMessageArchiveManagement.h"
 
 #include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppServiceDiscovery.h"
 #include "platform/xmpp/XmppStream.h"
 
@@ -13,6 +14,7 @@ const QString kMam = QStringLiteral("urn:xmpp:mam:2");
 const QString kForward = QStringLiteral("urn:xmpp:forward:0");
 const QString kDataForm = QStringLiteral("jabber:x:data");
 const QString kResultSet = QStringLiteral("http://jabber.org/protocol/rsm");
+const QString kStableIds = QStringLiteral("urn:xmpp:sid:0");
 
 XmlElement field(const QString &var, const QString &value, const QString &type = QString())
 {
@@ -54,9 +56,22 @@ void XmppMessageArchiveManagement::xmppStreamDidAuthenticate(XmppStream *stream)
 
 void XmppMessageArchiveManagement::xmppStreamDidDisconnect(XmppStream *, const QString &)
 {
+    // The running query is given up; the next session goes on from the checkpoint.
     m_discoId.clear();
     m_iqId.clear();
     m_queryId.clear();
+    if (m_archiving)
+        m_archiving->setStanzaIdsTrusted(false);
+}
+
+void XmppMessageArchiveManagement::begin(XmppStream *stream)
+{
+    XmppMessageArchivingStorage *storage = m_archiving ? m_archiving->xmppMessageArchivingStorage() : nullptr;
+    const QString checkpoint = storage ? storage->archiveCheckpoint(stream->myJID().bare()) : QString();
+    m_fromCheckpoint = !checkpoint.isEmpty();
+    if (m_archiving)
+        m_archiving->beginArchiveRun();
+    ask(stream, checkpoint);
 }
 
 void XmppMessageArchiveManagement::ask(XmppStream *stream, const QString &after)
@@ -70,8 +85,10 @@ void XmppMessageArchiveManagement::ask(XmppStream *stream, const QString &after)
     XmlElement form(QStringLiteral("x"), kDataForm);
     form.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
     form.addChild(field(QStringLiteral("FORM_TYPE"), kMam, QStringLiteral("hidden")));
-    form.addChild(field(QStringLiteral("start"),
-                        QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::UTC).toString(Qt::ISODate)));
+    // From the checkpoint, the archive's ids alone say where: its stamps have whole seconds.
+    if (!m_fromCheckpoint)
+        form.addChild(field(QStringLiteral("start"),
+                            QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::UTC).toString(Qt::ISODate)));
     query.addChild(form);
     XmlElement set(QStringLiteral("set"), kResultSet);
     set.addChild(textElement(QStringLiteral("max"), QString::number(kPageSize)));
@@ -92,8 +109,12 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
         return false;
     if (id == m_discoId) {
         m_discoId.clear();
+        // Stable ids: the stanza-id the server puts on what it archives for the account
+        // names the message in the archive, and nobody else's can pass for it.
+        if (m_archiving)
+            m_archiving->setStanzaIdsTrusted(XmppServiceDiscovery::hasFeature(iq, kStableIds));
         if (XmppServiceDiscovery::hasFeature(iq, kMam))
-            ask(stream, QString());
+            begin(stream);
         return true;
     }
     if (id != m_iqId)
@@ -102,9 +123,28 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
     const XmlElement fin = iq.child(QStringLiteral("fin"), kMam);
     const QString last = fin.child(QStringLiteral("set"), kResultSet).childText(QStringLiteral("last"));
     const bool complete = fin.attribute(QStringLiteral("complete")) == QLatin1String("true");
-    if (iq.attribute(QStringLiteral("type")) != QLatin1String("result") || m_failed) {
+    if (m_failed) {
         m_queryId.clear();
         return true;
+    }
+    if (iq.attribute(QStringLiteral("type")) != QLatin1String("result")) {
+        m_queryId.clear();
+        // A checkpoint the server no longer keeps (expired from its archive): read from
+        // the time instead, once.
+        if (m_fromCheckpoint) {
+            m_fromCheckpoint = false;
+            ask(stream, QString());
+        }
+        return true;
+    }
+    // The page's results were filed in the store's open burst (or committed already); the
+    // checkpoint moves in the same commit, so it never passes a message that is not filed.
+    if (!last.isEmpty() && m_archiving) {
+        XmppMessageArchivingStorage *storage = m_archiving->xmppMessageArchivingStorage();
+        if (!storage || !storage->setArchiveCheckpoint(stream->myJID().bare(), last)) {
+            m_queryId.clear();
+            return true;
+        }
     }
     if (!complete && !last.isEmpty()) {
         ask(stream, last);
@@ -116,7 +156,7 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
 }
 
 XmlElement XmppMessageArchiveManagement::forwardedResult(const XmlElement &message, const QString &queryId,
-                                                         const QString &account)
+                                                         const QString &account, QString *archiveId)
 {
     const XmlElement result = message.child(QStringLiteral("result"), kMam);
     if (result.isNull() || queryId.isEmpty() || result.attribute(QStringLiteral("queryid")) != queryId)
@@ -126,15 +166,18 @@ XmlElement XmppMessageArchiveManagement::forwardedResult(const XmlElement &messa
     const QString from = message.attribute(QStringLiteral("from"));
     if (!from.isEmpty() && from != account)
         return XmlElement();
+    if (archiveId)
+        *archiveId = result.attribute(QStringLiteral("id"));
     return result.child(QStringLiteral("forwarded"), kForward);
 }
 
 void XmppMessageArchiveManagement::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
 {
-    const XmlElement forwarded = forwardedResult(message, m_queryId, stream->myJID().bare());
+    QString archiveId;
+    const XmlElement forwarded = forwardedResult(message, m_queryId, stream->myJID().bare(), &archiveId);
     if (forwarded.isNull() || m_failed || !m_archiving)
         return;
-    if (!m_archiving->fileForwarded(stream, forwarded))
+    if (!m_archiving->fileForwarded(stream, forwarded, archiveId))
         m_failed = true;
 }
 

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
 const QString kDelay = QStringLiteral("urn:xmpp:delay");
+const QString kStableIds = QStringLiteral("urn:xmpp:sid:0");
 constexpr int kRememberedIds = 500;
 
 // The time a delay stamp gives, when it is earlier than now: a stamp later than the arrival
@@ -46,63 +47,35 @@ bool XmppMessageArchiving::isArchivable(const XmlElement &m)
     return true;
 }
 
-QString XmppMessageArchiving::filedKey(const QString &peer, bool outgoing, const QString &id, const QString &body)
+QString XmppMessageArchiving::trustedStanzaId(const XmlElement &m, const QString &account) const
 {
-    return peer + (outgoing ? QLatin1Char('>') : QLatin1Char('<')) + id + QLatin1Char('\n') + body;
-}
-
-void XmppMessageArchiving::learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs)
-{
-    if (m_learnedPeers.contains(peer))
-        return;
-    m_learnedPeers.insert(peer);
-    // Read through the conversation's index: a long conversation costs no more than the
-    // messages of the window.
-    const qint64 untilMs = Scheduler::instance().nowMs() + kRedeliveryWindowMs;
-    for (const XmppArchivedMessage &filed : m_storage->messagesBetween(peer, stream, sinceMs, untilMs)) {
-        const std::optional<XmlElement> stanza = XmlElement::parse(filed.messageStr);
-        const QString id = stanza ? stanza->attribute(QStringLiteral("id")) : QString();
-        if (!id.isEmpty())
-            m_filedKeys.insert(filedKey(peer, filed.outgoing, id, filed.body));
+    if (!m_stanzaIdsTrusted)
+        return QString();
+    for (const XmlElement &sid : m.childrenNamed(QStringLiteral("stanza-id"), kStableIds)) {
+        if (sid.attribute(QStringLiteral("by")) == account)
+            return sid.attribute(QStringLiteral("id"));
     }
+    return QString();
 }
 
 bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing,
-                                qint64 time, bool mayBeFiled)
+                                qint64 time, const QString &stanzaId, std::optional<qint64> *after)
 {
-    const QString id = m.attribute(QStringLiteral("id"));
-    const QString body = m.childText(QStringLiteral("body"));
-    QString key;
-    if (!id.isEmpty()) {
-        // A copy that may have been filed before (delivered again after the application was
-        // killed, or read back from the server's archive) is looked up among what was filed.
-        if (mayBeFiled)
-            learnArchivedKeys(peer.bare(), stream, time - kRedeliveryWindowMs);
-        key = filedKey(peer.bare(), outgoing, id, body);
-        if (m_filedKeys.contains(key))
-            return true;
-    }
+    // The sender's own id for the message: its origin id where it gives one (the id
+    // attribute may be rewritten on the way), else the id attribute.
+    const QString origin = m.child(QStringLiteral("origin-id"), kStableIds).attribute(QStringLiteral("id"));
+    const QString id = origin.isEmpty() ? m.attribute(QStringLiteral("id")) : origin;
     XmppArchivedMessage a;
     a.bareJidStr = peer.bare();
-    a.body = body;
+    a.body = m.childText(QStringLiteral("body"));
     a.timestampMs = time;
     a.outgoing = outgoing;
     a.messageStr = m.toString();
     a.resource = outgoing ? QString() : peer.resource();
     a.streamBareJidStr = stream;
-    if (!m_storage->archiveMessage(a))
-        return false;
-    // Remembered once filed: a copy that failed to be filed must be filed when it comes again.
-    if (!key.isEmpty()) {
-        if (m_filedKeys.size() > kRememberedIds * 4) {
-            m_filedKeys.clear();
-            m_learnedPeers.clear();
-        }
-        m_filedKeys.insert(key);
-        if (m_storage->inBurst())
-            m_burstKeys.append(key);
-    }
-    return true;
+    a.filingKey = XmppMessageArchivingStorage::filingKey(outgoing, id, a.body);
+    a.stanzaId = stanzaId;
+    return m_storage->fileMessage(a, after) != XmppMessageArchivingStorage::Filing::Failed;
 }
 
 void XmppMessageArchiving::openBurst()
@@ -122,13 +95,8 @@ void XmppMessageArchiving::openBurst()
 
 void XmppMessageArchiving::keepBurst(XmppStream *s)
 {
-    if (!m_storage->inBurst())
+    if (!m_storage->inBurst() || m_storage->commitBurst())
         return;
-    const QStringList keys = std::exchange(m_burstKeys, {});
-    if (m_storage->commitBurst())
-        return;
-    for (const QString &key : keys)
-        m_filedKeys.remove(key);
     refuse(s);
 }
 
@@ -160,16 +128,17 @@ void XmppMessageArchiving::xmppStreamDidReceiveMessage(XmppStream *s, const XmlE
         if (m.hasChild(QStringLiteral("delay"), kDelay))
             return; // room history is not archived again
     }
-    // A message kept for later delivery carries the time it was sent; it may be one this
-    // installation filed before it was killed.
+    // A message kept for later delivery carries the time it was sent.
     const XmlElement delay = m.child(QStringLiteral("delay"), kDelay);
     const qint64 time = stampedTime(delay, Scheduler::instance().nowMs());
     openBurst();
-    if (!file(s->myJID().bare(), m, from, false, time, !delay.isNull() && !groupchat))
+    const QString me = s->myJID().bare();
+    if (!file(me, m, from, false, time, groupchat ? QString() : trustedStanzaId(m, me)))
         refuse(s);
 }
 
-bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwarded)
+bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwarded,
+                                         const std::optional<QString> &archiveId)
 {
     const XmlElement m = forwarded.child(QStringLiteral("message"));
     if (m.isNull() || !isArchivable(m) || m.attribute(QStringLiteral("type")) == QLatin1String("groupchat"))
@@ -187,7 +156,10 @@ bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwar
         delay = m.child(QStringLiteral("delay"), kDelay);
     const qint64 time = stampedTime(delay, Scheduler::instance().nowMs());
     openBurst();
-    if (file(me, m, peer, outgoing, time, true))
+    // The archive's results come in its order: each goes after the one before it.
+    const bool filed = !archiveId ? file(me, m, peer, outgoing, time, trustedStanzaId(m, me))
+                                  : file(me, m, peer, outgoing, time, *archiveId, &m_archiveCursors[peer.bare()]);
+    if (filed)
         return true;
     refuse(s);
     return false;
@@ -205,7 +177,7 @@ bool XmppMessageArchiving::archiveSent(const XmlElement &m, const QString &strea
             m_sentRoomMessageIds.clear();
         m_sentRoomMessageIds.insert(m.attribute(QStringLiteral("id")));
     }
-    return file(streamBareJid, m, to.bareJID(), true, Scheduler::instance().nowMs(), false);
+    return file(streamBareJid, m, to.bareJID(), true, Scheduler::instance().nowMs(), QString());
 }
 
 void XmppMessageArchiving::xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m)

@@ -3,7 +3,9 @@
 #include "platform/xmpp/XmppJID.h"
 #include "platform/xmpp/XmppModule.h"
 
+#include <QHash>
 #include <QSet>
+#include <optional>
 #include <functional>
 
 namespace platform {
@@ -13,15 +15,21 @@ class XmppMessageArchivingStorage;
 // Client-side archiving: every sent and received chat, normal or room message that has a
 // body goes into the archive store. A room reflects one's own message back; that copy is
 // recognised (by its id, or by coming from one's own nickname) and not archived again.
-// Errors, headlines and room invitations are not archived. A message the server delivers
-// again (stream management keeps unacknowledged ones across a dropped connection and
-// hands them over once more) is archived once, also when the application was killed
-// before it acknowledged the message and receives it again, stamped, after its restart:
-// the first delayed message from a peer reads the archive's last kRedeliveryWindowMs of
-// that conversation to learn what was already filed. A received message is filed at its delay
-// stamp when it has one earlier than its arrival (delivered from the server's offline
-// store), else at its arrival. A message the store fails to file is not acknowledged: the
-// connection is dropped at once, so the server brings it again to a later session.
+// Errors, headlines and room invitations are not archived.
+//
+// A message is filed once whatever brings it, in this run or any later one: live delivery,
+// a delivery again (stream management hands over what was not acknowledged once more, also
+// after the application was killed), the server's offline store, another device's copy or
+// the server's archive. The store knows it by its filing key (its direction, the id its
+// sender gave it, XEP-0359's origin id where it has one, and its text) and by the id the
+// account's server archive gave it (XEP-0359 stanza-id: a result's own id, or the stanza-id
+// a live message carries once the server said its ids are stable), both kept on disk with
+// a unique index. A received message is filed at its delay stamp when it has one earlier
+// than its arrival (delivered from the server's offline store), else at its arrival; it
+// takes the place after the conversation's last message (the order in which the server
+// passes messages on), except for the archive's results, which go in the archive's order
+// after the result before them (see XmppMessageArchivingStorage::fileMessage). A message the store fails to file is not acknowledged: the connection is dropped at
+// once, so the server brings it again to a later session.
 //
 // What the stream delivers at once is filed as one burst of the store, committed before the
 // stream writes anything that may acknowledge it (xmppStreamWillAcknowledge) or goes back to
@@ -53,40 +61,47 @@ public:
     // Files a message as sent by the account; false when the store failed.
     bool archiveSent(const XmlElement &message, const QString &streamBareJid);
     // Files the message inside a <forwarded/> element, at its delay stamp, unless it was
-    // filed already; false when the store failed (the connection is then dropped).
-    bool fileForwarded(XmppStream *stream, const XmlElement &forwarded);
+    // filed already; false when the store failed (the connection is then dropped). A result
+    // of the server's archive gives its archive id (empty when the server gave none): it is
+    // placed after the run's previous result of its conversation.
+    bool fileForwarded(XmppStream *stream, const XmlElement &forwarded,
+                       const std::optional<QString> &archiveId = std::nullopt);
+    // A new reading of the server's archive begins: its first result of each conversation
+    // is placed by its time.
+    void beginArchiveRun() { m_archiveCursors.clear(); }
+    // Whether the stanza-id the account's server puts on a live message is believed (the
+    // server said it gives stable ids); otherwise anyone could name one to hide a message.
+    void setStanzaIdsTrusted(bool trusted) { m_stanzaIdsTrusted = trusted; }
 
     void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message) override;
     void xmppStreamDidSendMessage(XmppStream *, const XmlElement &message) override;
     void xmppStreamWillAcknowledge(XmppStream *) override;
 
-    // How far back of a redelivered message's stamp its first copy can have been filed:
-    // beyond the server's ten-minute hold of an unacknowledged session.
+    // How far before the latest filed message a catch-up that has no checkpoint reads the
+    // server's archive again: beyond the server's ten-minute hold of an unacknowledged
+    // session, whose messages may have been filed without reaching the server's archive yet.
     static constexpr qint64 kRedeliveryWindowMs = 15 * 60 * 1000;
 
 private:
     static bool isArchivable(const XmlElement &message);
-    static QString filedKey(const QString &peer, bool outgoing, const QString &id, const QString &body);
-    // Files one message of the conversation with peer unless its key shows it filed; when
-    // mayBeFiled, the archive's recent part of that conversation is read for keys first.
+    // Files one message of the conversation with peer unless the store has it already.
     bool file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing, qint64 time,
-              bool mayBeFiled);
+              const QString &stanzaId, std::optional<qint64> *after = nullptr);
+    // The stanza-id the account's server archive gave a live message, when believed.
+    QString trustedStanzaId(const XmlElement &m, const QString &account) const;
     static void refuse(XmppStream *stream);
     // Files what follows in the store's burst until keepBurst(); a delivery that no stream
     // run follows (an injected stanza) is kept from the event loop.
     void openBurst();
     void keepBurst(XmppStream *stream);
-    // Adds the keys of the peer's messages filed from sinceMs on to m_filedKeys, once a
-    // peer until the keys are forgotten.
-    void learnArchivedKeys(const QString &peer, const QString &stream, qint64 sinceMs);
     XmppMessageArchivingStorage *m_storage;
     bool m_clientSideOnly = true;
     std::function<QString(const QString &)> m_nicknames;
     QSet<QString> m_sentRoomMessageIds;
     std::function<bool(const QString &)> m_filedElsewhere;
-    QSet<QString> m_filedKeys;
-    QSet<QString> m_learnedPeers; // whose archived keys m_filedKeys holds
-    QStringList m_burstKeys;      // keys of the open burst's messages, forgotten if it fails
+    // The place of the archive run's last result in each conversation (by peer).
+    QHash<QString, std::optional<qint64>> m_archiveCursors;
+    bool m_stanzaIdsTrusted = false;
     bool m_keepQueued = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmlElement.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 #include <sqlite3.h>
 #include <utility>
@@ -14,6 +16,31 @@ QString contactTable() { return ChatStoreSchema::archiveContactTable(); }
 QString messageTable() { return ChatStoreSchema::archiveMessageTable(); }
 // Pages (4 KiB each) the write-ahead log holds before it is written back into the file.
 constexpr int kCheckpointPages = 1000;
+// Places: a message filed at the end of its conversation is kPlaceGap after the last one;
+// one filed between two is kPlaceStep after the one before it while that leaves room, so a
+// run of messages from the archive between two filed ones takes a million places before
+// the gap is halved, and the conversation is renumbered when no place is left at all.
+constexpr qint64 kPlaceGap = qint64(1) << 32;
+constexpr qint64 kPlaceStep = qint64(1) << 12;
+// The message's sender id and its origin id, as filed in the stanza text.
+QString filedId(const QString &stanza)
+{
+    const std::optional<XmlElement> m = XmlElement::parse(stanza);
+    if (!m)
+        return QString();
+    const QString origin = m->child(QStringLiteral("origin-id"), QStringLiteral("urn:xmpp:sid:0"))
+                               .attribute(QStringLiteral("id"));
+    return origin.isEmpty() ? m->attribute(QStringLiteral("id")) : origin;
+}
+// The place after the conversation's last message.
+std::optional<qint64> endPlace(SqliteConnection *c, const XmppArchivedMessage &m)
+{
+    auto q = c->prepare(QStringLiteral("SELECT MAX(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ?")
+                            .arg(messageTable()));
+    if (!q || !q->bindAll({m.bareJidStr, m.streamBareJidStr}) || q->step() != SqliteStatement::Step::Row)
+        return std::nullopt;
+    return q->isNull(0) ? 0 : q->integer(0) + kPlaceGap;
+}
 } // namespace
 
 XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent)
@@ -40,17 +67,19 @@ SqliteConnection *XmppMessageArchivingStorage::db() const
         if (!ChatStoreSchema::createArchiveTables(path))
             return nullptr;
         m_db = SqliteConnection::open(path);
-        // A commit appends to the write-ahead log without waiting for the disk: the log is
-        // on disk once the system writes it back, so a killed application loses nothing it
-        // committed, and the interface does not wait a disk's flush (a twentieth of a second,
-        // at times a third) for every burst. Readers of the file never wait for the writer.
+        // A commit appends to the write-ahead log and waits until the log is on the disk:
+        // what a commit filed is what the server is then told it may forget (the stream
+        // acknowledges a burst only after its commit), so it must survive a power loss, not
+        // only a killed application. One flush a burst, not one a message; readers of the
+        // file never wait for the writer.
         if (m_db) {
-            m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+            m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
             // Writing the log back waits for the disk twice: not in the commit that passes
             // the limit, on the interface thread, but from a worker (it takes the place of
             // SQLite's own check after each commit).
             sqlite3_wal_hook(m_db->handle(), &XmppMessageArchivingStorage::logWritten,
                              const_cast<XmppMessageArchivingStorage *>(this));
+            const_cast<XmppMessageArchivingStorage *>(this)->migrate(m_db.get());
         }
     }
     return m_db.get();
@@ -74,36 +103,85 @@ int XmppMessageArchivingStorage::logWritten(void *storage, sqlite3 *, const char
     return SQLITE_OK;
 }
 
-bool XmppMessageArchivingStorage::archiveMessage(const XmppArchivedMessage &m)
+QString XmppMessageArchivingStorage::filingKey(bool outgoing, const QString &id, const QString &body)
+{
+    if (id.isEmpty())
+        return QString();
+    const QByteArray digest = QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha1).toBase64();
+    return (outgoing ? QLatin1Char('>') : QLatin1Char('<')) + id + QLatin1Char(' ') + QString::fromLatin1(digest);
+}
+
+void XmppMessageArchivingStorage::migrate(SqliteConnection *c)
+{
+    // Only rows filed before places existed lack one; a file without such rows costs one
+    // look through the conversation index.
+    auto unplaced = c->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE ZSORTKEY IS NULL LIMIT 1").arg(messageTable()));
+    if (!unplaced || unplaced->step() != SqliteStatement::Step::Row)
+        return;
+    unplaced.reset();
+    if (!c->executeScript(QStringLiteral("BEGIN")))
+        return;
+    // Places after every placed row of the conversation, in the order the rows were read
+    // before: by time, then by order of filing.
+    bool ok = c->execute(
+        QStringLiteral("UPDATE %1 SET ZSORTKEY = r.n * ? + COALESCE((SELECT MAX(p.ZSORTKEY) FROM %1 p "
+                       "WHERE p.ZBAREJIDSTR = %1.ZBAREJIDSTR AND p.ZSORTKEY IS NOT NULL), 0) "
+                       "FROM (SELECT Z_PK AS pk, ROW_NUMBER() OVER (PARTITION BY ZSTREAMBAREJIDSTR, ZBAREJIDSTR "
+                       "ORDER BY ZTIMESTAMP, Z_PK) AS n FROM %1 WHERE ZSORTKEY IS NULL) AS r "
+                       "WHERE %1.Z_PK = r.pk")
+            .arg(messageTable()),
+        {kPlaceGap});
+    // Their filing keys, read from the stanzas as filed.
+    QList<std::pair<qint64, QString>> keys;
+    if (auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZOUTGOING, ZBODY, ZMESSAGESTR FROM %1 WHERE ZFILINGKEY IS NULL")
+                                .arg(messageTable()))) {
+        while (q->step() == SqliteStatement::Step::Row) {
+            const QString key = filingKey(q->integer(1) != 0, filedId(q->textOrEmpty(3)), q->textOrEmpty(2));
+            if (!key.isEmpty())
+                keys.append({q->integer(0), key});
+        }
+    }
+    // Copies filed twice before keys existed keep their rows; the key goes to the first.
+    for (const auto &[pk, key] : std::as_const(keys))
+        c->execute(QStringLiteral("UPDATE OR IGNORE %1 SET ZFILINGKEY = ? WHERE Z_PK = ?").arg(messageTable()),
+                   {key, pk});
+    if (!ok || !c->executeScript(QStringLiteral("COMMIT")))
+        c->executeScript(QStringLiteral("ROLLBACK"));
+}
+
+XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::fileMessage(const XmppArchivedMessage &m,
+                                                                             std::optional<qint64> *after)
 {
     SqliteConnection *c = db();
     if (!c || m.bareJidStr.isEmpty())
-        return false;
+        return Filing::Failed;
     if (m_burst)
-        return fileInBurst(c, m);
+        return fileInBurst(c, m, after);
     // On its own: a burst of one.
     beginBurst();
-    const bool filed = fileInBurst(c, m);
-    return commitBurst() && filed;
+    const Filing filed = fileInBurst(c, m, after);
+    return commitBurst() ? filed : Filing::Failed;
 }
 
-bool XmppMessageArchivingStorage::fileInBurst(SqliteConnection *c, const XmppArchivedMessage &m)
+XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::fileInBurst(SqliteConnection *c,
+                                                                             const XmppArchivedMessage &m,
+                                                                             std::optional<qint64> *after)
 {
     if (!m_burstBegun) {
         if (!c->executeScript(QStringLiteral("BEGIN")))
-            return false;
+            return Filing::Failed;
         m_burstBegun = true;
     }
     // A message that fails leaves nothing behind; the ones before it stay in the burst.
     if (!c->executeScript(QStringLiteral("SAVEPOINT message")))
-        return false;
-    const bool ok = writeMessage(c, m);
-    if (!ok)
+        return Filing::Failed;
+    const Filing filed = writeMessage(c, m, after);
+    if (filed == Filing::Failed)
         c->executeScript(QStringLiteral("ROLLBACK TO message"));
     c->executeScript(QStringLiteral("RELEASE message"));
-    if (ok)
+    if (filed == Filing::Filed)
         ++m_burstFiled;
-    return ok;
+    return filed;
 }
 
 void XmppMessageArchivingStorage::beginBurst()
@@ -121,6 +199,7 @@ bool XmppMessageArchivingStorage::commitBurst()
         return true;
     const bool begun = std::exchange(m_burstBegun, false);
     const int filed = std::exchange(m_burstFiled, 0);
+    const bool renumbered = std::exchange(m_renumbered, false);
     m_burst = false;
     if (!begun)
         return true;
@@ -131,11 +210,116 @@ bool XmppMessageArchivingStorage::commitBurst()
     }
     if (filed > 0)
         emit changed();
+    if (renumbered)
+        emit reordered();
     return true;
 }
 
-bool XmppMessageArchivingStorage::writeMessage(SqliteConnection *c, const XmppArchivedMessage &m)
+std::optional<qint64> XmppMessageArchivingStorage::filedPlace(SqliteConnection *c, const XmppArchivedMessage &m)
 {
+    const auto place = [&](const QString &sql, const QVariantList &values) -> std::optional<qint64> {
+        auto q = c->prepare(sql);
+        if (q && q->bindAll(values) && q->step() == SqliteStatement::Step::Row)
+            return q->integer(0);
+        return std::nullopt;
+    };
+    if (!m.stanzaId.isEmpty()) {
+        if (auto p = place(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZSTREAMBAREJIDSTR = ? AND ZSTANZAID = ?")
+                               .arg(messageTable()),
+                           {m.streamBareJidStr, m.stanzaId}))
+            return p;
+    }
+    if (m.filingKey.isEmpty())
+        return std::nullopt;
+    const auto p = place(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZSTREAMBAREJIDSTR = ? AND ZBAREJIDSTR = ? "
+                                        "AND ZFILINGKEY = ?")
+                             .arg(messageTable()),
+                         {m.streamBareJidStr, m.bareJidStr, m.filingKey});
+    // The copy filed from another path takes the archive's id, so the archive's own copy
+    // is recognised by it too.
+    if (p && !m.stanzaId.isEmpty())
+        c->execute(QStringLiteral("UPDATE OR IGNORE %1 SET ZSTANZAID = ? WHERE ZSTREAMBAREJIDSTR = ? AND "
+                                  "ZBAREJIDSTR = ? AND ZFILINGKEY = ? AND ZSTANZAID IS NULL")
+                       .arg(messageTable()),
+                   {m.stanzaId, m.streamBareJidStr, m.bareJidStr, m.filingKey});
+    return p;
+}
+
+std::optional<qint64> XmppMessageArchivingStorage::freePlace(SqliteConnection *c, const XmppArchivedMessage &m,
+                                                             qint64 timestampMs, std::optional<qint64> after)
+{
+    const auto one = [&](const QString &sql, const QVariantList &values) -> std::optional<qint64> {
+        auto q = c->prepare(sql.arg(messageTable()));
+        if (q && q->bindAll(values) && q->step() == SqliteStatement::Step::Row && !q->isNull(0))
+            return q->integer(0);
+        return std::nullopt;
+    };
+    const QVariantList conversation{m.bareJidStr, m.streamBareJidStr};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<qint64> before = after;
+        if (!before) {
+            // By time: after the latest message of that time or earlier. Mostly that is the
+            // conversation's last one, found at once through the place index.
+            const auto last = one(QStringLiteral("SELECT ZTIMESTAMP FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                                 "ZSTREAMBAREJIDSTR = ? ORDER BY ZSORTKEY DESC LIMIT 1"),
+                                  conversation);
+            if (!last || *last <= timestampMs) {
+                const auto end = one(QStringLiteral("SELECT MAX(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                                    "ZSTREAMBAREJIDSTR = ?"),
+                                     conversation);
+                return end ? *end + kPlaceGap : 0;
+            }
+            before = one(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ? "
+                                        "AND ZTIMESTAMP <= ? ORDER BY ZTIMESTAMP DESC, ZSORTKEY DESC LIMIT 1"),
+                         conversation + QVariantList{timestampMs});
+            if (!before) {
+                // Older than everything: before the first.
+                const auto first = one(QStringLiteral("SELECT MIN(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                                      "ZSTREAMBAREJIDSTR = ?"),
+                                       conversation);
+                return first ? *first - kPlaceGap : 0;
+            }
+        }
+        const auto next = one(QStringLiteral("SELECT MIN(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                             "ZSTREAMBAREJIDSTR = ? AND ZSORTKEY > ?"),
+                              conversation + QVariantList{*before});
+        if (!next)
+            return *before + kPlaceGap;
+        if (*next - *before >= 2)
+            return *before + qMin(kPlaceStep, (*next - *before) / 2);
+        // No place left between the two: spread the conversation out and look again after
+        // the same message in its new place.
+        const auto beforePk = one(QStringLiteral("SELECT MAX(Z_PK) FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                                 "ZSTREAMBAREJIDSTR = ? AND ZSORTKEY = ?"),
+                                  conversation + QVariantList{*before});
+        if (!beforePk || !renumber(c, m.bareJidStr, m.streamBareJidStr))
+            return std::nullopt;
+        after = one(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE Z_PK = ?"), {*beforePk});
+        if (!after)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool XmppMessageArchivingStorage::renumber(SqliteConnection *c, const QString &bareJid, const QString &stream)
+{
+    m_renumbered = true;
+    return c->execute(QStringLiteral("UPDATE %1 SET ZSORTKEY = r.n * ? FROM (SELECT Z_PK AS pk, ROW_NUMBER() OVER "
+                                     "(ORDER BY ZSORTKEY, Z_PK) AS n FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                     "ZSTREAMBAREJIDSTR = ?) AS r WHERE %1.Z_PK = r.pk")
+                          .arg(messageTable()),
+                      {kPlaceGap, bareJid, stream});
+}
+
+XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(SqliteConnection *c,
+                                                                              const XmppArchivedMessage &m,
+                                                                              std::optional<qint64> *after)
+{
+    if (const std::optional<qint64> filed = filedPlace(c, m)) {
+        if (after)
+            *after = *filed;
+        return Filing::AlreadyFiled;
+    }
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZMOSTRECENTMESSAGETIMESTAMP FROM %1 WHERE "
                                        "ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ?")
                             .arg(contactTable()));
@@ -152,14 +336,19 @@ bool XmppMessageArchivingStorage::writeMessage(SqliteConnection *c, const XmppAr
     qint64 timestampMs = m.timestampMs;
     if (contactPk != 0 && timestampMs < latest && timestampMs / 1000 == latest / 1000)
         timestampMs = latest;
+    const std::optional<qint64> place = after ? freePlace(c, m, timestampMs, *after) : endPlace(c, m);
+    if (!place)
+        return Filing::Failed;
     bool ok = c->execute(
         QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZCOMPOSING, ZOUTGOING, ZTIMESTAMP, "
-                       "ZBAREJIDSTR, ZBODY, ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZTHREAD) "
-                       "VALUES (?, 1, 0, ?, ?, ?, ?, ?, ?, ?, NULL)")
+                       "ZBAREJIDSTR, ZBODY, ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZTHREAD, "
+                       "ZFILINGKEY, ZSTANZAID, ZSORTKEY) "
+                       "VALUES (?, 1, 0, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?)")
             .arg(messageTable()),
         {int(ChatStoreSchema::MessageEntity), m.outgoing ? 1 : 0, timestampMs, m.bareJidStr,
          m.body, m.messageStr, m.resource.isEmpty() ? QVariant() : QVariant(m.resource),
-         m.streamBareJidStr});
+         m.streamBareJidStr, m.filingKey.isEmpty() ? QVariant() : QVariant(m.filingKey),
+         m.stanzaId.isEmpty() ? QVariant() : QVariant(m.stanzaId), *place});
     if (ok && contactPk == 0) {
         ok = c->execute(QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZMOSTRECENTMESSAGEOUTGOING, "
                                        "ZMOSTRECENTMESSAGETIMESTAMP, ZBAREJIDSTR, "
@@ -176,7 +365,41 @@ bool XmppMessageArchivingStorage::writeMessage(SqliteConnection *c, const XmppAr
                             .arg(contactTable()),
                         {m.outgoing ? 1 : 0, timestampMs, m.body, contactPk});
     }
-    return ok;
+    if (!ok)
+        return Filing::Failed;
+    if (after)
+        *after = *place;
+    return Filing::Filed;
+}
+
+QString XmppMessageArchivingStorage::archiveCheckpoint(const QString &stream) const
+{
+    SqliteConnection *c = db();
+    auto q = c ? c->prepare(QStringLiteral("SELECT ZARCHIVEID FROM %1 WHERE ZSTREAMBAREJIDSTR = ?")
+                                .arg(ChatStoreSchema::archiveCheckpointTable()))
+               : nullptr;
+    if (q && q->bind(1, stream) && q->step() == SqliteStatement::Step::Row)
+        return q->textOrEmpty(0);
+    return QString();
+}
+
+bool XmppMessageArchivingStorage::setArchiveCheckpoint(const QString &stream, const QString &archiveId)
+{
+    SqliteConnection *c = db();
+    if (!c)
+        return false;
+    const bool own = !m_burst;
+    if (own)
+        beginBurst();
+    if (!m_burstBegun) {
+        if (!c->executeScript(QStringLiteral("BEGIN")))
+            return false;
+        m_burstBegun = true;
+    }
+    const bool ok = c->execute(QStringLiteral("INSERT OR REPLACE INTO %1 (ZSTREAMBAREJIDSTR, ZARCHIVEID) VALUES (?, ?)")
+                                   .arg(ChatStoreSchema::archiveCheckpointTable()),
+                               {stream, archiveId});
+    return own ? commitBurst() && ok : ok;
 }
 
 QList<XmppArchivedContact> XmppMessageArchivingStorage::contacts(const QString &stream) const
@@ -223,14 +446,14 @@ std::optional<qint64> XmppMessageArchivingStorage::latestTimestamp(const QString
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::messages(const QString &bareJid,
                                                                  const QString &stream) const
 {
-    return read(QStringLiteral("ORDER BY ZTIMESTAMP ASC, Z_PK ASC"), bareJid, stream, {});
+    return read(QStringLiteral("ORDER BY ZSORTKEY ASC, Z_PK ASC"), bareJid, stream, {});
 }
 
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::lastMessages(const QString &bareJid, const QString &stream,
                                                                      int limit) const
 {
     QList<XmppArchivedMessage> list =
-        read(QStringLiteral("ORDER BY ZTIMESTAMP DESC, Z_PK DESC LIMIT ?"), bareJid, stream, {limit});
+        read(QStringLiteral("ORDER BY ZSORTKEY DESC, Z_PK DESC LIMIT ?"), bareJid, stream, {limit});
     std::reverse(list.begin(), list.end());
     return list;
 }
@@ -240,24 +463,17 @@ QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesBefore(const QSt
                                                                        int limit) const
 {
     QList<XmppArchivedMessage> list =
-        read(QStringLiteral("AND (ZTIMESTAMP, Z_PK) < (?, ?) ORDER BY ZTIMESTAMP DESC, Z_PK DESC LIMIT ?"), bareJid,
-             stream, {first.timestampMs, first.pk, limit});
+        read(QStringLiteral("AND (ZSORTKEY, Z_PK) < (?, ?) ORDER BY ZSORTKEY DESC, Z_PK DESC LIMIT ?"), bareJid,
+             stream, {first.order, first.pk, limit});
     std::reverse(list.begin(), list.end());
     return list;
-}
-
-QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesBetween(const QString &bareJid, const QString &stream,
-                                                                        qint64 fromMs, qint64 toMs) const
-{
-    return read(QStringLiteral("AND ZTIMESTAMP BETWEEN ? AND ? ORDER BY ZTIMESTAMP ASC, Z_PK ASC"), bareJid, stream,
-                {fromMs, toMs});
 }
 
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesArchivedAfter(const QString &bareJid,
                                                                               const QString &stream,
                                                                               qint64 pk) const
 {
-    return read(QStringLiteral("AND Z_PK > ? ORDER BY ZTIMESTAMP ASC, Z_PK ASC"), bareJid, stream, {pk});
+    return read(QStringLiteral("AND Z_PK > ? ORDER BY ZSORTKEY ASC, Z_PK ASC"), bareJid, stream, {pk});
 }
 
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::read(const QString &rest, const QString &bareJid,
@@ -268,7 +484,7 @@ QList<XmppArchivedMessage> XmppMessageArchivingStorage::read(const QString &rest
     if (!c)
         return list;
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZBAREJIDSTR, ZBODY, ZTIMESTAMP, ZOUTGOING, "
-                                       "ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR FROM %1 "
+                                       "ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZFILINGKEY, ZSTANZAID, ZSORTKEY FROM %1 "
                                        "WHERE ZBAREJIDSTR = ? AND (? = '' OR ZSTREAMBAREJIDSTR = ?) %2")
                             .arg(messageTable(), rest));
     const QString s = stream.isNull() ? QStringLiteral("") : stream;
@@ -284,6 +500,9 @@ QList<XmppArchivedMessage> XmppMessageArchivingStorage::read(const QString &rest
         m.messageStr = q->textOrEmpty(5);
         m.resource = q->textOrEmpty(6);
         m.streamBareJidStr = q->textOrEmpty(7);
+        m.filingKey = q->textOrEmpty(8);
+        m.stanzaId = q->textOrEmpty(9);
+        m.order = q->integer(10);
         list.append(m);
     }
     return list;

@@ -25,6 +25,12 @@ struct XmppArchivedMessage {
     QString messageStr;   // the whole stanza as XML
     QString resource;     // sender's resource; in a room, the sender's nickname
     QString streamBareJidStr;
+    // What names the message whatever brings it (filingKey()); empty: nothing does.
+    QString filingKey;
+    // The id the account's server archive gave it (XEP-0359 stanza-id); empty when unknown.
+    QString stanzaId;
+    // Its place in the conversation, set by the store: the conversation is read in this order.
+    qint64 order = 0;
 };
 
 // An archived contact: one per conversation partner, with its latest message.
@@ -54,11 +60,32 @@ public:
     explicit XmppMessageArchivingStorage(QObject *parent = nullptr);
     ~XmppMessageArchivingStorage() override;
 
-    // Stores the message and brings its contact up to date (the contact keeps the latest
+    enum class Filing { Filed, AlreadyFiled, Failed };
+
+    // Stores the message unless one with its filing key or its archive id is filed already
+    // for the conversation (then it answers AlreadyFiled, and a filed copy that lacked the
+    // archive id takes it), and brings its contact up to date (the contact keeps the latest
     // message by time; within the same second, the later arrival, whose time is raised to
-    // the contact's). False when the store cannot be written. Inside a burst it is kept
-    // once the burst is committed.
-    bool archiveMessage(const XmppArchivedMessage &message);
+    // the contact's). Inside a burst it is kept once the burst is committed.
+    //
+    // Its place in the conversation: without after, at its end (the order of arrival: the
+    // server passes a conversation's messages on in order, live or from its offline store,
+    // whatever their stamps say). With after (the server archive's order), right after the
+    // message in that place and before the one that followed it: after holds the place of
+    // the archive's previous result of the same conversation, or nothing for the first
+    // result, which goes by its time. after is then set to the message's own place, filed
+    // now or already.
+    Filing fileMessage(const XmppArchivedMessage &message, std::optional<qint64> *after = nullptr);
+    // fileMessage() at the end; false when the store failed.
+    bool archiveMessage(const XmppArchivedMessage &message) { return fileMessage(message) != Filing::Failed; }
+    // The key that names a message whatever brings it: its direction, the id its sender gave
+    // it and a digest of its text (a reused id with another text is another message).
+    static QString filingKey(bool outgoing, const QString &id, const QString &body);
+
+    // The archive's id of the last result of the last page of the server archive filed for
+    // the account (empty when none), and setting it: inside a burst, in the burst's commit.
+    QString archiveCheckpoint(const QString &streamBareJid) const;
+    bool setArchiveCheckpoint(const QString &streamBareJid, const QString &archiveId);
 
     // Opens a burst (nothing when one is open); the transaction begins with its first write.
     void beginBurst();
@@ -69,19 +96,18 @@ public:
 
     // All contacts, the least recently active first.
     QList<XmppArchivedContact> contacts(const QString &streamBareJid = QString()) const;
-    // One conversation's messages, oldest first (by time, then by order of archiving).
+    // One conversation's messages in their places (see fileMessage()), oldest first.
     QList<XmppArchivedMessage> messages(const QString &bareJid,
                                         const QString &streamBareJid = QString()) const;
     // Parts of a conversation in the same order, read through the conversation's index so
     // that a long one costs no more than a short one: its latest messages (at most limit);
     // the limit messages just before a message; the messages archived after the one with
     // the given row key (pk), wherever their time puts them.
+    // One conversation's messages in their places: every reader below gives them oldest
+    // first by place, as the chat screen shows them.
     QList<XmppArchivedMessage> lastMessages(const QString &bareJid, const QString &streamBareJid, int limit) const;
     QList<XmppArchivedMessage> messagesBefore(const QString &bareJid, const QString &streamBareJid,
                                               const XmppArchivedMessage &first, int limit) const;
-    // The conversation's messages filed from fromMs to toMs (both included), oldest first.
-    QList<XmppArchivedMessage> messagesBetween(const QString &bareJid, const QString &streamBareJid, qint64 fromMs,
-                                               qint64 toMs) const;
     QList<XmppArchivedMessage> messagesArchivedAfter(const QString &bareJid, const QString &streamBareJid,
                                                      qint64 pk) const;
 
@@ -93,6 +119,9 @@ public:
 
 signals:
     void changed();
+    // A conversation's places were renumbered (follows changed()): places read before no
+    // longer compare with places read after.
+    void reordered();
 
 private:
     SqliteConnection *db() const;
@@ -101,8 +130,18 @@ private:
     QList<XmppArchivedMessage> read(const QString &rest, const QString &bareJid, const QString &stream,
                                     const QVariantList &values) const;
     // Runs the statements of one message inside the burst's transaction (a savepoint each).
-    bool fileInBurst(SqliteConnection *c, const XmppArchivedMessage &message);
-    bool writeMessage(SqliteConnection *c, const XmppArchivedMessage &message);
+    Filing fileInBurst(SqliteConnection *c, const XmppArchivedMessage &message, std::optional<qint64> *after);
+    Filing writeMessage(SqliteConnection *c, const XmppArchivedMessage &message, std::optional<qint64> *after);
+    // The place of a filed copy of the message, when there is one.
+    std::optional<qint64> filedPlace(SqliteConnection *c, const XmppArchivedMessage &message);
+    // A free place right after after (by time when none), renumbering the conversation's
+    // places when none is left between two neighbours; nothing when the store failed.
+    std::optional<qint64> freePlace(SqliteConnection *c, const XmppArchivedMessage &message, qint64 timestampMs,
+                                    std::optional<qint64> after);
+    bool renumber(SqliteConnection *c, const QString &bareJid, const QString &stream);
+    // Files of an earlier version: their rows get places (by time, as they were read) and
+    // filing keys.
+    void migrate(SqliteConnection *c);
     // After each commit: a log grown past its limit is written back into the file from a
     // worker's connection.
     static int logWritten(void *storage, sqlite3 *, const char *, int pages);
@@ -112,6 +151,7 @@ private:
     bool m_burst = false;
     bool m_burstBegun = false; // its transaction has begun
     int m_burstFiled = 0;
-};
+    bool m_renumbered = false; // in the open burst
+}; 
 
 } // namespace platform

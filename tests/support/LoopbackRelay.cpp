@@ -62,6 +62,18 @@ LoopbackRelay::~LoopbackRelay()
     }
 }
 
+void LoopbackRelay::dropOpenConnectionsNow()
+{
+    const int request = ++m_dropRequests;
+    if (m_wake[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &byte, 1);
+    }
+    // The relay applies it at the top of its next round, which the wake starts at once.
+    while (m_dropsApplied < request && !m_stop && m_thread.joinable())
+        std::this_thread::yield();
+}
+
 bool LoopbackRelay::start()
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -108,6 +120,7 @@ void LoopbackRelay::loop()
             dropsSeen = drops;
             for (Pair &pair : pairs)
                 pair.dropped = true;
+            m_dropsApplied = drops;
         }
         if (const int cuts = m_cutRequests; cuts != cutsSeen) {
             cutsSeen = cuts;

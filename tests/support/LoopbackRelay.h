@@ -33,6 +33,9 @@ public:
     void setUpstreamRate(int bytesPerSecond) { m_rate = bytesPerSecond; }
     // From now on the connections open now pass nothing either way; they stay open.
     void dropOpenConnections() { ++m_dropRequests; }
+    // The same, returning once the relay has stopped passing anything on them: bytes the
+    // client writes after the call never reach the server (a link dying at an exact point).
+    void dropOpenConnectionsNow();
     // New connections are closed at once while refusing.
     void setRefusing(bool refusing) { m_refusing = refusing; }
     // Closes every open connection (both ends see it end).
@@ -65,6 +68,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_rate{0};
     std::atomic<int> m_dropRequests{0};
+    std::atomic<int> m_dropsApplied{0};
     std::atomic<int> m_cutRequests{0};
     std::atomic<bool> m_refusing{false};
     std::atomic<int> m_connections{0};

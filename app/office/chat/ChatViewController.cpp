@@ -255,9 +255,13 @@ void ChatViewController::initPanels()
 void ChatViewController::dataBinding()
 {
     m_storage = AppDelegate::shared().xmppMessageArchivingCoreDataStorage();
-    if (m_storage)
+    if (m_storage) {
         connect(m_storage, &platform::XmppMessageArchivingStorage::changed, this,
-                &ChatViewController::controllerDidChangeContent);
+                &ChatViewController::controllerDidChangeContent, Qt::UniqueConnection);
+        // Places renumbered no longer compare with the ones read: read the conversation again.
+        connect(m_storage, &platform::XmppMessageArchivingStorage::reordered, this,
+                &ChatViewController::readAgain, Qt::UniqueConnection);
+    }
     m_messages = m_storage ? m_storage->lastMessages(peer(), streamJid(), kPageSize) : QList<XmppArchivedMessage>();
     m_hasOlder = m_messages.size() == kPageSize;
     for (const XmppArchivedMessage &m : std::as_const(m_messages))
@@ -267,6 +271,12 @@ void ChatViewController::dataBinding()
         m_table->reloadData();
     scrollToLastRow();
     loadOlderNearTop();
+}
+
+void ChatViewController::readAgain()
+{
+    m_incoming.clear();
+    dataBinding();
 }
 
 QString ChatViewController::streamJid()
@@ -296,8 +306,10 @@ void ChatViewController::takeArchived()
     m_incoming += fresh;
     if (m_incoming.isEmpty())
         return;
+    // In the store's order: the place the message has in its conversation (the order the
+    // server passed the messages on), not its stamp.
     const auto before = [](const XmppArchivedMessage &a, const XmppArchivedMessage &b) {
-        return a.timestampMs != b.timestampMs ? a.timestampMs < b.timestampMs : a.pk < b.pk;
+        return a.order != b.order ? a.order < b.order : a.pk < b.pk;
     };
     QElapsedTimer budget;
     budget.start();

@@ -139,6 +139,7 @@ private:
     void initEditorBar();
     void initPanels();
     void dataBinding();
+    void readAgain();
     void controllerDidChangeContent();
     // Files what was archived since the last look, a batch at a time: a flood of messages
     // is read and laid out in slices the interface answers between.

@@ -1,5 +1,6 @@
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 
+#include "platform/app/ApplicationHome.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 
@@ -41,7 +42,8 @@ TEST_F(XmppMessageArchivingStorageTest, ContactShowsTheLaterArrivalWithinTheSame
         {"stored stamp in the same second, arriving later", 1700000000700, 1700000000000, "stored",
          {"live", "stored"}},
         {"stored stamp in the same second, exact", 1700000000000, 1700000000000, "stored", {"live", "stored"}},
-        {"stored stamp a second earlier stays older", 1700000001700, 1700000000000, "live", {"stored", "live"}},
+        {"stored stamp a second earlier: the contact keeps the later time, the conversation the arrival order",
+         1700000001700, 1700000000000, "live", {"live", "stored"}},
         {"stored stamp a second later", 1700000000700, 1700000001000, "stored", {"live", "stored"}},
     };
     XmppMessageArchivingStorage storage;
@@ -68,7 +70,7 @@ TEST_F(XmppMessageArchivingStorageTest, ContactShowsTheLaterArrivalWithinTheSame
 }
 
 // The parts a conversation is read in give the same messages in the same order as the whole
-// (by time, then by order of archiving, whatever order they were archived in), and no other
+// (the order of archiving, whatever their times), and no other
 // conversation's or stream's.
 TEST_F(XmppMessageArchivingStorageTest, PartsOfAConversationJoinIntoTheWholeInOrder)
 {
@@ -161,6 +163,62 @@ TEST_F(XmppMessageArchivingStorageTest, ABurstReachesTheFileWholeAtItsCommit)
         EXPECT_EQ(filedInFile(), 4);
     }
     EXPECT_EQ(filedInFile(), 5) << "the burst open at closing was lost";
+}
+
+// An archive file of the layout before places and keys, with its rows (two conversations,
+// filed out of time order; one message filed twice by that version), opens: nothing is
+// dropped, each conversation reads in the order it read before (by time, then by filing),
+// its messages are known by their stanzas' ids (a copy brought again is not filed), and a
+// new message goes at the end.
+TEST_F(XmppMessageArchivingStorageTest, AnArchiveOfTheEarlierLayoutOpensWithItsRowsInOrderAndKnown)
+{
+    ASSERT_TRUE(platform::ApplicationHome::ensureLayout());
+    const QString me = QStringLiteral("me@anlan.local");
+    {
+        auto db = platform::SqliteConnection::open(platform::ChatStoreSchema::archivePath());
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->executeScript(
+            "CREATE TABLE ZXMPPMESSAGEARCHIVING_CONTACT_COREDATAOBJECT ( Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER,"
+            " Z_OPT INTEGER, ZMOSTRECENTMESSAGEOUTGOING INTEGER, ZMOSTRECENTMESSAGETIMESTAMP INTEGER,"
+            " ZBAREJIDSTR VARCHAR, ZMOSTRECENTMESSAGEBODY VARCHAR, ZSTREAMBAREJIDSTR VARCHAR );"
+            "CREATE TABLE ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT ( Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER,"
+            " Z_OPT INTEGER, ZCOMPOSING INTEGER, ZOUTGOING INTEGER, ZTIMESTAMP INTEGER, ZBAREJIDSTR VARCHAR,"
+            " ZBODY VARCHAR, ZMESSAGESTR VARCHAR, ZRESOURCE VARCHAR, ZSTREAMBAREJIDSTR VARCHAR, ZTHREAD VARCHAR );"
+            "CREATE INDEX ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZBAREJIDSTR_INDEX ON"
+            " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT (ZBAREJIDSTR, ZTIMESTAMP);"));
+        struct Row { const char *peer; const char *id; const char *body; qint64 time; int outgoing; };
+        const Row rows[] = {
+            {"a@anlan.local", "a2", "second", 1700000002000, 0}, {"b@anlan.local", "b1", "other", 1700000001500, 1},
+            {"a@anlan.local", "a1", "first", 1700000001000, 1},  {"a@anlan.local", "a3", "third", 1700000003000, 0},
+            {"a@anlan.local", "a3", "third", 1700000003000, 0}, // filed twice by that version
+        };
+        for (const Row &r : rows)
+            ASSERT_TRUE(db->execute(
+                "INSERT INTO ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT (Z_ENT, Z_OPT, ZCOMPOSING, ZOUTGOING,"
+                " ZTIMESTAMP, ZBAREJIDSTR, ZBODY, ZMESSAGESTR, ZSTREAMBAREJIDSTR) VALUES (2, 1, 0, ?, ?, ?, ?, ?, ?)",
+                {r.outgoing, r.time, r.peer, r.body,
+                 QStringLiteral("<message id='%1'><body>%2</body></message>").arg(r.id, r.body), me}));
+    }
+    XmppMessageArchivingStorage storage;
+    const auto bodies = [&](const char *peer) {
+        QStringList out;
+        for (const auto &m : storage.messages(peer, me))
+            out << m.body;
+        return out;
+    };
+    EXPECT_EQ(bodies("a@anlan.local"), (QStringList{"first", "second", "third", "third"}));
+    EXPECT_EQ(bodies("b@anlan.local"), QStringList{"other"});
+    auto again = incoming("a@anlan.local", "second", 1700000002000);
+    again.filingKey = XmppMessageArchivingStorage::filingKey(false, "a2", "second");
+    EXPECT_EQ(storage.fileMessage(again), XmppMessageArchivingStorage::Filing::AlreadyFiled);
+    auto later = incoming("a@anlan.local", "fourth", 1700000000000); // an earlier stamp: still last
+    later.filingKey = XmppMessageArchivingStorage::filingKey(false, "a4", "fourth");
+    EXPECT_EQ(storage.fileMessage(later), XmppMessageArchivingStorage::Filing::Filed);
+    EXPECT_EQ(bodies("a@anlan.local"), (QStringList{"first", "second", "third", "third", "fourth"}));
+    storage.close();
+    auto db = platform::SqliteConnection::open(platform::ChatStoreSchema::archivePath());
+    EXPECT_EQ(db->columnNames(platform::ChatStoreSchema::archiveMessageTable()),
+              platform::ChatStoreSchema::columns(platform::ChatStoreSchema::archiveMessageTable()));
 }
 
 // Commits only append to the write-ahead log; once it has grown past some 4 MB it is written

@@ -26,6 +26,8 @@
 #include "platform/ui/Window.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmppMessageArchiving.h"
+#include "shell/XmppStreamService.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -152,10 +154,11 @@ protected:
         ASSERT_TRUE(db->executeScript(QStringLiteral("BEGIN")));
         for (int i = 0; i < n; ++i)
             ASSERT_TRUE(db->execute(QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZOUTGOING, ZTIMESTAMP, ZBAREJIDSTR, "
-                                                   "ZBODY, ZSTREAMBAREJIDSTR) VALUES (?, 1, ?, ?, ?, ?, ?)")
+                                                   "ZBODY, ZSTREAMBAREJIDSTR, ZSORTKEY) VALUES (?, 1, ?, ?, ?, ?, ?, ?)")
                                         .arg(platform::ChatStoreSchema::archiveMessageTable()),
                                     {int(platform::ChatStoreSchema::MessageEntity), i % 2, from + i * 1000LL,
-                                     QStringLiteral("member01@anlan.local"), QStringLiteral("第%1条").arg(i), me()}));
+                                     QStringLiteral("member01@anlan.local"), QStringLiteral("第%1条").arg(i), me(),
+                                     qint64(i) << 32}));
         ASSERT_TRUE(db->executeScript(QStringLiteral("COMMIT")));
     }
     static QString shownText(platform::TableViewCell *cell)
@@ -655,6 +658,69 @@ TEST_F(ConversationTest, ALongConversationOpensAtItsEndAndScrollingUpReachesItsF
     ScreenDriver::settle();
     EXPECT_EQ(chat->messages().last().body, QStringLiteral("最新的"));
     EXPECT_EQ(shownRows(chat).last(), QStringLiteral("最新的"));
+}
+
+// Killed while a peer's messages poured in, the application is started again: the server's
+// offline store hands over the last ones (stamped in whole seconds) before the archive's
+// results bring all of them (whole seconds too), some of which never arrived live. The
+// conversation shows them in the order the peer sent them, open while they come and opened
+// afterwards, though the first ones were stamped in milliseconds at their arrival.
+TEST_F(ConversationTest, MessagesBroughtByLiveDeliveryTheOfflineStoreAndTheArchiveShowInTheSendersOrder)
+{
+    constexpr int n = 20;
+    constexpr int liveUpTo = 8;     // arrived before the kill
+    constexpr int offlineFrom = 14; // kept in the offline store after it
+    const QString peerJid = QStringLiteral("member01@anlan.local");
+    const auto text = [](int i) { return QStringLiteral("第%1条").arg(i); };
+    // The peer sends one every 60 ms; the server stamps whole seconds.
+    const qint64 start = platform::Scheduler::instance().nowMs() - 1500;
+    const auto stamp = [&](int i) {
+        return QDateTime::fromMSecsSinceEpoch((start + i * 60) / 1000 * 1000, Qt::UTC).toString(Qt::ISODate);
+    };
+    const auto stanza = [&](int i, const QString &to, const QString &extra) {
+        return QStringLiteral("<message xmlns='jabber:client' from='%1/phone' to='%2' type='chat' id='m%3'>"
+                              "<body>%4</body>%5</message>")
+            .arg(peerJid, to, QString::number(i), text(i), extra);
+    };
+    const auto stream = [] { return AppDelegate::shared().xmppStream(); };
+    for (int i = 1; i <= liveUpTo; ++i)
+        stream()->injectElement(stanza(i, me() + QStringLiteral("/desk"), QString()));
+
+    // The restart: a new chat stack on the same files; the person opens the conversation.
+    storeMemberWithoutServer();
+    ChatViewController *chat = withUser01();
+    for (int i = offlineFrom; i <= n; ++i)
+        stream()->injectElement(stanza(
+            i, me(), QStringLiteral("<delay xmlns='urn:xmpp:delay' from='anlan.local' stamp='%1'/>").arg(stamp(i))));
+    platform::XmppMessageArchiving *archiving = AppDelegate::shared().xmppStreamService()->xmppMessageArchivingModule();
+    ASSERT_TRUE(archiving);
+    archiving->beginArchiveRun();
+    for (int i = 1; i <= n; ++i) {
+        platform::XmlElement forwarded(QStringLiteral("forwarded"), QStringLiteral("urn:xmpp:forward:0"));
+        platform::XmlElement delay(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"));
+        delay.setAttribute(QStringLiteral("stamp"), stamp(i));
+        forwarded.addChild(delay);
+        forwarded.addChild(*platform::XmlElement::parse(stanza(i, me(), QString())));
+        ASSERT_TRUE(archiving->fileForwarded(stream(), forwarded, QStringLiteral("a%1").arg(i)));
+    }
+    archiving->xmppStreamWillAcknowledge(stream());
+
+    QStringList sent;
+    for (int i = 1; i <= n; ++i)
+        sent << text(i);
+    const auto rows = [](ChatViewController *c) {
+        QStringList out;
+        for (const platform::XmppArchivedMessage &m : c->messages())
+            out << m.body;
+        return out;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return chat->messages().size() == n; }));
+    EXPECT_EQ(rows(chat), sent) << "open while they came";
+    ScreenDriver::settle();
+    EXPECT_EQ(shownRows(chat).last(), text(n));
+
+    ChatViewController *again = withUser01();
+    EXPECT_EQ(rows(again), sent) << "opened afterwards";
 }
 
 TEST_F(ConversationTest, BodiesThatOnlyLookLikeMediaAreDrawnAsText)
