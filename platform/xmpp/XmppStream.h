@@ -61,6 +61,10 @@ public:
     // For tests only, never set by the application: lets the stream log in without TLS to
     // a server on this machine (127.0.0.1, ::1, localhost). Other hosts still require TLS.
     void setAllowUnencryptedLoopbackForTests(bool allow) { m_allowUnencryptedLoopback = allow; }
+    // For tests only: how long an asked server may take to answer (15000 ms by default); the
+    // stream's other waits for the server scale with it, so a test of a slow link can run
+    // in a tenth of the time with every ratio kept.
+    void setAnswerLimitForTests(int answerLimitMs);
     // Kept for the phone's background socket rule; a desktop socket always stays open.
     void setEnableBackgroundingOnSocket(bool enable) { m_backgrounding = enable; }
     bool enableBackgroundingOnSocket() const { return m_backgrounding; }
@@ -129,6 +133,10 @@ private:
     // XmppStreamDelegate::xmppStreamWillAcknowledge).
     void keepDelivered();
     bool libraryWillWrite() const;
+    // Notes whether the socket has taken more of our bytes since it was last looked at.
+    void noteTaken(qint64 written, qint64 acknowledged);
+    // When an asked server that has not answered counts as gone.
+    qint64 answerDueMs() const;
 
     _xmpp_ctx_t *context(); // made at the first connection
     struct Logger;
@@ -150,10 +158,20 @@ private:
     // sent has had no answer, the stream asks the server for one and gives the link up when
     // none comes (a link can die without either end being told).
     QTimer m_livenessTimer;
+    struct Limits {
+        qint64 answerMs = 0;    // an asked server answers within this
+        qint64 quietMs = 0;     // a link quiet this long is asked
+        qint64 unansweredMs = 0; // and so is one that has not answered what was sent this long
+        qint64 lookMs = 0;      // how often bytes on their way are looked at while asking
+        double msPerByte = 0;   // how long the slowest server we serve takes to read a byte
+        static Limits scaledTo(qint64 answerMs);
+    };
+    Limits m_limits;
     QElapsedTimer m_clock;
     qint64 m_lastHeardMs = 0;
     qint64 m_lastSentMs = -1;
     qint64 m_probeSentMs = -1;
+    qint64 m_takenMs = -1; // when the socket was last seen taking our bytes
     bool m_inPump = false;
     bool m_pumpQueued = false;
     bool m_deliveredUnkept = false; // stanzas delivered since the delegates last kept them
