@@ -1,11 +1,13 @@
 #include "platform/xmpp/XmppStream.h"
 
 #include "platform/xmpp/SigpipeGuard.h"
+#include "platform/xmpp/XmppHostLookup.h"
 #include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 #include "platform/xmpp/XmppStreamProbe.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -323,6 +325,7 @@ XmppStream::Limits XmppStream::Limits::scaledTo(qint64 answerMs)
     limits.quietMs = limits.answerMs * 7 / 3;
     limits.unansweredMs = limits.answerMs / 3;
     limits.lookMs = qMax<qint64>(1, limits.answerMs / 15);
+    limits.lookupMs = limits.answerMs * 2 / 3;
     limits.msPerByte = double(limits.answerMs) / double(kAnswerLimitMs) * 1000.0 / double(kSlowestReaderBytesPerS);
     return limits;
 }
@@ -365,19 +368,21 @@ bool XmppStream::connectWithTimeout(int)
         return false;
     forgetExpiredResumption();
     const int attempt = ++m_attempt;
-    if (m_smState) {
-        // The library loses the resumption id of a state whose connection attempt fails, so the
-        // state only goes with an attempt once the server has been seen answering: a network
-        // that is away for a while costs failed questions, not the session.
-        auto *probe = new XmppStreamProbe(m_hostName, m_hostPort, m_myJID.domain(), this);
-        m_probe = probe;
-        QObject::connect(probe, &XmppStreamProbe::finished, this,
-                         [this, attempt](bool answered, const QString &reason) {
-                             onProbeFinished(attempt, answered, reason);
+    if (QHostAddress numeric; numeric.setAddress(m_hostName)) {
+        m_hostAddress = m_hostName;
+        if (!startAttempt(attempt))
+            return false;
+    } else {
+        // The library would look the name up itself, on this thread and without a limit: the
+        // address is found on a thread of its own first, and the library given that (it
+        // still checks the server's certificate against the account's domain).
+        auto *lookup = new XmppHostLookup(m_hostName, int(m_limits.lookupMs), this);
+        m_lookup = lookup;
+        QObject::connect(lookup, &XmppHostLookup::finished, this,
+                         [this, attempt](const QString &address, const QString &error) {
+                             onLookupFinished(attempt, address, error);
                          });
-        probe->start();
-    } else if (!openLink()) {
-        return false;
+        lookup->start();
     }
     m_userDisconnect = false;
     m_wasAuthenticated = false;
@@ -389,6 +394,47 @@ bool XmppStream::connectWithTimeout(int)
         schedulePump();
     }
     return true;
+}
+
+bool XmppStream::startAttempt(int attempt)
+{
+    if (!m_smState)
+        return openLink();
+    // The library loses the resumption id of a state whose connection attempt fails, so the
+    // state only goes with an attempt once the server has been seen answering: a network
+    // that is away for a while costs failed questions, not the session.
+    auto *probe = new XmppStreamProbe(m_hostAddress, m_hostPort, m_myJID.domain(), this);
+    m_probe = probe;
+    QObject::connect(probe, &XmppStreamProbe::finished, this,
+                     [this, attempt](bool answered, const QString &reason) {
+                         onProbeFinished(attempt, answered, reason);
+                     });
+    probe->start();
+    return true;
+}
+
+void XmppStream::onLookupFinished(int attempt, const QString &address, const QString &error)
+{
+    if (XmppHostLookup *lookup = m_lookup; lookup && attempt == m_attempt) {
+        m_lookup = nullptr;
+        lookup->deleteLater();
+    }
+    if (attempt != m_attempt || m_state != State::Connecting || m_link || m_probe)
+        return; // disconnect() or a later attempt came first
+    if (!address.isEmpty()) {
+        m_hostAddress = address;
+        if (startAttempt(attempt)) {
+            if (m_link) {
+                updateWatches();
+                schedulePump();
+            }
+            return;
+        }
+    }
+    const QString why = address.isEmpty() ? error : QStringLiteral("the connection could not start");
+    qCInfo(lcXmpp) << "chat connection ended:" << why;
+    setState(State::Disconnected);
+    dispatch([this, why](XmppStreamDelegate *d) { d->xmppStreamDidDisconnect(this, why); });
 }
 
 void XmppStream::forgetExpiredResumption()
@@ -459,7 +505,7 @@ bool XmppStream::openLink()
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::streamManagement, "urn:xmpp:sm:3", nullptr,
                            nullptr, link);
 
-    const QByteArray host = m_hostName.toUtf8();
+    const QByteArray host = m_hostAddress.toUtf8();
     if (lib().xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
                                   &XmppStreamCallbacks::connection, link) != XMPP_EOK) {
         release(link);
@@ -480,7 +526,11 @@ bool XmppStream::authenticateWithPassword(const QString &password)
 
 void XmppStream::disconnect()
 {
-    if (m_probe && !m_link) {
+    if (m_lookup && !m_probe && !m_link) {
+        // Still looking the name up: its answer is dropped with it.
+        m_lookup->deleteLater();
+        m_lookup = nullptr;
+    } else if (m_probe && !m_link) {
         // Still asking whether the server answers: nothing to close but the question. The
         // state to resume with stays for the next connection.
         m_probe->deleteLater();

@@ -22,6 +22,7 @@ namespace platform {
 
 class XmppStreamDelegate;
 class XmppStreamProbe;
+class XmppHostLookup;
 
 // The chat stream: one client connection to the chat server, on libstrophe. The library is
 // driven from the Qt event loop by its socket's readiness (a notifier on the connection's
@@ -62,14 +63,16 @@ public:
     // a server on this machine (127.0.0.1, ::1, localhost). Other hosts still require TLS.
     void setAllowUnencryptedLoopbackForTests(bool allow) { m_allowUnencryptedLoopback = allow; }
     // For tests only: how long an asked server may take to answer (15000 ms by default); the
-    // stream's other waits for the server scale with it, so a test of a slow link can run
-    // in a tenth of the time with every ratio kept.
+    // stream's other waits for the server (the name lookup's 10 s among them) scale with it,
+    // so a test of a slow link can run in a tenth of the time with every ratio kept.
     void setAnswerLimitForTests(int answerLimitMs);
     // Kept for the phone's background socket rule; a desktop socket always stays open.
     void setEnableBackgroundingOnSocket(bool enable) { m_backgrounding = enable; }
     bool enableBackgroundingOnSocket() const { return m_backgrounding; }
 
-    // Starts connecting to hostName:hostPort as myJID. False when the stream is not
+    // Starts connecting to hostName:hostPort as myJID; a host name is looked up on a thread of
+    // its own first, and one not found in time ends the attempt as a failed connection does.
+    // False when the stream is not
     // disconnected, has no valid address or host, or the start fails at once.
     bool connectWithTimeout(int timeoutMs = kTimeoutNone);
     // Gives the password for the authentication that follows the connection (called from
@@ -127,6 +130,10 @@ private:
     void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
     void drainEvents();
     bool openLink();
+    // Goes on with an attempt once the server's address is known: asks first whether the
+    // server answers when there is a session to resume, else opens the library's connection.
+    bool startAttempt(int attempt);
+    void onLookupFinished(int attempt, const QString &address, const QString &error);
     void onProbeFinished(int attempt, bool answered, const QString &reason);
     void forgetExpiredResumption();
     // Lets the delegates keep what was delivered before anything is written (see
@@ -152,6 +159,8 @@ private:
     qint64 m_smSavedMs = -1;
     qint64 m_resumeWindowMs = -1; // as the server said when it enabled resumption; -1: not said
     QPointer<XmppStreamProbe> m_probe; // asks whether the server answers before resuming
+    QPointer<XmppHostLookup> m_lookup;  // finds the server's address before connecting
+    QString m_hostAddress;              // the address found for hostName
     int m_attempt = 0;
     QTimer m_negotiationTimer; // the library's time-outs while opening or closing
     // Whether the server still answers: when the link has been quiet for a while, or what was
@@ -163,6 +172,7 @@ private:
         qint64 quietMs = 0;     // a link quiet this long is asked
         qint64 unansweredMs = 0; // and so is one that has not answered what was sent this long
         qint64 lookMs = 0;      // how often bytes on their way are looked at while asking
+        qint64 lookupMs = 0;    // the server's name is found within this, or the attempt fails
         double msPerByte = 0;   // how long the slowest server we serve takes to read a byte
         static Limits scaledTo(qint64 answerMs);
     };
