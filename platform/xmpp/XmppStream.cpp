@@ -1,10 +1,13 @@
 #include "platform/xmpp/XmppStream.h"
 
+#include "platform/xmpp/SigpipeGuard.h"
+#include "platform/xmpp/XmppHostLookup.h"
 #include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 #include "platform/xmpp/XmppStreamProbe.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -46,10 +49,15 @@ int bytesWaiting(int fd)
     return count;
 }
 
-// Everything written to the socket so far: what the peer acknowledged plus what the kernel
-// still holds. Read twice around the acknowledged count so that an acknowledgement arriving
-// in between is not taken for a write; -1 when it cannot be read.
-qint64 bytesWritten(int fd)
+// Everything written to the socket so far (what the peer acknowledged plus what the kernel
+// still holds), and what the peer acknowledged. Read twice around the acknowledged count so
+// that an acknowledgement arriving in between is not taken for a write; -1 when unreadable.
+struct SocketCounts {
+    qint64 written = -1;
+    qint64 acknowledged = -1;
+};
+
+SocketCounts socketCounts(int fd)
 {
     for (int attempt = 0; fd >= 0 && attempt < 3; ++attempt) {
         int before = 0;
@@ -59,11 +67,11 @@ qint64 bytesWritten(int fd)
         if (::ioctl(fd, SIOCOUTQ, &before) != 0 ||
             ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
             ::ioctl(fd, SIOCOUTQ, &after) != 0)
-            return -1;
+            return {};
         if (before == after)
-            return qint64(info.tcpi_bytes_acked) + after;
+            return {qint64(info.tcpi_bytes_acked) + after, qint64(info.tcpi_bytes_acked)};
     }
-    return -1;
+    return {};
 }
 
 bool mayGoUnencrypted(bool allowedForTests, const QString &host)
@@ -78,14 +86,17 @@ bool socketTakesMore(int fd)
     return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT);
 }
 
-// Whether the server still answers. A link quiet this long is asked for an answer, and so is
-// one that has not answered what was sent a while ago; without an answer in time the link is
+// Whether the server still answers. A link quiet for 35 s is asked for an answer, and so is
+// one that has not answered what was sent 5 s ago; without an answer within 15 s the link is
 // given up (then reconnected and the session resumed, as after any other drop). A dead link
 // is thus noticed within a minute; an idle healthy one costs a question and its answer every
 // 35 s. The kernel's keep-alive (below) notices a dead link on its own while quiet.
-constexpr qint64 kQuietMs = 35000;
-constexpr qint64 kUnansweredMs = 5000;
+// The 15 s count from when the socket took our last byte, and the answer waits behind what
+// the server has not read yet: a server may read its clients at 3,000 B/s (ejabberd's usual
+// rate shaper), so a 200 KB voice clip alone takes it over a minute. The stream allows for
+// servers down to 2,000 B/s.
 constexpr qint64 kAnswerLimitMs = 15000;
+constexpr qint64 kSlowestReaderBytesPerS = 2000;
 constexpr int kKeepAliveIdleS = 20;
 constexpr int kKeepAliveIntervalS = 5;
 constexpr int kKeepAliveProbes = 4;
@@ -137,11 +148,20 @@ struct XmppStream::Link {
     // and a stanza the server never had counts as acknowledged.
     bool smEnableSent = false;
     bool smSettled = false;
+    // The server asked how many stanzas we have (<r/>): the library has queued its answer,
+    // which counts every stanza read so far, beside the queue xmpp_conn_send_queue_len()
+    // measures, and writes it at the start of its next run.
+    bool answerQueued = false;
     bool announced = false;
     int runsSinceConnect = 0;
     bool gaveUp = false;     // the server stopped answering
     bool certificateRefused = false;
     int fd = -1; // the library's socket, learnt when it is made
+    // The socket's counts when last looked at, and what the server had acknowledged when it
+    // last said anything (what we wrote since may still wait to be read).
+    qint64 seenWritten = -1;
+    qint64 seenAcknowledged = -1;
+    qint64 acknowledgedWhenHeard = 0;
     bool writeBlocked = false; // the socket took no more at the last run
     QSocketNotifier *readable = nullptr;
     QSocketNotifier *writable = nullptr;
@@ -195,6 +215,8 @@ struct XmppStreamCallbacks {
     {
         auto *link = static_cast<XmppStream::Link *>(userdata);
         const char *name = lib().xmpp_stanza_get_name(stanza);
+        if (name && !qstrcmp(name, "r"))
+            link->answerQueued = true;
         if (name && (!qstrcmp(name, "enabled") || !qstrcmp(name, "failed") || !qstrcmp(name, "resumed")))
             link->smSettled = true;
         if (name && !qstrcmp(name, "enabled") && link->stream) {
@@ -241,7 +263,7 @@ struct XmppStreamCallbacks {
     }
 };
 
-XmppStream::XmppStream(QObject *parent) : QObject(parent)
+XmppStream::XmppStream(QObject *parent) : QObject(parent), m_limits(Limits::scaledTo(kAnswerLimitMs))
 {
     m_negotiationTimer.setInterval(kNegotiationPumpMs);
     connect(&m_negotiationTimer, &QTimer::timeout, this, &XmppStream::pump);
@@ -252,6 +274,9 @@ XmppStream::XmppStream(QObject *parent) : QObject(parent)
 
 XmppStream::~XmppStream()
 {
+    // The library writes with send() and OpenSSL with write(), neither told to keep quiet
+    // about a closed connection: every call that may write runs with SIGPIPE held off.
+    SigpipeGuard noSigpipe;
     m_delegates.clear();
     // Close the stream properly and write what is queued (an unavailable presence, the
     // closing tag): a socket dropped without them leaves the server keeping the session
@@ -286,6 +311,23 @@ _xmpp_ctx_t *XmppStream::context()
         m_ctx = lib().xmpp_ctx_new(nullptr, &m_logger->log);
     }
     return m_ctx;
+}
+
+void XmppStream::setAnswerLimitForTests(int answerLimitMs)
+{
+    m_limits = Limits::scaledTo(answerLimitMs);
+}
+
+XmppStream::Limits XmppStream::Limits::scaledTo(qint64 answerMs)
+{
+    Limits limits;
+    limits.answerMs = qMax<qint64>(1, answerMs);
+    limits.quietMs = limits.answerMs * 7 / 3;
+    limits.unansweredMs = limits.answerMs / 3;
+    limits.lookMs = qMax<qint64>(1, limits.answerMs / 15);
+    limits.lookupMs = limits.answerMs * 2 / 3;
+    limits.msPerByte = double(limits.answerMs) / double(kAnswerLimitMs) * 1000.0 / double(kSlowestReaderBytesPerS);
+    return limits;
 }
 
 void XmppStream::addDelegate(XmppStreamDelegate *delegate)
@@ -326,19 +368,21 @@ bool XmppStream::connectWithTimeout(int)
         return false;
     forgetExpiredResumption();
     const int attempt = ++m_attempt;
-    if (m_smState) {
-        // The library loses the resumption id of a state whose connection attempt fails, so the
-        // state only goes with an attempt once the server has been seen answering: a network
-        // that is away for a while costs failed questions, not the session.
-        auto *probe = new XmppStreamProbe(m_hostName, m_hostPort, m_myJID.domain(), this);
-        m_probe = probe;
-        QObject::connect(probe, &XmppStreamProbe::finished, this,
-                         [this, attempt](bool answered, const QString &reason) {
-                             onProbeFinished(attempt, answered, reason);
+    if (QHostAddress numeric; numeric.setAddress(m_hostName)) {
+        m_hostAddress = m_hostName;
+        if (!startAttempt(attempt))
+            return false;
+    } else {
+        // The library would look the name up itself, on this thread and without a limit: the
+        // address is found on a thread of its own first, and the library given that (it
+        // still checks the server's certificate against the account's domain).
+        auto *lookup = new XmppHostLookup(m_hostName, int(m_limits.lookupMs), this);
+        m_lookup = lookup;
+        QObject::connect(lookup, &XmppHostLookup::finished, this,
+                         [this, attempt](const QString &address, const QString &error) {
+                             onLookupFinished(attempt, address, error);
                          });
-        probe->start();
-    } else if (!openLink()) {
-        return false;
+        lookup->start();
     }
     m_userDisconnect = false;
     m_wasAuthenticated = false;
@@ -350,6 +394,47 @@ bool XmppStream::connectWithTimeout(int)
         schedulePump();
     }
     return true;
+}
+
+bool XmppStream::startAttempt(int attempt)
+{
+    if (!m_smState)
+        return openLink();
+    // The library loses the resumption id of a state whose connection attempt fails, so the
+    // state only goes with an attempt once the server has been seen answering: a network
+    // that is away for a while costs failed questions, not the session.
+    auto *probe = new XmppStreamProbe(m_hostAddress, m_hostPort, m_myJID.domain(), this);
+    m_probe = probe;
+    QObject::connect(probe, &XmppStreamProbe::finished, this,
+                     [this, attempt](bool answered, const QString &reason) {
+                         onProbeFinished(attempt, answered, reason);
+                     });
+    probe->start();
+    return true;
+}
+
+void XmppStream::onLookupFinished(int attempt, const QString &address, const QString &error)
+{
+    if (XmppHostLookup *lookup = m_lookup; lookup && attempt == m_attempt) {
+        m_lookup = nullptr;
+        lookup->deleteLater();
+    }
+    if (attempt != m_attempt || m_state != State::Connecting || m_link || m_probe)
+        return; // disconnect() or a later attempt came first
+    if (!address.isEmpty()) {
+        m_hostAddress = address;
+        if (startAttempt(attempt)) {
+            if (m_link) {
+                updateWatches();
+                schedulePump();
+            }
+            return;
+        }
+    }
+    const QString why = address.isEmpty() ? error : QStringLiteral("the connection could not start");
+    qCInfo(lcXmpp) << "chat connection ended:" << why;
+    setState(State::Disconnected);
+    dispatch([this, why](XmppStreamDelegate *d) { d->xmppStreamDidDisconnect(this, why); });
 }
 
 void XmppStream::forgetExpiredResumption()
@@ -387,6 +472,8 @@ bool XmppStream::openLink()
     auto *link = new Link;
     link->stream = this;
     link->conn = lib().xmpp_conn_new(m_ctx);
+    // The library's log tells how stream management is being set up (see onLibraryLog).
+    m_logger->log.handler = &XmppStreamCallbacks::log;
     // xmpp_conn_new leaves the connection's option fields as malloc returned them; stream
     // management's "disabled" among them, so whether the stream asked for it depended on
     // what the heap held before. Setting the options writes every one of them.
@@ -418,7 +505,7 @@ bool XmppStream::openLink()
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::streamManagement, "urn:xmpp:sm:3", nullptr,
                            nullptr, link);
 
-    const QByteArray host = m_hostName.toUtf8();
+    const QByteArray host = m_hostAddress.toUtf8();
     if (lib().xmpp_connect_client(link->conn, host.constData(), static_cast<unsigned short>(m_hostPort),
                                   &XmppStreamCallbacks::connection, link) != XMPP_EOK) {
         release(link);
@@ -439,7 +526,11 @@ bool XmppStream::authenticateWithPassword(const QString &password)
 
 void XmppStream::disconnect()
 {
-    if (m_probe && !m_link) {
+    if (m_lookup && !m_probe && !m_link) {
+        // Still looking the name up: its answer is dropped with it.
+        m_lookup->deleteLater();
+        m_lookup = nullptr;
+    } else if (m_probe && !m_link) {
         // Still asking whether the server answers: nothing to close but the question. The
         // state to resume with stays for the next connection.
         m_probe->deleteLater();
@@ -450,6 +541,7 @@ void XmppStream::disconnect()
         if (lib().xmpp_conn_is_disconnected(link->conn)) {
             m_dead.append(link);
         } else {
+            SigpipeGuard noSigpipe;
             lib().xmpp_disconnect(link->conn);
             m_closing.append(link);
         }
@@ -477,6 +569,12 @@ void XmppStream::disconnectAfterSending()
 
 void XmppStream::dropWithoutAcknowledging()
 {
+    if (!m_link && m_smState) {
+        // Dropped already: the saved counts include what could not be kept, so a resumption
+        // would tell the server it arrived. A fresh session has it sent again.
+        lib().xmpp_free_sm_state(m_smState);
+        m_smState = nullptr;
+    }
     if (!m_link || m_link->fd < 0)
         return;
     // The library finds the socket shut at its next run, before it writes anything, and
@@ -631,7 +729,9 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     m_link = nullptr;
     m_dead.append(link);
     QString reason = streamError;
-    m_certificateRefused = link->certificateRefused;
+    // Remembered through later failures of other kinds, until a login succeeds.
+    if (link->certificateRefused)
+        m_certificateRefused = true;
     if (link->gaveUp)
         reason = QStringLiteral("the server stopped answering");
     else if (link->certificateRefused)
@@ -641,8 +741,13 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
                        : QStringLiteral("connection closed");
     qCInfo(lcXmpp) << "chat connection ended:" << reason;
     m_events.push_back([this, negotiating, reason] {
-        setState(State::Disconnected);
+        // What arrived before the drop is counted in the state that resumes the session:
+        // kept before anyone may connect again.
         QPointer<XmppStream> self(this);
+        keepDelivered();
+        if (!self)
+            return;
+        setState(State::Disconnected);
         if (negotiating)
             dispatch([this, reason](XmppStreamDelegate *d) {
                 d->xmppStreamDidNotAuthenticate(this, reason);
@@ -662,6 +767,7 @@ void XmppStream::flush()
         return;
     keepDelivered();
     m_inPump = true;
+    SigpipeGuard noSigpipe;
     for (int i = 0; i < 2; ++i)
         lib().xmpp_run_once(m_ctx, 0);
     m_inPump = false;
@@ -708,19 +814,23 @@ void XmppStream::pump()
             if (!self)
                 return;
         }
-        const qint64 writtenBefore = bytesWritten(fd);
+        const SocketCounts before = socketCounts(fd);
         runLibraryOnce();
-        const qint64 writtenAfter = bytesWritten(m_link ? m_link->fd : -1);
+        const SocketCounts after = socketCounts(m_link ? m_link->fd : -1);
         // Unmeasurable counts as written: the pump then goes on to its limit and comes back.
-        const bool wrote = fd >= 0 && (writtenBefore < 0 || writtenAfter != writtenBefore);
+        const bool wrote = fd >= 0 && (before.written < 0 || after.written != before.written);
         // What a run delivered is handled before the next run writes the acknowledgement the
         // library queued for it: a stanza is kept before the server forgets it.
         const bool delivered = !m_events.empty();
         drainEvents();
         if (!self)
             return;
-        if (waiting || delivered)
+        if (waiting || delivered) {
             m_lastHeardMs = m_clock.elapsed();
+            if (m_link && after.acknowledged >= 0)
+                m_link->acknowledgedWhenHeard = after.acknowledged;
+        }
+        noteTaken(after.written, after.acknowledged);
         quietRuns = (waiting || delivered || wrote) ? 0 : quietRuns + 1;
         if (quietRuns >= kQuietRunsToStop)
             break;
@@ -741,7 +851,10 @@ void XmppStream::runLibraryOnce()
 {
     m_inPump = true;
     XmppStreamCallbacks::running() = this;
-    lib().xmpp_run_once(m_ctx, 0);
+    {
+        SigpipeGuard noSigpipe;
+        lib().xmpp_run_once(m_ctx, 0);
+    }
     XmppStreamCallbacks::running() = nullptr;
     if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
@@ -764,6 +877,11 @@ void XmppStream::announceWhenSettled()
     if (++link->runsSinceConnect < 2 || (link->smEnableSent && !link->smSettled))
         return;
     link->announced = true;
+    // Once the session is settled the log is read no more. The library formats every line,
+    // each stanza sent or received in full among them (a 2 MB body twice over), before it
+    // hands it over: unless someone reads the lines, it is given no one to hand them to.
+    if (!lcXmpp().isDebugEnabled())
+        m_logger->log.handler = nullptr;
     m_events.push_back([this, link] {
         if (link != m_link)
             return;
@@ -793,19 +911,22 @@ void XmppStream::checkLiveness()
 {
     if (!m_link || m_state != State::Authenticated)
         return;
+    const SocketCounts counts = socketCounts(m_link->fd);
+    noteTaken(counts.written, counts.acknowledged);
     const qint64 now = m_clock.elapsed();
     if (m_probeSentMs >= 0 && m_lastHeardMs > m_probeSentMs)
         m_probeSentMs = -1;
-    if (m_probeSentMs >= 0 && now - m_probeSentMs >= kAnswerLimitMs) {
+    if (m_probeSentMs >= 0 && now >= answerDueMs()) {
         // Closing our side makes the library see the connection end as it sees any drop.
-        qCInfo(lcXmpp) << "no answer from the chat server for" << (now - m_probeSentMs) << "ms";
+        qCInfo(lcXmpp) << "no answer from the chat server for" << (now - qMax(m_probeSentMs, m_takenMs))
+                       << "ms after it took our last byte";
         m_link->gaveUp = true;
         ::shutdown(m_link->fd, SHUT_RDWR);
         schedulePump();
         return;
     }
-    const bool quiet = now - m_lastHeardMs >= kQuietMs;
-    const bool unanswered = m_lastSentMs > m_lastHeardMs && now - m_lastSentMs >= kUnansweredMs;
+    const bool quiet = now - m_lastHeardMs >= m_limits.quietMs;
+    const bool unanswered = m_lastSentMs > m_lastHeardMs && now - m_lastSentMs >= m_limits.unansweredMs;
     if (m_probeSentMs < 0 && (quiet || unanswered)) {
         XmlElement ping(QStringLiteral("iq"));
         ping.setAttribute(QStringLiteral("type"), QStringLiteral("get"));
@@ -825,15 +946,37 @@ void XmppStream::armLiveness()
     }
     qint64 due = 0;
     if (m_probeSentMs >= 0) {
-        due = m_probeSentMs + kAnswerLimitMs;
+        due = answerDueMs();
+        // Bytes still on their way: looked at again soon, to see when the server takes them.
+        if (m_link->seenWritten > m_link->seenAcknowledged)
+            due = qMin(due, m_clock.elapsed() + m_limits.lookMs);
     } else {
-        due = m_lastHeardMs + kQuietMs;
+        due = m_lastHeardMs + m_limits.quietMs;
         if (m_lastSentMs > m_lastHeardMs)
-            due = qMin(due, m_lastSentMs + kUnansweredMs);
+            due = qMin(due, m_lastSentMs + m_limits.unansweredMs);
     }
     const qint64 wait = qMax<qint64>(0, due - m_clock.elapsed());
     if (!m_livenessTimer.isActive() || m_livenessTimer.remainingTime() != int(wait))
         m_livenessTimer.start(int(wait));
+}
+
+void XmppStream::noteTaken(qint64 written, qint64 acknowledged)
+{
+    Link *link = m_link;
+    if (!link || written < 0)
+        return;
+    if (written > link->seenWritten || acknowledged > link->seenAcknowledged)
+        m_takenMs = m_clock.elapsed();
+    link->seenWritten = written;
+    link->seenAcknowledged = acknowledged;
+}
+
+qint64 XmppStream::answerDueMs() const
+{
+    // The server reads what it has not read of ours before it answers: at the slowest rate we
+    // serve, that takes this long more.
+    const qint64 behind = m_link ? qMax<qint64>(0, m_link->seenWritten - m_link->acknowledgedWhenHeard) : 0;
+    return qMax(m_probeSentMs, m_takenMs) + m_limits.answerMs + qint64(double(behind) * m_limits.msPerByte);
 }
 
 void XmppStream::drainEvents()
@@ -854,6 +997,8 @@ void XmppStream::drainEvents()
 
 void XmppStream::keepDelivered()
 {
+    if (m_link)
+        m_link->answerQueued = false;
     if (!std::exchange(m_deliveredUnkept, false))
         return;
     dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillAcknowledge(this); });
@@ -862,10 +1007,11 @@ void XmppStream::keepDelivered()
 bool XmppStream::libraryWillWrite() const
 {
     // A closing connection writes its closing tag; a socket that was full may still hold
-    // part of a stanza the library goes on writing.
+    // part of a stanza the library goes on writing; an answer to <r/> acknowledges.
     if (!m_closing.isEmpty())
         return true;
-    return m_link && (m_link->writeBlocked || lib().xmpp_conn_send_queue_len(m_link->conn) > 0);
+    return m_link && (m_link->writeBlocked || m_link->answerQueued ||
+                      lib().xmpp_conn_send_queue_len(m_link->conn) > 0);
 }
 
 void XmppStream::release(Link *link)
@@ -873,6 +1019,7 @@ void XmppStream::release(Link *link)
     unwatch(link);
     XmppStreamCallbacks::links().remove(link->conn);
     link->stream = nullptr;
+    SigpipeGuard noSigpipe; // a connection still open says goodbye to its TLS peer
     lib().xmpp_conn_release(link->conn);
     delete link;
 }

@@ -22,6 +22,7 @@ namespace platform {
 
 class XmppStreamDelegate;
 class XmppStreamProbe;
+class XmppHostLookup;
 
 // The chat stream: one client connection to the chat server, on libstrophe. The library is
 // driven from the Qt event loop by its socket's readiness (a notifier on the connection's
@@ -61,11 +62,17 @@ public:
     // For tests only, never set by the application: lets the stream log in without TLS to
     // a server on this machine (127.0.0.1, ::1, localhost). Other hosts still require TLS.
     void setAllowUnencryptedLoopbackForTests(bool allow) { m_allowUnencryptedLoopback = allow; }
+    // For tests only: how long an asked server may take to answer (15000 ms by default); the
+    // stream's other waits for the server (the name lookup's 10 s among them) scale with it,
+    // so a test of a slow link can run in a tenth of the time with every ratio kept.
+    void setAnswerLimitForTests(int answerLimitMs);
     // Kept for the phone's background socket rule; a desktop socket always stays open.
     void setEnableBackgroundingOnSocket(bool enable) { m_backgrounding = enable; }
     bool enableBackgroundingOnSocket() const { return m_backgrounding; }
 
-    // Starts connecting to hostName:hostPort as myJID. False when the stream is not
+    // Starts connecting to hostName:hostPort as myJID; a host name is looked up on a thread of
+    // its own first, and one not found in time ends the attempt as a failed connection does.
+    // False when the stream is not
     // disconnected, has no valid address or host, or the start fails at once.
     bool connectWithTimeout(int timeoutMs = kTimeoutNone);
     // Gives the password for the authentication that follows the connection (called from
@@ -123,12 +130,20 @@ private:
     void dispatch(const std::function<void(XmppStreamDelegate *)> &call);
     void drainEvents();
     bool openLink();
+    // Goes on with an attempt once the server's address is known: asks first whether the
+    // server answers when there is a session to resume, else opens the library's connection.
+    bool startAttempt(int attempt);
+    void onLookupFinished(int attempt, const QString &address, const QString &error);
     void onProbeFinished(int attempt, bool answered, const QString &reason);
     void forgetExpiredResumption();
     // Lets the delegates keep what was delivered before anything is written (see
     // XmppStreamDelegate::xmppStreamWillAcknowledge).
     void keepDelivered();
     bool libraryWillWrite() const;
+    // Notes whether the socket has taken more of our bytes since it was last looked at.
+    void noteTaken(qint64 written, qint64 acknowledged);
+    // When an asked server that has not answered counts as gone.
+    qint64 answerDueMs() const;
 
     _xmpp_ctx_t *context(); // made at the first connection
     struct Logger;
@@ -144,16 +159,29 @@ private:
     qint64 m_smSavedMs = -1;
     qint64 m_resumeWindowMs = -1; // as the server said when it enabled resumption; -1: not said
     QPointer<XmppStreamProbe> m_probe; // asks whether the server answers before resuming
+    QPointer<XmppHostLookup> m_lookup;  // finds the server's address before connecting
+    QString m_hostAddress;              // the address found for hostName
     int m_attempt = 0;
     QTimer m_negotiationTimer; // the library's time-outs while opening or closing
     // Whether the server still answers: when the link has been quiet for a while, or what was
     // sent has had no answer, the stream asks the server for one and gives the link up when
     // none comes (a link can die without either end being told).
     QTimer m_livenessTimer;
+    struct Limits {
+        qint64 answerMs = 0;    // an asked server answers within this
+        qint64 quietMs = 0;     // a link quiet this long is asked
+        qint64 unansweredMs = 0; // and so is one that has not answered what was sent this long
+        qint64 lookMs = 0;      // how often bytes on their way are looked at while asking
+        qint64 lookupMs = 0;    // the server's name is found within this, or the attempt fails
+        double msPerByte = 0;   // how long the slowest server we serve takes to read a byte
+        static Limits scaledTo(qint64 answerMs);
+    };
+    Limits m_limits;
     QElapsedTimer m_clock;
     qint64 m_lastHeardMs = 0;
     qint64 m_lastSentMs = -1;
     qint64 m_probeSentMs = -1;
+    qint64 m_takenMs = -1; // when the socket was last seen taking our bytes
     bool m_inPump = false;
     bool m_pumpQueued = false;
     bool m_deliveredUnkept = false; // stanzas delivered since the delegates last kept them

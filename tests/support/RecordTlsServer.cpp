@@ -88,7 +88,6 @@ bool RecordTlsServer::start()
                 const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
                 if (fd >= 0)
                     serve(fd);
-                return;
             }
         }
     });
@@ -99,6 +98,12 @@ void RecordTlsServer::send(const QByteArray &stanza)
 {
     std::lock_guard lock(m_mutex);
     m_outgoing << stanza;
+}
+
+QByteArray RecordTlsServer::received(int session) const
+{
+    std::lock_guard lock(m_mutex);
+    return session >= 1 && session <= m_received.size() ? m_received.at(session - 1) : QByteArray();
 }
 
 QString RecordTlsServer::errorText() const
@@ -156,8 +161,10 @@ void RecordTlsServer::serve(int fd)
 
     if (!readStreamOpen(socket, buffer, m_stop))
         return fail(QStringLiteral("no stream header after authentication"));
+    const bool streamManagement = m_streamManagement;
     socket.write(QString::fromLatin1(kStreamOpen).arg(3).arg(m_domain).toUtf8() +
-                 "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/></stream:features>");
+                 "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>" +
+                 (streamManagement ? "<sm xmlns='urn:xmpp:sm:3'/>" : "") + "</stream:features>");
     QByteArray bind;
     if (!readUntil(socket, buffer, "</iq>", m_stop, &bind))
         return fail(QStringLiteral("no resource binding"));
@@ -166,9 +173,22 @@ void RecordTlsServer::serve(int fd)
                  "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>alice@" + m_domain.toUtf8() +
                  "/r</jid></bind></iq>");
     socket.waitForBytesWritten(kStepLimitMs);
+    if (streamManagement) {
+        if (!readUntil(socket, buffer, "<enable", m_stop) || !readUntil(socket, buffer, "/>", m_stop))
+            return fail(QStringLiteral("stream management not enabled"));
+        socket.write("<enabled xmlns='urn:xmpp:sm:3'/>");
+        socket.waitForBytesWritten(kStepLimitMs);
+    }
+    int session = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received << buffer;
+        session = int(m_received.size());
+    }
+    ++m_logins;
 
     // Logged in: each stanza the test gives goes out in one write; what the client says is
-    // read and let go.
+    // kept.
     while (!m_stop && socket.state() == QAbstractSocket::ConnectedState) {
         QList<QByteArray> outgoing;
         {
@@ -183,7 +203,9 @@ void RecordTlsServer::serve(int fd)
             socket.waitForBytesWritten(20);
         else
             socket.waitForReadyRead(20);
-        socket.readAll();
+        const QByteArray said = socket.readAll();
+        std::lock_guard lock(m_mutex);
+        m_received[session - 1] += said;
     }
 }
 

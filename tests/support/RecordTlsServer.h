@@ -11,8 +11,10 @@ namespace testsupport {
 
 // A scripted chat server on a thread of its own that writes each stanza it is given in one
 // piece, so its TLS library cuts it into records of 16 KiB, the largest TLS allows (prosody
-// writes smaller ones). It speaks just enough of the protocol to log one client in: STARTTLS
-// (required), SASL PLAIN (any password), resource binding; no stream management.
+// writes smaller ones). It speaks just enough of the protocol to log a client in: STARTTLS
+// (required), SASL PLAIN (any password), resource binding, and stream management when asked
+// (enabled without resumption, so each login is a fresh session). It serves one connection at
+// a time, as many as come, and keeps what each logged-in session sent.
 //
 //   RecordTlsServer server(certificate, key, "anlan.local");
 //   ASSERT_TRUE(server.start());
@@ -25,10 +27,17 @@ public:
     RecordTlsServer(const RecordTlsServer &) = delete;
     RecordTlsServer &operator=(const RecordTlsServer &) = delete;
 
+    // Offers stream management from the next login on (call before start).
+    void setStreamManagement(bool offered) { m_streamManagement = offered; }
     bool start();
     int port() const { return m_port; }
-    // Written to the logged-in client in one piece, after what was given before.
+    // Written to the logged-in client in one piece, after what was given before (to the next
+    // session logged in when none is).
     void send(const QByteArray &stanza);
+    // Sessions logged in so far, and what the client sent in session n (from 1) after its
+    // login, up to now.
+    int logins() const { return m_logins; }
+    QByteArray received(int session) const;
     // Why the script stopped early (empty while it runs or ended with the client).
     QString errorText() const;
 
@@ -43,8 +52,11 @@ private:
     int m_port = 0;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_streamManagement{false};
+    std::atomic<int> m_logins{0};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_outgoing;
+    QList<QByteArray> m_received;
     QString m_error;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/xmpp/XmppHostLookup.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
@@ -6,7 +7,14 @@
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
 
 using platform::XmlElement;
 using platform::XmppJID;
@@ -140,6 +148,71 @@ TEST_F(XmppStreamTest, NoPasswordGoesOutWithoutTls)
         EXPECT_EQ(relay.upstreamText().contains("<auth"), c.authenticates) << c.name;
         a.removeDelegate(&ra);
     }
+}
+
+TEST_F(XmppStreamTest, TheServersNameIsFoundOffTheInterfaceThreadWithinALimit)
+{
+    // One name's resolver never answers; the chat server is known by another name that only
+    // the stream's own lookup knows.
+    startServer(true);
+    struct Silence {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool over = false;
+    };
+    auto silence = std::make_shared<Silence>();
+    const QString address = server.host();
+    platform::XmppHostLookup::setResolverForTests([silence, address](const QString &host) {
+        if (host == QLatin1String("chat.anlan.test"))
+            return address;
+        std::unique_lock lock(silence->mutex);
+        silence->ended.wait(lock, [&] { return silence->over; });
+        return QString();
+    });
+    struct Restore {
+        std::shared_ptr<Silence> silence;
+        ~Restore()
+        {
+            platform::XmppHostLookup::setResolverForTests({});
+            std::lock_guard lock(silence->mutex);
+            silence->over = true;
+            silence->ended.notify_all();
+        }
+    } restore{silence};
+
+    XmppStream stream;
+    Recorder r;
+    prepare(stream, r, "alice", "secret");
+    stream.setAnswerLimitForTests(1500); // the lookup's limit scales to 1 s
+    stream.setHostName("silent.anlan.test");
+    // The interface thread's longest pause, from a timer that asks to run every 5 ms.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(5);
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.events.contains("disconnect"); }));
+    tick.stop();
+    std::printf("longest pause of the interface thread while the resolver was silent: %lld ms\n",
+                static_cast<long long>(longest));
+    EXPECT_LT(longest, 500) << "the interface thread waited for the resolver";
+    EXPECT_EQ(r.events, QStringList{"disconnect"});
+    EXPECT_TRUE(stream.isDisconnected());
+
+    // The name the lookup knows: logged in over TLS, the certificate checked against the
+    // account's domain though the library was given an address.
+    stream.setHostName("chat.anlan.test");
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.events.contains("auth"); }, testsupport::waitLimitMs() * 2))
+        << qPrintable(r.events.join(" "));
+    EXPECT_TRUE(stream.isSecure());
+    stream.removeDelegate(&r);
 }
 
 } // namespace

@@ -12,7 +12,15 @@
 #include "support/RecordTlsServer.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 using platform::XmlElement;
 using platform::XmppJID;
@@ -36,6 +44,47 @@ struct Login : platform::XmppStreamDelegate {
     void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &m) override { messages << m; }
 };
 
+// Files what arrives when the stream is about to acknowledge it, as the archive does; a
+// commit takes 50 ms, and the first `failures` commits fail (the stream is then dropped
+// without acknowledging, as the archive does when its disk refuses). At each commit's return
+// it notes the highest count the server had been told, from what the server received.
+struct Filing : Login {
+    testsupport::RecordTlsServer *server = nullptr;
+    int failures = 0;
+    QStringList pending;
+    QStringList filed;
+    QList<int> acknowledgedAtCommitReturn;
+
+    static int highestAcknowledged(const QByteArray &said)
+    {
+        static const QRegularExpression answer(QStringLiteral(R"(<a\s[^>]*\bh=['"](\d+)['"])"));
+        int highest = -1;
+        for (auto it = answer.globalMatch(QString::fromUtf8(said)); it.hasNext();)
+            highest = qMax(highest, it.next().captured(1).toInt());
+        return highest;
+    }
+    void xmppStreamDidReceiveMessage(XmppStream *s, const XmlElement &m) override
+    {
+        Login::xmppStreamDidReceiveMessage(s, m);
+        pending << m.childText("body");
+    }
+    void xmppStreamWillAcknowledge(XmppStream *s) override
+    {
+        if (pending.isEmpty())
+            return;
+        QThread::msleep(50); // the commit's own time on a busy disk
+        acknowledgedAtCommitReturn << highestAcknowledged(server->received(server->logins()));
+        if (failures > 0) {
+            --failures;
+            pending.clear();
+            s->dropWithoutAcknowledging();
+            return;
+        }
+        filed << pending;
+        pending.clear();
+    }
+};
+
 XmlElement chatMessage(const QString &to, const QString &text)
 {
     XmlElement m("message");
@@ -46,6 +95,60 @@ XmlElement chatMessage(const QString &to, const QString &text)
     m.addChild(body);
     return m;
 }
+
+const char kEmbedderVariable[] = "ANLAN_STREAM_EMBEDDER";
+
+// A program that embeds the stream and sets up no signal handling of its own (a write to a
+// closed connection ends such a program unless the library's user prevents it). It logs in
+// (host, port, domain and certificate in the variable, '|' between them), sends a message and
+// drops the link at once, then exits 0 once the drop is reported.
+[[noreturn]] void embedTheStream()
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    const QStringList where = qEnvironmentVariable(kEmbedderVariable).split(QLatin1Char('|'));
+    int argc = 1;
+    char name[] = "embedder";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    struct DropAtOnce : Login {
+        void xmppStreamDidAuthenticate(XmppStream *s) override
+        {
+            Login::xmppStreamDidAuthenticate(s);
+            XmlElement m("message");
+            m.setAttribute("to", "bob@" + s->myJID().domain());
+            XmlElement body("body");
+            body.setText("into a closed link");
+            m.addChild(body);
+            s->sendElement(m);
+            s->dropWithoutAcknowledging();
+        }
+    } login;
+    login.password = "secret";
+    int status = 3;
+    {
+        XmppStream stream;
+        stream.setHostName(where.value(0));
+        stream.setHostPort(where.value(1).toInt());
+        stream.setMyJID(XmppJID::jidWithUser("alice", where.value(2)));
+        stream.setTrustedCertificateFile(where.value(3));
+        stream.addDelegate(&login);
+        if (stream.connectWithTimeout())
+            status = testsupport::waitFor([&] { return !login.drops.isEmpty(); }, 20000) &&
+                             login.authentications == 1
+                         ? 0
+                         : 2;
+        stream.removeDelegate(&login);
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// Runs before main when this program was started as the embedder.
+const bool g_isEmbedder = [] {
+    if (qEnvironmentVariableIsSet(kEmbedderVariable))
+        embedTheStream();
+    return false;
+}();
 
 class XmppStreamTransportTest : public testsupport::HomeTest {
 protected:
@@ -128,6 +231,35 @@ TEST_F(XmppStreamTransportTest, ALargeBodyGoesThroughASlowLinkWithNothingElseArr
     stream.removeDelegate(&login);
 }
 
+TEST_F(XmppStreamTransportTest, AServerReadingSlowlyGetsALargeBodyOnceWithoutADrop)
+{
+    // A server that reads its clients at 3,000 B/s takes over a minute for a 200 KB voice
+    // clip, far beyond the 15 s the stream gives an asked server to answer: the link still
+    // takes the bytes, and the answer waits behind them. Run at ten times the speed, the
+    // stream's limits scaled to match.
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    stream.setAnswerLimitForTests(1500);
+    Login login;
+    loginThrough(stream, login, relay.port());
+    testsupport::ChatPeer bob(server, "bob", "pw2");
+    ASSERT_TRUE(bob.login());
+
+    relay.setUpstreamRate(30000);
+    const QString body(200 * 1000, QLatin1Char('v'));
+    ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), body)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty() || !login.drops.isEmpty(); },
+                                     testsupport::waitLimitMs() * 3))
+        << "relayed " << relay.upstreamBytes() << " bytes";
+    EXPECT_TRUE(login.drops.isEmpty()) << "given up while the server was still reading: "
+                                       << qPrintable(login.drops.join(" | "));
+    ASSERT_EQ(bob.messages.size(), 1);
+    EXPECT_EQ(bob.messages.first().childText("body").size(), body.size());
+    EXPECT_EQ(login.authentications, 1);
+    stream.removeDelegate(&login);
+}
+
 TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
 {
     // Where a stanza ends within the last 16 KiB record decides how much of it the TLS
@@ -161,6 +293,61 @@ TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
         EXPECT_EQ(login.messages.last().childText("body").size(), body.size()) << c.name;
     }
     stream.removeDelegate(&login);
+}
+
+TEST_F(XmppStreamTransportTest, NoAcknowledgementCoversAMessageBeforeItIsFiled)
+{
+    // The server sends a message and asks at once how many stanzas the client has, as
+    // prosody and ejabberd do. The answer may count the message only once it is filed; a
+    // filing that fails leaves the count short, and the server sends the message again in
+    // the next session.
+    const struct {
+        const char *name;
+        int failures;
+    } cases[] = {
+        {"a slow commit", 0},
+        {"a slow commit that fails once", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+        records.setStreamManagement(true);
+        ASSERT_TRUE(records.start());
+        XmppStream stream;
+        Filing filing;
+        filing.server = &records;
+        filing.failures = c.failures;
+        platform::XmppReconnect reconnect;
+        reconnect.activate(&stream);
+        loginThrough(stream, filing, records.port());
+        if (HasFatalFailure())
+            return;
+        const QByteArray domain = server.domain().toUtf8();
+        const QByteArray message = "<message from='bob@" + domain + "/r' to='alice@" + domain +
+                                   "/r' type='chat' id='m1'><body>filed once</body></message>"
+                                   "<r xmlns='urn:xmpp:sm:3'/>";
+        for (int session = 1; session <= c.failures + 1; ++session) {
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] { return records.logins() == session && filing.authentications == session; },
+                testsupport::waitLimitMs() * 2))
+                << "session " << session << ": " << qPrintable(records.errorText());
+            records.send(message);
+        }
+        const int last = c.failures + 1;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return Filing::highestAcknowledged(records.received(last)) >= 1; },
+            testsupport::waitLimitMs() * 2))
+            << "the filed message was never acknowledged";
+        EXPECT_EQ(filing.filed, QStringList{"filed once"});
+        EXPECT_EQ(filing.acknowledgedAtCommitReturn, QList<int>(last, -1))
+            << "the server was told of the message before its filing returned";
+        for (int session = 1; session < last; ++session)
+            EXPECT_LT(Filing::highestAcknowledged(records.received(session)), 1)
+                << "session " << session << " acknowledged a message whose filing failed";
+        EXPECT_EQ(Filing::highestAcknowledged(records.received(last)), 1);
+        reconnect.deactivate();
+        stream.removeDelegate(&filing);
+    }
 }
 
 TEST_P(XmppStreamTransportServersTest, AMessageInFlightWhenTheLinkDropsIsSentAgainAfterResumption)
@@ -274,6 +461,57 @@ TEST_F(XmppStreamTransportTest, ARefusedCertificateIsToldAndTriedAgainWithGrowin
     EXPECT_EQ(reconnect.nextDelayMs(), 8000) << "1, 2, then 4 s: the pauses grow";
     reconnect.deactivate();
     stream.removeDelegate(&login);
+}
+
+TEST_F(XmppStreamTransportTest, ARefusedCertificateStaysToldThroughLaterFailuresUntilALogin)
+{
+    // The certificate is refused, then the network fails in an ordinary way: the screens
+    // must still be able to say that the certificate is the trouble, until a login succeeds.
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    Login login;
+    login.password = "secret";
+    stream.setHostName(server.host());
+    stream.setHostPort(relay.port());
+    stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
+    stream.addDelegate(&login);
+
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.drops.size() == 1; }));
+    EXPECT_TRUE(stream.certificateRefused()) << qPrintable(login.drops.join(" | "));
+
+    relay.setRefusing(true);
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.drops.size() == 2; }));
+    EXPECT_TRUE(stream.certificateRefused()) << "forgotten after: " << qPrintable(login.drops.last());
+
+    relay.setRefusing(false);
+    stream.setTrustedCertificateFile(server.certificateFile());
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 1; }, testsupport::waitLimitMs() * 2))
+        << qPrintable(login.drops.join(" | "));
+    EXPECT_FALSE(stream.certificateRefused());
+    stream.removeDelegate(&login);
+}
+
+TEST_F(XmppStreamTransportTest, AProgramThatKeepsTheBrokenPipeSignalSurvivesADroppedLink)
+{
+    // The stream is a library class: it may not rely on the application having told the
+    // process to ignore SIGPIPE.
+    ASSERT_FALSE(g_isEmbedder);
+    QProcess embedder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kEmbedderVariable, QStringList{server.host(), QString::number(server.port()), server.domain(),
+                                              server.certificateFile()}
+                                      .join(QLatin1Char('|')));
+    embedder.setProcessEnvironment(env);
+    embedder.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(embedder.waitForFinished(testsupport::waitLimitMs() * 3));
+    const QByteArray said = embedder.readAllStandardError().right(2000);
+    ASSERT_EQ(embedder.exitStatus(), QProcess::NormalExit)
+        << "ended by signal " << embedder.exitCode() << "\n" << said.constData();
+    EXPECT_EQ(embedder.exitCode(), 0) << said.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamTransportServersTest, testing::ValuesIn(testsupport::everyChatServer()),
