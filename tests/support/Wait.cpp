@@ -1,6 +1,7 @@
 #include "support/Wait.h"
 
 #include <QCoreApplication>
+#include <QNetworkReply>
 
 namespace testsupport {
 
@@ -26,6 +27,16 @@ bool waitFor(const std::function<bool()> &predicate, int ms)
     // ordinary build, and the sanitizer builds on a loaded machine need the same margin.
     const int limit = ms < 0 ? waitLimitMs() : qMax(ms, qMin(ms * waitScale(), kLongestScaledWaitMs));
     return QTest::qWaitFor(predicate, limit);
+}
+
+bool waitForAnswers()
+{
+    return waitFor([] {
+        for (QNetworkReply *r : QCoreApplication::instance()->findChildren<QNetworkReply *>())
+            if (r->isRunning())
+                return false;
+        return true;
+    });
 }
 
 void settle(int ms)

@@ -52,6 +52,9 @@ public:
         const qsizetype before = requestsTo(kList).size();
         ScreenDriver::show(tabs);
         EXPECT_TRUE(waitForRequestsTo(kList, before + 3));
+        // All three answered: the overlay goes with the first, and a row whose list has not
+        // come yet takes no tap.
+        EXPECT_TRUE(testsupport::waitForAnswers());
         EXPECT_TRUE(settled());
         ScreenDriver::settle();
         return tabs;

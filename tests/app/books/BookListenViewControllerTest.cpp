@@ -25,6 +25,8 @@ protected:
     {
         auto *home = showInTabs(new BookListenViewController);
         EXPECT_TRUE(waitForRequestsTo(kList, 3));
+        // All three answered: the overlay goes with the first.
+        EXPECT_TRUE(testsupport::waitForAnswers());
         EXPECT_TRUE(settled());
         ScreenDriver::settle();
         return home;

@@ -55,12 +55,7 @@ protected:
     // not serialised, so a later one may replace what an earlier one showed).
     static bool waitForAnswers()
     {
-        const bool done = testsupport::waitFor([] {
-            for (QNetworkReply *r : QCoreApplication::instance()->findChildren<QNetworkReply *>())
-                if (r->isRunning())
-                    return false;
-            return true;
-        });
+        const bool done = testsupport::waitForAnswers();
         testsupport::ScreenDriver::settle();
         return done;
     }

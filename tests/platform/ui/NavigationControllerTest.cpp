@@ -1,6 +1,8 @@
 #include "support/HomeTest.h"
 #include "support/ScreenDriver.h"
+#include "support/Wait.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/EdgeSwipeArea.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -135,7 +137,9 @@ TEST_F(NavigationTransitionTest, AMoveDuringASlideLeavesTheNewTopShownInPlace)
             top = new Probe("third");
             nav->pushViewController(top, true);
         }
-        QTest::qWait(700); // both slides' lengths and more
+        // Every slide at its end, the one cut short too had it gone on: each ends by the
+        // clock, which a loaded machine moves late.
+        ASSERT_TRUE(testsupport::waitFor([nav] { return platform::Animation::running() == 0 && !nav->isAnimating(); }));
         ASSERT_FALSE(top.isNull());
         EXPECT_FALSE(nav->isAnimating());
         EXPECT_EQ(nav->topViewController(), top.data());
