@@ -138,6 +138,7 @@ struct XmppStream::Link {
     bool smEnableSent = false;
     bool smSettled = false;
     bool announced = false;
+    bool resumed = false; // the server answered <resumed/>
     int runsSinceConnect = 0;
     bool gaveUp = false;     // the server stopped answering
     bool certificateRefused = false;
@@ -621,6 +622,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
     if (link->authenticated) {
+        m_dropLeftUnwritten = link->writeBlocked || lib().xmpp_conn_send_queue_len(link->conn) > 0;
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
                 lib().xmpp_free_sm_state(m_smState);
@@ -770,6 +772,7 @@ void XmppStream::announceWhenSettled()
         if (const char *bound = lib().xmpp_conn_get_bound_jid(link->conn))
             m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
         m_wasAuthenticated = true;
+        m_resumed = link->resumed;
         m_certificateRefused = false;
         m_lastHeardMs = m_clock.elapsed();
         m_lastSentMs = -1;
@@ -781,6 +784,10 @@ void XmppStream::announceWhenSettled()
 
 void XmppStream::onLibraryLog(const char *area, const char *message)
 {
+    // <resumed/> comes before the connection counts as authenticated, when the library runs
+    // no handler of ours yet.
+    if (m_link && !m_link->authenticated && !qstrncmp(message, "RECV: <resumed", 14))
+        m_link->resumed = true;
     if (!m_link || !m_link->authenticated || m_link->announced)
         return;
     if (!qstrcmp(area, "conn") && !qstrncmp(message, "SENT: <enable", 13))

@@ -87,6 +87,13 @@ public:
     bool isAuthenticated() const { return m_state == State::Authenticated; }
     // True once TLS protects the connection.
     bool isSecure() const;
+    // Whether the current session resumed the one the server held after a drop: the library
+    // has sent again, in order, every stanza it had written that the server had not counted.
+    // False for a new session, where nothing sent before reaches the server unless sent again.
+    bool resumedSession() const { return m_resumed; }
+    // Whether the library still held stanzas (or part of one) it had not written when the
+    // last authenticated connection dropped: it sends those again on no resumption.
+    bool lastDropLeftUnwritten() const { return m_dropLeftUnwritten; }
 
     // Sends a stanza; a message or iq without an id gets one. Stanzas handed over while the
     // stream is not authenticated are dropped (answers false).
@@ -171,6 +178,8 @@ private:
     State m_state = State::Disconnected;
     bool m_userDisconnect = false;
     bool m_wasAuthenticated = false;
+    bool m_resumed = false;
+    bool m_dropLeftUnwritten = false;
 };
 
 } // namespace platform
