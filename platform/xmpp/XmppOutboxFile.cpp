@@ -36,6 +36,9 @@ bool XmppOutboxFile::open()
 QList<XmppOutboxFile::Row> XmppOutboxFile::readAll()
 {
     QList<Row> list;
+    // Nothing waits in a file that is not there; it is made by the first message kept.
+    if (!m_db && !QFileInfo::exists(m_path))
+        return list;
     if (!open())
         return list;
     auto q = m_db->prepare(QStringLiteral("SELECT id, stanza, filed FROM outbox ORDER BY seq"));

@@ -24,7 +24,7 @@ public:
         QString stanza;
         bool filed = false; // known to be filed as sent
     };
-    // The waiting messages, oldest first.
+    // The waiting messages, oldest first (none, and no file made, when there is no file).
     QList<Row> readAll();
     // Keeps one message, not yet filed; false when it could not be kept (or its id is kept
     // already).
