@@ -167,6 +167,8 @@ void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
 {
     if (stream->sendElement(waiting.message)) {
         waiting.handed = true;
+        waiting.link = m_links;
+        waiting.number = stream->stanzasHanded();
         m_sentUnconfirmed.append(waiting.message.attribute(QStringLiteral("id")));
     }
 }
@@ -191,6 +193,7 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
 {
     m_sentUnconfirmed.clear();
     m_confirming.clear();
+    ++m_links;
     for (const QString &id : std::as_const(m_order)) {
         Waiting &waiting = m_waiting[id];
         // A new session has none of what went before; a resumed one had what the library
@@ -241,8 +244,10 @@ void XmppOutbox::xmppStreamDidDisconnect(XmppStream *stream, const QString &)
     // library had not written when the link dropped is not in what a resumption sends again.
     m_sentUnconfirmed.clear();
     m_confirming.clear();
-    if (stream && stream->lastDropLeftUnwritten()) {
-        for (Waiting &waiting : m_waiting)
+    if (!stream)
+        return;
+    for (Waiting &waiting : m_waiting) {
+        if (waiting.link == m_links && waiting.number >= stream->firstUnwrittenAtLastDrop())
             waiting.handed = false;
     }
 }

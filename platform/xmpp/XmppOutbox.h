@@ -92,6 +92,8 @@ private:
         // Reached the library in the current stream-management session: a resumption sends
         // it again without us.
         bool handed = false;
+        int link = 0;      // the connection it was handed over on (m_links)
+        qint64 number = 0; // its number there (XmppStream::stanzasHanded)
     };
     struct Loaded {
         QString id;
@@ -119,6 +121,7 @@ private:
     QHash<QString, Waiting> m_waiting;
     QStringList m_sentUnconfirmed;            // sent in this session, no ping asked yet
     QHash<QString, QStringList> m_confirming; // ping id -> the messages sent before it
+    int m_links = 0; // authenticated connections so far
 };
 
 } // namespace platform

@@ -55,7 +55,11 @@ bool XmppOutboxFile::insert(const QString &id, const QString &stanza)
 
 bool XmppOutboxFile::markFiled(const QString &id)
 {
-    return open() && m_db->execute(QStringLiteral("UPDATE outbox SET filed = 1 WHERE id = ?"), {id});
+    // Not synced on its own: the next synced commit carries it to the disk.
+    if (!open() || !m_db->executeScript(QStringLiteral("PRAGMA synchronous=OFF")))
+        return false;
+    const bool marked = m_db->execute(QStringLiteral("UPDATE outbox SET filed = 1 WHERE id = ?"), {id});
+    return m_db->executeScript(QStringLiteral("PRAGMA synchronous=FULL")) && marked;
 }
 
 bool XmppOutboxFile::remove(const QStringList &ids)

@@ -139,6 +139,7 @@ struct XmppStream::Link {
     bool smSettled = false;
     bool announced = false;
     bool resumed = false; // the server answered <resumed/>
+    qint64 handed = 0;    // stanzas handed to the library on this connection
     int runsSinceConnect = 0;
     bool gaveUp = false;     // the server stopped answering
     bool certificateRefused = false;
@@ -510,6 +511,7 @@ bool XmppStream::sendElement(XmlElement element)
         return false;
     lib().xmpp_send(m_link->conn, stanza);
     lib().xmpp_stanza_release(stanza);
+    ++m_link->handed;
     m_lastSentMs = m_clock.elapsed();
     if (name == QLatin1String("message")) {
         dispatch([this, element](XmppStreamDelegate *d) {
@@ -622,7 +624,10 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
     if (link->authenticated) {
-        m_dropLeftUnwritten = link->writeBlocked || lib().xmpp_conn_send_queue_len(link->conn) > 0;
+        // The library writes in order: the last ones handed over are the ones it still held
+        // (a socket that took no more may hold part of one more).
+        const qint64 unwritten = lib().xmpp_conn_send_queue_len(link->conn) + (link->writeBlocked ? 1 : 0);
+        m_firstUnwrittenAtDrop = link->handed - unwritten + 1;
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
                 lib().xmpp_free_sm_state(m_smState);
@@ -865,6 +870,8 @@ void XmppStream::keepDelivered()
         return;
     dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillAcknowledge(this); });
 }
+
+qint64 XmppStream::stanzasHanded() const { return m_link ? m_link->handed : 0; }
 
 bool XmppStream::libraryWillWrite() const
 {
