@@ -26,7 +26,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QUuid>
+#include <memory>
 
 using namespace platform;
 
@@ -116,12 +119,32 @@ void XmppStreamService::setupXmppStream()
     m_archiving->setFiledElsewhere([outbox = QPointer<XmppOutbox>(m_outbox.get())](const QString &id) {
         return outbox && outbox->isPending(id);
     });
-    m_outbox->setFiling([this](const XmlElement &message) {
+    // At open the outbox offers again what it holds: a message kept there but not filed (the
+    // application ended between the two writes) is filed then. Each conversation's sent ids
+    // are read once for that.
+    auto filedIds = std::make_shared<QHash<QString, QSet<QString>>>();
+    m_outbox->setFiling([this, filedIds](const XmlElement &message, bool mayBeFiled) {
         const QString user = OAAcountTool::getOAUserName();
         const QString me = m_stream && m_stream->myJID().isValid()
                                ? m_stream->myJID().bare()
                                : XmppJID::jidWithUser(user, ServerConfig::chatDomain(), QString()).bare();
-        return m_archiving && m_archiving->archiveSent(message, me);
+        if (!m_archiving || !m_archiveStorage)
+            return false;
+        if (mayBeFiled) {
+            const QString peer = XmppJID::jidWithString(message.attribute(QStringLiteral("to"))).bare();
+            if (!filedIds->contains(peer)) {
+                QSet<QString> &ids = (*filedIds)[peer];
+                for (const XmppArchivedMessage &filed : m_archiveStorage->messages(peer, me)) {
+                    const std::optional<XmlElement> stanza = filed.outgoing ? XmlElement::parse(filed.messageStr)
+                                                                            : std::nullopt;
+                    if (stanza)
+                        ids.insert(stanza->attribute(QStringLiteral("id")));
+                }
+            }
+            if (filedIds->value(peer).contains(message.attribute(QStringLiteral("id"))))
+                return true;
+        }
+        return m_archiving->archiveSent(message, me);
     });
     m_outbox->activate(m_stream.get());
 

@@ -1,97 +1,176 @@
 #include "platform/xmpp/XmppOutbox.h"
 
-#include "platform/db/SqliteConnection.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/xmpp/XmlCharacters.h"
+#include "platform/xmpp/XmppOutboxFile.h"
 #include "platform/xmpp/XmppStream.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QUuid>
 
 namespace platform {
 
 namespace {
 const QString kPing = QStringLiteral("urn:xmpp:ping");
+const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
 } // namespace
 
-XmppOutbox::XmppOutbox(QString path, QObject *parent) : XmppModule(parent), m_path(std::move(path)) {}
+XmppOutbox::XmppOutbox(QString path, QObject *parent)
+    : XmppModule(parent), m_path(std::move(path)), m_file(std::make_shared<XmppOutboxFile>(m_path))
+{
+    // Read and parsed on the outbox's thread.
+    onWorker([this](XmppOutboxFile &file) {
+        QList<Loaded> rows;
+        for (const XmppOutboxFile::Row &row : file.readAll())
+            rows.append({row.id, XmlElement::parse(row.stanza), row.filed});
+        QMetaObject::invokeMethod(this, [this, rows] { onLoaded(rows); }, Qt::QueuedConnection);
+    });
+}
 
-XmppOutbox::~XmppOutbox() = default;
+XmppOutbox::~XmppOutbox() { close(); }
+
+void XmppOutbox::startWorker()
+{
+    m_thread.setObjectName(QStringLiteral("chat outbox"));
+    m_worker = new QObject;
+    m_worker->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+void XmppOutbox::onWorker(std::function<void(XmppOutboxFile &)> job)
+{
+    if (!m_worker)
+        startWorker();
+    QMetaObject::invokeMethod(
+        m_worker, [file = m_file, job = std::move(job)] { job(*file); }, Qt::QueuedConnection);
+}
 
 void XmppOutbox::close()
 {
-    m_db.reset();
-    m_loaded = false;
-    m_pendingIds.clear();
-}
-
-SqliteConnection *XmppOutbox::db()
-{
-    if (!m_db) {
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
-        m_db = SqliteConnection::open(m_path);
-        if (m_db && !m_db->executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS outbox ("
-                                                        "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                                        "id TEXT NOT NULL UNIQUE, stanza TEXT NOT NULL)")))
-            m_db.reset();
-    }
-    if (m_db && !m_loaded) {
-        m_loaded = true;
-        if (auto q = m_db->prepare(QStringLiteral("SELECT id FROM outbox"))) {
-            while (q->step() == SqliteStatement::Step::Row)
-                m_pendingIds.insert(q->textOrEmpty(0));
-        }
-    }
-    return m_db.get();
+    if (!m_worker)
+        return;
+    // The thread ends after every job queued before this one has run: nothing handed over
+    // is left unwritten.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [file = m_file] {
+            file->close();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    m_thread.wait();
+    delete m_worker;
+    m_worker = nullptr;
 }
 
 QList<XmlElement> XmppOutbox::pending() const
 {
     QList<XmlElement> list;
-    SqliteConnection *c = const_cast<XmppOutbox *>(this)->db();
-    if (!c)
-        return list;
-    auto q = c->prepare(QStringLiteral("SELECT stanza FROM outbox ORDER BY seq"));
-    while (q && q->step() == SqliteStatement::Step::Row) {
-        if (const auto stanza = XmlElement::parse(q->textOrEmpty(0)))
-            list.append(*stanza);
-    }
+    for (const QString &id : m_order)
+        list.append(m_waiting.value(id).message);
     return list;
+}
+
+XmlElement XmppOutbox::prepared(XmlElement message)
+{
+    if (message.attribute(QStringLiteral("id")).isEmpty())
+        message.setAttribute(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (XmlElement *body = message.firstChild(QStringLiteral("body")))
+        body->setText(XmlCharacters::carried(body->text()));
+    // The same id on every path the message takes, whatever the server does with the
+    // stanza's own id.
+    if (!message.hasChild(QStringLiteral("origin-id"), kStanzaIds)) {
+        XmlElement origin(QStringLiteral("origin-id"), kStanzaIds);
+        origin.setAttribute(QStringLiteral("id"), message.attribute(QStringLiteral("id")));
+        message.addChild(origin);
+    }
+    return message;
 }
 
 bool XmppOutbox::sendMessage(XmlElement message)
 {
-    // A body the stream refuses to send would wait in the outbox for ever.
-    if (message.name() != QLatin1String("message") ||
-        message.childText(QStringLiteral("body")).size() > XmppStream::kMaximumBodyLength)
+    if (message.name() != QLatin1String("message"))
         return false;
-    XmppStream *stream = xmppStream();
-    if (message.attribute(QStringLiteral("id")).isEmpty())
-        message.setAttribute(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    message = prepared(std::move(message));
+    // A message the stream refuses to send would wait in the outbox for ever.
+    if (message.childText(QStringLiteral("body")).size() > XmppStream::kMaximumBodyLength)
+        return false;
+    const QString text = message.toString();
+    if (!XmlCharacters::canCarry(text))
+        return false;
     const QString id = message.attribute(QStringLiteral("id"));
-    SqliteConnection *c = db();
-    if (!c || m_pendingIds.contains(id))
+    if (isPending(id))
         return false;
-    // Kept before it is filed: a message shown as sent is one that will go.
-    if (!c->execute(QStringLiteral("INSERT INTO outbox (id, stanza) VALUES (?, ?)"), {id, message.toString()}))
-        return false;
-    m_pendingIds.insert(id);
-    if (m_filing && !m_filing(message)) {
-        c->execute(QStringLiteral("DELETE FROM outbox WHERE id = ?"), {id});
-        m_pendingIds.remove(id);
-        return false;
-    }
-    if (stream && stream->isAuthenticated()) {
-        send(stream, message);
-        askForConfirmation(stream);
-    }
+    m_keeping.insert(id, message);
+    onWorker([this, id, text](XmppOutboxFile &file) {
+        const bool written = file.insert(id, text);
+        QMetaObject::invokeMethod(this, [this, id, written] { onKept(id, written); }, Qt::QueuedConnection);
+    });
     return true;
 }
 
-void XmppOutbox::send(XmppStream *stream, const XmlElement &message)
+void XmppOutbox::onLoaded(const QList<Loaded> &rows)
 {
-    if (stream->sendElement(message))
-        m_sentUnconfirmed.append(message.attribute(QStringLiteral("id")));
+    QStringList unreadable;
+    for (const Loaded &row : rows) {
+        if (!row.message || row.id.isEmpty() || m_waiting.contains(row.id)) {
+            unreadable << row.id;
+            continue;
+        }
+        // Kept here but perhaps not filed: the application may have ended between the two.
+        if (!row.filed && m_filing && m_filing(*row.message, true))
+            onWorker([id = row.id](XmppOutboxFile &file) { file.markFiled(id); });
+        m_order.append(row.id);
+        m_waiting.insert(row.id, {*row.message, false});
+    }
+    if (!unreadable.isEmpty())
+        onWorker([unreadable](XmppOutboxFile &file) { file.remove(unreadable); });
+    m_loaded = true;
+    emit loaded();
+    if (XmppStream *stream = xmppStream(); stream && stream->isAuthenticated())
+        sendWaiting(stream);
+}
+
+void XmppOutbox::onKept(const QString &id, bool written)
+{
+    const auto it = m_keeping.constFind(id);
+    if (it == m_keeping.constEnd())
+        return;
+    const XmlElement message = it.value();
+    m_keeping.erase(it);
+    // Filed once it is on disk: a message shown as sent is one that will go.
+    if (!written || (m_filing && !m_filing(message, false))) {
+        if (written)
+            onWorker([id](XmppOutboxFile &file) { file.remove({id}); });
+        emit notKept(id);
+        return;
+    }
+    onWorker([id](XmppOutboxFile &file) { file.markFiled(id); });
+    m_order.append(id);
+    m_waiting.insert(id, {message, false});
+    emit kept(id);
+    if (XmppStream *stream = xmppStream(); m_loaded && stream && stream->isAuthenticated()) {
+        send(stream, m_waiting[id]);
+        askForConfirmation(stream);
+    }
+}
+
+void XmppOutbox::sendWaiting(XmppStream *stream)
+{
+    for (const QString &id : std::as_const(m_order)) {
+        Waiting &waiting = m_waiting[id];
+        if (!waiting.handed)
+            send(stream, waiting);
+    }
+    askForConfirmation(stream);
+}
+
+void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
+{
+    if (stream->sendElement(waiting.message)) {
+        waiting.handed = true;
+        waiting.link = m_links;
+        waiting.number = stream->stanzasHanded();
+        m_sentUnconfirmed.append(waiting.message.attribute(QStringLiteral("id")));
+    }
 }
 
 void XmppOutbox::askForConfirmation(XmppStream *stream)
@@ -114,9 +193,18 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
 {
     m_sentUnconfirmed.clear();
     m_confirming.clear();
-    for (const XmlElement &message : pending())
-        send(stream, message);
-    askForConfirmation(stream);
+    ++m_links;
+    for (const QString &id : std::as_const(m_order)) {
+        Waiting &waiting = m_waiting[id];
+        // A new session has none of what went before; a resumed one had what the library
+        // wrote sent again by the library, ahead of what follows now.
+        if (!stream->resumedSession())
+            waiting.handed = false;
+        else if (waiting.handed)
+            m_sentUnconfirmed.append(id);
+    }
+    if (m_loaded)
+        sendWaiting(stream);
 }
 
 bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
@@ -131,29 +219,50 @@ bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq
     const QStringList ids = it.value();
     m_confirming.erase(it);
     forget(ids);
+    emit confirmed(ids);
     askForConfirmation(stream);
     return true;
 }
 
-void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)
+void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message)
 {
-    // Unconfirmed messages stay in the outbox and go again in the next session.
+    if (message.attribute(QStringLiteral("type")) != QLatin1String("error"))
+        return;
+    const QString id = message.attribute(QStringLiteral("id"));
+    if (!m_waiting.contains(id))
+        return;
+    // The server will not deliver it: sending it again would only bring the same answer.
+    const XmlElement error = message.child(QStringLiteral("error"));
+    const QString condition = error.children().isEmpty() ? QString() : error.children().first().name();
+    forget({id});
+    emit refused(id, condition);
+}
+
+void XmppOutbox::xmppStreamDidDisconnect(XmppStream *stream, const QString &)
+{
+    // Unconfirmed messages stay in the outbox and go again in the next session. What the
+    // library had not written when the link dropped is not in what a resumption sends again.
     m_sentUnconfirmed.clear();
     m_confirming.clear();
+    if (!stream)
+        return;
+    for (Waiting &waiting : m_waiting) {
+        if (waiting.link == m_links && waiting.number >= stream->firstUnwrittenAtLastDrop())
+            waiting.handed = false;
+    }
 }
 
 void XmppOutbox::forget(const QStringList &ids)
 {
-    SqliteConnection *c = db();
-    if (!c || ids.isEmpty())
-        return;
-    c->executeScript(QStringLiteral("BEGIN"));
+    QStringList gone;
     for (const QString &id : ids) {
-        if (c->execute(QStringLiteral("DELETE FROM outbox WHERE id = ?"), {id}))
-            m_pendingIds.remove(id);
+        if (m_waiting.remove(id))
+            gone << id;
     }
-    c->executeScript(QStringLiteral("COMMIT"));
-    emit confirmed(ids);
+    if (gone.isEmpty())
+        return;
+    m_order.removeIf([this](const QString &id) { return !m_waiting.contains(id); });
+    onWorker([gone](XmppOutboxFile &file) { file.remove(gone); });
 }
 
 } // namespace platform

@@ -153,6 +153,8 @@ struct XmppStream::Link {
     // measures, and writes it at the start of its next run.
     bool answerQueued = false;
     bool announced = false;
+    bool resumed = false; // the server answered <resumed/>
+    qint64 handed = 0;    // stanzas handed to the library on this connection
     int runsSinceConnect = 0;
     bool gaveUp = false;     // the server stopped answering
     bool certificateRefused = false;
@@ -607,6 +609,7 @@ bool XmppStream::sendElement(XmlElement element)
         return false;
     lib().xmpp_send(m_link->conn, stanza);
     lib().xmpp_stanza_release(stanza);
+    ++m_link->handed;
     m_lastSentMs = m_clock.elapsed();
     if (name == QLatin1String("message")) {
         dispatch([this, element](XmppStreamDelegate *d) {
@@ -719,6 +722,10 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
     if (link->authenticated) {
+        // The library writes in order: the last ones handed over are the ones it still held
+        // (a socket that took no more may hold part of one more).
+        const qint64 unwritten = lib().xmpp_conn_send_queue_len(link->conn) + (link->writeBlocked ? 1 : 0);
+        m_firstUnwrittenAtDrop = link->handed - unwritten + 1;
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
                 lib().xmpp_free_sm_state(m_smState);
@@ -888,6 +895,7 @@ void XmppStream::announceWhenSettled()
         if (const char *bound = lib().xmpp_conn_get_bound_jid(link->conn))
             m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
         m_wasAuthenticated = true;
+        m_resumed = link->resumed;
         m_certificateRefused = false;
         m_lastHeardMs = m_clock.elapsed();
         m_lastSentMs = -1;
@@ -899,6 +907,10 @@ void XmppStream::announceWhenSettled()
 
 void XmppStream::onLibraryLog(const char *area, const char *message)
 {
+    // <resumed/> comes before the connection counts as authenticated, when the library runs
+    // no handler of ours yet.
+    if (m_link && !m_link->authenticated && !qstrncmp(message, "RECV: <resumed", 14))
+        m_link->resumed = true;
     if (!m_link || !m_link->authenticated || m_link->announced)
         return;
     if (!qstrcmp(area, "conn") && !qstrncmp(message, "SENT: <enable", 13))
@@ -1003,6 +1015,8 @@ void XmppStream::keepDelivered()
         return;
     dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillAcknowledge(this); });
 }
+
+qint64 XmppStream::stanzasHanded() const { return m_link ? m_link->handed : 0; }
 
 bool XmppStream::libraryWillWrite() const
 {

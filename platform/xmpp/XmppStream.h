@@ -94,6 +94,17 @@ public:
     bool isAuthenticated() const { return m_state == State::Authenticated; }
     // True once TLS protects the connection.
     bool isSecure() const;
+    // Whether the current session resumed the one the server held after a drop: the library
+    // has sent again, in order, every stanza it had written that the server had not counted.
+    // False for a new session, where nothing sent before reaches the server unless sent again.
+    bool resumedSession() const { return m_resumed; }
+    // Stanzas handed over by sendElement() are numbered from 1 on each connection; this is
+    // the number of the last one (0 with no connection).
+    qint64 stanzasHanded() const;
+    // The number of the first stanza the library had not written (or wholly written) when
+    // the last authenticated connection dropped: from it on, what was handed over on that
+    // connection is sent again by no resumption.
+    qint64 firstUnwrittenAtLastDrop() const { return m_firstUnwrittenAtDrop; }
 
     // Sends a stanza; a message or iq without an id gets one. Stanzas handed over while the
     // stream is not authenticated are dropped (answers false).
@@ -199,6 +210,8 @@ private:
     State m_state = State::Disconnected;
     bool m_userDisconnect = false;
     bool m_wasAuthenticated = false;
+    bool m_resumed = false;
+    qint64 m_firstUnwrittenAtDrop = 1;
 };
 
 } // namespace platform

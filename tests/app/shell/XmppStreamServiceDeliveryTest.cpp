@@ -19,10 +19,12 @@
 #include "support/ChatPeer.h"
 #include "support/HomeTest.h"
 #include "support/ChatServer.h"
+#include "support/LoopbackRelay.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QUuid>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +35,8 @@ using namespace platform;
 namespace {
 
 const char kSenderVariable[] = "ANLAN_CHAT_SENDER";
+// With it set, the sender dies between the outbox's write and the archive's instead.
+const char kDieBeforeFilingVariable[] = "ANLAN_CHAT_DIE_BEFORE_FILING";
 
 bool waitChat(const std::function<bool()> &predicate)
 {
@@ -40,8 +44,9 @@ bool waitChat(const std::function<bool()> &predicate)
 }
 
 // Started as a child process: logs in as the stored account, sends the message the variable
-// names to "peer", and is killed by its own hand right after the send returned, before the
-// event loop could write anything.
+// names to "peer", and is killed by its own hand as soon as the outbox has it on disk, before
+// the event loop could write anything to the server. With kDieBeforeFilingVariable set, it is
+// killed when the outbox files the message, after the outbox's write and before the archive's.
 [[noreturn]] void sendThenDie()
 {
     static int argc = 1;
@@ -53,6 +58,13 @@ bool waitChat(const std::function<bool()> &predicate)
     XmppStreamService service;
     service.setTrustedCertificateFile(parts.at(3));
     service.setupXmppStream();
+    const bool beforeFiling = qEnvironmentVariableIsSet(kDieBeforeFilingVariable);
+    if (beforeFiling)
+        service.xmppOutbox()->setFiling([](const XmlElement &, bool) -> bool {
+            ::raise(SIGKILL);
+            return false;
+        });
+    QObject::connect(service.xmppOutbox(), &XmppOutbox::kept, [] { ::raise(SIGKILL); });
     bool online = false;
     QObject owner;
     NotificationCenter::defaultCenter().addObserver(&owner, "Online", [&](const Notification &) { online = true; });
@@ -65,7 +77,7 @@ bool waitChat(const std::function<bool()> &predicate)
     body.setText(parts.at(4));
     message.addChild(body);
     service.sendMessage(message);
-    ::raise(SIGKILL);
+    testsupport::waitFor([] { return false; }, 60000);
     std::_Exit(4);
 }
 
@@ -159,6 +171,76 @@ protected:
                 bodies << m.childText("body");
         return bodies;
     }
+    // Starts a sender process in this home that dies as the variables say, and waits for its end.
+    void runSenderThatDies(const QString &body, bool beforeFiling)
+    {
+        QProcess sender;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kSenderVariable, QStringList{server.host(), server.domain(), QString::number(server.port()),
+                                                server.certificateFile(), body}
+                                        .join('|'));
+        if (beforeFiling)
+            env.insert(kDieBeforeFilingVariable, "1");
+        env.insert("ANLAN_HOME", home());
+        sender.setProcessEnvironment(env);
+        sender.setProcessChannelMode(QProcess::MergedChannels);
+        sender.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(sender.waitForFinished(testsupport::waitLimitMs() * 4));
+        ASSERT_EQ(sender.exitStatus(), QProcess::CrashExit) << sender.exitCode() << qPrintable(sender.readAll());
+    }
+    // The messages of the peer's own archive on the server (queried as the peer) whose body
+    // is that text.
+    static int serverArchiveCopies(testsupport::ChatPeer &peer, const QString &body)
+    {
+        const QString queryId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        XmlElement iq("iq");
+        iq.setAttribute("type", "set");
+        iq.setAttribute("id", queryId);
+        XmlElement query("query", "urn:xmpp:mam:2");
+        query.setAttribute("queryid", queryId);
+        iq.addChild(query);
+        const qsizetype before = peer.messages.size();
+        peer.stream.sendElement(iq);
+        if (!waitChat([&] {
+                for (const auto &answer : peer.iqs)
+                    if (answer.attribute("id") == queryId)
+                        return true;
+                return false;
+            }))
+            return -1;
+        int copies = 0;
+        for (qsizetype i = before; i < peer.messages.size(); ++i) {
+            const XmlElement result = peer.messages.at(i).child("result", "urn:xmpp:mam:2");
+            if (result.attribute("queryid") == queryId &&
+                result.child("forwarded").child("message").childText("body") == body)
+                ++copies;
+        }
+        return copies;
+    }
+    // Connects through the relay, makes the link die silently (nothing passes, nothing
+    // closes) and sends a message of that id into it: written to the socket, never read.
+    void sendIntoADeadLink(testsupport::LoopbackRelay &relay, const QString &id, const QString &body)
+    {
+        ASSERT_TRUE(relay.start());
+        ServerConfig::setChat(server.host(), server.domain(), relay.port(), server.conferenceDomain());
+        makeService();
+        ASSERT_TRUE(connectAndWaitOnline());
+        relay.dropOpenConnections();
+        const qint64 droppedBefore = relay.droppedBytes();
+        XmlElement lost = chat(peer(), body);
+        lost.setAttribute("id", id);
+        ASSERT_TRUE(service->sendMessage(lost));
+        ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+    }
+    // The messages the peer received with that body.
+    static QList<XmlElement> received(const testsupport::ChatPeer &peer, const QString &body)
+    {
+        QList<XmlElement> list;
+        for (const XmlElement &m : peer.messages)
+            if (m.childText("body") == body)
+                list << m;
+        return list;
+    }
     QString teacher() const { return "teacher@" + server.domain(); }
     QString peer() const { return "peer@" + server.domain(); }
 
@@ -175,17 +257,9 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledRightAfterItsSendArrivesOnce
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
 
-    QProcess sender;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kSenderVariable, QStringList{server.host(), server.domain(), QString::number(server.port()),
-                                            server.certificateFile(), "sent just before the end"}
-                                    .join('|'));
-    env.insert("ANLAN_HOME", home());
-    sender.setProcessEnvironment(env);
-    sender.setProcessChannelMode(QProcess::MergedChannels);
-    sender.start(QCoreApplication::applicationFilePath(), {});
-    ASSERT_TRUE(sender.waitForFinished(testsupport::waitLimitMs() * 4));
-    ASSERT_EQ(sender.exitStatus(), QProcess::CrashExit) << sender.exitCode() << qPrintable(sender.readAll());
+    runSenderThatDies("sent just before the end", false);
+    if (HasFatalFailure())
+        return;
 
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
@@ -208,7 +282,7 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageSentWhileNeverConnectedIsShownKept
     ASSERT_TRUE(waitChat([&] { return service->xmppStream()->isDisconnected(); }));
     ASSERT_EQ(online, 0);
     ASSERT_TRUE(service->sendMessage(chat(peer(), "typed while offline")));
-    EXPECT_EQ(filed(peer(), true), QStringList{"typed while offline"});
+    EXPECT_TRUE(waitChat([&] { return filed(peer(), true) == QStringList{"typed while offline"}; }));
 
     // The next start trusts it.
     makeService();
@@ -299,6 +373,142 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     ASSERT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 3; }));
     testsupport::settle(1000);
     EXPECT_EQ(filed(peer(), false), (QStringList{"first", "while the archive is locked", "after"}));
+}
+
+TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledBetweenTheOutboxAndTheArchiveIsShownOnceAndArrivesOnce)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    runSenderThatDies("killed between the two writes", true);
+    if (HasFatalFailure())
+        return;
+
+    makeService();
+    // Filed when the outbox opens, before any session.
+    EXPECT_TRUE(waitChat([&] { return filed(peer(), true) == QStringList{"killed between the two writes"}; }))
+        << qPrintable(filed(peer(), true).join(" | "));
+    ASSERT_TRUE(connectAndWaitOnline());
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("killed between the two writes"); }));
+    service->sendMessage(chat(peer(), "after the restart"));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
+    EXPECT_EQ(bodiesOf(other.messages), (QStringList{"killed between the two writes", "after the restart"}));
+    EXPECT_EQ(filed(peer(), true), (QStringList{"killed between the two writes", "after the restart"}));
+
+    // A second start files nothing again.
+    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    service.reset();
+    makeService();
+    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isLoaded(); }));
+    EXPECT_EQ(filed(peer(), true), (QStringList{"killed between the two writes", "after the restart"}));
+}
+
+// The link dies with the message in it (written to the socket, never read by the server), then
+// closes: the stream resumes the session and the library sends again what the server did not
+// count. The outbox must not send it a second time.
+TEST_P(XmppStreamServiceDeliveryTest, AMessageInTheLinkWhenItIsCutArrivesOnceAfterTheResumption)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    testsupport::LoopbackRelay relay(server.port());
+    sendIntoADeadLink(relay, "in-the-link-1", "typed as the link died");
+    if (HasFatalFailure())
+        return;
+    const int onlineBefore = online;
+    relay.cutOpenConnections();
+    ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
+    EXPECT_TRUE(service->xmppStream()->resumedSession());
+
+    // Anything sent again comes before what is sent now.
+    service->sendMessage(chat(peer(), "after the resumption"));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the resumption"); }));
+    EXPECT_EQ(bodiesOf(other.messages), (QStringList{"typed as the link died", "after the resumption"}));
+    EXPECT_EQ(serverArchiveCopies(other, "typed as the link died"), 1);
+    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+}
+
+// The link dies with the message in it and the application ends: the next start has a new
+// session, where only the outbox can send it again: once, with the same id and origin id.
+TEST_P(XmppStreamServiceDeliveryTest, AMessageThatNeverReachedTheServerGoesOnceAfterARestartWithItsId)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    testsupport::LoopbackRelay relay(server.port());
+    sendIntoADeadLink(relay, "before-the-restart-1", "typed before the restart");
+    if (HasFatalFailure())
+        return;
+    service.reset();
+
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    EXPECT_FALSE(service->xmppStream()->resumedSession());
+    service->sendMessage(chat(peer(), "after the restart"));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
+    EXPECT_EQ(bodiesOf(other.messages), (QStringList{"typed before the restart", "after the restart"}));
+    const QList<XmlElement> copies = received(other, "typed before the restart");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies.first().attribute("id"), "before-the-restart-1");
+    EXPECT_EQ(copies.first().child("origin-id", "urn:xmpp:sid:0").attribute("id"), "before-the-restart-1");
+    EXPECT_EQ(serverArchiveCopies(other, "typed before the restart"), 1);
+    EXPECT_EQ(filed(peer(), true), (QStringList{"typed before the restart", "after the restart"}));
+}
+
+// What XML cannot carry never reaches the stanza builder: each body is made carriable before
+// it is kept, so what the sender's conversation shows is what the peer gets.
+TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsTheyAreShown)
+{
+    struct Case {
+        const char *name;
+        QString typed;
+        QString sent;
+    };
+    const QChar lone(char16_t(0xD800));
+    const QList<Case> cases{
+        {"vertical tab, a manual line break", "one\vtwo", "one\ntwo"},
+        {"form feed, a page break", "page\fnext", "page\nnext"},
+        {"escape", "a\x1b[1mb", "a[1mb"},
+        {"bell", "ring\a!", "ring!"},
+        {"nul", QString("x") + QChar(0) + "y", "xy"},
+        {"U+FFFE", QString("x") + QChar(0xFFFE) + "y", QString("x") + QChar(0xFFFD) + "y"},
+        {"a lone surrogate half", QString("x") + lone + "y", QString("x") + QChar(0xFFFD) + "y"},
+        {"tab and line feed stay", "a\tb\nc", "a\tb\nc"},
+        {"a pair of surrogates stays", QString::fromUtf8("笑😀"), QString::fromUtf8("笑😀")},
+    };
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    for (const Case &c : cases)
+        EXPECT_TRUE(service->sendMessage(chat(peer(), c.typed))) << c.name;
+    service->sendMessage(chat(peer(), "end"));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("end"); }));
+    ASSERT_TRUE(waitChat([&] { return filed(peer(), true).size() == cases.size() + 1; }));
+    const QStringList arrived = bodiesOf(other.messages);
+    const QStringList shown = filed(peer(), true);
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).name);
+        EXPECT_EQ(i < shown.size() ? shown.at(i) : QString(), cases.at(i).sent) << "shown";
+        EXPECT_EQ(i < arrived.size() ? arrived.at(i) : QString(), cases.at(i).sent) << "arrived";
+    }
+    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+}
+
+// A message the server answers with an error is given up, not sent again at every session.
+TEST_P(XmppStreamServiceDeliveryTest, AMessageTheServerRefusesIsGivenUpAndNotSentAgain)
+{
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    QSignalSpy refused(service->xmppOutbox(), &XmppOutbox::refused);
+    XmlElement nowhere = chat("someone@elsewhere.invalid", "to a server that does not exist");
+    nowhere.setAttribute("id", "refused-1");
+    ASSERT_TRUE(service->sendMessage(nowhere));
+    ASSERT_TRUE(waitChat([&] { return refused.size() == 1; }));
+    EXPECT_EQ(refused.first().at(0).toString(), "refused-1");
+    EXPECT_FALSE(refused.first().at(1).toString().isEmpty()) << "the error's condition";
+    EXPECT_FALSE(service->xmppOutbox()->isPending("refused-1"));
+    service.reset();
+    makeService();
+    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isLoaded(); }));
+    EXPECT_TRUE(service->xmppOutbox()->pending().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamServiceDeliveryTest, testing::ValuesIn(testsupport::everyChatServer()),

@@ -121,12 +121,16 @@ TEST_F(ChatRoadTest, TextGoesBothWaysAndTheRecentChatsFollowLive)
     type(chat, QStringLiteral("hi"));
     ScreenDriver::pressKey(Qt::Key_Return);
     EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
-    ASSERT_FALSE(sent->messages.isEmpty());
+    // Sent once the outbox has it on disk.
+    ASSERT_TRUE(waitChat([&] { return !sent->messages.isEmpty(); }));
     const platform::XmlElement stanza = sent->messages.last();
     EXPECT_EQ(stanza.name(), QStringLiteral("message"));
     EXPECT_EQ(stanza.attribute(QStringLiteral("type")), QStringLiteral("chat"));
     EXPECT_EQ(stanza.attribute(QStringLiteral("to")), member01());
-    ASSERT_EQ(stanza.children().size(), 1);
+    // The body, and the id every copy of the message carries.
+    ASSERT_EQ(stanza.children().size(), 2);
+    EXPECT_EQ(stanza.child(QStringLiteral("origin-id"), QStringLiteral("urn:xmpp:sid:0")).attribute(QStringLiteral("id")),
+              stanza.attribute(QStringLiteral("id")));
     EXPECT_EQ(stanza.childText(QStringLiteral("body")), QStringLiteral("hi")) << "no line break";
     ASSERT_TRUE(waitChat([&] { return peerChats().size() == 1; }));
     EXPECT_EQ(peerChats().first().childText(QStringLiteral("body")), QStringLiteral("hi"));

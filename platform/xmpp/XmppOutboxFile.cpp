@@ -1,0 +1,79 @@
+#include "platform/xmpp/XmppOutboxFile.h"
+
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+XmppOutboxFile::XmppOutboxFile(QString path) : m_path(std::move(path)) {}
+
+XmppOutboxFile::~XmppOutboxFile() = default;
+
+bool XmppOutboxFile::open()
+{
+    if (m_db)
+        return true;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    m_db = SqliteConnection::open(m_path);
+    // A write-ahead log synced at every commit: one sync a message, and a committed message
+    // survives a power cut.
+    if (m_db && !m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; "
+                                                    "CREATE TABLE IF NOT EXISTS outbox ("
+                                                    "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                                    "id TEXT NOT NULL UNIQUE, stanza TEXT NOT NULL, "
+                                                    "filed INTEGER NOT NULL DEFAULT 0)")))
+        m_db.reset();
+    // A file of an earlier version: its messages count as perhaps not filed.
+    if (m_db && !m_db->columnNames(QStringLiteral("outbox")).contains(QStringLiteral("filed")) &&
+        !m_db->executeScript(QStringLiteral("ALTER TABLE outbox ADD COLUMN filed INTEGER NOT NULL DEFAULT 0")))
+        m_db.reset();
+    return m_db != nullptr;
+}
+
+QList<XmppOutboxFile::Row> XmppOutboxFile::readAll()
+{
+    QList<Row> list;
+    // Nothing waits in a file that is not there; it is made by the first message kept.
+    if (!m_db && !QFileInfo::exists(m_path))
+        return list;
+    if (!open())
+        return list;
+    auto q = m_db->prepare(QStringLiteral("SELECT id, stanza, filed FROM outbox ORDER BY seq"));
+    while (q && q->step() == SqliteStatement::Step::Row)
+        list.append({q->textOrEmpty(0), q->textOrEmpty(1), q->integer(2) != 0});
+    return list;
+}
+
+bool XmppOutboxFile::insert(const QString &id, const QString &stanza)
+{
+    return open() && m_db->execute(QStringLiteral("INSERT INTO outbox (id, stanza, filed) VALUES (?, ?, 0)"),
+                                   {id, stanza});
+}
+
+bool XmppOutboxFile::markFiled(const QString &id)
+{
+    // Not synced on its own: the next synced commit carries it to the disk.
+    if (!open() || !m_db->executeScript(QStringLiteral("PRAGMA synchronous=OFF")))
+        return false;
+    const bool marked = m_db->execute(QStringLiteral("UPDATE outbox SET filed = 1 WHERE id = ?"), {id});
+    return m_db->executeScript(QStringLiteral("PRAGMA synchronous=FULL")) && marked;
+}
+
+bool XmppOutboxFile::remove(const QStringList &ids)
+{
+    if (!open())
+        return false;
+    if (!m_db->executeScript(QStringLiteral("BEGIN")))
+        return false;
+    bool ok = true;
+    for (const QString &id : ids)
+        ok = m_db->execute(QStringLiteral("DELETE FROM outbox WHERE id = ?"), {id}) && ok;
+    return m_db->executeScript(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")) && ok;
+}
+
+void XmppOutboxFile::close() { m_db.reset(); }
+
+} // namespace platform
