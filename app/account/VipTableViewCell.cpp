@@ -77,8 +77,20 @@ void VipTableViewCell::layoutBadge()
     m_lImageV->setGeometry(r.x() - kCapWidth, r.y(), kCapWidth, r.height());
     m_rImageV->setGeometry(r.x() + r.width(), r.y(), kCapWidth, r.height());
     // The name ends a gap before the badge's left cap, so a long name never runs up to it.
+    // Where the badge has moved left and the name no longer fits from its usual place, the
+    // name starts further left, as far as a gap after the title's words: an account's name is
+    // read whole where the row has room for it, and cut short only where it has none.
+    const QSize unbounded(999999, 99999);
+    const int nameEnd = qMax(kNameX, qMin(kNameX + kNameWidth, r.x() - kCapWidth - kNameGap));
+    const int nameWidth = platform::TextMetrics::size(m_contentLabel->text(), m_contentLabel->font(), unbounded).width();
+    const int titleEnd = m_titleLabel->x() +
+                         platform::TextMetrics::size(m_titleLabel->text(), m_titleLabel->font(), unbounded).width();
+    int nameLeft = kNameX;
+    if (nameEnd - nameLeft < nameWidth)
+        nameLeft = qMin(kNameX, qMax(titleEnd + kNameGap, nameEnd - nameWidth));
     QRect name = m_contentLabel->geometry();
-    name.setRight(qMax(kNameX, qMin(kNameX + kNameWidth, r.x() - kCapWidth - kNameGap)) - 1);
+    name.setLeft(nameLeft);
+    name.setRight(nameEnd - 1);
     m_contentLabel->setGeometry(name);
 }
 

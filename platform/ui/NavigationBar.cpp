@@ -99,18 +99,15 @@ void NavigationBar::layoutItems()
     const int barH = height() - top;
     int leftEdge = 0;
     int rightEdge = width();
-    const auto inset = [](QSize s) {
-        return s.width() < kFingerSize || s.height() < kFingerSize ? kEdgeInset : 0;
-    };
     if (m_left) {
         QSize s = m_left->size().isEmpty() ? m_left->sizeHint() : m_left->size();
-        m_left->setGeometry(inset(s), top + (barH - s.height()) / 2, s.width(), s.height());
-        leftEdge = inset(s) + s.width();
+        m_left->setGeometry(kEdgeInset, top + (barH - s.height()) / 2, s.width(), s.height());
+        leftEdge = kEdgeInset + s.width();
     }
     if (m_right) {
         QSize s = m_right->size().isEmpty() ? m_right->sizeHint() : m_right->size();
-        m_right->setGeometry(width() - inset(s) - s.width(), top + (barH - s.height()) / 2, s.width(), s.height());
-        rightEdge = width() - inset(s) - s.width();
+        m_right->setGeometry(width() - kEdgeInset - s.width(), top + (barH - s.height()) / 2, s.width(), s.height());
+        rightEdge = width() - kEdgeInset - s.width();
     }
     const int side = qMax(leftEdge, width() - rightEdge);
     const QRect titleRect(side, top, qMax(0, width() - 2 * side), barH);

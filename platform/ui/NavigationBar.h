@@ -13,16 +13,14 @@ namespace platform {
 class NavigationItem;
 
 // The title bar of a navigation stack: 20 points of status bar, then 44 of bar with the
-// left item, the centred title and the right item of the top screen. An item of a finger's
-// size (44 x 44 or more) carries its own room around its picture or words and stands
-// against the bar's side; a smaller one (a 50 x 20 picture, a 40 x 20 word button) is drawn
-// to its own edges, so the bar sets it kEdgeInset points in from the side, as the phone's
-// bar sets its items in.
+// left item, the centred title and the right item of the top screen. Items are drawn to
+// their own edges (a 50 x 20 picture, a 40 x 20 word button, a 44 x 44 picture that fills
+// its button), so the bar sets each kEdgeInset points in from the side, as the phone's bar
+// sets its items in.
 class NavigationBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 64;
-    static constexpr int kFingerSize = 44;
     static constexpr int kEdgeInset = 8;
     enum class BarStyle { Default, Black };
 

@@ -49,15 +49,21 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
     m_connections << connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshControl::place);
     if (m_kind == Kind::Footer)
         m_connections << connect(scrollView, &ScrollView::wheelPastEdge, this,
-                                 [this](QPoint overshoot) { wheeledPastEdge(overshoot, m_wheelMs); });
+                                 [this](QPoint overshoot) { wheeledPastEdge(overshoot); });
     place();
     show();
 }
 
 bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView && event->type() == QEvent::Wheel)
-        m_wheelMs = qint64(static_cast<QWheelEvent *>(event)->timestamp());
+    if (watched == m_scrollView && event->type() == QEvent::Wheel) {
+        // Seen before the scroll view handles the turn: a turn after a rest begins a new spin.
+        const qint64 timeMs = qint64(static_cast<QWheelEvent *>(event)->timestamp());
+        const bool sameSpin = m_lastWheelMs && timeMs >= *m_lastWheelMs && timeMs - *m_lastWheelMs < kWheelPauseMs;
+        m_lastWheelMs = timeMs;
+        if (!sameSpin)
+            m_spinPulled = false;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -100,15 +106,16 @@ void RefreshControl::released()
         setState(State::Idle);
 }
 
-void RefreshControl::wheeledPastEdge(QPoint overshoot, qint64 timeMs)
+void RefreshControl::wheeledPastEdge(QPoint overshoot)
 {
     if (overshoot.y() <= 0)
         return;
     // A spin goes on sending turns long after the first one reached the end (a fast page
     // comes back in the middle of it): only a wheel that rested pulls again.
-    const bool sameGesture = m_lastWheelMs && timeMs >= *m_lastWheelMs && timeMs - *m_lastWheelMs < kWheelPauseMs;
-    m_lastWheelMs = timeMs;
-    if (!sameGesture && m_state != State::NoMoreData)
+    if (m_spinPulled)
+        return;
+    m_spinPulled = true;
+    if (m_state != State::NoMoreData)
         beginRefreshing();
 }
 

@@ -19,7 +19,9 @@ class ScrollView;
 // A pull is one gesture and starts at most one refresh: while the control is refreshing no
 // pull or wheel starts another, and a wheel that keeps turning past the end (turns less
 // than kWheelPauseMs apart, by the events' own times) stays the one pull it began as, also
-// once its refresh has ended; the wheel has to rest before it pulls again.
+// once its refresh has ended; the wheel has to rest before it pulls again. Every turn counts
+// towards the spin, also one that scrolled within the rows a page just added: a spin reaches
+// the end and pulls once, however many pages come back while it turns.
 //
 // A footer whose list is complete says so ("已经全部加载完毕") and starts nothing: no pull,
 // wheel or beginRefreshing asks for a page until the list's first page is loaded again
@@ -66,7 +68,7 @@ private:
     void place();
     void scrolled();
     void released();
-    void wheeledPastEdge(QPoint overshoot, qint64 timeMs);
+    void wheeledPastEdge(QPoint overshoot);
     int pulledBy() const;
     void setState(State state);
 
@@ -78,8 +80,8 @@ private:
     QList<QMetaObject::Connection> m_connections;
     // The time of the wheel turn being handled, and of the last one past the footer's end
     // (none yet: no wheel gesture).
-    qint64 m_wheelMs = 0;
-    std::optional<qint64> m_lastWheelMs;
+    std::optional<qint64> m_lastWheelMs; // the last turn's time, past the end or not
+    bool m_spinPulled = false;            // whether the turning spin has already pulled
 };
 
 } // namespace platform

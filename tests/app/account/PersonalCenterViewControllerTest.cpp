@@ -16,6 +16,7 @@
 
 #include "platform/ui/TextMetrics.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QJsonDocument>
 #include <QPointer>
@@ -180,6 +181,13 @@ TEST_F(PersonalCenterTest, TheLevelBadgeStandsClearOfTheNameAndInsideTheWindow)
                 nameRight = std::max(nameRight, x);
     ASSERT_GE(nameRight, 0) << "no name painted";
     EXPECT_GE(pillLeft - nameRight - 1, 4) << "the badge touches the name";
+    // The name is read whole: the row has room for it left of the badge.
+    const QString name = vip->contentLabel()->text();
+    EXPECT_LE(QFontMetrics(vip->contentLabel()->font()).horizontalAdvance(name), vip->contentLabel()->width())
+        << qPrintable(name) << " is cut short";
+    EXPECT_GT(vip->contentLabel()->x(),
+              vip->titleLabel()->x() + QFontMetrics(vip->titleLabel()->font()).horizontalAdvance(vip->titleLabel()->text()))
+        << "the name runs into the title";
 }
 
 TEST_F(PersonalCenterTest, BadgeTextByLevel)

@@ -222,13 +222,20 @@ TEST_F(BookCategoryViewControllerTest, OneSpinOfTheWheelPastTheEndAsksOnePage)
     server().setReply("book", "GET", path(kList), devserver::Reply::json(QVariantMap{{"rows", ten}}));
     auto *table = list->tableView();
     const qsizetype before = requestsTo(kList).size();
-    // Twenty turns in a second past the end, each page's answer coming back between two
-    // turns (the list kept at its end as the pages make it longer).
+    // Twenty turns in a second past the end (by the events' own times), the page's answer
+    // coming back after the first turn and the spin going on over the longer list (kept at
+    // its end as the page makes it longer). The answer is waited for, not timed: the loading
+    // overlay takes the turns that land on it, however long a busy machine keeps it up.
     const QPoint middle(table->width() / 2, table->height() / 2);
+    const qsizetype rowsBefore = list->booksArray().size();
     for (int i = 0; i < 20; ++i) {
         table->setContentOffset(table->maximumOffset());
         ScreenDriver::wheelAt(table, middle, -120, i == 0 ? 1000 : 50);
-        QTest::qWait(50);
+        if (i == 0) {
+            ASSERT_TRUE(waitForRequestsTo(kList, before + 1));
+            ASSERT_TRUE(testsupport::waitFor([&] { return list->booksArray().size() == rowsBefore + 10; }));
+            ASSERT_TRUE(settled());
+        }
     }
     EXPECT_TRUE(settled());
     EXPECT_EQ(requestsTo(kList).size(), before + 1) << pagesAsked().join(" ").toStdString();

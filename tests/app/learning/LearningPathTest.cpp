@@ -1,6 +1,5 @@
 #include "LearningScreenTest.h"
 
-#include "account/LoginViewController.h"
 #include "account/OAAcountTool.h"
 #include "devserver/services/CompositionEndpoints.h"
 #include "devserver/services/DailyQuestionEndpoints.h"
@@ -93,17 +92,8 @@ TEST_F(LearningPathTest, AnswerTodaysQuestionThenAskAndEnterTheContest)
     ScreenDriver::tap(ScreenDriver::findByName("backButton", nav->view()));
     ASSERT_TRUE(waitFor([&] { return nav->topViewController() == contest; }));
 
-    // The guide area counts the login screen's login only.
-    ScreenDriver::tapRow(contest->tableView(), {0, 3});
-    ASSERT_TRUE(waitFor([&] { return dynamic_cast<LoginViewController *>(top()) != nullptr; }));
-    auto *login = dynamic_cast<LoginViewController *>(top());
-    type(login->nameTextFiled(), "member01");
-    login->passWordTestFiled()->setText("123456");
-    login->loginAction();
-    ASSERT_TRUE(waitFor([&] { return AppDelegate::shared().logined() && !dynamic_cast<LoginViewController *>(top()); }));
-    ScreenDriver::tap(ScreenDriver::findByName("backButton", nav->view()));
-    ASSERT_TRUE(waitFor([&] { return nav->topViewController() == contest; }));
-
+    // Logged in through the daily question's own form: the guide area does not ask again.
+    EXPECT_TRUE(AppDelegate::shared().logined());
     ScreenDriver::tapRow(contest->tableView(), {0, 3});
     ASSERT_TRUE(waitFor([&] { return qobject_cast<CompoGuideViewController *>(top()) != nullptr; }));
     auto *guide = qobject_cast<CompoGuideViewController *>(top());
