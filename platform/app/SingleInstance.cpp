@@ -45,10 +45,20 @@ SingleInstance::SingleInstance(const QString &home, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server) {
-        m_server->close();
-        QLocalServer::removeServer(socketPathFor(m_home));
-    }
+    if (!m_serving)
+        return;
+    QLocalServer *server = m_server;
+    QMetaObject::invokeMethod(
+        server,
+        [server] {
+            server->close();
+            delete server; // and the sockets it made, on the thread they live on
+        },
+        Qt::BlockingQueuedConnection);
+    m_serving->quit();
+    m_serving->wait();
+    delete m_serving;
+    QLocalServer::removeServer(socketPathFor(m_home));
 }
 
 QString SingleInstance::socketPathFor(const QString &home)
@@ -113,24 +123,39 @@ bool SingleInstance::claim()
     const QString path = socketPathFor(m_home);
     // Left by a copy that died: only the holder of the lock removes it.
     QLocalServer::removeServer(path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        qCWarning(lcSingle) << "later starts on this home cannot reach this copy:" << m_server->errorString();
-        return true;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection())
-            serve(socket);
-    });
+    m_serving = new QThread;
+    m_serving->setObjectName(QStringLiteral("later starts"));
+    m_server = new QLocalServer;
+    m_server->moveToThread(m_serving);
+    m_serving->start();
+    bool listening = false;
+    QString error;
+    QMetaObject::invokeMethod(
+        m_server,
+        [this, path, &listening, &error] {
+            m_server->setSocketOptions(QLocalServer::UserAccessOption);
+            listening = m_server->listen(path);
+            if (!listening) {
+                error = m_server->errorString();
+                return;
+            }
+            connect(m_server, &QLocalServer::newConnection, m_server, [this] {
+                while (QLocalSocket *socket = m_server->nextPendingConnection())
+                    serve(socket);
+            });
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening)
+        qCWarning(lcSingle) << "later starts on this home cannot reach this copy:" << error;
     return true;
 }
 
+// On the serving thread.
 void SingleInstance::serve(QLocalSocket *socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
         *buffer += socket->readAll();
         if (buffer->size() < 4)
             return;
@@ -150,7 +175,8 @@ void SingleInstance::serve(QLocalSocket *socket)
         socket->write(kReceipt, kReceiptSize);
         socket->flush();
         socket->disconnectFromServer();
-        emit argumentsHandedOver(*arguments);
+        QMetaObject::invokeMethod(
+            this, [this, handed = *arguments] { emit argumentsHandedOver(handed); }, Qt::QueuedConnection);
     });
 }
 

@@ -9,6 +9,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QThread;
 
 namespace platform {
 
@@ -18,7 +19,9 @@ namespace platform {
 // The first start claims the home: a lock file in it (Library/running.lock) held for the
 // whole run, and a local socket on which later starts hand over their arguments. A later
 // start on a home in use connects, hands its arguments over and ends; the running copy is told
-// through argumentsHandedOver() on its main thread. A copy that died (killed, crashed) leaves
+// through argumentsHandedOver() on its main thread. The socket is served on a thread of its
+// own: a later start is answered at once even while the running copy's main thread is busy
+// (its launch, the web engine's start), and the main thread hears of it when it is free. A copy that died (killed, crashed) leaves
 // its lock file behind, but the lock names a process that no longer runs, so the next start
 // takes it over, and the socket file left with it.
 //
@@ -63,6 +66,7 @@ private:
 
     QString m_home;
     QLockFile m_lock;
+    QThread *m_serving = nullptr; // the server and its sockets live there
     QLocalServer *m_server = nullptr;
 };
 

@@ -83,6 +83,10 @@ platform::ViewController *ScreenDriver::visibleScreenIn(platform::ViewController
 
 platform::ViewController *ScreenDriver::visibleScreen()
 {
+    // Read right after a tap, a screen being pushed is on top already but shows what it
+    // loads on appearing only once its slide has ended: read it as a person's eyes would,
+    // after the slide (at once on a quiet machine, later on a busy one).
+    awaitStillScreens();
     return visibleScreenIn(window()->topPresentedViewController());
 }
 

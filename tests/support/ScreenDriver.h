@@ -28,7 +28,8 @@ public:
     static void show(platform::ViewController *root);
 
     // What a person sees: the top of the navigation stack (or selected tab, or drawer
-    // centre) of the screen presented last, or of the window's root when none is.
+    // centre) of the screen presented last, or of the window's root when none is; read once
+    // no screen slides in or out.
     static platform::ViewController *visibleScreen();
     // The same walk starting from a given screen.
     static platform::ViewController *visibleScreenIn(platform::ViewController *vc);

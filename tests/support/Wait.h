@@ -7,7 +7,7 @@
 namespace testsupport {
 
 // The longest a test waits for something asynchronous. Sanitizer and valgrind runs are
-// slower: ANLAN_TEST_WAIT_SCALE multiplies it.
+// slower: ANLAN_TEST_WAIT_SCALE multiplies it (an AddressSanitizer build takes 3 when it is not set).
 int waitLimitMs();
 
 // Runs the event loop until the predicate holds or the limit passes; answers the predicate.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +22,8 @@ namespace {
 
 const char kHomeVariable[] = "ANLAN_SINGLE_INSTANCE_HOME";
 const char kArgumentsVariable[] = "ANLAN_SINGLE_INSTANCE_ARGUMENTS"; // separated by '\x1f'
+// A first copy whose main thread stays busy (as with a long launch) until this file exists.
+const char kBusyUntilVariable[] = "ANLAN_SINGLE_INSTANCE_BUSY_UNTIL";
 
 // A copy: says "first" when it holds the home, then "handed: A|B|..." for each later start;
 // a later start says "handed over" and ends with status 0; 1 when nobody answered.
@@ -47,6 +50,9 @@ const char kArgumentsVariable[] = "ANLAN_SINGLE_INSTANCE_ARGUMENTS"; // separate
     });
     std::puts("first");
     std::fflush(stdout);
+    const QString busyUntil = qEnvironmentVariable(kBusyUntilVariable);
+    while (!busyUntil.isEmpty() && !QFile::exists(busyUntil))
+        QThread::msleep(10); // no event is handled meanwhile
     std::_Exit(app.exec());
 }
 
@@ -64,10 +70,13 @@ struct Copy {
     QProcess process;
     QString out;
 
-    Copy(const QString &home, const QString &runtime, const QStringList &arguments = {})
+    Copy(const QString &home, const QString &runtime, const QStringList &arguments = {},
+         const QString &busyUntil = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kHomeVariable, home);
+        if (!busyUntil.isEmpty())
+            env.insert(kBusyUntilVariable, busyUntil);
         env.insert(kArgumentsVariable, arguments.join(QChar(0x1f)));
         env.insert("XDG_RUNTIME_DIR", runtime);
         process.setProcessEnvironment(env);
@@ -160,6 +169,23 @@ TEST_F(SingleInstanceTest, ACopyThatWasKilledLeavesNoLockThatStopsTheNextStart)
     ASSERT_TRUE(later.ends());
     EXPECT_EQ(later.process.exitCode(), 0);
     EXPECT_TRUE(next.says("handed: --open|levels\n")) << next.out.toStdString();
+}
+
+TEST_F(SingleInstanceTest, ALaterStartIsAnsweredWhileTheRunningCopyIsBusyAndHeardOnceItIsFree)
+{
+    // A second start while the first is still launching (its main thread busy, as under a slow
+    // machine's launch) hands over and ends at once instead of waiting out its limit and failing.
+    const QString home = makeHome("home");
+    const QString free = dir.filePath("free");
+    Copy first(home, runtime, {}, free);
+    ASSERT_TRUE(first.says("first")) << first.out.toStdString();
+    Copy later(home, runtime, {"--open", "statement"});
+    ASSERT_TRUE(later.ends()) << "the later start kept running";
+    EXPECT_EQ(later.process.exitCode(), 0) << "the busy copy did not answer";
+    EXPECT_TRUE(later.says("handed over"));
+    EXPECT_FALSE(first.out.contains("handed:")) << "told while its main thread was busy";
+    QFile(free).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(first.says("handed: --open|statement\n")) << first.out.toStdString();
 }
 
 TEST(SingleInstanceCodingTest, ArgumentsSurviveTheirEncodingAndBrokenBytesAreRefused)
