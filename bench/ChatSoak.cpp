@@ -143,13 +143,13 @@ public:
     }
     void xmppStreamDidDisconnect(XmppStream *s, const QString &why) override
     {
-        line(QStringLiteral("drop first-unwritten %1 (%2)").arg(s->firstUnwrittenAtLastDrop()).arg(why));
+        line(QStringLiteral("drop unacknowledged %1 (%2)").arg(s->unacknowledgedStanzas()).arg(why));
     }
     void xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m) override
     {
-        line(QStringLiteral("send %1 n %2 connection %3")
+        line(QStringLiteral("send %1 unacknowledged %2 connection %3")
                  .arg(m.attribute(QStringLiteral("id")))
-                 .arg(s->stanzasHanded())
+                 .arg(s->unacknowledgedStanzas())
                  .arg(m_connections));
     }
 
@@ -567,8 +567,6 @@ int runSoak(const QCommandLineParser &options)
             note(side.sender, t.outOfOrderNumbers, d->name + QStringLiteral(" out of order"));
         }
     }
-    std::printf("%s\n", exact ? "every message exactly once on every device, in order"
-                              : "NOT every message exactly once and in order on every device");
 
     // What the server's archives hold: whether a message never reached the server, or
     // reached it twice.
@@ -580,12 +578,18 @@ int runSoak(const QCommandLineParser &options)
         for (const QString &sender : {QStringLiteral("teacher"), QStringLiteral("peer")}) {
             const Tally t = tally(copies, sender, messages);
             archived[user][sender] = t;
+            for (int n : t.doubledNumbers)
+                problems[sender][n] << QStringLiteral("%1's server archive doubled (ids %2)").arg(user, t.ids.value(n).join(QLatin1Char(' ')));
+            exact = exact && t.distinct == messages && t.doubled == 0;
             std::printf("server: %-8s account's archive, %-8s messages: %4d of %d once, %d missing, %d doubled, %d out "
                         "of order%s\n",
                         qPrintable(user), qPrintable(sender), t.distinct, messages, t.missing, t.doubled, t.outOfOrder,
                         complete ? "" : " (archive not read to its end)");
         }
     }
+
+    std::printf("%s\n", exact ? "every message exactly once on every device and the server, in order"
+                              : "NOT every message exactly once and in order on every device and the server");
 
     // For each sender, what its sending device's log says of the messages some device holds
     // wrongly, and the connections it went through.
@@ -617,17 +621,27 @@ int runSoak(const QCommandLineParser &options)
             }
         }
         std::printf("%s's messages some device holds wrongly: %lld\n", qPrintable(sender), qlonglong(numbers.size()));
-        int shown = 0;
-        for (auto it = numbers.constBegin(); it != numbers.constEnd() && shown < 12; ++it, ++shown) {
-            const int n = it.key();
-            std::printf("  %s %04d: %s; server: teacher's archive %lld, peer's archive %lld\n", qPrintable(sender), n,
-                        qPrintable(it.value().join(QStringLiteral(", "))),
-                        qlonglong(archived[QStringLiteral("teacher")][sender].ids.value(n).size()),
-                        qlonglong(archived[QStringLiteral("peer")][sender].ids.value(n).size()));
-            const QByteArray prefix = QStringLiteral("%1-%2-").arg(sender).arg(n, 4, 10, QLatin1Char('0')).toUtf8();
-            for (const QByteArrayList &words : traces)
-                if (words.value(4).startsWith(prefix))
-                    std::printf("    %s %s\n", qPrintable(when(words)), qPrintable(rest(words)));
+        // The lost first, then the doubled, then those only out of order; at most 10 of each.
+        auto kindOf = [](const QStringList &what) {
+            const QString all = what.join(QLatin1Char(','));
+            return all.contains(QLatin1String("missing")) ? 0 : all.contains(QLatin1String("doubled")) ? 1 : 2;
+        };
+        for (int kind = 0; kind < 3; ++kind) {
+            int shown = 0;
+            for (auto it = numbers.constBegin(); it != numbers.constEnd() && shown < 10; ++it) {
+                if (kindOf(it.value()) != kind)
+                    continue;
+                ++shown;
+                const int n = it.key();
+                std::printf("  %s %04d: %s; server: teacher's archive %lld, peer's archive %lld\n", qPrintable(sender), n,
+                            qPrintable(it.value().join(QStringLiteral(", "))),
+                            qlonglong(archived[QStringLiteral("teacher")][sender].ids.value(n).size()),
+                            qlonglong(archived[QStringLiteral("peer")][sender].ids.value(n).size()));
+                const QByteArray prefix = QStringLiteral("%1-%2-").arg(sender).arg(n, 4, 10, QLatin1Char('0')).toUtf8();
+                for (const QByteArrayList &words : traces)
+                    if (words.value(4).startsWith(prefix))
+                        std::printf("    %s %s\n", qPrintable(when(words)), qPrintable(rest(words)));
+            }
         }
     }
     return exact ? 0 : 1;
