@@ -13,7 +13,9 @@
 //   build/ci/bench/bench_ChatSoak [--server prosody|ejabberd] [--messages 2000] [--cuts 20]
 //                                 [--kills 5] [--seed N] [--limit-seconds 900]
 //
-// Exit status 0 when every device holds every message exactly once and in order, else 1.
+// Exit status 0 when every device and both accounts' archives on the server hold every
+// message exactly once (the devices in order), else 1. Each message some device or the
+// server holds wrongly is printed with what its sending device's log says of it.
 // Not a test: it runs minutes, and is run by hand (bench/README.md).
 #include "shell/XmppStreamService.h"
 
@@ -563,7 +565,8 @@ int runSoak(const QCommandLineParser &options)
             exact = exact && t.distinct == messages && t.doubled == 0 && t.outOfOrder == 0 && t.foreign == 0;
             note(side.sender, t.missingNumbers, d->name + QStringLiteral(" missing"));
             for (int n : t.doubledNumbers)
-                problems[side.sender][n] << QStringLiteral("%1 doubled (ids %2)").arg(d->name, t.ids.value(n).join(QLatin1Char(' ')));
+                problems[side.sender][n]
+                    << QStringLiteral("%1 doubled (ids %2)").arg(d->name, t.ids.value(n).join(QLatin1Char(' ')));
             note(side.sender, t.outOfOrderNumbers, d->name + QStringLiteral(" out of order"));
         }
     }
@@ -579,7 +582,8 @@ int runSoak(const QCommandLineParser &options)
             const Tally t = tally(copies, sender, messages);
             archived[user][sender] = t;
             for (int n : t.doubledNumbers)
-                problems[sender][n] << QStringLiteral("%1's server archive doubled (ids %2)").arg(user, t.ids.value(n).join(QLatin1Char(' ')));
+                problems[sender][n] << QStringLiteral("%1's server archive doubled (ids %2)")
+                                           .arg(user, t.ids.value(n).join(QLatin1Char(' ')));
             exact = exact && t.distinct == messages && t.doubled == 0;
             std::printf("server: %-8s account's archive, %-8s messages: %4d of %d once, %d missing, %d doubled, %d out "
                         "of order%s\n",

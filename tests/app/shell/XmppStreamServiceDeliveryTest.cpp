@@ -403,8 +403,8 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledBetweenTheOutboxAndTheArchiv
 }
 
 // The link dies with the message in it (written to the socket, never read by the server), then
-// closes: the stream resumes the session and the library sends again what the server did not
-// count. The outbox must not send it a second time.
+// closes: the stream resumes the session and sends again what the server did not count. The
+// outbox must not send it a second time.
 TEST_P(XmppStreamServiceDeliveryTest, AMessageInTheLinkWhenItIsCutArrivesOnceAfterTheResumption)
 {
     testsupport::ChatPeer other(server, "peer", "pw2");
