@@ -155,6 +155,30 @@ public:
                  .arg(m_connections));
     }
 
+    // Which path brought a message with a body: live, delayed (the server kept it), a copy of
+    // another device's, or the archive's catch-up.
+    void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &m) override
+    {
+        QString path = QStringLiteral("live");
+        XmlElement inner = m;
+        const XmlElement result = m.child(QStringLiteral("result"), QStringLiteral("urn:xmpp:mam:2"));
+        XmlElement copy = m.child(QStringLiteral("received"), QStringLiteral("urn:xmpp:carbons:2"));
+        if (copy.isNull())
+            copy = m.child(QStringLiteral("sent"), QStringLiteral("urn:xmpp:carbons:2"));
+        if (!result.isNull()) {
+            path = QStringLiteral("archive");
+            inner = result.child(QStringLiteral("forwarded")).child(QStringLiteral("message"));
+        } else if (!copy.isNull()) {
+            path = QStringLiteral("copy");
+            inner = copy.child(QStringLiteral("forwarded")).child(QStringLiteral("message"));
+        } else if (m.hasChild(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"))) {
+            path = QStringLiteral("delayed ") +
+                   m.child(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay")).attribute(QStringLiteral("stamp"));
+        }
+        if (inner.hasChild(QStringLiteral("body")))
+            line(QStringLiteral("recv %1 %2").arg(inner.attribute(QStringLiteral("id")), path));
+    }
+
 private:
     int m_connections = 0;
 };
@@ -643,8 +667,22 @@ int runSoak(const QCommandLineParser &options)
                             qlonglong(archived[QStringLiteral("peer")][sender].ids.value(n).size()));
                 const QByteArray prefix = QStringLiteral("%1-%2-").arg(sender).arg(n, 4, 10, QLatin1Char('0')).toUtf8();
                 for (const QByteArrayList &words : traces)
-                    if (words.value(4).startsWith(prefix))
+                    if (words.value(3) != "recv" && words.value(4).startsWith(prefix))
                         std::printf("    %s %s\n", qPrintable(when(words)), qPrintable(rest(words)));
+                // How it reached each device that holds it wrongly.
+                for (const auto &d : devices) {
+                    if (!it.value().join(QLatin1Char(',')).contains(d->name + QLatin1Char(' ')))
+                        continue;
+                    QFile received(d->home.path() + QStringLiteral("/device.log"));
+                    if (!received.open(QIODevice::ReadOnly))
+                        continue;
+                    for (const QByteArray &line : received.readAll().split('\n')) {
+                        const QByteArrayList words = line.split(' ');
+                        if (words.value(0) == "trace" && words.value(3) == "recv" && words.value(4).startsWith(prefix))
+                            std::printf("    %s %s: %s\n", qPrintable(when(words)), qPrintable(d->name),
+                                        qPrintable(rest(words)));
+                    }
+                }
             }
         }
     }
