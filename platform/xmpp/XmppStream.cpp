@@ -621,7 +621,7 @@ bool XmppStream::sendElement(XmlElement element)
         return false;
     lib().xmpp_send(m_link->conn, stanza);
     lib().xmpp_stanza_release(stanza);
-    if (m_link->smEnabled)
+    if (m_link->smEnabled && m_smNumbered)
         m_unacknowledged.push_back({m_smNext++, text});
     m_lastSentMs = m_clock.elapsed();
     if (name == QLatin1String("message")) {
@@ -1040,6 +1040,7 @@ void XmppStream::smEnabled()
     // A new session: the server counts from 0, and nothing of an earlier one goes again.
     m_unacknowledged.clear();
     m_smNext = 0;
+    m_smNumbered = true;
 }
 
 void XmppStream::smCounted(qint64 h)
@@ -1053,9 +1054,13 @@ void XmppStream::smCounted(qint64 h)
 void XmppStream::resendUnacknowledged(Link *link)
 {
     link->smEnabled = true;
-    if (link->resumedH < 0) {
-        // The server's count was not read: the library's own replay is all there is.
-        qCInfo(lcXmpp) << "resumed without reading the server's count";
+    if (link->resumedH < 0 || !m_smNumbered) {
+        // The server's count was not read (now or at an earlier resumption of the session):
+        // the library's own replay is all there is.
+        if (link->resumedH < 0)
+            qCInfo(lcXmpp) << "resumed without reading the server's count";
+        m_unacknowledged.clear();
+        m_smNumbered = false;
         return;
     }
     // The library has queued its own replay of what it wrote and the server did not count;

@@ -220,6 +220,9 @@ private:
     };
     std::deque<Unacknowledged> m_unacknowledged;
     qint64 m_smNext = 0; // the number the server gives the next stanza
+    // False once a resumption's count could not be read: the numbers are not the server's
+    // until a new session, and resumptions leave the sending again to the library.
+    bool m_smNumbered = true;
     void smEnabled();
     void smCounted(qint64 h);
     void resendUnacknowledged(Link *link);
