@@ -13,25 +13,35 @@
 //   build/ci/bench/bench_ChatSoak [--server prosody|ejabberd] [--messages 2000] [--cuts 20]
 //                                 [--kills 5] [--seed N] [--limit-seconds 900]
 //
-// Exit status 0 when every device holds every message exactly once and in order, else 1.
+// Exit status 0 when every device and both accounts' archives on the server hold every
+// message exactly once (the devices in order), else 1. Each message some device or the
+// server holds wrongly is printed with what its sending device's log says of it.
 // Not a test: it runs minutes, and is run by hand (bench/README.md).
 #include "shell/XmppStreamService.h"
 
 #include "data/ServerConfig.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppStreamDelegate.h"
 
+#include "support/ChatPeer.h"
 #include "support/ChatServer.h"
 #include "support/LoopbackRelay.h"
+#include "support/Wait.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
 #include <csignal>
@@ -118,6 +128,61 @@ std::unique_ptr<XmppStreamService> openService(const DeviceSettings &s)
     return service;
 }
 
+// What a device's stream and outbox did, a line each on the device's log ("trace MS PID
+// WHAT ..."): what the soak prints for a message that was lost, doubled or out of order.
+// Message ids are "user-number-pid", so every line of a message names its number.
+class Trace : public XmppStreamDelegate {
+public:
+    static void line(const QString &what)
+    {
+        std::fprintf(stderr, "trace %lld %lld %s\n", QDateTime::currentMSecsSinceEpoch(),
+                     QCoreApplication::applicationPid(), qPrintable(what));
+        std::fflush(stderr);
+    }
+    void xmppStreamDidAuthenticate(XmppStream *s) override
+    {
+        line(QStringLiteral("auth resumed %1 connection %2").arg(int(s->resumedSession())).arg(++m_connections));
+    }
+    void xmppStreamDidDisconnect(XmppStream *s, const QString &why) override
+    {
+        line(QStringLiteral("drop unacknowledged %1 (%2)").arg(s->unacknowledgedStanzas()).arg(why));
+    }
+    void xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m) override
+    {
+        line(QStringLiteral("send %1 unacknowledged %2 connection %3")
+                 .arg(m.attribute(QStringLiteral("id")))
+                 .arg(s->unacknowledgedStanzas())
+                 .arg(m_connections));
+    }
+
+    // Which path brought a message with a body: live, delayed (the server kept it), a copy of
+    // another device's, or the archive's catch-up.
+    void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &m) override
+    {
+        QString path = QStringLiteral("live");
+        XmlElement inner = m;
+        const XmlElement result = m.child(QStringLiteral("result"), QStringLiteral("urn:xmpp:mam:2"));
+        XmlElement copy = m.child(QStringLiteral("received"), QStringLiteral("urn:xmpp:carbons:2"));
+        if (copy.isNull())
+            copy = m.child(QStringLiteral("sent"), QStringLiteral("urn:xmpp:carbons:2"));
+        if (!result.isNull()) {
+            path = QStringLiteral("archive");
+            inner = result.child(QStringLiteral("forwarded")).child(QStringLiteral("message"));
+        } else if (!copy.isNull()) {
+            path = QStringLiteral("copy");
+            inner = copy.child(QStringLiteral("forwarded")).child(QStringLiteral("message"));
+        } else if (m.hasChild(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay"))) {
+            path = QStringLiteral("delayed ") +
+                   m.child(QStringLiteral("delay"), QStringLiteral("urn:xmpp:delay")).attribute(QStringLiteral("stamp"));
+        }
+        if (inner.hasChild(QStringLiteral("body")))
+            line(QStringLiteral("recv %1 %2").arg(inner.attribute(QStringLiteral("id")), path));
+    }
+
+private:
+    int m_connections = 0;
+};
+
 // A device: connects, sends (if it is a sender) the messages it has not filed as sent yet,
 // one every 10 ms, and says twice a second how many it holds each way ("in N out M").
 int runDevice(const DeviceSettings &s)
@@ -125,6 +190,19 @@ int runDevice(const DeviceSettings &s)
     // Ends with the soak, whatever way the soak ends.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     auto service = openService(s);
+    Trace trace;
+    service->xmppStream()->addDelegate(&trace);
+    XmppOutbox *outbox = service->xmppOutbox();
+    QObject::connect(outbox, &XmppOutbox::kept, [](const QString &id) { Trace::line(QStringLiteral("kept ") + id); });
+    QObject::connect(outbox, &XmppOutbox::notKept,
+                     [](const QString &id) { Trace::line(QStringLiteral("not-kept ") + id); });
+    QObject::connect(outbox, &XmppOutbox::confirmed, [](const QStringList &ids) {
+        for (const QString &id : ids)
+            Trace::line(QStringLiteral("confirmed ") + id);
+    });
+    QObject::connect(outbox, &XmppOutbox::refused, [](const QString &id, const QString &condition) {
+        Trace::line(QStringLiteral("refused %1 %2").arg(id, condition));
+    });
     auto held = [&](bool outgoing) {
         int count = 0;
         for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me()))
@@ -132,12 +210,18 @@ int runDevice(const DeviceSettings &s)
                 ++count;
         return count;
     };
+    // The outbox files, as it loads, what a kill left written to it and not filed: the
+    // person sees it sent after the restart, so the sending goes on after it.
+    testsupport::waitFor([&] { return outbox->isLoaded(); }, 60000);
+    for (const XmlElement &m : outbox->pending())
+        Trace::line(QStringLiteral("loaded ") + m.attribute(QStringLiteral("id")));
     int next = 1;
     if (s.sends) {
         for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me()))
             if (m.outgoing)
                 next = std::max(next, numberOf(m.body, s.user) + 1);
     }
+    Trace::line(QStringLiteral("start next %1").arg(next));
     service->connect();
     QTimer sending;
     QObject::connect(&sending, &QTimer::timeout, [&] {
@@ -145,7 +229,12 @@ int runDevice(const DeviceSettings &s)
             sending.stop();
             return;
         }
-        service->sendMessage(chat(s.peerJid(), bodyOf(s.user, next)));
+        XmlElement message = chat(s.peerJid(), bodyOf(s.user, next));
+        message.setAttribute(QStringLiteral("id"), QStringLiteral("%1-%2-%3")
+                                                       .arg(s.user)
+                                                       .arg(next, 4, 10, QLatin1Char('0'))
+                                                       .arg(QCoreApplication::applicationPid()));
+        service->sendMessage(message);
         ++next;
     });
     if (s.sends)
@@ -164,41 +253,124 @@ int runDevice(const DeviceSettings &s)
 int runReport(const DeviceSettings &s)
 {
     auto service = openService(s);
-    for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me()))
-        std::printf("%s %s\n", m.outgoing ? "out" : "in", qPrintable(m.body));
+    for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(s.peerJid(), s.me())) {
+        const std::optional<XmlElement> stanza = XmlElement::parse(m.messageStr);
+        const QString id = stanza ? stanza->attribute(QStringLiteral("id")) : QString();
+        std::printf("%s %s %s\n", m.outgoing ? "out" : "in", qPrintable(id.isEmpty() ? QStringLiteral("-") : id),
+                    qPrintable(m.body));
+    }
     std::fflush(stdout);
     return 0;
 }
 
-// One sender's messages as one device holds them.
+// One held copy of a message: its id and body.
+struct Copy {
+    QString id;
+    QString body;
+};
+
+// One sender's messages as one device (or the server's archive) holds them.
 struct Tally {
     int distinct = 0;
     int missing = 0;
     int doubled = 0;    // copies beyond the first
     int outOfOrder = 0; // a message shown after a later one of the same sender
     int foreign = 0;    // bodies that are none of the sender's numbered messages
+    std::vector<int> missingNumbers, doubledNumbers, outOfOrderNumbers;
+    QHash<int, QStringList> ids; // the ids of each number's copies
 };
 
-Tally tally(const QStringList &bodies, const QString &sender, int messages)
+Tally tally(const QList<Copy> &copies, const QString &sender, int messages)
 {
     Tally t;
     std::vector<int> seen(size_t(messages) + 1, 0);
     int highest = 0;
-    for (const QString &body : bodies) {
-        const int n = numberOf(body, sender);
+    for (const Copy &copy : copies) {
+        const int n = numberOf(copy.body, sender);
         if (n < 1 || n > messages) {
             ++t.foreign;
             continue;
         }
-        if (seen[size_t(n)]++ > 0)
+        t.ids[n] << copy.id;
+        if (seen[size_t(n)]++ > 0) {
             ++t.doubled;
-        else if (n < highest)
+            t.doubledNumbers.push_back(n);
+        } else if (n < highest) {
             ++t.outOfOrder;
+            t.outOfOrderNumbers.push_back(n);
+        }
         highest = std::max(highest, n);
     }
-    for (int n = 1; n <= messages; ++n)
-        (seen[size_t(n)] > 0 ? t.distinct : t.missing)++;
+    for (int n = 1; n <= messages; ++n) {
+        if (seen[size_t(n)] > 0) {
+            ++t.distinct;
+        } else {
+            ++t.missing;
+            t.missingNumbers.push_back(n);
+        }
+    }
     return t;
+}
+
+// An account's archive on the server, oldest first, read as that account page by page.
+QList<Copy> serverArchive(const testsupport::ChatServer &server, const QString &user, const QString &password,
+                          bool *complete)
+{
+    *complete = false;
+    testsupport::ChatPeer reader(server, user, password);
+    if (!reader.login())
+        return {};
+    QList<Copy> copies;
+    QString after;
+    for (int page = 0; page < 1000; ++page) {
+        const QString queryId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        XmlElement iq(QStringLiteral("iq"));
+        iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+        iq.setAttribute(QStringLiteral("id"), queryId);
+        XmlElement query(QStringLiteral("query"), QStringLiteral("urn:xmpp:mam:2"));
+        query.setAttribute(QStringLiteral("queryid"), queryId);
+        XmlElement set(QStringLiteral("set"), QStringLiteral("http://jabber.org/protocol/rsm"));
+        XmlElement max(QStringLiteral("max"));
+        max.setText(QStringLiteral("100"));
+        set.addChild(max);
+        if (!after.isEmpty()) {
+            XmlElement a(QStringLiteral("after"));
+            a.setText(after);
+            set.addChild(a);
+        }
+        query.addChild(set);
+        iq.addChild(query);
+        const qsizetype before = reader.messages.size();
+        reader.stream.sendElement(iq);
+        XmlElement answer;
+        if (!testsupport::waitFor(
+                [&] {
+                    for (const XmlElement &i : reader.iqs)
+                        if (i.attribute(QStringLiteral("id")) == queryId) {
+                            answer = i;
+                            return true;
+                        }
+                    return false;
+                },
+                60000))
+            return copies;
+        for (qsizetype i = before; i < reader.messages.size(); ++i) {
+            const XmlElement result = reader.messages.at(i).child(QStringLiteral("result"), QStringLiteral("urn:xmpp:mam:2"));
+            if (result.attribute(QStringLiteral("queryid")) != queryId)
+                continue;
+            const XmlElement m = result.child(QStringLiteral("forwarded")).child(QStringLiteral("message"));
+            copies.append({m.attribute(QStringLiteral("id")), m.childText(QStringLiteral("body"))});
+        }
+        const XmlElement fin = answer.child(QStringLiteral("fin"), QStringLiteral("urn:xmpp:mam:2"));
+        const QString last = fin.child(QStringLiteral("set"), QStringLiteral("http://jabber.org/protocol/rsm"))
+                                 .childText(QStringLiteral("last"));
+        if (fin.attribute(QStringLiteral("complete")) == QLatin1String("true") || last.isEmpty()) {
+            *complete = answer.attribute(QStringLiteral("type")) == QLatin1String("result");
+            return copies;
+        }
+        after = last;
+    }
+    return copies;
 }
 
 struct Device {
@@ -294,6 +466,7 @@ int runSoak(const QCommandLineParser &options)
                 {"peer", "pw2", "teacher", 2, false}};
     QElapsedTimer clock;
     clock.start();
+    const qint64 startEpochMs = QDateTime::currentMSecsSinceEpoch();
     for (const auto &p : plan) {
         auto d = std::make_unique<Device>();
         d->name = QStringLiteral("%1/%2").arg(QLatin1String(p.user)).arg(p.number);
@@ -376,6 +549,12 @@ int runSoak(const QCommandLineParser &options)
     std::printf("ended after %.1f s: %d cuts, %d kills done%s\n", double(endedMs) / 1000, cutsDone, killsDone,
                 complete() ? "" : " (limit reached before every device held every message)");
     bool exact = true;
+    // Each sender's numbers that some device holds wrongly, with what each device made of them.
+    QMap<QString, QMap<int, QStringList>> problems;
+    auto note = [&](const QString &sender, const std::vector<int> &numbers, const QString &what) {
+        for (int n : numbers)
+            problems[sender][n] << what;
+    };
     for (auto &d : devices) {
         QProcess report;
         report.setProcessEnvironment(deviceEnvironment(*d, kReportVariable));
@@ -384,29 +563,129 @@ int runSoak(const QCommandLineParser &options)
             std::fprintf(stderr, "reading %s's archive did not finish\n", qPrintable(d->name));
             return 2;
         }
-        QStringList in, out;
+        QList<Copy> in, out;
         for (const QByteArray &line : report.readAllStandardOutput().split('\n')) {
+            const qsizetype idEnd = line.indexOf(' ', line.indexOf(' ') + 1);
+            if (idEnd < 0)
+                continue;
+            const Copy copy{QString::fromUtf8(line.mid(line.indexOf(' ') + 1, idEnd - line.indexOf(' ') - 1)),
+                            QString::fromUtf8(line.mid(idEnd + 1))};
             if (line.startsWith("in "))
-                in << QString::fromUtf8(line.mid(3));
+                in << copy;
             else if (line.startsWith("out "))
-                out << QString::fromUtf8(line.mid(4));
+                out << copy;
         }
         const struct {
             const char *what;
-            QStringList bodies;
+            QList<Copy> copies;
             QString sender;
         } sides[] = {{"from the other account", in, d->settings.peer}, {"its own account's", out, d->settings.user}};
         for (const auto &side : sides) {
-            const Tally t = tally(side.bodies, side.sender, messages);
+            const Tally t = tally(side.copies, side.sender, messages);
             std::printf("%-10s %-23s %4d of %d once, %d missing, %d doubled, %d out of order, %d other"
                         " (%d starts, %d relay connections)\n",
                         qPrintable(d->name), side.what, t.distinct, messages, t.missing, t.doubled, t.outOfOrder,
                         t.foreign, d->starts, d->relay->connections());
             exact = exact && t.distinct == messages && t.doubled == 0 && t.outOfOrder == 0 && t.foreign == 0;
+            note(side.sender, t.missingNumbers, d->name + QStringLiteral(" missing"));
+            for (int n : t.doubledNumbers)
+                problems[side.sender][n]
+                    << QStringLiteral("%1 doubled (ids %2)").arg(d->name, t.ids.value(n).join(QLatin1Char(' ')));
+            note(side.sender, t.outOfOrderNumbers, d->name + QStringLiteral(" out of order"));
         }
     }
-    std::printf("%s\n", exact ? "every message exactly once on every device, in order"
-                              : "NOT every message exactly once and in order on every device");
+
+    // What the server's archives hold: whether a message never reached the server, or
+    // reached it twice.
+    QHash<QString, QHash<QString, Tally>> archived; // account -> sender -> tally
+    for (const auto &[user, password] : {std::pair{QStringLiteral("teacher"), QStringLiteral("pw1")},
+                                         std::pair{QStringLiteral("peer"), QStringLiteral("pw2")}}) {
+        bool complete = false;
+        const QList<Copy> copies = serverArchive(*server, user, password, &complete);
+        for (const QString &sender : {QStringLiteral("teacher"), QStringLiteral("peer")}) {
+            const Tally t = tally(copies, sender, messages);
+            archived[user][sender] = t;
+            for (int n : t.doubledNumbers)
+                problems[sender][n] << QStringLiteral("%1's server archive doubled (ids %2)")
+                                           .arg(user, t.ids.value(n).join(QLatin1Char(' ')));
+            exact = exact && t.distinct == messages && t.doubled == 0;
+            std::printf("server: %-8s account's archive, %-8s messages: %4d of %d once, %d missing, %d doubled, %d out "
+                        "of order%s\n",
+                        qPrintable(user), qPrintable(sender), t.distinct, messages, t.missing, t.doubled, t.outOfOrder,
+                        complete ? "" : " (archive not read to its end)");
+        }
+    }
+
+    std::printf("%s\n", exact ? "every message exactly once on every device and the server, in order"
+                              : "NOT every message exactly once and in order on every device and the server");
+
+    // For each sender, what its sending device's log says of the messages some device holds
+    // wrongly, and the connections it went through.
+    for (const QString &sender : problems.keys()) {
+        const auto &numbers = problems[sender];
+        const Device *sending = sender == QLatin1String("teacher") ? devices[0].get() : devices[2].get();
+        QFile log(sending->home.path() + QStringLiteral("/device.log"));
+        QList<QByteArrayList> traces;
+        if (log.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : log.readAll().split('\n'))
+                if (line.startsWith("trace "))
+                    traces << line.split(' ');
+        }
+        auto when = [&](const QByteArrayList &words) {
+            return QStringLiteral("%1 s [%2]").arg(double(words.value(1).toLongLong() - startEpochMs) / 1000, 8, 'f', 3)
+                .arg(QString::fromLatin1(words.value(2)));
+        };
+        auto rest = [](const QByteArrayList &words) { return QString::fromUtf8(words.mid(3).join(' ')); };
+        std::printf("\n%s's sending device %s: its connections\n", qPrintable(sender), qPrintable(sending->name));
+        int loaded = 0;
+        for (const QByteArrayList &words : traces) {
+            const QByteArray what = words.value(3);
+            if (what == "loaded") {
+                ++loaded;
+            } else if (what == "auth" || what == "drop" || what == "start") {
+                std::printf("  %s %s%s\n", qPrintable(when(words)), qPrintable(rest(words)),
+                            what == "start" ? qPrintable(QStringLiteral(" (%1 loaded waiting)").arg(std::exchange(loaded, 0)))
+                                            : "");
+            }
+        }
+        std::printf("%s's messages some device holds wrongly: %lld\n", qPrintable(sender), qlonglong(numbers.size()));
+        // The lost first, then the doubled, then those only out of order; at most 10 of each.
+        auto kindOf = [](const QStringList &what) {
+            const QString all = what.join(QLatin1Char(','));
+            return all.contains(QLatin1String("missing")) ? 0 : all.contains(QLatin1String("doubled")) ? 1 : 2;
+        };
+        for (int kind = 0; kind < 3; ++kind) {
+            int shown = 0;
+            for (auto it = numbers.constBegin(); it != numbers.constEnd() && shown < 10; ++it) {
+                if (kindOf(it.value()) != kind)
+                    continue;
+                ++shown;
+                const int n = it.key();
+                std::printf("  %s %04d: %s; server: teacher's archive %lld, peer's archive %lld\n", qPrintable(sender), n,
+                            qPrintable(it.value().join(QStringLiteral(", "))),
+                            qlonglong(archived[QStringLiteral("teacher")][sender].ids.value(n).size()),
+                            qlonglong(archived[QStringLiteral("peer")][sender].ids.value(n).size()));
+                const QByteArray prefix = QStringLiteral("%1-%2-").arg(sender).arg(n, 4, 10, QLatin1Char('0')).toUtf8();
+                for (const QByteArrayList &words : traces)
+                    if (words.value(3) != "recv" && words.value(4).startsWith(prefix))
+                        std::printf("    %s %s\n", qPrintable(when(words)), qPrintable(rest(words)));
+                // How it reached each device that holds it wrongly.
+                for (const auto &d : devices) {
+                    if (!it.value().join(QLatin1Char(',')).contains(d->name + QLatin1Char(' ')))
+                        continue;
+                    QFile received(d->home.path() + QStringLiteral("/device.log"));
+                    if (!received.open(QIODevice::ReadOnly))
+                        continue;
+                    for (const QByteArray &line : received.readAll().split('\n')) {
+                        const QByteArrayList words = line.split(' ');
+                        if (words.value(0) == "trace" && words.value(3) == "recv" && words.value(4).startsWith(prefix))
+                            std::printf("    %s %s: %s\n", qPrintable(when(words)), qPrintable(d->name),
+                                        qPrintable(rest(words)));
+                    }
+                }
+            }
+        }
+    }
     return exact ? 0 : 1;
 }
 

@@ -167,8 +167,6 @@ void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
 {
     if (stream->sendElement(waiting.message)) {
         waiting.handed = true;
-        waiting.link = m_links;
-        waiting.number = stream->stanzasHanded();
         m_sentUnconfirmed.append(waiting.message.attribute(QStringLiteral("id")));
     }
 }
@@ -193,11 +191,10 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
 {
     m_sentUnconfirmed.clear();
     m_confirming.clear();
-    ++m_links;
     for (const QString &id : std::as_const(m_order)) {
         Waiting &waiting = m_waiting[id];
-        // A new session has none of what went before; a resumed one had what the library
-        // wrote sent again by the library, ahead of what follows now.
+        // A new session has none of what went before; a resumed one had what the server
+        // lacked sent again by the stream, ahead of what follows now.
         if (!stream->resumedSession())
             waiting.handed = false;
         else if (waiting.handed)
@@ -238,18 +235,12 @@ void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &mes
     emit refused(id, condition);
 }
 
-void XmppOutbox::xmppStreamDidDisconnect(XmppStream *stream, const QString &)
+void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)
 {
-    // Unconfirmed messages stay in the outbox and go again in the next session. What the
-    // library had not written when the link dropped is not in what a resumption sends again.
+    // Unconfirmed messages stay in the outbox: a resumption has the stream send again what
+    // the server lacks, a new session has the outbox send them all.
     m_sentUnconfirmed.clear();
     m_confirming.clear();
-    if (!stream)
-        return;
-    for (Waiting &waiting : m_waiting) {
-        if (waiting.link == m_links && waiting.number >= stream->firstUnwrittenAtLastDrop())
-            waiting.handed = false;
-    }
 }
 
 void XmppOutbox::forget(const QStringList &ids)

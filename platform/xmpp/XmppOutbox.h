@@ -33,9 +33,9 @@ class XmppOutboxFile;
 //
 // Sending again has one owner at a time. The server processes a session's stanzas in order,
 // so its answer to a ping sent after some messages proves it took them; only then do they
-// leave the outbox. After a resumption the library sends again what it had written and the
-// server had not counted, so the outbox sends only what never reached the library in this
-// session (handed over while offline, or left unwritten when the link dropped). After a new
+// leave the outbox. After a resumption the stream sends again every stanza of the session
+// the server had not counted (written to the socket or not), so the outbox sends only what
+// it never handed to the stream in this session (kept while offline). After a new
 // session or a restart it sends every waiting message again, oldest first, with the same
 // id and origin id (XEP-0359): a receiver files a repeated id once. A message the server
 // bounces with an error is given up (refused(id, condition)), not sent again.
@@ -89,11 +89,9 @@ signals:
 private:
     struct Waiting {
         XmlElement message;
-        // Reached the library in the current stream-management session: a resumption sends
-        // it again without us.
+        // Handed to the stream in the current stream-management session: a resumption
+        // sends it again without us.
         bool handed = false;
-        int link = 0;      // the connection it was handed over on (m_links)
-        qint64 number = 0; // its number there (XmppStream::stanzasHanded)
     };
     struct Loaded {
         QString id;
@@ -121,7 +119,6 @@ private:
     QHash<QString, Waiting> m_waiting;
     QStringList m_sentUnconfirmed;            // sent in this session, no ping asked yet
     QHash<QString, QStringList> m_confirming; // ping id -> the messages sent before it
-    int m_links = 0; // authenticated connections so far
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QUuid>
 #include <linux/sockios.h>
@@ -153,8 +154,9 @@ struct XmppStream::Link {
     // measures, and writes it at the start of its next run.
     bool answerQueued = false;
     bool announced = false;
-    bool resumed = false; // the server answered <resumed/>
-    qint64 handed = 0;    // stanzas handed to the library on this connection
+    bool resumed = false;  // the server answered <resumed/>
+    qint64 resumedH = -1;  // the count it gave there (-1: not read)
+    bool smEnabled = false; // stanzas sent on this connection are counted by the server
     int runsSinceConnect = 0;
     bool gaveUp = false;     // the server stopped answering
     bool certificateRefused = false;
@@ -221,6 +223,16 @@ struct XmppStreamCallbacks {
             link->answerQueued = true;
         if (name && (!qstrcmp(name, "enabled") || !qstrcmp(name, "failed") || !qstrcmp(name, "resumed")))
             link->smSettled = true;
+        if (name && !qstrcmp(name, "enabled") && link->stream && link == link->stream->m_link) {
+            link->smEnabled = true;
+            link->stream->smEnabled();
+        }
+        if (name && !qstrcmp(name, "a") && link->stream && link == link->stream->m_link) {
+            bool ok = false;
+            const qint64 h = QByteArray(lib().xmpp_stanza_get_attribute(stanza, "h")).toLongLong(&ok);
+            if (ok)
+                link->stream->smCounted(h);
+        }
         if (name && !qstrcmp(name, "enabled") && link->stream) {
             // How long the server holds the session after a drop (seconds), when it says.
             bool ok = false;
@@ -609,7 +621,8 @@ bool XmppStream::sendElement(XmlElement element)
         return false;
     lib().xmpp_send(m_link->conn, stanza);
     lib().xmpp_stanza_release(stanza);
-    ++m_link->handed;
+    if (m_link->smEnabled && m_smNumbered)
+        m_unacknowledged.push_back({m_smNext++, text});
     m_lastSentMs = m_clock.elapsed();
     if (name == QLatin1String("message")) {
         dispatch([this, element](XmppStreamDelegate *d) {
@@ -715,6 +728,10 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     if (connected) {
         // Announced once stream management has settled (announceWhenSettled).
         link->authenticated = true;
+        if (link->resumed)
+            resendUnacknowledged(link);
+        else
+            smEnabled(); // a new session, whether or not the server counts it
         return;
     }
     // The connection dropped or failed: keep what stream management needs to resume. A
@@ -722,10 +739,6 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
     if (link->authenticated) {
-        // The library writes in order: the last ones handed over are the ones it still held
-        // (a socket that took no more may hold part of one more).
-        const qint64 unwritten = lib().xmpp_conn_send_queue_len(link->conn) + (link->writeBlocked ? 1 : 0);
-        m_firstUnwrittenAtDrop = link->handed - unwritten + 1;
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
                 lib().xmpp_free_sm_state(m_smState);
@@ -909,8 +922,14 @@ void XmppStream::onLibraryLog(const char *area, const char *message)
 {
     // <resumed/> comes before the connection counts as authenticated, when the library runs
     // no handler of ours yet.
-    if (m_link && !m_link->authenticated && !qstrncmp(message, "RECV: <resumed", 14))
+    if (m_link && !m_link->authenticated && !qstrncmp(message, "RECV: <resumed", 14)) {
         m_link->resumed = true;
+        // How many stanzas of the session the server has: the rest go again.
+        static const QRegularExpression count(QStringLiteral("\\sh=[\"'](\\d+)[\"']"));
+        const QRegularExpressionMatch match = count.match(QString::fromUtf8(message));
+        if (match.hasMatch())
+            m_link->resumedH = match.captured(1).toLongLong();
+    }
     if (!m_link || !m_link->authenticated || m_link->announced)
         return;
     if (!qstrcmp(area, "conn") && !qstrncmp(message, "SENT: <enable", 13))
@@ -1016,7 +1035,48 @@ void XmppStream::keepDelivered()
     dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillAcknowledge(this); });
 }
 
-qint64 XmppStream::stanzasHanded() const { return m_link ? m_link->handed : 0; }
+void XmppStream::smEnabled()
+{
+    // A new session: the server counts from 0, and nothing of an earlier one goes again.
+    m_unacknowledged.clear();
+    m_smNext = 0;
+    m_smNumbered = true;
+}
+
+void XmppStream::smCounted(qint64 h)
+{
+    // The count is 32 bits wide and wraps.
+    while (!m_unacknowledged.empty() &&
+           quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu)
+        m_unacknowledged.pop_front();
+}
+
+void XmppStream::resendUnacknowledged(Link *link)
+{
+    link->smEnabled = true;
+    if (link->resumedH < 0 || !m_smNumbered) {
+        // The server's count was not read (now or at an earlier resumption of the session):
+        // the library's own replay is all there is.
+        if (link->resumedH < 0)
+            qCInfo(lcXmpp) << "resumed without reading the server's count";
+        m_unacknowledged.clear();
+        m_smNumbered = false;
+        return;
+    }
+    // The library has queued its own replay of what it wrote and the server did not count;
+    // nothing else is queued yet (nothing is handed over before the session is announced).
+    // The stream sends again instead, from what it kept: what the library had not written
+    // is among it, and the numbers are the server's.
+    while (char *replayed = lib().xmpp_conn_send_queue_drop_element(link->conn, XMPP_QUEUE_OLDEST))
+        lib().xmpp_free(m_ctx, replayed);
+    smCounted(link->resumedH);
+    for (const Unacknowledged &kept : m_unacknowledged) {
+        if (xmpp_stanza_t *stanza = lib().xmpp_stanza_new_from_string(m_ctx, kept.text.constData())) {
+            lib().xmpp_send(link->conn, stanza);
+            lib().xmpp_stanza_release(stanza);
+        }
+    }
+}
 
 bool XmppStream::libraryWillWrite() const
 {

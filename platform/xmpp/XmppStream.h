@@ -94,17 +94,14 @@ public:
     bool isAuthenticated() const { return m_state == State::Authenticated; }
     // True once TLS protects the connection.
     bool isSecure() const;
-    // Whether the current session resumed the one the server held after a drop: the library
-    // has sent again, in order, every stanza it had written that the server had not counted.
-    // False for a new session, where nothing sent before reaches the server unless sent again.
+    // Whether the current session resumed the one the server held after a drop: the stream
+    // has sent again, in order and ahead of anything sent now, every stanza handed over in
+    // that session that the server had not counted, written to the socket or not. False for
+    // a new session, where nothing sent before reaches the server unless sent again.
     bool resumedSession() const { return m_resumed; }
-    // Stanzas handed over by sendElement() are numbered from 1 on each connection; this is
-    // the number of the last one (0 with no connection).
-    qint64 stanzasHanded() const;
-    // The number of the first stanza the library had not written (or wholly written) when
-    // the last authenticated connection dropped: from it on, what was handed over on that
-    // connection is sent again by no resumption.
-    qint64 firstUnwrittenAtLastDrop() const { return m_firstUnwrittenAtDrop; }
+    // Stanzas handed over in the stream-management session that the server has not counted
+    // yet (sent again after a resumption).
+    qsizetype unacknowledgedStanzas() const { return qsizetype(m_unacknowledged.size()); }
 
     // Sends a stanza; a message or iq without an id gets one. Stanzas handed over while the
     // stream is not authenticated are dropped (answers false).
@@ -211,7 +208,24 @@ private:
     bool m_userDisconnect = false;
     bool m_wasAuthenticated = false;
     bool m_resumed = false;
-    qint64 m_firstUnwrittenAtDrop = 1;
+    // Stream management, sending side. The server numbers the stanzas it reads from 0 at
+    // <enabled/> and says how many it has (<a h/>, <resumed h/>); every stanza handed over in
+    // the session is kept here with its number until the server has counted it. After a
+    // resumption the stream sends again, itself, those the server had not counted: the
+    // library's own replay leaves out what it had not written when the link dropped, and
+    // numbers its queue wrongly once a resumption came before the server's last count.
+    struct Unacknowledged {
+        qint64 number = 0;
+        QByteArray text;
+    };
+    std::deque<Unacknowledged> m_unacknowledged;
+    qint64 m_smNext = 0; // the number the server gives the next stanza
+    // False once a resumption's count could not be read: the numbers are not the server's
+    // until a new session, and resumptions leave the sending again to the library.
+    bool m_smNumbered = true;
+    void smEnabled();
+    void smCounted(qint64 h);
+    void resendUnacknowledged(Link *link);
 };
 
 } // namespace platform

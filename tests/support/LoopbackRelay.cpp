@@ -64,13 +64,22 @@ LoopbackRelay::~LoopbackRelay()
 
 void LoopbackRelay::dropOpenConnectionsNow()
 {
-    const int request = ++m_dropRequests;
+    applyNow(++m_dropRequests, m_dropsApplied);
+}
+
+void LoopbackRelay::muteDownstreamNow()
+{
+    applyNow(++m_muteRequests, m_mutesApplied);
+}
+
+void LoopbackRelay::applyNow(int request, const std::atomic<int> &applied)
+{
     if (m_wake[1] >= 0) {
         const char byte = 0;
         [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &byte, 1);
     }
     // The relay applies it at the top of its next round, which the wake starts at once.
-    while (m_dropsApplied < request && !m_stop && m_thread.joinable())
+    while (applied < request && !m_stop && m_thread.joinable())
         std::this_thread::yield();
 }
 
@@ -109,6 +118,7 @@ void LoopbackRelay::loop()
 {
     std::vector<Pair> pairs;
     int dropsSeen = 0;
+    int mutesSeen = 0;
     int cutsSeen = 0;
     QElapsedTimer clock;
     clock.start();
@@ -121,6 +131,12 @@ void LoopbackRelay::loop()
             for (Pair &pair : pairs)
                 pair.dropped = true;
             m_dropsApplied = drops;
+        }
+        if (const int mutes = m_muteRequests; mutes != mutesSeen) {
+            mutesSeen = mutes;
+            for (Pair &pair : pairs)
+                pair.muted = true;
+            m_mutesApplied = mutes;
         }
         if (const int cuts = m_cutRequests; cuts != cutsSeen) {
             cutsSeen = cuts;
@@ -227,7 +243,7 @@ void LoopbackRelay::loop()
                 const ssize_t n = ::recv(pair.server, chunk.data(), kChunk - pair.toClient.size(), 0);
                 if (n == 0 || (n < 0 && errno != EAGAIN))
                     ok = false;
-                else if (n > 0)
+                else if (n > 0 && !pair.muted)
                     pair.toClient.insert(pair.toClient.end(), chunk.begin(), chunk.begin() + n);
             }
             if (ok)

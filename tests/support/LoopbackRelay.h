@@ -36,6 +36,9 @@ public:
     // The same, returning once the relay has stopped passing anything on them: bytes the
     // client writes after the call never reach the server (a link dying at an exact point).
     void dropOpenConnectionsNow();
+    // From the return on, the connections open now pass the client's bytes to the server and
+    // lose the server's on the way (its answers and counts never arrive); they stay open.
+    void muteDownstreamNow();
     // New connections are closed at once while refusing.
     void setRefusing(bool refusing) { m_refusing = refusing; }
     // Closes every open connection (both ends see it end).
@@ -54,11 +57,14 @@ private:
         int client = -1;
         int server = -1;
         bool dropped = false;
+        bool muted = false; // the server's bytes are lost on the way
         std::vector<char> toServer;
         std::vector<char> toClient;
     };
     void loop();
     void closePair(Pair &pair);
+    // Wakes the relay and returns once its round has applied the request.
+    void applyNow(int request, const std::atomic<int> &applied);
 
     int m_target;
     int m_port = 0;
@@ -70,6 +76,8 @@ private:
     std::atomic<int> m_dropRequests{0};
     std::atomic<int> m_dropsApplied{0};
     std::atomic<int> m_cutRequests{0};
+    std::atomic<int> m_muteRequests{0};
+    std::atomic<int> m_mutesApplied{0};
     std::atomic<bool> m_refusing{false};
     std::atomic<int> m_connections{0};
     std::atomic<qint64> m_upstream{0};

@@ -403,8 +403,8 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledBetweenTheOutboxAndTheArchiv
 }
 
 // The link dies with the message in it (written to the socket, never read by the server), then
-// closes: the stream resumes the session and the library sends again what the server did not
-// count. The outbox must not send it a second time.
+// closes: the stream resumes the session and sends again what the server did not count. The
+// outbox must not send it a second time.
 TEST_P(XmppStreamServiceDeliveryTest, AMessageInTheLinkWhenItIsCutArrivesOnceAfterTheResumption)
 {
     testsupport::ChatPeer other(server, "peer", "pw2");
@@ -423,6 +423,50 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageInTheLinkWhenItIsCutArrivesOnceAft
     ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the resumption"); }));
     EXPECT_EQ(bodiesOf(other.messages), (QStringList{"typed as the link died", "after the resumption"}));
     EXPECT_EQ(serverArchiveCopies(other, "typed as the link died"), 1);
+    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+}
+
+// The server takes a message but its count of what it has never comes back before the link
+// is cut; the session is resumed. Later a message is written into a link that dies, and the
+// link is cut again. Every message reaches the peer once: a resumption sends again by the
+// server's count, not by what the library had numbered from the first message it still held
+// (which took the message in the dead link for one the server had, and it was lost).
+TEST_P(XmppStreamServiceDeliveryTest, AResumptionAfterACountThatNeverCameLosesNothingAtTheNextCut)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
+    ServerConfig::setChat(server.host(), server.domain(), relay.port(), server.conferenceDomain());
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    auto resumeAfterCut = [&] {
+        const int onlineBefore = online;
+        relay.cutOpenConnections();
+        return waitChat([&] { return online > onlineBefore; }) && service->xmppStream()->resumedSession();
+    };
+    const QStringList bodies{"taken, its count lost", "after the first resumption", "into the dead link",
+                             "after the second resumption"};
+
+    relay.muteDownstreamNow();
+    ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[0])));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains(bodies[0]); }));
+    ASSERT_TRUE(resumeAfterCut());
+    ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[1])));
+    ASSERT_TRUE(waitChat([&] {
+        return bodiesOf(other.messages).contains(bodies[1]) && service->xmppOutbox()->pending().isEmpty();
+    }));
+
+    relay.dropOpenConnectionsNow();
+    const qint64 droppedBefore = relay.droppedBytes();
+    ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[2])));
+    ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+    ASSERT_TRUE(resumeAfterCut());
+    ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[3])));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains(bodies[3]); }));
+
+    EXPECT_EQ(bodiesOf(other.messages), bodies);
+    EXPECT_EQ(serverArchiveCopies(other, bodies[2]), 1);
     EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
