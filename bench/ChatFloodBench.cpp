@@ -1,5 +1,5 @@
 // An open conversation while messages pour in: 1,000 text messages filed in 1.3 s (ten every
-// 13 ms, straight into the archive), the same 1,000 said at once by a peer through a chat
+// 13 ms, straight into the archive, each its own commit as a message that arrives alone), the same 1,000 said at once by a peer through a chat
 // server of the benchmark's own (read by the stream, filed and shown as a person gets them),
 // and one large body (a 1.2 MB picture body, a 1.4 MB voice clip) filed at once. Each run reports the longest time the interface thread did not answer
 // (a 5 ms timer's largest gap) from the first arrival until the screen shows the last one
@@ -18,6 +18,7 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include <QBuffer>
@@ -62,14 +63,26 @@ private:
 
 platform::XmppMessageArchivingStorage *archive() { return AppDelegate::shared().xmppMessageArchivingCoreDataStorage(); }
 
-void file(const QString &body, qint64 timeMs)
+platform::XmppArchivedMessage fromPeer(const QString &body, qint64 timeMs)
 {
     platform::XmppArchivedMessage m;
     m.bareJidStr = kPeer;
     m.streamBareJidStr = kMe;
     m.timestampMs = timeMs;
     m.body = body;
-    archive()->archiveMessage(m);
+    return m;
+}
+
+// Filed before the watch: committed when this returns.
+void file(const QString &body, qint64 timeMs) { archive()->archiveMessage(fromPeer(body, timeMs)); }
+
+// Filed as the stream files a message that arrives alone: a burst of its own, committed on
+// the archive's thread.
+void arrive(const QString &body, qint64 timeMs)
+{
+    archive()->beginBurst();
+    archive()->archiveMessage(fromPeer(body, timeMs));
+    archive()->commitBurstLater({});
 }
 
 ChatViewController *openConversation(int history)
@@ -135,7 +148,7 @@ void BM_ThousandMessagesArrive(benchmark::State &state)
         QTimer burst;
         QObject::connect(&burst, &QTimer::timeout, [&] {
             for (int i = 0; i < 10 && sent < 1000; ++i, ++sent)
-                file(QStringLiteral("第%1条新消息：请各位老师准时到会").arg(sent), t += 10);
+                arrive(QStringLiteral("第%1条新消息：请各位老师准时到会").arg(sent), t += 10);
             if (sent == 1000)
                 burst.stop();
         });
@@ -154,7 +167,7 @@ struct ChatOnline {
     ChatViewController *chat = nullptr;
     QString me;
 
-    bool start(benchmark::State &state)
+    bool start(benchmark::State &state, bool peerOnline = true)
     {
         if (!server.addAccount(QStringLiteral("member01"), QStringLiteral("123456")) ||
             !server.addAccount(QStringLiteral("member02"), QStringLiteral("123456")) || !server.start()) {
@@ -180,7 +193,7 @@ struct ChatOnline {
         chat->setUserObject(user);
         officebench::showRoot(new platform::NavigationController(chat));
         peer = std::make_unique<testsupport::ChatPeer>(server, QStringLiteral("member01"), QStringLiteral("123456"));
-        if (!peer->login()) {
+        if (peerOnline && !peer->login()) {
             state.SkipWithError("the peer did not log in");
             return false;
         }
@@ -212,8 +225,10 @@ void BM_ThousandMessagesThroughTheChatServer(benchmark::State &state)
 BENCHMARK(BM_ThousandMessagesThroughTheChatServer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A voice clip of 1.9 MB (its body just under the stream's 2 MB limit) sent from the open
-// conversation as the voice button sends it, until the peer has it and the conversation has
-// come to rest: the longest stall, when the row was shown, when the peer had it.
+// conversation as the voice button sends it, until the server has confirmed it (the outbox
+// lets it go) and the conversation has come to rest: the longest stall, when the row was
+// shown, when the server had it. The peer is offline (a peer's stream on this thread would
+// read and parse the 2 MB on the thread being watched).
 void BM_LargeBodySent(benchmark::State &state)
 {
     QByteArray clip(1400 * 1024, Qt::Uninitialized);
@@ -222,8 +237,9 @@ void BM_LargeBodySent(benchmark::State &state)
     for (auto _ : state) {
         Home home;
         ChatOnline online;
-        if (!online.start(state))
+        if (!online.start(state, false))
             break;
+        platform::XmppOutbox *outbox = AppDelegate::shared().xmppStreamService()->xmppOutbox();
         QElapsedTimer wall;
         wall.start();
         Heartbeat beat;
@@ -231,6 +247,7 @@ void BM_LargeBodySent(benchmark::State &state)
         platform::XmlElement message(QStringLiteral("message"));
         message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
         message.setAttribute(QStringLiteral("to"), QStringLiteral("member01@") + online.server.domain());
+        message.setAttribute(QStringLiteral("id"), QStringLiteral("clip-1"));
         platform::XmlElement bodyElement(QStringLiteral("body"));
         bodyElement.setText(body);
         message.addChild(bodyElement);
@@ -241,15 +258,15 @@ void BM_LargeBodySent(benchmark::State &state)
                 [&] {
                     if (shownMs < 0 && online.chat->tableView()->findChild<QWidget *>(QStringLiteral("voicePlayButton")))
                         shownMs = double(wall.nsecsElapsed()) / 1e6;
-                    return !online.peer->messages.isEmpty();
+                    return !outbox->isPending(QStringLiteral("clip-1"));
                 },
                 120000))
-            state.SkipWithError("the peer did not get the clip");
-        const double arrivedMs = double(wall.nsecsElapsed()) / 1e6;
+            state.SkipWithError("the server did not confirm the clip");
+        const double confirmedMs = double(wall.nsecsElapsed()) / 1e6;
         rest();
         state.counters["longest_stall_ms"] = beat.longestMs();
         state.counters["row_shown_ms"] = shownMs;
-        state.counters["peer_had_it_ms"] = arrivedMs;
+        state.counters["server_had_it_ms"] = confirmedMs;
         state.counters["body_MB"] = double(body.size()) / 1e6;
     }
 }
@@ -274,7 +291,7 @@ void BM_LargeBodyArrives(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         Heartbeat beat;
-        file(body, kFirstTime + 200000);
+        arrive(body, kFirstTime + 200000);
         const QString media = voice ? QStringLiteral("voicePlayButton") : QStringLiteral("pictureThumbnail");
         if (!officebench::waitUntil([&] { return chat->tableView()->findChild<QWidget *>(media) != nullptr; }, 120000))
             state.SkipWithError("the media row was not shown");

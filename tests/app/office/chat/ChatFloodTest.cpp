@@ -104,6 +104,7 @@ TEST_F(ChatFloodTest, AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswer
     const QString last = QStringLiteral("第%1条：请各位老师准时到会").arg(n - 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return lastShown(last); }, testsupport::waitLimitMs() * 10));
     ScreenDriver::settle();
+    RecordProperty("longest_stall_ms", int(watch.longestMs()));
     EXPECT_LT(watch.longestMs(), kLongestFloodStallMs);
 
     ASSERT_EQ(chat->messages().size(), n) << "every message filed once";
@@ -152,6 +153,8 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
             auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
             return cell->container()->findChild<QWidget *>(QLatin1String(c.shows)) && (!thumb || !thumb->pixmap().isNull());
         }));
+        const std::string kind = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+        RecordProperty(kind + "_longest_stall_ms", int(watch.longestMs()));
         EXPECT_LT(watch.longestMs(), kLongestStallMs);
 
         // With the large row on screen, the face panel opens and closes without a stall.
@@ -162,6 +165,7 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
         ScreenDriver::click(faces);
         ASSERT_TRUE(testsupport::waitFor([&] { return !chat->facePanel()->isVisible(); }));
         ScreenDriver::settle();
+        RecordProperty(kind + "_face_panel_stall_ms", int(panel.longestMs()));
         EXPECT_LT(panel.longestMs(), kLongestStallMs);
     }
     const QString clipFile = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice/%1.spx").arg(stamp));
