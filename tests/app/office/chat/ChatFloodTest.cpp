@@ -41,12 +41,12 @@ private:
     qint64 m_longestMs = 0;
 };
 
-// Far above what a frame may take (the benchmark holds the figures), well below the 17 to 18 s
-// the conversation froze for while it read, decoded and laid out everything at every change.
-// The whole suite running in parallel under the sanitizers took this test past 1.5 s (the
-// stream still parses and files the 2 MB body on the interface thread), so the bound leaves
-// room for that load while still failing the old code threefold.
-constexpr qint64 kLongestStallMs = 6000;
+// Far above what a frame may take (the benchmark holds the figures: 21 to 39 ms in Release),
+// well below the 17 to 18 s the conversation froze for while it read, decoded and laid out
+// everything at every change. Under the sanitizers the stream still parses the 2 MB body on
+// the interface thread: 644 to 946 ms with six cores at load 16 to 19, and the whole suite
+// running in parallel took this test past 1.5 s once; the bound is twice that.
+constexpr qint64 kLongestStallMs = 3000;
 
 QByteArray noisyJpeg(int side)
 {
