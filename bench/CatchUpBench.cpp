@@ -77,6 +77,8 @@ void BM_CatchUpFiling(benchmark::State &state)
                 if ((i + 1) % kPage == 0 || i + 1 == n)
                     archiving.xmppStreamWillAcknowledge(&stream); // the page's commit
             }
+            storage.flush(); // the last page's commit, on the store's thread
+
             seconds += double(clock.nsecsElapsed()) / 1e9;
             state.PauseTiming();
             if (storage.messages(kPeer, kMe).size() != n)

@@ -1,5 +1,5 @@
 // An open conversation while messages pour in: 1,000 text messages filed in 1.3 s (ten every
-// 13 ms, straight into the archive), the same 1,000 said at once by a peer through a chat
+// 13 ms, straight into the archive, each its own commit as a message that arrives alone), the same 1,000 said at once by a peer through a chat
 // server of the benchmark's own (read by the stream, filed and shown as a person gets them),
 // and one large body (a 1.2 MB picture body, a 1.4 MB voice clip) filed at once. Each run reports the longest time the interface thread did not answer
 // (a 5 ms timer's largest gap) from the first arrival until the screen shows the last one
@@ -10,6 +10,7 @@
 #include "office/chat/ChatMessageBody.h"
 #include "office/chat/ChatViewController.h"
 #include "shell/AppDelegate.h"
+#include "shell/XmppStreamService.h"
 
 #include "support/ChatPeer.h"
 #include "support/ProsodyFixture.h"
@@ -17,6 +18,7 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include <QBuffer>
@@ -26,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -60,14 +63,26 @@ private:
 
 platform::XmppMessageArchivingStorage *archive() { return AppDelegate::shared().xmppMessageArchivingCoreDataStorage(); }
 
-void file(const QString &body, qint64 timeMs)
+platform::XmppArchivedMessage fromPeer(const QString &body, qint64 timeMs)
 {
     platform::XmppArchivedMessage m;
     m.bareJidStr = kPeer;
     m.streamBareJidStr = kMe;
     m.timestampMs = timeMs;
     m.body = body;
-    archive()->archiveMessage(m);
+    return m;
+}
+
+// Filed before the watch: committed when this returns.
+void file(const QString &body, qint64 timeMs) { archive()->archiveMessage(fromPeer(body, timeMs)); }
+
+// Filed as the stream files a message that arrives alone: a burst of its own, committed on
+// the archive's thread.
+void arrive(const QString &body, qint64 timeMs)
+{
+    archive()->beginBurst();
+    archive()->archiveMessage(fromPeer(body, timeMs));
+    archive()->commitBurstLater({});
 }
 
 ChatViewController *openConversation(int history)
@@ -133,7 +148,7 @@ void BM_ThousandMessagesArrive(benchmark::State &state)
         QTimer burst;
         QObject::connect(&burst, &QTimer::timeout, [&] {
             for (int i = 0; i < 10 && sent < 1000; ++i, ++sent)
-                file(QStringLiteral("第%1条新消息：请各位老师准时到会").arg(sent), t += 10);
+                arrive(QStringLiteral("第%1条新消息：请各位老师准时到会").arg(sent), t += 10);
             if (sent == 1000)
                 burst.stop();
         });
@@ -143,17 +158,21 @@ void BM_ThousandMessagesArrive(benchmark::State &state)
 }
 BENCHMARK(BM_ThousandMessagesArrive)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The peer says 1,000 messages at once through the chat server while the conversation with
-// it is open; the peer's stream runs on the same thread, its sending before the watch starts.
-void BM_ThousandMessagesThroughTheChatServer(benchmark::State &state)
-{
-    for (auto _ : state) {
-        Home home;
-        testsupport::ProsodyServer server;
+// The application logged in to a chat server of the benchmark's own with the conversation
+// with member01 open, and member01 logged in as a peer; nothing when one of them fails (the
+// state then says why).
+struct ChatOnline {
+    testsupport::ProsodyServer server;
+    std::unique_ptr<testsupport::ChatPeer> peer;
+    ChatViewController *chat = nullptr;
+    QString me;
+
+    bool start(benchmark::State &state, bool peerOnline = true)
+    {
         if (!server.addAccount(QStringLiteral("member01"), QStringLiteral("123456")) ||
             !server.addAccount(QStringLiteral("member02"), QStringLiteral("123456")) || !server.start()) {
             state.SkipWithError("the chat server did not start");
-            break;
+            return false;
         }
         ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
         ServerConfig::setChatCertificate(server.certificateFile());
@@ -164,30 +183,94 @@ void BM_ThousandMessagesThroughTheChatServer(benchmark::State &state)
         if (!AppDelegate::shared().connect() ||
             !officebench::waitUntil([] { return AppDelegate::shared().xmppStream()->isAuthenticated(); }, 60000)) {
             state.SkipWithError("the application did not log in to the chat");
-            break;
+            return false;
         }
-        const QString me = AppDelegate::shared().xmppStream()->myJID().bare();
-        auto *chat = new ChatViewController(true);
+        me = AppDelegate::shared().xmppStream()->myJID().bare();
+        chat = new ChatViewController(true);
         platform::XmppRosterUser user;
         user.jidStr = QStringLiteral("member01@") + server.domain();
         user.displayName = QStringLiteral("张老师");
         chat->setUserObject(user);
         officebench::showRoot(new platform::NavigationController(chat));
-        testsupport::ChatPeer peer(server, QStringLiteral("member01"), QStringLiteral("123456"));
-        if (!peer.login()) {
+        peer = std::make_unique<testsupport::ChatPeer>(server, QStringLiteral("member01"), QStringLiteral("123456"));
+        if (peerOnline && !peer->login()) {
             state.SkipWithError("the peer did not log in");
-            break;
+            return false;
         }
         rest();
-        for (int i = 0; i < 1000; ++i)
-            peer.say(me, QStringLiteral("第%1条新消息：请各位老师准时到会").arg(i));
-        watchUntilLastShown(state, chat);
-        state.counters["shown"] = double(chat->messages().size());
+        return true;
+    }
+    ~ChatOnline()
+    {
         officebench::closeRoot();
         AppDelegate::shared().disconnect();
     }
+};
+
+// The peer says 1,000 messages at once through the chat server while the conversation with
+// it is open; the peer's stream runs on the same thread, its sending before the watch starts.
+void BM_ThousandMessagesThroughTheChatServer(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Home home;
+        ChatOnline online;
+        if (!online.start(state))
+            break;
+        for (int i = 0; i < 1000; ++i)
+            online.peer->say(online.me, QStringLiteral("第%1条新消息：请各位老师准时到会").arg(i));
+        watchUntilLastShown(state, online.chat);
+        state.counters["shown"] = double(online.chat->messages().size());
+    }
 }
 BENCHMARK(BM_ThousandMessagesThroughTheChatServer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A voice clip of 1.9 MB (its body just under the stream's 2 MB limit) sent from the open
+// conversation as the voice button sends it, until the server has confirmed it (the outbox
+// lets it go) and the conversation has come to rest: the longest stall, when the row was
+// shown, when the server had it. The peer is offline (a peer's stream on this thread would
+// read and parse the 2 MB on the thread being watched).
+void BM_LargeBodySent(benchmark::State &state)
+{
+    QByteArray clip(1400 * 1024, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(clip.data()), clip.size() / 4);
+    const QString body = ChatMessageBody::voiceBody(clip, QStringLiteral("1767225700000"));
+    for (auto _ : state) {
+        Home home;
+        ChatOnline online;
+        if (!online.start(state, false))
+            break;
+        platform::XmppOutbox *outbox = AppDelegate::shared().xmppStreamService()->xmppOutbox();
+        QElapsedTimer wall;
+        wall.start();
+        Heartbeat beat;
+        // As the voice button sends it: the service's outbox keeps it, files it and sends it.
+        platform::XmlElement message(QStringLiteral("message"));
+        message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+        message.setAttribute(QStringLiteral("to"), QStringLiteral("member01@") + online.server.domain());
+        message.setAttribute(QStringLiteral("id"), QStringLiteral("clip-1"));
+        platform::XmlElement bodyElement(QStringLiteral("body"));
+        bodyElement.setText(body);
+        message.addChild(bodyElement);
+        if (!AppDelegate::shared().xmppStreamService()->sendMessage(message))
+            state.SkipWithError("the outbox did not take the clip");
+        double shownMs = -1;
+        if (!officebench::waitUntil(
+                [&] {
+                    if (shownMs < 0 && online.chat->tableView()->findChild<QWidget *>(QStringLiteral("voicePlayButton")))
+                        shownMs = double(wall.nsecsElapsed()) / 1e6;
+                    return !outbox->isPending(QStringLiteral("clip-1"));
+                },
+                120000))
+            state.SkipWithError("the server did not confirm the clip");
+        const double confirmedMs = double(wall.nsecsElapsed()) / 1e6;
+        rest();
+        state.counters["longest_stall_ms"] = beat.longestMs();
+        state.counters["row_shown_ms"] = shownMs;
+        state.counters["server_had_it_ms"] = confirmedMs;
+        state.counters["body_MB"] = double(body.size()) / 1e6;
+    }
+}
+BENCHMARK(BM_LargeBodySent)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // One large body filed into an open conversation; arg 0 a picture, 1 a voice clip.
 void BM_LargeBodyArrives(benchmark::State &state)
@@ -208,7 +291,7 @@ void BM_LargeBodyArrives(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         Heartbeat beat;
-        file(body, kFirstTime + 200000);
+        arrive(body, kFirstTime + 200000);
         const QString media = voice ? QStringLiteral("voicePlayButton") : QStringLiteral("pictureThumbnail");
         if (!officebench::waitUntil([&] { return chat->tableView()->findChild<QWidget *>(media) != nullptr; }, 120000))
             state.SkipWithError("the media row was not shown");

@@ -140,8 +140,7 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
     // The page's results were filed in the store's open burst (or committed already); the
     // checkpoint moves in the same commit, so it never passes a message that is not filed.
     if (!last.isEmpty() && m_archiving) {
-        XmppMessageArchivingStorage *storage = m_archiving->xmppMessageArchivingStorage();
-        if (!storage || !storage->setArchiveCheckpoint(stream->myJID().bare(), last)) {
+        if (!m_archiving->fileCheckpoint(stream->myJID().bare(), last)) {
             m_queryId.clear();
             return true;
         }

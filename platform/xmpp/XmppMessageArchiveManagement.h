@@ -46,7 +46,8 @@ public:
     void xmppStreamDidDisconnect(XmppStream *stream, const QString &error) override;
 
 signals:
-    // Every page was read and filed.
+    // Every page was read and handed to the archive, whose thread commits the last one
+    // (XmppMessageArchivingStorage::flush() waits for that).
     void caughtUp();
 
 private:

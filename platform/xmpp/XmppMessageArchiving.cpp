@@ -5,6 +5,7 @@
 #include "platform/xmpp/XmppStream.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <utility>
 
 namespace platform {
@@ -59,7 +60,7 @@ QString XmppMessageArchiving::trustedStanzaId(const XmlElement &m, const QString
 }
 
 bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing,
-                                qint64 time, const QString &stanzaId, std::optional<qint64> *after)
+                                qint64 time, const QString &stanzaId, XmppMessageArchivingStorage::Cursor after)
 {
     // The sender's own id for the message: its origin id where it gives one (the id
     // attribute may be rewritten on the way), else the id attribute.
@@ -75,7 +76,15 @@ bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, cons
     a.streamBareJidStr = stream;
     a.filingKey = XmppMessageArchivingStorage::filingKey(outgoing, id, a.body);
     a.stanzaId = stanzaId;
-    return m_storage->fileMessage(a, after) != XmppMessageArchivingStorage::Filing::Failed;
+    return m_storage->fileMessage(a, std::move(after)) != XmppMessageArchivingStorage::Filing::Failed;
+}
+
+XmppMessageArchivingStorage::Cursor XmppMessageArchiving::cursor(const QString &peer)
+{
+    XmppMessageArchivingStorage::Cursor &c = m_archiveCursors[peer];
+    if (!c)
+        c = std::make_shared<std::optional<qint64>>();
+    return c;
 }
 
 void XmppMessageArchiving::openBurst()
@@ -95,9 +104,26 @@ void XmppMessageArchiving::openBurst()
 
 void XmppMessageArchiving::keepBurst(XmppStream *s)
 {
-    if (!m_storage->inBurst() || m_storage->commitBurst())
+    if (!m_storage->inBurst())
         return;
-    refuse(s);
+    // The commit runs on the store's thread; until it answered the stream writes nothing
+    // (an answer to the server's <r/> would count the burst).
+    QPointer<XmppStream> stream(s);
+    if (s)
+        s->holdWrites();
+    m_storage->commitBurstLater([stream](bool committed) {
+        if (!stream)
+            return;
+        if (!committed)
+            refuse(stream);
+        stream->releaseWrites();
+    });
+}
+
+bool XmppMessageArchiving::fileCheckpoint(const QString &streamBareJid, const QString &archiveId)
+{
+    openBurst();
+    return m_storage->setArchiveCheckpoint(streamBareJid, archiveId);
 }
 
 void XmppMessageArchiving::xmppStreamWillAcknowledge(XmppStream *s) { keepBurst(s); }
@@ -158,7 +184,7 @@ bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwar
     openBurst();
     // The archive's results come in its order: each goes after the one before it.
     const bool filed = !archiveId ? file(me, m, peer, outgoing, time, trustedStanzaId(m, me))
-                                  : file(me, m, peer, outgoing, time, *archiveId, &m_archiveCursors[peer.bare()]);
+                                  : file(me, m, peer, outgoing, time, *archiveId, cursor(peer.bare()));
     if (filed)
         return true;
     refuse(s);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xmpp/XmppJID.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppModule.h"
 
 #include <QHash>
@@ -10,7 +11,6 @@
 
 namespace platform {
 
-class XmppMessageArchivingStorage;
 
 // Client-side archiving: every sent and received chat, normal or room message that has a
 // body goes into the archive store. A room reflects one's own message back; that copy is
@@ -31,9 +31,13 @@ class XmppMessageArchivingStorage;
 // after the result before them (see XmppMessageArchivingStorage::fileMessage). A message the store fails to file is not acknowledged: the connection is dropped at
 // once, so the server brings it again to a later session.
 //
-// What the stream delivers at once is filed as one burst of the store, committed before the
-// stream writes anything that may acknowledge it (xmppStreamWillAcknowledge) or goes back to
-// the event loop; a burst whose commit fails drops the connection as a failed message does.
+// What the stream delivers at once is filed as one burst of the store. When the stream is
+// about to write anything that may acknowledge it, or goes back to the event loop
+// (xmppStreamWillAcknowledge), the burst is handed to the store's thread to be committed and
+// the stream's writes are held (XmppStream::holdWrites) until the commit answered: the
+// interface thread does not wait for the disk, and no acknowledgement leaves before the
+// commit. A burst whose commit fails drops the connection without acknowledging, as a
+// failed message does; the server brings its messages again.
 //
 // Copies the server forwards (read back from its archive, or another device's messages) are
 // filed through fileForwarded(), once each: sent when they come from the account itself.
@@ -66,6 +70,9 @@ public:
     // placed after the run's previous result of its conversation.
     bool fileForwarded(XmppStream *stream, const XmlElement &forwarded,
                        const std::optional<QString> &archiveId = std::nullopt);
+    // Moves the account's archive checkpoint in the commit of the burst that holds the page's
+    // results (one is opened when none is); false when the store refuses.
+    bool fileCheckpoint(const QString &streamBareJid, const QString &archiveId);
     // A new reading of the server's archive begins: its first result of each conversation
     // is placed by its time.
     void beginArchiveRun() { m_archiveCursors.clear(); }
@@ -86,7 +93,9 @@ private:
     static bool isArchivable(const XmlElement &message);
     // Files one message of the conversation with peer unless the store has it already.
     bool file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing, qint64 time,
-              const QString &stanzaId, std::optional<qint64> *after = nullptr);
+              const QString &stanzaId, XmppMessageArchivingStorage::Cursor after = nullptr);
+    // The shared place of the archive run's last result in the conversation with peer.
+    XmppMessageArchivingStorage::Cursor cursor(const QString &peer);
     // The stanza-id the account's server archive gave a live message, when believed.
     QString trustedStanzaId(const XmlElement &m, const QString &account) const;
     static void refuse(XmppStream *stream);
@@ -100,7 +109,7 @@ private:
     QSet<QString> m_sentRoomMessageIds;
     std::function<bool(const QString &)> m_filedElsewhere;
     // The place of the archive run's last result in each conversation (by peer).
-    QHash<QString, std::optional<qint64>> m_archiveCursors;
+    QHash<QString, XmppMessageArchivingStorage::Cursor> m_archiveCursors;
     bool m_stanzaIdsTrusted = false;
     bool m_keepQueued = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmlElement.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <algorithm>
 #include <sqlite3.h>
@@ -46,43 +47,99 @@ std::optional<qint64> endPlace(SqliteConnection *c, const XmppArchivedMessage &m
 XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObject(parent)
 {
     m_checkpoints.setMaxThreadCount(1);
+    m_thread.setObjectName(QStringLiteral("chat archive"));
 }
 XmppMessageArchivingStorage::~XmppMessageArchivingStorage() { close(); }
+
+void XmppMessageArchivingStorage::onWriter(std::function<void()> job) const
+{
+    if (!m_worker) {
+        m_worker = new QObject;
+        m_worker->moveToThread(&m_thread);
+        m_thread.start();
+    }
+    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+}
+
+void XmppMessageArchivingStorage::waitForWriter(const std::function<void()> &job) const
+{
+    onWriter([] {}); // the thread runs
+    QMetaObject::invokeMethod(m_worker, job, Qt::BlockingQueuedConnection);
+}
 
 void XmppMessageArchivingStorage::close()
 {
     commitBurst();
-    m_checkpoints.waitForDone();
-    // At rest the file is an ordinary one again (its log written into it), as readers that
-    // copy or map it expect; while another connection has it open it stays as it is.
-    if (m_db)
-        m_db->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
     m_db.reset();
+    if (!m_worker)
+        return;
+    // The thread ends after every write handed over before: nothing is left unwritten.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this] {
+            m_checkpoints.waitForDone();
+            // At rest the file is an ordinary one again (its log written into it), as readers
+            // that copy or map it expect; while another connection has it open it stays as it is.
+            if (m_writeDb)
+                m_writeDb->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            m_writeDb.reset();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    m_thread.wait();
+    delete m_worker;
+    m_worker = nullptr;
+    // The answers of commits that ended meanwhile still reach whoever waits for them.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 SqliteConnection *XmppMessageArchivingStorage::db() const
 {
     if (!m_db) {
+        // The writer makes the file and brings it up to date before anything reads it.
+        bool ready = false;
+        waitForWriter([this, &ready] { ready = const_cast<XmppMessageArchivingStorage *>(this)->writer() != nullptr; });
+        if (ready)
+            m_db = SqliteConnection::open(ChatStoreSchema::archivePath(), SqliteConnection::Mode::ReadWrite);
+    }
+    return m_db.get();
+}
+
+SqliteConnection *XmppMessageArchivingStorage::writer()
+{
+    if (!m_writeDb) {
         const QString path = ChatStoreSchema::archivePath();
         if (!ChatStoreSchema::createArchiveTables(path))
             return nullptr;
-        m_db = SqliteConnection::open(path);
+        m_writeDb = SqliteConnection::open(path);
         // A commit appends to the write-ahead log and waits until the log is on the disk:
         // what a commit filed is what the server is then told it may forget (the stream
         // acknowledges a burst only after its commit), so it must survive a power loss, not
         // only a killed application. One flush a burst, not one a message; readers of the
         // file never wait for the writer.
-        if (m_db) {
-            m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
+        if (m_writeDb) {
+            m_writeDb->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
             // Writing the log back waits for the disk twice: not in the commit that passes
-            // the limit, on the interface thread, but from a worker (it takes the place of
-            // SQLite's own check after each commit).
-            sqlite3_wal_hook(m_db->handle(), &XmppMessageArchivingStorage::logWritten,
-                             const_cast<XmppMessageArchivingStorage *>(this));
-            const_cast<XmppMessageArchivingStorage *>(this)->migrate(m_db.get());
+            // the limit, but from a worker (it takes the place of SQLite's own check after
+            // each commit), so the next burst's commit does not wait behind it.
+            sqlite3_wal_hook(m_writeDb->handle(), &XmppMessageArchivingStorage::logWritten, this);
+            migrate(m_writeDb.get());
         }
     }
-    return m_db.get();
+    return m_writeDb.get();
+}
+
+void XmppMessageArchivingStorage::flush()
+{
+    if (!m_worker)
+        return;
+    waitForWriter([] {});
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void XmppMessageArchivingStorage::setBeforeCommitForTests(std::function<bool()> hook)
+{
+    waitForWriter([this, hook] { m_beforeCommit = hook; });
 }
 
 int XmppMessageArchivingStorage::logWritten(void *storage, sqlite3 *, const char *, int pages)
@@ -150,69 +207,105 @@ void XmppMessageArchivingStorage::migrate(SqliteConnection *c)
 }
 
 XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::fileMessage(const XmppArchivedMessage &m,
-                                                                             std::optional<qint64> *after)
+                                                                             Cursor after)
 {
-    SqliteConnection *c = db();
-    if (!c || m.bareJidStr.isEmpty())
+    if (m.bareJidStr.isEmpty())
         return Filing::Failed;
-    if (m_burst)
-        return fileInBurst(c, m, after);
-    // On its own: a burst of one.
-    beginBurst();
-    const Filing filed = fileInBurst(c, m, after);
-    return commitBurst() ? filed : Filing::Failed;
-}
-
-XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::fileInBurst(SqliteConnection *c,
-                                                                             const XmppArchivedMessage &m,
-                                                                             std::optional<qint64> *after)
-{
-    if (!m_burstBegun) {
-        if (!c->executeScript(QStringLiteral("BEGIN")))
-            return Filing::Failed;
-        m_burstBegun = true;
+    if (m_burst) {
+        m_pending.append({m, std::move(after), QString(), QString()});
+        return Filing::Queued;
     }
-    // A message that fails leaves nothing behind; the ones before it stay in the burst.
-    if (!c->executeScript(QStringLiteral("SAVEPOINT message")))
-        return Filing::Failed;
-    const Filing filed = writeMessage(c, m, after);
-    if (filed == Filing::Failed)
-        c->executeScript(QStringLiteral("ROLLBACK TO message"));
-    c->executeScript(QStringLiteral("RELEASE message"));
-    if (filed == Filing::Filed)
-        ++m_burstFiled;
-    return filed;
+    // On its own: a burst of one.
+    Outcome outcome;
+    waitForWriter([this, &outcome, item = Item{m, std::move(after), QString(), QString()}] {
+        outcome = writeBurst({item});
+    });
+    announce(outcome);
+    return outcome.committed ? outcome.lastFiling : Filing::Failed;
 }
 
-void XmppMessageArchivingStorage::beginBurst()
+XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(const QList<Item> &items)
 {
-    if (m_burst)
-        return;
-    m_burst = true;
-    m_burstBegun = false;
-    m_burstFiled = 0;
+    Outcome outcome;
+    SqliteConnection *c = writer();
+    if (!c)
+        return outcome;
+    if (items.isEmpty()) {
+        outcome.committed = true;
+        return outcome;
+    }
+    m_renumbered = false;
+    if (!c->executeScript(QStringLiteral("BEGIN")))
+        return outcome;
+    bool ok = true;
+    for (const Item &item : items) {
+        if (!item.checkpointStream.isEmpty()) {
+            ok = c->execute(QStringLiteral("INSERT OR REPLACE INTO %1 (ZSTREAMBAREJIDSTR, ZARCHIVEID) VALUES (?, ?)")
+                                .arg(ChatStoreSchema::archiveCheckpointTable()),
+                            {item.checkpointStream, item.checkpointId});
+        } else {
+            outcome.lastFiling = writeMessage(c, item.message, item.after.get());
+            ok = outcome.lastFiling != Filing::Failed;
+            if (outcome.lastFiling == Filing::Filed)
+                ++outcome.filed;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok && m_beforeCommit)
+        ok = m_beforeCommit();
+    if (!ok || !c->executeScript(QStringLiteral("COMMIT"))) {
+        // A commit that failed may leave the transaction open: nothing of it is kept.
+        c->executeScript(QStringLiteral("ROLLBACK"));
+        return Outcome{};
+    }
+    outcome.committed = true;
+    outcome.renumbered = std::exchange(m_renumbered, false);
+    return outcome;
 }
+
+void XmppMessageArchivingStorage::announce(const Outcome &outcome)
+{
+    if (outcome.committed && outcome.filed > 0)
+        emit changed();
+    if (outcome.committed && outcome.renumbered)
+        emit reordered();
+}
+
+void XmppMessageArchivingStorage::beginBurst() { m_burst = true; }
 
 bool XmppMessageArchivingStorage::commitBurst()
 {
     if (!m_burst)
         return true;
-    const bool begun = std::exchange(m_burstBegun, false);
-    const int filed = std::exchange(m_burstFiled, 0);
-    const bool renumbered = std::exchange(m_renumbered, false);
     m_burst = false;
-    if (!begun)
+    if (m_pending.isEmpty())
         return true;
-    if (!m_db->executeScript(QStringLiteral("COMMIT"))) {
-        // A commit that failed may leave the transaction open: nothing of it is kept.
-        m_db->executeScript(QStringLiteral("ROLLBACK"));
-        return false;
+    Outcome outcome;
+    waitForWriter([this, &outcome, items = std::exchange(m_pending, {})] { outcome = writeBurst(items); });
+    announce(outcome);
+    return outcome.committed;
+}
+
+void XmppMessageArchivingStorage::commitBurstLater(std::function<void(bool)> done)
+{
+    const bool open = std::exchange(m_burst, false);
+    if (!open || m_pending.isEmpty()) {
+        if (done)
+            done(true);
+        return;
     }
-    if (filed > 0)
-        emit changed();
-    if (renumbered)
-        emit reordered();
-    return true;
+    onWriter([this, done = std::move(done), items = std::exchange(m_pending, {})] {
+        const Outcome outcome = writeBurst(items);
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, outcome] {
+                announce(outcome);
+                if (done)
+                    done(outcome.committed);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<qint64> XmppMessageArchivingStorage::filedPlace(SqliteConnection *c, const XmppArchivedMessage &m)
@@ -385,21 +478,12 @@ QString XmppMessageArchivingStorage::archiveCheckpoint(const QString &stream) co
 
 bool XmppMessageArchivingStorage::setArchiveCheckpoint(const QString &stream, const QString &archiveId)
 {
-    SqliteConnection *c = db();
-    if (!c)
+    if (stream.isEmpty())
         return false;
     const bool own = !m_burst;
-    if (own)
-        beginBurst();
-    if (!m_burstBegun) {
-        if (!c->executeScript(QStringLiteral("BEGIN")))
-            return false;
-        m_burstBegun = true;
-    }
-    const bool ok = c->execute(QStringLiteral("INSERT OR REPLACE INTO %1 (ZSTREAMBAREJIDSTR, ZARCHIVEID) VALUES (?, ?)")
-                                   .arg(ChatStoreSchema::archiveCheckpointTable()),
-                               {stream, archiveId});
-    return own ? commitBurst() && ok : ok;
+    beginBurst();
+    m_pending.append({XmppArchivedMessage(), nullptr, stream, archiveId});
+    return !own || commitBurst();
 }
 
 QList<XmppArchivedContact> XmppMessageArchivingStorage::contacts(const QString &stream) const

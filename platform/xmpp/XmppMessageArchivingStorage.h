@@ -3,9 +3,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QThreadPool>
 #include <QVariantList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,23 +46,34 @@ struct XmppArchivedContact {
 };
 
 // The client-side message archive: XMPPMessageArchiving.sqlite in the chat store folder,
-// laid out as the application's archive reader expects. Each stack makes its own instance;
-// it keeps one connection open until close(). changed() follows every committed write, on
-// the main thread, so open lists and conversations can refresh.
+// laid out as the application's archive reader expects. Each stack makes its own instance.
+//
+// Threads: every write runs on a thread of the store's own, which owns the one connection
+// that writes the file (one writer, its statements in the order they were handed over); the
+// readers below run on the calling (interface) thread through a connection of their own
+// and see what is committed. changed() follows every committed write, on the calling
+// thread, so open lists and conversations can refresh.
 //
 // A burst of messages (what one read of the chat stream brings) is filed in one transaction:
-// a commit waits for the disk, and one commit a message held the interface for seconds while
-// a thousand arrived. Between beginBurst() and commitBurst() each message is still filed
-// whole or not at all, but nothing is committed; commitBurst() commits them together and
-// tells changed() once. Until then they are not on disk, so nothing of a burst may be
-// acknowledged to anyone before commitBurst() answered true. Closing commits an open burst.
+// a commit waits for the disk. Between beginBurst() and commitBurst() or commitBurstLater()
+// the messages are only gathered (fileMessage() answers Queued); the commit files them in
+// order, each once, and commits them together with the checkpoint set in the burst, on the
+// store's thread. Until its answer came, nothing of a burst is on disk, so nothing of it may
+// be acknowledged to anyone before that. A burst in which a message cannot be filed is not
+// kept at all (its commit answers false). Outside a burst each write is a burst of one,
+// committed before the call returns (the calling thread waits for the store's thread).
+// Closing commits an open burst and writes what was handed over.
 class XmppMessageArchivingStorage : public QObject {
     Q_OBJECT
 public:
     explicit XmppMessageArchivingStorage(QObject *parent = nullptr);
     ~XmppMessageArchivingStorage() override;
 
-    enum class Filing { Filed, AlreadyFiled, Failed };
+    // Filed or AlreadyFiled outside a burst; Queued inside one (its outcome is the burst's).
+    enum class Filing { Filed, AlreadyFiled, Failed, Queued };
+    // The place of the archive run's previous result of a conversation (see fileMessage()),
+    // shared with the store's thread, which reads and moves it as it files.
+    using Cursor = std::shared_ptr<std::optional<qint64>>;
 
     // Stores the message unless one with its filing key or its archive id is filed already
     // for the conversation (then it answers AlreadyFiled, and a filed copy that lacked the
@@ -75,7 +88,7 @@ public:
     // the archive's previous result of the same conversation, or nothing for the first
     // result, which goes by its time. after is then set to the message's own place, filed
     // now or already.
-    Filing fileMessage(const XmppArchivedMessage &message, std::optional<qint64> *after = nullptr);
+    Filing fileMessage(const XmppArchivedMessage &message, Cursor after = nullptr);
     // fileMessage() at the end; false when the store failed.
     bool archiveMessage(const XmppArchivedMessage &message) { return fileMessage(message) != Filing::Failed; }
     // The key that names a message whatever brings it: its direction, the id its sender gave
@@ -89,9 +102,17 @@ public:
 
     // Opens a burst (nothing when one is open); the transaction begins with its first write.
     void beginBurst();
-    // Commits the burst's messages and closes it; true when they are on disk (or there were
-    // none). False when the commit failed: none of them is kept.
+    // Commits the burst's messages and closes it, waiting for the store's thread; true when
+    // they are on disk (or there were none). False when the commit failed: none of them is kept.
     bool commitBurst();
+    // The same without waiting: closes the burst and hands it to the store's thread; done is
+    // called on this thread once the commit answered (after changed()), with the answer.
+    void commitBurstLater(std::function<void(bool committed)> done);
+    // Waits until every write handed over is committed and its answer delivered (done called).
+    void flush();
+    // For tests only: called on the store's thread before each commit (a slow or failing
+    // disk); a commit it answers false for fails.
+    void setBeforeCommitForTests(std::function<bool()> hook);
     bool inBurst() const { return m_burst; }
 
     // All contacts, the least recently active first.
@@ -124,13 +145,33 @@ signals:
     void reordered();
 
 private:
+    // One message of a burst, or the burst's checkpoint (when checkpointStream is set).
+    struct Item {
+        XmppArchivedMessage message;
+        Cursor after;
+        QString checkpointStream;
+        QString checkpointId;
+    };
+    struct Outcome {
+        bool committed = false;
+        int filed = 0;
+        bool renumbered = false;
+        Filing lastFiling = Filing::Failed;
+    };
+    // The reading connection (made when first read; the file is opened by the writer first).
     SqliteConnection *db() const;
+    // On the store's thread: its writing connection, opened and brought up to date at first use.
+    SqliteConnection *writer();
+    // Runs the job on the store's thread; the waiting form returns once it ran.
+    void onWriter(std::function<void()> job) const;
+    void waitForWriter(const std::function<void()> &job) const;
+    // On the store's thread: files the items in one transaction and commits it.
+    Outcome writeBurst(const QList<Item> &items);
+    void announce(const Outcome &outcome);
     // The conversation's messages that the rest of the statement (conditions, order, limit)
     // with its values selects.
     QList<XmppArchivedMessage> read(const QString &rest, const QString &bareJid, const QString &stream,
                                     const QVariantList &values) const;
-    // Runs the statements of one message inside the burst's transaction (a savepoint each).
-    Filing fileInBurst(SqliteConnection *c, const XmppArchivedMessage &message, std::optional<qint64> *after);
     Filing writeMessage(SqliteConnection *c, const XmppArchivedMessage &message, std::optional<qint64> *after);
     // The place of a filed copy of the message, when there is one.
     std::optional<qint64> filedPlace(SqliteConnection *c, const XmppArchivedMessage &message);
@@ -145,13 +186,18 @@ private:
     // After each commit: a log grown past its limit is written back into the file from a
     // worker's connection.
     static int logWritten(void *storage, sqlite3 *, const char *, int pages);
-    mutable std::unique_ptr<SqliteConnection> m_db;
+    mutable std::unique_ptr<SqliteConnection> m_db; // the reader, on the calling thread
+    mutable QThread m_thread;
+    mutable QObject *m_worker = nullptr; // lives on m_thread
+    // Touched on the store's thread only.
+    std::unique_ptr<SqliteConnection> m_writeDb;
+    bool m_renumbered = false; // in the burst being written
+    std::function<bool()> m_beforeCommit;
     QThreadPool m_checkpoints;
     std::atomic<int> m_checkpointRequests{0};
+    // The open burst, on the calling thread.
     bool m_burst = false;
-    bool m_burstBegun = false; // its transaction has begun
-    int m_burstFiled = 0;
-    bool m_renumbered = false; // in the open burst
+    QList<Item> m_pending;
 }; 
 
 } // namespace platform

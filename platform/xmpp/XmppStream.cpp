@@ -786,6 +786,10 @@ void XmppStream::flush()
     if (m_inPump || m_closing.isEmpty())
         return;
     keepDelivered();
+    if (m_writeHolds > 0)
+        return; // written by the pump that follows the release
+    if (m_link)
+        m_link->answerQueued = false;
     m_inPump = true;
     SigpipeGuard noSigpipe;
     for (int i = 0; i < 2; ++i)
@@ -834,6 +838,9 @@ void XmppStream::pump()
             if (!self)
                 return;
         }
+        // A commit still under way: the library runs again once it answered.
+        if (writesHeld())
+            break;
         const SocketCounts before = socketCounts(fd);
         runLibraryOnce();
         const SocketCounts after = socketCounts(m_link ? m_link->fd : -1);
@@ -871,6 +878,10 @@ void XmppStream::runLibraryOnce()
 {
     m_inPump = true;
     XmppStreamCallbacks::running() = this;
+    // The run writes first, the answer to an earlier <r/> among it; what it reads may queue
+    // another. While a delegate's keeping holds the writes, no run starts with one queued.
+    if (m_link)
+        m_link->answerQueued = false;
     {
         SigpipeGuard noSigpipe;
         lib().xmpp_run_once(m_ctx, 0);
@@ -1028,8 +1039,6 @@ void XmppStream::drainEvents()
 
 void XmppStream::keepDelivered()
 {
-    if (m_link)
-        m_link->answerQueued = false;
     if (!std::exchange(m_deliveredUnkept, false))
         return;
     dispatch([this](XmppStreamDelegate *d) { d->xmppStreamWillAcknowledge(this); });
@@ -1077,6 +1086,18 @@ void XmppStream::resendUnacknowledged(Link *link)
         }
     }
 }
+
+void XmppStream::holdWrites() { ++m_writeHolds; }
+
+void XmppStream::releaseWrites()
+{
+    if (m_writeHolds == 0 || --m_writeHolds > 0)
+        return;
+    updateWatches();
+    schedulePump();
+}
+
+bool XmppStream::writesHeld() const { return m_writeHolds > 0 && libraryWillWrite(); }
 
 bool XmppStream::libraryWillWrite() const
 {
@@ -1137,14 +1158,17 @@ void XmppStream::updateWatches()
         // Written when the socket takes more: the connection's completion while connecting,
         // then whatever the library could not write at once (a large body).
         const bool connecting = lib().xmpp_conn_is_connecting(link->conn);
+        // While a delegate's keeping holds the writes, the socket is not watched: the release
+        // pumps again.
+        const bool held = m_writeHolds > 0 && (link != m_link || libraryWillWrite());
         if (link->readable)
-            link->readable->setEnabled(!connecting);
+            link->readable->setEnabled(!connecting && !held);
         // The library's queue length leaves out the stanza it is writing, so a socket that was
         // full at the last run counts too: the library stopped writing there and goes on once
         // it takes more (a pump ends only after runs that wrote nothing).
         if (link->writable)
-            link->writable->setEnabled(connecting || lib().xmpp_conn_send_queue_len(link->conn) > 0 ||
-                                       link->writeBlocked || !socketTakesMore(link->fd));
+            link->writable->setEnabled(!held && (connecting || lib().xmpp_conn_send_queue_len(link->conn) > 0 ||
+                                                 link->writeBlocked || !socketTakesMore(link->fd)));
     }
     if (!negotiating)
         m_negotiationTimer.stop();

@@ -103,6 +103,14 @@ public:
     // yet (sent again after a resumption).
     qsizetype unacknowledgedStanzas() const { return qsizetype(m_unacknowledged.size()); }
 
+    // A delegate that keeps what was delivered on another thread (xmppStreamWillAcknowledge
+    // returns before it is on disk) holds the stream's writes meanwhile: while any hold is
+    // on, the library writes nothing to the server (no answer to <r/> may count what is not
+    // kept yet); it still reads while it has nothing to write. Each hold is released once,
+    // after the keeping ended (after dropWithoutAcknowledging() when it failed).
+    void holdWrites();
+    void releaseWrites();
+
     // Sends a stanza; a message or iq without an id gets one. Stanzas handed over while the
     // stream is not authenticated are dropped (answers false).
     bool sendElement(XmlElement element);
@@ -193,6 +201,9 @@ private:
     bool m_inPump = false;
     bool m_pumpQueued = false;
     bool m_deliveredUnkept = false; // stanzas delivered since the delegates last kept them
+    int m_writeHolds = 0;           // delegates still keeping what was delivered
+    // Whether the library may run now: not while a hold is on and it would write.
+    bool writesHeld() const;
     std::deque<std::function<void()>> m_events;
 
     QList<XmppStreamDelegate *> m_delegates;

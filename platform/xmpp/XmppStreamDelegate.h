@@ -28,7 +28,9 @@ public:
     virtual void xmppStreamDidSendPresence(XmppStream *, const XmlElement &) {}
     // Stanzas were delivered and the stream is about to write (what it writes may acknowledge
     // them to the server) or to go back to the event loop: what a delegate keeps of them must
-    // be on disk when this returns. One that cannot keep them calls dropWithoutAcknowledging().
+    // be on disk when this returns, or the delegate holds the stream's writes
+    // (XmppStream::holdWrites) until it is and then releases them. One that cannot keep them
+    // calls dropWithoutAcknowledging() (before releasing its hold).
     virtual void xmppStreamWillAcknowledge(XmppStream *) {}
     // error is empty for a disconnection that was asked for.
     virtual void xmppStreamDidDisconnect(XmppStream *, const QString &) {}

@@ -529,6 +529,7 @@ TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
         m.addChild(body);
         stream->injectElement(m.toString());
     }
+    service->xmppMessageArchivingCoreDataStorage()->flush();
     const auto messages =
         service->xmppMessageArchivingCoreDataStorage()->messages("peer@" + ServerConfig::chatDomain());
     ASSERT_EQ(messages.size(), 2);

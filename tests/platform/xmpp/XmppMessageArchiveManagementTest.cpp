@@ -97,6 +97,7 @@ TEST_F(XmppMessageArchiveManagementTest, ACatchUpCutBetweenTwoPagesGoesOnFromThe
 
     ASSERT_TRUE(bob.connectWithTimeout());
     ASSERT_TRUE(testsupport::waitFor([&] { return cut.pages == 1 && !storage.inBurst(); }, 30000));
+    storage.flush(); // the page's commit, on the store's thread
     // The server sets the page's size (prosody: at most 50, whatever was asked).
     const qsizetype firstPage = filed().size();
     ASSERT_GT(firstPage, 0);
@@ -116,6 +117,7 @@ TEST_F(XmppMessageArchiveManagementTest, ACatchUpCutBetweenTwoPagesGoesOnFromThe
     QSignalSpy caughtUp(&catchUp, &platform::XmppMessageArchiveManagement::caughtUp);
     ASSERT_TRUE(bob.connectWithTimeout());
     ASSERT_TRUE(testsupport::waitFor([&] { return caughtUp.count() == 1; }, 60000));
+    storage.flush();
     const QList<platform::XmppArchivedMessage> all = filed();
     QStringList bodies;
     for (const platform::XmppArchivedMessage &m : all)

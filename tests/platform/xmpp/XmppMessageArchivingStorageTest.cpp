@@ -148,7 +148,7 @@ TEST_F(XmppMessageArchivingStorageTest, ABurstReachesTheFileWholeAtItsCommit)
         ASSERT_TRUE(storage.archiveMessage(incoming("a@anlan.local", "three", 1700000003000)));
         EXPECT_EQ(filedInFile(), 1) << "committed before the burst ended";
         EXPECT_EQ(changed.count(), 1) << "told before the burst was committed";
-        EXPECT_EQ(storage.messages("a@anlan.local", me).size(), 3);
+        EXPECT_EQ(storage.messages("a@anlan.local", me).size(), 1) << "read before its commit";
 
         ASSERT_TRUE(storage.commitBurst());
         EXPECT_FALSE(storage.inBurst());

@@ -49,6 +49,7 @@ struct AppRun {
         forwarded.addChild(*XmlElement::parse(message));
         ASSERT_TRUE(archiving.fileForwarded(&stream, forwarded, archiveId));
         archiving.xmppStreamWillAcknowledge(&stream);
+        storage.flush();
     }
     static QString stamp(qint64 ms)
     {
@@ -57,6 +58,7 @@ struct AppRun {
     }
     QStringList bodies(const QString &peer)
     {
+        storage.flush(); // what was handed over is committed on the store's thread
         QStringList out;
         for (const XmppArchivedMessage &m : storage.messages(peer, kMe))
             out << m.body;

@@ -1,5 +1,7 @@
 // The chat stream on links that behave as real networks do: a slow reader, a server that
 // writes large TLS records, a link that dies without closing.
+#include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
@@ -15,9 +17,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -347,6 +352,92 @@ TEST_F(XmppStreamTransportTest, NoAcknowledgementCoversAMessageBeforeItIsFiled)
         EXPECT_EQ(Filing::highestAcknowledged(records.received(last)), 1);
         reconnect.deactivate();
         stream.removeDelegate(&filing);
+    }
+}
+
+TEST_F(XmppStreamTransportTest, TheArchivesCommitHoldsTheAcknowledgementButNotTheWindow)
+{
+    // The real archive, its commit held on the disk (a hook of the store's) until the test
+    // lets it go: meanwhile the interface thread goes on turning and the server is told of
+    // nothing; once the commit answered, the server is told of the message (or, when the
+    // commit failed, the link is dropped unacknowledged and the message comes again in the
+    // next session, filed once).
+    const struct {
+        const char *name;
+        bool fails;
+    } cases[] = {
+        {"a commit that succeeds", false},
+        {"a commit that fails", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+        records.setStreamManagement(true);
+        ASSERT_TRUE(records.start());
+        platform::XmppMessageArchivingStorage storage;
+        XmppStream stream;
+        platform::XmppMessageArchiving archiving(&storage);
+        archiving.activate(&stream);
+        std::atomic<int> commits{0};
+        std::atomic<bool> inCommit{false};
+        QSemaphore letGo;
+        std::atomic<bool> failNext{c.fails};
+        storage.setBeforeCommitForTests([&] {
+            inCommit = true;
+            ++commits;
+            // Bounded, so that a commit made on the interface thread ends the test as a failure
+            // rather than a hang.
+            letGo.tryAcquire(1, testsupport::waitLimitMs());
+            inCommit = false;
+            return !failNext.exchange(false);
+        });
+        Login login;
+        platform::XmppReconnect reconnect;
+        reconnect.activate(&stream);
+        loginThrough(stream, login, records.port());
+        if (HasFatalFailure())
+            return;
+        const QByteArray domain = server.domain().toUtf8();
+        const QByteArray message = "<message from='bob@" + domain + "/r' to='alice@" + domain +
+                                   "/r' type='chat' id='m1'><body>kept first</body></message>"
+                                   "<r xmlns='urn:xmpp:sm:3'/>";
+        const int sessions = c.fails ? 2 : 1;
+        for (int session = 1; session <= sessions; ++session) {
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] { return records.logins() == session && login.authentications == session; },
+                testsupport::waitLimitMs() * 2))
+                << "session " << session << ": " << qPrintable(records.errorText());
+            records.send(message);
+            ASSERT_TRUE(testsupport::waitFor([&] { return inCommit.load() && commits == session; },
+                                             testsupport::waitLimitMs()))
+                << "session " << session << ": the message's commit never began";
+            // The interface thread turns while the commit waits for the disk.
+            int ticks = 0;
+            QTimer beat;
+            QObject::connect(&beat, &QTimer::timeout, [&] { ticks += inCommit ? 1 : 0; });
+            beat.start(1);
+            EXPECT_TRUE(testsupport::waitFor([&] { return ticks >= 3 || !inCommit; }, testsupport::waitLimitMs()) &&
+                        inCommit)
+                << "session " << session << ": the interface thread waited for the commit";
+            EXPECT_LT(Filing::highestAcknowledged(records.received(session)), 1)
+                << "session " << session << ": acknowledged before the commit answered";
+            letGo.release();
+        }
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return Filing::highestAcknowledged(records.received(sessions)) >= 1; },
+            testsupport::waitLimitMs() * 2))
+            << "the filed message was never acknowledged";
+        if (c.fails)
+            EXPECT_LT(Filing::highestAcknowledged(records.received(1)), 1)
+                << "the session whose commit failed acknowledged the message";
+        storage.flush();
+        QStringList filed;
+        for (const auto &m : storage.messages("bob@" + server.domain(), "alice@" + server.domain()))
+            filed << m.body;
+        EXPECT_EQ(filed, QStringList{"kept first"});
+        reconnect.deactivate();
+        archiving.deactivate();
+        stream.removeDelegate(&login);
     }
 }
 

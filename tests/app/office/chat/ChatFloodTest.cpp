@@ -41,12 +41,12 @@ private:
     qint64 m_longestMs = 0;
 };
 
-// Far above what a frame may take (the benchmark holds the figures), well below the 17 to 18 s
-// the conversation froze for while it read, decoded and laid out everything at every change.
-// The whole suite running in parallel under the sanitizers took this test past 1.5 s (the
-// stream still parses and files the 2 MB body on the interface thread), so the bound leaves
-// room for that load while still failing the old code threefold.
-constexpr qint64 kLongestStallMs = 6000;
+// Far above what a frame may take (the benchmark holds the figures: 21 to 39 ms in Release),
+// well below the 17 to 18 s the conversation froze for while it read, decoded and laid out
+// everything at every change. Under the sanitizers the stream still parses the 2 MB body on
+// the interface thread: 644 to 946 ms with six cores at load 16 to 19, and the whole suite
+// running in parallel took this test past 1.5 s once; the bound is twice that.
+constexpr qint64 kLongestStallMs = 3000;
 
 QByteArray noisyJpeg(int side)
 {
@@ -104,6 +104,7 @@ TEST_F(ChatFloodTest, AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswer
     const QString last = QStringLiteral("第%1条：请各位老师准时到会").arg(n - 1);
     ASSERT_TRUE(testsupport::waitFor([&] { return lastShown(last); }, testsupport::waitLimitMs() * 10));
     ScreenDriver::settle();
+    RecordProperty("longest_stall_ms", int(watch.longestMs()));
     EXPECT_LT(watch.longestMs(), kLongestFloodStallMs);
 
     ASSERT_EQ(chat->messages().size(), n) << "every message filed once";
@@ -152,6 +153,8 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
             auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
             return cell->container()->findChild<QWidget *>(QLatin1String(c.shows)) && (!thumb || !thumb->pixmap().isNull());
         }));
+        const std::string kind = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+        RecordProperty(kind + "_longest_stall_ms", int(watch.longestMs()));
         EXPECT_LT(watch.longestMs(), kLongestStallMs);
 
         // With the large row on screen, the face panel opens and closes without a stall.
@@ -162,6 +165,7 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
         ScreenDriver::click(faces);
         ASSERT_TRUE(testsupport::waitFor([&] { return !chat->facePanel()->isVisible(); }));
         ScreenDriver::settle();
+        RecordProperty(kind + "_face_panel_stall_ms", int(panel.longestMs()));
         EXPECT_LT(panel.longestMs(), kLongestStallMs);
     }
     const QString clipFile = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice/%1.spx").arg(stamp));

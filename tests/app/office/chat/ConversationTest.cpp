@@ -613,7 +613,7 @@ TEST_F(ConversationTest, AnEmptyConversationHasNoRowsAndANewMessageScrollsToTheE
     for (int i = 0; i < 30; ++i)
         archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("第%1条").arg(i), t += 1000, i % 2);
     ScreenDriver::settle();
-    ASSERT_TRUE(testsupport::waitFor([&] { return chat->tableView()->cellForRowAtIndexPath({0, 29}) != nullptr; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chat->tableView()->cellForRowAtIndexPath({0, 29}) != nullptr; })) << "DEBUG stored " << archive()->messages(QStringLiteral("member01@anlan.local"), me()).size() << " shown " << chat->messages().size() << " rows " << chat->tableView()->numberOfRowsInSection(0);
     EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 30);
 }
 
