@@ -27,39 +27,16 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <algorithm>
 #include <memory>
 
 namespace {
 
+using benchsupport::Heartbeat;
 using officebench::Home;
 
 const QString kMe = QStringLiteral("member02@anlan.local");
 const QString kPeer = QStringLiteral("member01@anlan.local");
 constexpr qint64 kFirstTime = 1767225600000LL;
-
-// The interface thread's longest silence while it runs: a timer that should fire every 5 ms.
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_last = 0;
-        m_timer.start(5);
-    }
-    double longestMs() const { return double(m_longest) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 platform::XmppMessageArchivingStorage *archive() { return AppDelegate::shared().xmppMessageArchivingCoreDataStorage(); }
 

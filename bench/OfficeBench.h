@@ -4,6 +4,8 @@
 // loopback, a fresh application home logged in as member01 for each benchmark (mail
 // folders served on demand), a bounded wait that keeps the event loop running, and the
 // program's start.
+#include "Heartbeat.h"
+
 #include "data/ServerConfig.h"
 
 #include "devserver/DevServer.h"
@@ -79,13 +81,7 @@ inline void closeRoot()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline bool waitUntil(const std::function<bool()> &done, int ms = 30000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    return done();
-}
+using benchsupport::waitUntil;
 
 inline int run(int argc, char **argv)
 {

@@ -44,6 +44,9 @@ public:
     virtual int port() const = 0;
     virtual QString dataPath() const = 0;
     virtual QString errorText() const = 0;
+    // A self-signed certificate and its key for the domain, in folder/certs/DOMAIN.crt, .key.
+    static bool makeCertificate(const QString &folder, const QString &domain, QString *certFile,
+                                QString *keyFile, QString *error);
 
 protected:
     // A loopback port free at the moment (0 if none).
@@ -62,9 +65,6 @@ protected:
     {
         return process && process->state() != QProcess::NotRunning;
     }
-    // A self-signed certificate and its key for the domain, in folder/certs/DOMAIN.crt, .key.
-    static bool makeCertificate(const QString &folder, const QString &domain, QString *certFile,
-                                QString *keyFile, QString *error);
 };
 
 enum class ChatServerKind { Prosody, Ejabberd };

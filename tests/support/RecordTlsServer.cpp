@@ -146,6 +146,15 @@ void RecordTlsServer::serve(int fd)
     socket.write("<proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
     socket.waitForBytesWritten(kStepLimitMs);
     buffer.clear();
+    if (const int stallMs = m_handshakeStallMs; stallMs > 0) {
+        // Looks at the socket without reading it, so the handshake still finds the ClientHello.
+        pollfd hello{int(socket.socketDescriptor()), POLLIN, 0};
+        if (::poll(&hello, 1, kStepLimitMs) != 1)
+            return fail(QStringLiteral("no ClientHello"));
+        const QDeadlineTimer stall(stallMs);
+        while (!m_stop && !stall.hasExpired())
+            ::poll(nullptr, 0, 20);
+    }
     socket.startServerEncryption();
     if (!socket.waitForEncrypted(kStepLimitMs))
         return fail(QStringLiteral("TLS handshake failed: ") + socket.errorString());

@@ -29,6 +29,9 @@ public:
 
     // Offers stream management from the next login on (call before start).
     void setStreamManagement(bool offered) { m_streamManagement = offered; }
+    // Once the client's first TLS message (its ClientHello) has come, says nothing for ms
+    // before answering it, as a server slow in the middle of the handshake (call before start).
+    void setHandshakeStallMs(int ms) { m_handshakeStallMs = ms; }
     bool start();
     int port() const { return m_port; }
     // Written to the logged-in client in one piece, after what was given before (to the next
@@ -53,6 +56,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_streamManagement{false};
+    std::atomic<int> m_handshakeStallMs{0};
     std::atomic<int> m_logins{0};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_outgoing;
