@@ -33,6 +33,15 @@ using platform::XmppStream;
 
 namespace {
 
+// What prosody and ejabberd send: a message from bob to alice, then at once a request for the
+// count of what arrived (<r/>).
+QByteArray messageThenRequest(const QString &domainName, const QByteArray &body)
+{
+    const QByteArray domain = domainName.toUtf8();
+    return "<message from='bob@" + domain + "/r' to='alice@" + domain + "/r' type='chat' id='m1'><body>" + body +
+           "</body></message><r xmlns='urn:xmpp:sm:3'/>";
+}
+
 // Logs in and, as the application does, announces itself at once.
 struct Login : platform::XmppStreamDelegate {
     QString password;
@@ -327,10 +336,7 @@ TEST_F(XmppStreamTransportTest, NoAcknowledgementCoversAMessageBeforeItIsFiled)
         loginThrough(stream, filing, records.port());
         if (HasFatalFailure())
             return;
-        const QByteArray domain = server.domain().toUtf8();
-        const QByteArray message = "<message from='bob@" + domain + "/r' to='alice@" + domain +
-                                   "/r' type='chat' id='m1'><body>filed once</body></message>"
-                                   "<r xmlns='urn:xmpp:sm:3'/>";
+        const QByteArray message = messageThenRequest(server.domain(), "filed once");
         for (int session = 1; session <= c.failures + 1; ++session) {
             ASSERT_TRUE(testsupport::waitFor(
                 [&] { return records.logins() == session && filing.authentications == session; },
@@ -397,10 +403,7 @@ TEST_F(XmppStreamTransportTest, TheArchivesCommitHoldsTheAcknowledgementButNotTh
         loginThrough(stream, login, records.port());
         if (HasFatalFailure())
             return;
-        const QByteArray domain = server.domain().toUtf8();
-        const QByteArray message = "<message from='bob@" + domain + "/r' to='alice@" + domain +
-                                   "/r' type='chat' id='m1'><body>kept first</body></message>"
-                                   "<r xmlns='urn:xmpp:sm:3'/>";
+        const QByteArray message = messageThenRequest(server.domain(), "kept first");
         const int sessions = c.fails ? 2 : 1;
         for (int session = 1; session <= sessions; ++session) {
             ASSERT_TRUE(testsupport::waitFor(
