@@ -2,6 +2,7 @@
 
 #include "platform/xmpp/SigpipeGuard.h"
 #include "platform/xmpp/XmppHostLookup.h"
+#include "platform/xmpp/XmppLibraryThread.h"
 #include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 #include "platform/xmpp/XmppStreamProbe.h"
@@ -12,13 +13,18 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QUuid>
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 
@@ -157,8 +163,14 @@ struct XmppStream::Link {
     bool resumed = false;  // the server answered <resumed/>
     qint64 resumedH = -1;  // the count it gave there (-1: not read)
     bool smEnabled = false; // stanzas sent on this connection are counted by the server
+    bool negotiated = false; // the library reported the connection open and logged in, once
     int runsSinceConnect = 0;
-    bool gaveUp = false;     // the server stopped answering
+    // The server stopped answering (set here, or by the stream's thread while a run that
+    // waits on the server is out, and read by that run's callbacks).
+    std::atomic<bool> gaveUp{false};
+    // The library closed the socket during a run on its own thread: its notifiers go once the
+    // run is back (they belong to the stream's thread).
+    bool unwatchDue = false;
     bool certificateRefused = false;
     int fd = -1; // the library's socket, learnt when it is made
     // The socket's counts when last looked at, and what the server had acknowledged when it
@@ -172,17 +184,38 @@ struct XmppStream::Link {
 };
 
 struct XmppStreamCallbacks {
-    // The library names the connection, not our link, when it makes a socket.
+    // The library names the connection, not our link, when it makes a socket. Streams run
+    // their library on their own threads while they connect: the table is shared by them all.
     static QHash<xmpp_conn_t *, XmppStream::Link *> &links()
     {
         static QHash<xmpp_conn_t *, XmppStream::Link *> byConnection;
         return byConnection;
     }
+    static std::mutex &linksMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static XmppStream::Link *linkOf(const xmpp_conn_t *conn)
+    {
+        std::lock_guard lock(linksMutex());
+        return links().value(const_cast<xmpp_conn_t *>(conn));
+    }
+    static void addLink(XmppStream::Link *link)
+    {
+        std::lock_guard lock(linksMutex());
+        links().insert(link->conn, link);
+    }
+    static void removeLink(XmppStream::Link *link)
+    {
+        std::lock_guard lock(linksMutex());
+        links().remove(link->conn);
+    }
 
-    // The stream inside whose call the library is running.
+    // The stream inside whose call the library is running on this thread.
     static XmppStream *&running()
     {
-        static XmppStream *stream = nullptr;
+        thread_local XmppStream *stream = nullptr;
         return stream;
     }
 
@@ -196,7 +229,7 @@ struct XmppStreamCallbacks {
     {
         const int fd = *static_cast<int *>(sock);
         keepAlive(fd);
-        XmppStream::Link *link = links().value(conn);
+        XmppStream::Link *link = linkOf(conn);
         if (link && link->stream)
             link->stream->watchSocket(link, fd);
         return 0;
@@ -206,7 +239,7 @@ struct XmppStreamCallbacks {
     {
         // The certificate may not name its connection; the stream whose run is checking it
         // has one connection being opened.
-        XmppStream::Link *link = links().value(lib().xmpp_tlscert_get_conn(cert));
+        XmppStream::Link *link = linkOf(lib().xmpp_tlscert_get_conn(cert));
         if (!link && running() && running()->m_link)
             link = running()->m_link;
         qCInfo(lcXmpp) << "refused the chat server's certificate:" << why;
@@ -283,6 +316,8 @@ XmppStream::XmppStream(QObject *parent) : QObject(parent), m_limits(Limits::scal
     connect(&m_negotiationTimer, &QTimer::timeout, this, &XmppStream::pump);
     m_livenessTimer.setSingleShot(true);
     connect(&m_livenessTimer, &QTimer::timeout, this, &XmppStream::checkLiveness);
+    m_lentLimit.setSingleShot(true);
+    connect(&m_lentLimit, &QTimer::timeout, this, &XmppStream::onLentRunTooLong);
     m_clock.start();
 }
 
@@ -292,10 +327,15 @@ XmppStream::~XmppStream()
     // about a closed connection: every call that may write runs with SIGPIPE held off.
     SigpipeGuard noSigpipe;
     m_delegates.clear();
+    reclaimLibrary();
+    m_libraryThread.reset();
     // Close the stream properly and write what is queued (an unavailable presence, the
     // closing tag): a socket dropped without them leaves the server keeping the session
-    // for resumption, and messages to the account would wait there.
+    // for resumption, and messages to the account would wait there. One still being opened
+    // has no session: its socket is closed first, so that no handshake starts here.
     if (m_link && !lib().xmpp_conn_is_disconnected(m_link->conn)) {
+        if (!m_link->negotiated && m_link->fd >= 0)
+            ::shutdown(m_link->fd, SHUT_RDWR);
         lib().xmpp_disconnect(m_link->conn);
         m_closing.append(m_link);
         m_link = nullptr;
@@ -357,6 +397,8 @@ void XmppStream::removeDelegate(XmppStreamDelegate *delegate)
 
 bool XmppStream::isSecure() const
 {
+    if (m_lent)
+        return m_lentMirror.secure;
     return m_link && lib().xmpp_conn_is_secured(m_link->conn);
 }
 
@@ -433,7 +475,7 @@ void XmppStream::onLookupFinished(int attempt, const QString &address, const QSt
         m_lookup = nullptr;
         lookup->deleteLater();
     }
-    if (attempt != m_attempt || m_state != State::Connecting || m_link || m_probe)
+    if (m_lent || attempt != m_attempt || m_state != State::Connecting || m_link || m_probe)
         return; // disconnect() or a later attempt came first
     if (!address.isEmpty()) {
         m_hostAddress = address;
@@ -467,7 +509,7 @@ void XmppStream::onProbeFinished(int attempt, bool answered, const QString &reas
         m_probe = nullptr;
         probe->deleteLater();
     }
-    if (attempt != m_attempt || m_state != State::Connecting || m_link)
+    if (m_lent || attempt != m_attempt || m_state != State::Connecting || m_link)
         return; // disconnect() or a later attempt came first
     if (answered && openLink()) {
         updateWatches();
@@ -495,7 +537,7 @@ bool XmppStream::openLink()
                                               ? 0
                                               : XMPP_CONN_FLAG_MANDATORY_TLS);
     lib().xmpp_conn_set_certfail_handler(link->conn, &XmppStreamCallbacks::certificateFailed);
-    XmppStreamCallbacks::links().insert(link->conn, link);
+    XmppStreamCallbacks::addLink(link);
     lib().xmpp_conn_set_sockopt_callback(link->conn, &XmppStreamCallbacks::socketMade);
     const QByteArray jid = m_myJID.full().toUtf8();
     lib().xmpp_conn_set_jid(link->conn, jid.constData());
@@ -531,15 +573,23 @@ bool XmppStream::openLink()
 
 bool XmppStream::authenticateWithPassword(const QString &password)
 {
-    if (!m_link || m_state != State::Connected)
+    if (m_state != State::Connected)
         return false;
     const QByteArray pass = password.toUtf8();
+    if (m_lent) {
+        m_pendingPassword = pass;
+        m_passwordPending = true;
+        return true;
+    }
+    if (!m_link)
+        return false;
     lib().xmpp_conn_set_pass(m_link->conn, pass.constData());
     return true;
 }
 
 void XmppStream::disconnect()
 {
+    reclaimLibrary();
     if (m_lookup && !m_probe && !m_link) {
         // Still looking the name up: its answer is dropped with it.
         m_lookup->deleteLater();
@@ -555,13 +605,19 @@ void XmppStream::disconnect()
         if (lib().xmpp_conn_is_disconnected(link->conn)) {
             m_dead.append(link);
         } else {
+            // A connection still being opened has no session to close properly: its socket
+            // is closed at once, so the library can begin no handshake with the server while
+            // it closes (on this thread).
+            if (!link->negotiated && link->fd >= 0)
+                ::shutdown(link->fd, SHUT_RDWR);
             SigpipeGuard noSigpipe;
             lib().xmpp_disconnect(link->conn);
             m_closing.append(link);
         }
-    } else {
+    } else if (m_state == State::Disconnected) {
         return;
     }
+    // (Otherwise the connection ended in a run taken back just now; its report is not given.)
     m_userDisconnect = true;
     setState(State::Disconnected);
     flush();
@@ -583,6 +639,7 @@ void XmppStream::disconnectAfterSending()
 
 void XmppStream::dropWithoutAcknowledging()
 {
+    reclaimLibrary();
     if (!m_link && m_smState) {
         // Dropped already: the saved counts include what could not be kept, so a resumption
         // would tell the server it arrived. A fresh session has it sent again.
@@ -602,7 +659,7 @@ void XmppStream::dropWithoutAcknowledging()
 
 bool XmppStream::sendElement(XmlElement element)
 {
-    if (!m_link || m_state != State::Authenticated || element.isNull())
+    if (m_lent || m_state != State::Authenticated || !m_link || element.isNull())
         return false;
     const QString name = element.name();
     if ((name == QLatin1String("message") || name == QLatin1String("iq")) &&
@@ -717,8 +774,15 @@ void XmppStream::dispatch(const std::function<void(XmppStreamDelegate *)> &call)
 void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
                                    const QString &streamError)
 {
-    if (!connected)
-        unwatch(link); // the library has closed the socket: its number may come back at once
+    if (!connected) {
+        // The library has closed the socket: its number may come back at once.
+        if (QThread::currentThread() == thread()) {
+            unwatch(link);
+        } else {
+            link->fd = -1;
+            link->unwatchDue = true;
+        }
+    }
     if (link != m_link) {
         // A connection closing after disconnect() has finished.
         if (m_closing.removeAll(link) > 0)
@@ -728,6 +792,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     if (connected) {
         // Announced once stream management has settled (announceWhenSettled).
         link->authenticated = true;
+        link->negotiated = true;
         if (link->resumed)
             resendUnacknowledged(link);
         else
@@ -760,12 +825,16 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
         reason = error ? QStringLiteral("connection error %1").arg(error)
                        : QStringLiteral("connection closed");
     qCInfo(lcXmpp) << "chat connection ended:" << reason;
-    m_events.push_back([this, negotiating, reason] {
+    m_events.push_back([this, negotiating, reason, attempt = m_attempt] {
         // What arrived before the drop is counted in the state that resumes the session:
         // kept before anyone may connect again.
         QPointer<XmppStream> self(this);
         keepDelivered();
         if (!self)
+            return;
+        // A disconnect() that took the library back from the run that ended the connection
+        // has told the delegates already; a later attempt is not this one.
+        if (m_userDisconnect || attempt != m_attempt)
             return;
         setState(State::Disconnected);
         if (negotiating)
@@ -783,7 +852,7 @@ void XmppStream::flush()
 {
     // Writes the queued data now (the sockets do not block); events that arrive meanwhile
     // are queued for the next pump.
-    if (m_inPump || m_closing.isEmpty())
+    if (m_inPump || m_lent || m_closing.isEmpty())
         return;
     keepDelivered();
     if (m_writeHolds > 0)
@@ -815,8 +884,12 @@ void XmppStream::schedulePump()
 
 void XmppStream::pump()
 {
-    if (m_inPump)
+    if (m_inPump || m_lent)
         return;
+    if (negotiating()) {
+        lendRun();
+        return;
+    }
     QPointer<XmppStream> self(this);
     bool cut = false;
     int quietRuns = 0;
@@ -825,7 +898,10 @@ void XmppStream::pump()
     for (int run = 0; m_ctx && (m_link || !m_closing.isEmpty()); ++run) {
         // Only a pump that is still reading or writing is cut for time: its quiet runs to the
         // end are cheap, and cutting them would pump again and again on a loaded machine.
-        if (run == kMostRunsPerPump || (quietRuns == 0 && run > 0 && spent.elapsed() >= kMostPumpMs)) {
+        // A connection opened meanwhile (a delegate connected again) runs on the library's
+        // thread: the pump that follows lends it.
+        if (run == kMostRunsPerPump || (quietRuns == 0 && run > 0 && spent.elapsed() >= kMostPumpMs) ||
+            negotiating()) {
             cut = true;
             break;
         }
@@ -887,6 +963,13 @@ void XmppStream::runLibraryOnce()
         lib().xmpp_run_once(m_ctx, 0);
     }
     XmppStreamCallbacks::running() = nullptr;
+    afterRun();
+    m_inPump = false;
+}
+
+void XmppStream::afterRun()
+{
+    m_inPump = true;
     if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
         setState(State::Connected);
@@ -896,6 +979,144 @@ void XmppStream::runLibraryOnce()
     }
     announceWhenSettled();
     m_inPump = false;
+}
+
+bool XmppStream::negotiating() const
+{
+    return m_ctx && m_link && !m_link->negotiated;
+}
+
+void XmppStream::lendRun()
+{
+    QPointer<XmppStream> self(this);
+    if (m_deliveredUnkept && libraryWillWrite()) {
+        keepDelivered();
+        if (!self)
+            return;
+        if (m_lent || !negotiating()) {
+            schedulePump(); // a delegate changed the connection meanwhile
+            return;
+        }
+    }
+    if (writesHeld()) {
+        updateWatches(); // a commit still under way: the release pumps again
+        return;
+    }
+    if (!m_libraryThread)
+        m_libraryThread = std::make_unique<XmppLibraryThread>();
+    Link *link = m_link;
+    m_lentMirror = {qsizetype(m_unacknowledged.size()), m_certificateRefused,
+                    lib().xmpp_conn_is_secured(link->conn) != 0};
+    // The run reads and writes the sockets itself: nothing here answers their readiness
+    // until it is back.
+    const QList<Link *> live = QList<Link *>(m_closing) << link;
+    for (Link *l : live) {
+        for (QSocketNotifier *notifier : {l->readable, l->writable}) {
+            if (notifier)
+                notifier->setEnabled(false);
+        }
+    }
+    m_lentWaiting = bytesWaiting(link->fd) > 0;
+    link->writeBlocked = !socketTakesMore(link->fd);
+    m_lentWrittenBefore = link->fd >= 0 ? socketCounts(link->fd).written : -1;
+    m_lentLink = link;
+    m_lentAbortFd = link->fd >= 0 ? ::fcntl(link->fd, F_DUPFD_CLOEXEC, 0) : -1;
+    link->answerQueued = false;
+    const quint64 serial = ++m_lentSerial;
+    m_lent = true;
+    m_lentLimit.start(int(m_limits.answerMs));
+    xmpp_ctx_t *ctx = m_ctx;
+    m_libraryThread->run(
+        [this, ctx] {
+            XmppStreamCallbacks::running() = this;
+            SigpipeGuard noSigpipe;
+            lib().xmpp_run_once(ctx, 0);
+            XmppStreamCallbacks::running() = nullptr;
+        },
+        this, [this, serial] { onLentRunReturned(serial); });
+}
+
+void XmppStream::finishLending()
+{
+    m_lent = false;
+    m_lentLimit.stop();
+    if (m_lentAbortFd >= 0)
+        ::close(m_lentAbortFd);
+    m_lentAbortFd = -1;
+    m_lentLink = nullptr;
+    // A password given while the run was out: the library has it before its next run.
+    if (std::exchange(m_passwordPending, false) && m_link)
+        lib().xmpp_conn_set_pass(m_link->conn, m_pendingPassword.constData());
+    m_pendingPassword.clear();
+    QList<Link *> all = m_closing + m_dead;
+    if (m_link)
+        all.append(m_link);
+    for (Link *link : std::as_const(all)) {
+        if (std::exchange(link->unwatchDue, false))
+            unwatch(link);
+    }
+}
+
+void XmppStream::onLentRunReturned(quint64 serial)
+{
+    if (!m_lent || serial != m_lentSerial)
+        return; // taken back before: the pump that followed handles what it left
+    finishLending();
+    QPointer<XmppStream> self(this);
+    afterRun();
+    if (!self)
+        return;
+    // The same account of the run as a pump keeps of its own runs.
+    const SocketCounts after = socketCounts(m_link ? m_link->fd : -1);
+    const bool wrote = m_lentWrittenBefore < 0 || after.written != m_lentWrittenBefore;
+    const bool delivered = !m_events.empty();
+    drainEvents();
+    if (!self)
+        return;
+    if (m_lentWaiting || delivered) {
+        m_lastHeardMs = m_clock.elapsed();
+        if (m_link && after.acknowledged >= 0)
+            m_link->acknowledgedWhenHeard = after.acknowledged;
+    }
+    noteTaken(after.written, after.acknowledged);
+    m_lentQuietRuns = (m_lentWaiting || delivered || wrote) ? 0 : m_lentQuietRuns + 1;
+    keepDelivered();
+    if (!self)
+        return;
+    if (m_lentQuietRuns < kQuietRunsToStop && (m_link || !m_closing.isEmpty())) {
+        schedulePump();
+        return;
+    }
+    m_lentQuietRuns = 0;
+    updateWatches();
+    armLiveness();
+}
+
+void XmppStream::reclaimLibrary()
+{
+    if (!m_lent)
+        return;
+    // Only a link still being opened is lent, and it has no session to close properly.
+    if (m_lentAbortFd >= 0)
+        ::shutdown(m_lentAbortFd, SHUT_RDWR);
+    m_libraryThread->waitUntilReturned();
+    finishLending();
+    m_lentQuietRuns = 0;
+    schedulePump(); // what the run left queued is handled there
+}
+
+void XmppStream::onLentRunTooLong()
+{
+    if (!m_lent)
+        return;
+    // The TLS handshake waits inside one run until the server answers; one that never does
+    // would hold the connection for ever. Its socket closed, the run ends at once and the
+    // library reports the connection lost: the reconnection's back-off follows.
+    qCInfo(lcXmpp) << "the chat server left the connection's opening unanswered for" << m_limits.answerMs
+                   << "ms";
+    m_lentLink->gaveUp = true;
+    if (m_lentAbortFd >= 0)
+        ::shutdown(m_lentAbortFd, SHUT_RDWR);
 }
 
 void XmppStream::announceWhenSettled()
@@ -951,7 +1172,7 @@ void XmppStream::onLibraryLog(const char *area, const char *message)
 
 void XmppStream::checkLiveness()
 {
-    if (!m_link || m_state != State::Authenticated)
+    if (m_lent || m_state != State::Authenticated || !m_link)
         return;
     const SocketCounts counts = socketCounts(m_link->fd);
     noteTaken(counts.written, counts.acknowledged);
@@ -982,7 +1203,9 @@ void XmppStream::checkLiveness()
 
 void XmppStream::armLiveness()
 {
-    if (!m_link || m_state != State::Authenticated) {
+    if (m_lent)
+        return; // armed when the run is back
+    if (m_state != State::Authenticated || !m_link) {
         m_livenessTimer.stop();
         return;
     }
@@ -1112,7 +1335,7 @@ bool XmppStream::libraryWillWrite() const
 void XmppStream::release(Link *link)
 {
     unwatch(link);
-    XmppStreamCallbacks::links().remove(link->conn);
+    XmppStreamCallbacks::removeLink(link);
     link->stream = nullptr;
     SigpipeGuard noSigpipe; // a connection still open says goodbye to its TLS peer
     lib().xmpp_conn_release(link->conn);
@@ -1145,6 +1368,8 @@ void XmppStream::unwatch(Link *link)
 
 void XmppStream::updateWatches()
 {
+    if (m_lent)
+        return; // the run's return watches again
     QList<Link *> live = m_closing;
     if (m_link)
         live.prepend(m_link);

@@ -23,6 +23,7 @@ namespace platform {
 class XmppStreamDelegate;
 class XmppStreamProbe;
 class XmppHostLookup;
+class XmppLibraryThread;
 
 // The chat stream: one client connection to the chat server, on libstrophe. The library is
 // driven from the Qt event loop by its socket's readiness (a notifier on the connection's
@@ -31,6 +32,16 @@ class XmppHostLookup;
 // nobody but for a question to the server now and then (is the link still alive?). TLS is
 // required, and the server's certificate must be trusted: no password goes out in the clear.
 // Delegates are called on the main thread after the library call returns.
+//
+// Until a connection is logged in, each of the library's calls runs on a thread of the
+// stream's own (XmppLibraryThread), one at a time, while this thread waits for nothing: the
+// TLS handshake loops inside one such call until the server has answered, and a server that
+// stalls it would otherwise freeze the interface. A call that waits on the server longer than
+// the answer limit gives the connection up, reported as a server that stopped answering, and
+// the reconnection's back-off follows. While a call is out, what it may change is left alone
+// here: the getters answer as they stood when it went out, a password given meanwhile is
+// handed to the library when it returns, and disconnecting closes the link's socket and waits
+// for the call (which then ends at once). Once logged in, the library runs on this thread.
 class XmppStream : public QObject {
     Q_OBJECT
 public:
@@ -58,7 +69,7 @@ public:
     void setTrustedCertificateFile(const QString &path) { m_caFile = path; }
     // Whether the last connection attempt that ended, ended because the server's certificate
     // is not trusted (also while the next attempt is under way; cleared once one logs in).
-    bool certificateRefused() const { return m_certificateRefused; }
+    bool certificateRefused() const { return m_lent ? m_lentMirror.certificateRefused : m_certificateRefused; }
     // For tests only, never set by the application: lets the stream log in without TLS to
     // a server on this machine (127.0.0.1, ::1, localhost). Other hosts still require TLS.
     void setAllowUnencryptedLoopbackForTests(bool allow) { m_allowUnencryptedLoopback = allow; }
@@ -101,7 +112,10 @@ public:
     bool resumedSession() const { return m_resumed; }
     // Stanzas handed over in the stream-management session that the server has not counted
     // yet (sent again after a resumption).
-    qsizetype unacknowledgedStanzas() const { return qsizetype(m_unacknowledged.size()); }
+    qsizetype unacknowledgedStanzas() const
+    {
+        return m_lent ? m_lentMirror.unacknowledged : qsizetype(m_unacknowledged.size());
+    }
 
     // A delegate that keeps what was delivered on another thread (xmppStreamWillAcknowledge
     // returns before it is on disk) holds the stream's writes meanwhile: while any hold is
@@ -129,6 +143,18 @@ private:
     struct Link;
     void pump();
     void runLibraryOnce();
+    // What follows each run of the library on this thread: the connection's opening told.
+    void afterRun();
+    // The connection is still being opened (the library's calls may wait on the server).
+    bool negotiating() const;
+    // Lends the library to its thread for one run; the run's answer comes to onLentRunReturned.
+    void lendRun();
+    void onLentRunReturned(quint64 serial);
+    // Takes the library back here: the lent link's socket is closed (the run then ends at
+    // once) and the run waited for. Its events stay queued for the next pump.
+    void reclaimLibrary();
+    void finishLending();
+    void onLentRunTooLong();
     void schedulePump();
     void watchSocket(Link *link, int fd);
     void updateWatches();
@@ -205,6 +231,26 @@ private:
     // Whether the library may run now: not while a hold is on and it would write.
     bool writesHeld() const;
     std::deque<std::function<void()>> m_events;
+    // Runs of the library lent to its own thread (see the class comment). While m_lent is on,
+    // nothing the run may touch is read or written here: the library, the links, m_link,
+    // m_closing, m_dead, m_events and the stream-management and certificate members.
+    std::unique_ptr<XmppLibraryThread> m_libraryThread;
+    bool m_lent = false;
+    quint64 m_lentSerial = 0;
+    Link *m_lentLink = nullptr;
+    int m_lentAbortFd = -1; // a second descriptor of the lent link's socket, to shut it with
+    qint64 m_lentWrittenBefore = -1;
+    bool m_lentWaiting = false;
+    int m_lentQuietRuns = 0;
+    QTimer m_lentLimit; // a run that waits on the server longer than this gives the link up
+    struct Mirror {
+        qsizetype unacknowledged = 0;
+        bool certificateRefused = false;
+        bool secure = false;
+    };
+    Mirror m_lentMirror; // the getters' answers while a run is out
+    QByteArray m_pendingPassword; // given while a run was out
+    bool m_passwordPending = false;
 
     QList<XmppStreamDelegate *> m_delegates;
     QString m_hostName;

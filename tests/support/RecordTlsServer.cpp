@@ -1,6 +1,7 @@
 #include "support/RecordTlsServer.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -151,9 +152,13 @@ void RecordTlsServer::serve(int fd)
         pollfd hello{int(socket.socketDescriptor()), POLLIN, 0};
         if (::poll(&hello, 1, kStepLimitMs) != 1)
             return fail(QStringLiteral("no ClientHello"));
-        const QDeadlineTimer stall(stallMs);
-        while (!m_stop && !stall.hasExpired())
+        // A stall shortened meanwhile ends at the shorter time (0 ends it at once).
+        QElapsedTimer stalled;
+        stalled.start();
+        m_stalling = true;
+        while (!m_stop && stalled.elapsed() < m_handshakeStallMs)
             ::poll(nullptr, 0, 20);
+        m_stalling = false;
     }
     socket.startServerEncryption();
     if (!socket.waitForEncrypted(kStepLimitMs))

@@ -30,10 +30,13 @@ public:
     // Offers stream management from the next login on (call before start).
     void setStreamManagement(bool offered) { m_streamManagement = offered; }
     // Once the client's first TLS message (its ClientHello) has come, says nothing for ms
-    // before answering it, as a server slow in the middle of the handshake (call before start).
+    // before answering it, as a server slow in the middle of the handshake. May be changed
+    // while a stall lasts: a stall shortened ends at the shorter time (0: at once).
     void setHandshakeStallMs(int ms) { m_handshakeStallMs = ms; }
     bool start();
     int port() const { return m_port; }
+    // Whether the server is stalling a handshake right now (the ClientHello has come).
+    bool stalling() const { return m_stalling; }
     // Written to the logged-in client in one piece, after what was given before (to the next
     // session logged in when none is).
     void send(const QByteArray &stanza);
@@ -58,6 +61,7 @@ private:
     std::atomic<bool> m_streamManagement{false};
     std::atomic<int> m_handshakeStallMs{0};
     std::atomic<int> m_logins{0};
+    std::atomic<bool> m_stalling{false};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_outgoing;
     QList<QByteArray> m_received;

@@ -4,6 +4,7 @@
 #include "office/chat/ChatMessageCell.h"
 
 #include "platform/app/ApplicationHome.h"
+#include "support/InterfaceWatch.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,54 +15,10 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+using testsupport::InterfaceWatch;
 using testsupport::ScreenDriver;
 
 namespace {
-
-// The interface thread's longest silence while it is watched: a timer due every 5 ms that
-// notes the largest gap between its turns. A person's tap waits at most that long.
-// A gap counts what the thread itself spent: its work, and its waits for the disk or for
-// another thread, but not the time it stood ready while other processes had the cores (the
-// kernel's run-queue wait for the thread): a busy machine stretches every gap by as much as it
-// likes, and that is not the code's stall. The longest gap as the clock saw it is kept too.
-class InterfaceWatch {
-public:
-    InterfaceWatch()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 ready = readyNs();
-            m_longestWallMs = std::max(m_longestWallMs, (now - m_lastNs) / 1000000);
-            m_longestMs = std::max(m_longestMs, (now - m_lastNs - (ready - m_lastReadyNs)) / 1000000);
-            m_lastNs = now;
-            m_lastReadyNs = ready;
-        });
-        m_lastReadyNs = readyNs();
-        m_clock.start();
-        m_timer.start(5);
-    }
-    qint64 longestMs() const { return m_longestMs; }
-    qint64 longestWallMs() const { return m_longestWallMs; }
-
-private:
-    // Nanoseconds this thread has stood ready to run without a core (0 where the kernel does
-    // not tell: every gap then counts whole).
-    static qint64 readyNs()
-    {
-        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = 0;
-    qint64 m_lastReadyNs = 0;
-    qint64 m_longestMs = 0;
-    qint64 m_longestWallMs = 0;
-};
 
 // Far above what a frame may take (the benchmark holds the figures: 21 to 39 ms in Release),
 // well below the 17 to 18 s the conversation froze for while it read, decoded and laid out

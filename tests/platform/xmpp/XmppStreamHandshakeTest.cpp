@@ -1,0 +1,175 @@
+// The stream's connection while the server stalls its TLS handshake: the interface thread
+// goes on, a handshake that never ends is given up within the stream's answer limit and the
+// reconnection's back-off logs in once the server behaves, and a disconnection asked for in
+// the middle of the stall ends the attempt at once.
+#include "platform/xmpp/XmppReconnect.h"
+#include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppStreamDelegate.h"
+
+#include "support/ChatServer.h"
+#include "support/HomeTest.h"
+#include "support/InterfaceWatch.h"
+#include "support/RecordTlsServer.h"
+#include "support/Wait.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::XmppJID;
+using platform::XmppStream;
+
+namespace {
+
+const QString kDomain = QStringLiteral("anlan.local");
+
+// Far below the stalls the tests make (3 s and more), far above a turn of the event loop
+// under the sanitizers on a busy machine.
+constexpr qint64 kLongestStallMs = 1000;
+
+// Logs in with any password; notes each drop with its reason and when it came.
+struct Attempts : platform::XmppStreamDelegate {
+    int authentications = 0;
+    QStringList drops;
+    QElapsedTimer clock;
+    qint64 firstDropMs = -1;
+    Attempts() { clock.start(); }
+    void xmppStreamDidConnect(XmppStream *s) override { s->authenticateWithPassword(QStringLiteral("pw")); }
+    void xmppStreamDidAuthenticate(XmppStream *) override { ++authentications; }
+    void xmppStreamDidDisconnect(XmppStream *, const QString &why) override
+    {
+        if (firstDropMs < 0)
+            firstDropMs = clock.elapsed();
+        drops << why;
+    }
+};
+
+class XmppStreamHandshakeTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        QString error;
+        ASSERT_TRUE(testsupport::ChatServer::makeCertificate(certificates.path(), kDomain, &certificate, &key,
+                                                             &error))
+            << qPrintable(error);
+        server = std::make_unique<testsupport::RecordTlsServer>(certificate, key, kDomain);
+    }
+    void TearDown() override
+    {
+        if (server)
+            server->setHandshakeStallMs(0); // a stall still under way ends with the test
+        stream.reset();
+        server.reset();
+        HomeTest::TearDown();
+    }
+    // A stream that trusts the server's certificate, reporting to attempts.
+    void makeStream()
+    {
+        stream = std::make_unique<XmppStream>();
+        stream->setHostName(QStringLiteral("127.0.0.1"));
+        stream->setHostPort(server->port());
+        stream->setMyJID(XmppJID::jidWithUser(QStringLiteral("alice"), kDomain));
+        stream->setTrustedCertificateFile(certificate);
+        stream->addDelegate(&attempts);
+    }
+
+    QTemporaryDir certificates;
+    QString certificate;
+    QString key;
+    std::unique_ptr<testsupport::RecordTlsServer> server;
+    std::unique_ptr<XmppStream> stream;
+    Attempts attempts;
+};
+
+TEST_F(XmppStreamHandshakeTest, AStalledHandshakeLeavesTheInterfaceThreadFreeAndStillLogsIn)
+{
+    server->setHandshakeStallMs(3000);
+    ASSERT_TRUE(server->start());
+    makeStream();
+    testsupport::InterfaceWatch watch;
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(stream->connectWithTimeout());
+    // While the server stalls, the stream answers as it stood.
+    ASSERT_TRUE(testsupport::waitFor([&] { return server->stalling(); }));
+    EXPECT_EQ(stream->state(), XmppStream::State::Connected);
+    EXPECT_FALSE(stream->isSecure());
+    EXPECT_FALSE(stream->certificateRefused());
+    EXPECT_FALSE(stream->sendElement(platform::XmlElement(QStringLiteral("presence"))));
+    ASSERT_TRUE(testsupport::waitFor([&] { return attempts.authentications == 1; }, 3000 + testsupport::waitLimitMs()))
+        << "drops: " << qPrintable(attempts.drops.join(QStringLiteral("; ")))
+        << "; server: " << qPrintable(server->errorText());
+    EXPECT_GE(wall.elapsed(), 3000); // the stall did happen, and was waited out
+    EXPECT_TRUE(stream->isSecure());
+    EXPECT_TRUE(stream->isAuthenticated());
+    EXPECT_TRUE(attempts.drops.isEmpty());
+    EXPECT_LT(watch.longestMs(), kLongestStallMs) << "longest gap as the clock saw it: " << watch.longestWallMs();
+}
+
+TEST_F(XmppStreamHandshakeTest, AHandshakeThatNeverEndsIsGivenUpAndTheBackOffLogsInOnceTheServerBehaves)
+{
+    // Far longer than the limit: a stall that does not end while the stream waits. The test
+    // ends it once the stream has given up.
+    server->setHandshakeStallMs(30000);
+    ASSERT_TRUE(server->start());
+    makeStream();
+    constexpr int kLimitMs = 2000;
+    stream->setAnswerLimitForTests(kLimitMs);
+    platform::XmppReconnect reconnect;
+    reconnect.activate(stream.get());
+    testsupport::InterfaceWatch watch;
+    const qint64 connectMs = attempts.clock.elapsed();
+    ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return server->stalling(); }));
+    const qint64 stallSeenMs = attempts.clock.elapsed();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !attempts.drops.isEmpty(); }, kLimitMs + testsupport::waitLimitMs()));
+    EXPECT_EQ(attempts.drops.first(), QStringLiteral("the server stopped answering"));
+    // Given up at the limit: not before it (counted from before the handshake began), and not
+    // much after it (counted from when the stall was seen).
+    EXPECT_GE(attempts.firstDropMs - connectMs, kLimitMs);
+    EXPECT_LT(attempts.firstDropMs - stallSeenMs, kLimitMs + kLongestStallMs);
+    EXPECT_EQ(attempts.authentications, 0);
+    server->setHandshakeStallMs(0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return attempts.authentications == 1; }, testsupport::waitLimitMs() * 2))
+        << "drops: " << qPrintable(attempts.drops.join(QStringLiteral("; ")));
+    EXPECT_EQ(attempts.drops.size(), 1);
+    EXPECT_EQ(reconnect.attempts(), 1);
+    EXPECT_EQ(server->logins(), 1);
+    EXPECT_LT(watch.longestMs(), kLongestStallMs) << "longest gap as the clock saw it: " << watch.longestWallMs();
+    reconnect.deactivate();
+}
+
+TEST_F(XmppStreamHandshakeTest, ADisconnectionInTheMiddleOfAStalledHandshakeEndsTheAttemptAtOnce)
+{
+    server->setHandshakeStallMs(30000);
+    ASSERT_TRUE(server->start());
+    makeStream();
+    platform::XmppReconnect reconnect;
+    reconnect.activate(stream.get());
+    testsupport::InterfaceWatch watch;
+    ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return server->stalling(); }));
+    QElapsedTimer call;
+    call.start();
+    stream->disconnect();
+    EXPECT_LT(call.elapsed(), kLongestStallMs);
+    EXPECT_TRUE(stream->isDisconnected());
+    // The disconnection is told once, as one asked for (no reason), and not tried again.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !attempts.drops.isEmpty(); }));
+    EXPECT_EQ(attempts.drops, QStringList{QString()});
+    EXPECT_EQ(reconnect.nextDelayMs(), 1000);
+    // A new attempt goes through once the server behaves.
+    server->setHandshakeStallMs(0);
+    ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return attempts.authentications == 1; }, testsupport::waitLimitMs() * 2))
+        << "drops: " << qPrintable(attempts.drops.join(QStringLiteral("; ")));
+    EXPECT_EQ(attempts.drops.size(), 1);
+    EXPECT_EQ(reconnect.attempts(), 0);
+    EXPECT_LT(watch.longestMs(), kLongestStallMs) << "longest gap as the clock saw it: " << watch.longestWallMs();
+    reconnect.deactivate();
+}
+
+} // namespace
