@@ -62,6 +62,7 @@ int bytesWaiting(int fd)
 struct SocketCounts {
     qint64 written = -1;
     qint64 acknowledged = -1;
+    qint64 received = -1; // what the peer sent us so far
 };
 
 SocketCounts socketCounts(int fd)
@@ -76,7 +77,8 @@ SocketCounts socketCounts(int fd)
             ::ioctl(fd, SIOCOUTQ, &after) != 0)
             return {};
         if (before == after)
-            return {qint64(info.tcpi_bytes_acked) + after, qint64(info.tcpi_bytes_acked)};
+            return {qint64(info.tcpi_bytes_acked) + after, qint64(info.tcpi_bytes_acked),
+                    qint64(info.tcpi_bytes_received)};
     }
     return {};
 }
@@ -316,7 +318,6 @@ XmppStream::XmppStream(QObject *parent) : QObject(parent), m_limits(Limits::scal
     connect(&m_negotiationTimer, &QTimer::timeout, this, &XmppStream::pump);
     m_livenessTimer.setSingleShot(true);
     connect(&m_livenessTimer, &QTimer::timeout, this, &XmppStream::checkLiveness);
-    m_lentLimit.setSingleShot(true);
     connect(&m_lentLimit, &QTimer::timeout, this, &XmppStream::onLentRunTooLong);
     m_clock.start();
 }
@@ -1018,13 +1019,17 @@ void XmppStream::lendRun()
     }
     m_lentWaiting = bytesWaiting(link->fd) > 0;
     link->writeBlocked = !socketTakesMore(link->fd);
-    m_lentWrittenBefore = link->fd >= 0 ? socketCounts(link->fd).written : -1;
+    const SocketCounts before = socketCounts(link->fd);
+    m_lentWrittenBefore = before.written;
+    m_lentSeenReceived = before.received;
+    m_lentSeenWritten = before.written;
     m_lentLink = link;
     m_lentAbortFd = link->fd >= 0 ? ::fcntl(link->fd, F_DUPFD_CLOEXEC, 0) : -1;
     link->answerQueued = false;
     const quint64 serial = ++m_lentSerial;
     m_lent = true;
-    m_lentLimit.start(int(m_limits.answerMs));
+    m_lentProgressMs = m_clock.elapsed();
+    m_lentLimit.start(int(m_limits.lookMs));
     xmpp_ctx_t *ctx = m_ctx;
     m_libraryThread->run(
         [this, ctx] {
@@ -1110,8 +1115,20 @@ void XmppStream::onLentRunTooLong()
     if (!m_lent)
         return;
     // The TLS handshake waits inside one run until the server answers; one that never does
-    // would hold the connection for ever. Its socket closed, the run ends at once and the
-    // library reports the connection lost: the reconnection's back-off follows.
+    // would hold the connection for ever. A run that is only slow (a busy machine) is let
+    // be: the limit counts from when bytes last went either way, and the server's bytes
+    // waiting to be read count as going.
+    const SocketCounts now = socketCounts(m_lentAbortFd);
+    if (now.written >= 0 && (bytesWaiting(m_lentAbortFd) > 0 || now.received != m_lentSeenReceived ||
+                             now.written != m_lentSeenWritten)) {
+        m_lentSeenReceived = now.received;
+        m_lentSeenWritten = now.written;
+        m_lentProgressMs = m_clock.elapsed();
+    }
+    if (m_lentLink->gaveUp || m_clock.elapsed() - m_lentProgressMs < m_limits.answerMs)
+        return;
+    // Its socket closed, the run ends at once and the library reports the connection lost:
+    // the reconnection's back-off follows.
     qCInfo(lcXmpp) << "the chat server left the connection's opening unanswered for" << m_limits.answerMs
                    << "ms";
     m_lentLink->gaveUp = true;

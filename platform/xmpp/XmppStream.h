@@ -242,7 +242,13 @@ private:
     qint64 m_lentWrittenBefore = -1;
     bool m_lentWaiting = false;
     int m_lentQuietRuns = 0;
-    QTimer m_lentLimit; // a run that waits on the server longer than this gives the link up
+    // A run during which nothing went either way on the link for the answer limit gives the
+    // link up: looked at now and then while a run is out; the socket's counts as last looked
+    // at, and when they last moved.
+    QTimer m_lentLimit;
+    qint64 m_lentProgressMs = 0;
+    qint64 m_lentSeenReceived = -1;
+    qint64 m_lentSeenWritten = -1;
     struct Mirror {
         qsizetype unacknowledged = 0;
         bool certificateRefused = false;
