@@ -105,6 +105,10 @@ bool socketTakesMore(int fd)
 // rate shaper), so a 200 KB voice clip alone takes it over a minute. The stream allows for
 // servers down to 2,000 B/s.
 constexpr qint64 kAnswerLimitMs = 15000;
+// A TLS handshake the server leaves unanswered this long at least is given up, whatever the
+// answer limit a test sets: under the sanitizer suite at a load of 30, prosody left handshakes
+// silent for over 1.5 s.
+constexpr qint64 kShortestHandshakeLimitMs = 5000;
 constexpr qint64 kSlowestReaderBytesPerS = 2000;
 constexpr int kKeepAliveIdleS = 20;
 constexpr int kKeepAliveIntervalS = 5;
@@ -381,6 +385,7 @@ XmppStream::Limits XmppStream::Limits::scaledTo(qint64 answerMs)
     limits.unansweredMs = limits.answerMs / 3;
     limits.lookMs = qMax<qint64>(1, limits.answerMs / 15);
     limits.lookupMs = limits.answerMs * 2 / 3;
+    limits.handshakeMs = qMax(limits.answerMs, kShortestHandshakeLimitMs);
     limits.msPerByte = double(limits.answerMs) / double(kAnswerLimitMs) * 1000.0 / double(kSlowestReaderBytesPerS);
     return limits;
 }
@@ -920,22 +925,10 @@ void XmppStream::pump()
             break;
         const SocketCounts before = socketCounts(fd);
         runLibraryOnce();
-        const SocketCounts after = socketCounts(m_link ? m_link->fd : -1);
-        // Unmeasurable counts as written: the pump then goes on to its limit and comes back.
-        const bool wrote = fd >= 0 && (before.written < 0 || after.written != before.written);
-        // What a run delivered is handled before the next run writes the acknowledgement the
-        // library queued for it: a stanza is kept before the server forgets it.
-        const bool delivered = !m_events.empty();
-        drainEvents();
+        const bool active = accountForRun(waiting, fd, before.written);
         if (!self)
             return;
-        if (waiting || delivered) {
-            m_lastHeardMs = m_clock.elapsed();
-            if (m_link && after.acknowledged >= 0)
-                m_link->acknowledgedWhenHeard = after.acknowledged;
-        }
-        noteTaken(after.written, after.acknowledged);
-        quietRuns = (waiting || delivered || wrote) ? 0 : quietRuns + 1;
+        quietRuns = active ? 0 : quietRuns + 1;
         if (quietRuns >= kQuietRunsToStop)
             break;
     }
@@ -1066,25 +1059,16 @@ void XmppStream::onLentRunReturned(quint64 serial)
 {
     if (!m_lent || serial != m_lentSerial)
         return; // taken back before: the pump that followed handles what it left
+    const int lentFd = m_lentAbortFd;
     finishLending();
     QPointer<XmppStream> self(this);
     afterRun();
     if (!self)
         return;
-    // The same account of the run as a pump keeps of its own runs.
-    const SocketCounts after = socketCounts(m_link ? m_link->fd : -1);
-    const bool wrote = m_lentWrittenBefore < 0 || after.written != m_lentWrittenBefore;
-    const bool delivered = !m_events.empty();
-    drainEvents();
+    const bool active = accountForRun(m_lentWaiting, lentFd, m_lentWrittenBefore);
     if (!self)
         return;
-    if (m_lentWaiting || delivered) {
-        m_lastHeardMs = m_clock.elapsed();
-        if (m_link && after.acknowledged >= 0)
-            m_link->acknowledgedWhenHeard = after.acknowledged;
-    }
-    noteTaken(after.written, after.acknowledged);
-    m_lentQuietRuns = (m_lentWaiting || delivered || wrote) ? 0 : m_lentQuietRuns + 1;
+    m_lentQuietRuns = active ? 0 : m_lentQuietRuns + 1;
     keepDelivered();
     if (!self)
         return;
@@ -1125,15 +1109,36 @@ void XmppStream::onLentRunTooLong()
         m_lentSeenWritten = now.written;
         m_lentProgressMs = m_clock.elapsed();
     }
-    if (m_lentLink->gaveUp || m_clock.elapsed() - m_lentProgressMs < m_limits.answerMs)
+    if (m_lentLink->gaveUp || m_clock.elapsed() - m_lentProgressMs < m_limits.handshakeMs)
         return;
     // Its socket closed, the run ends at once and the library reports the connection lost:
     // the reconnection's back-off follows.
-    qCInfo(lcXmpp) << "the chat server left the connection's opening unanswered for" << m_limits.answerMs
+    qCInfo(lcXmpp) << "the chat server left the connection's opening unanswered for" << m_limits.handshakeMs
                    << "ms";
     m_lentLink->gaveUp = true;
     if (m_lentAbortFd >= 0)
         ::shutdown(m_lentAbortFd, SHUT_RDWR);
+}
+
+bool XmppStream::accountForRun(bool waiting, int fd, qint64 writtenBefore)
+{
+    QPointer<XmppStream> self(this);
+    const SocketCounts after = socketCounts(m_link ? m_link->fd : -1);
+    // Unmeasurable counts as written: the pump then goes on to its limit and comes back.
+    const bool wrote = fd >= 0 && (writtenBefore < 0 || after.written != writtenBefore);
+    // What a run delivered is handled before the next run writes the acknowledgement the
+    // library queued for it: a stanza is kept before the server forgets it.
+    const bool delivered = !m_events.empty();
+    drainEvents();
+    if (!self)
+        return false;
+    if (waiting || delivered) {
+        m_lastHeardMs = m_clock.elapsed();
+        if (m_link && after.acknowledged >= 0)
+            m_link->acknowledgedWhenHeard = after.acknowledged;
+    }
+    noteTaken(after.written, after.acknowledged);
+    return waiting || delivered || wrote;
 }
 
 void XmppStream::announceWhenSettled()

@@ -145,6 +145,10 @@ private:
     void runLibraryOnce();
     // What follows each run of the library on this thread: the connection's opening told.
     void afterRun();
+    // Accounts for a run (on either thread) once it is back: what it delivered is handled,
+    // when the server was last heard and when the socket last took our bytes are noted.
+    // Whether the run read, delivered or wrote anything (the stream may be gone after it).
+    bool accountForRun(bool waiting, int fd, qint64 writtenBefore);
     // The connection is still being opened (the library's calls may wait on the server).
     bool negotiating() const;
     // Lends the library to its thread for one run; the run's answer comes to onLentRunReturned.
@@ -215,6 +219,7 @@ private:
         qint64 unansweredMs = 0; // and so is one that has not answered what was sent this long
         qint64 lookMs = 0;      // how often bytes on their way are looked at while asking
         qint64 lookupMs = 0;    // the server's name is found within this, or the attempt fails
+        qint64 handshakeMs = 0; // a run opening the connection with nothing moving is given up
         double msPerByte = 0;   // how long the slowest server we serve takes to read a byte
         static Limits scaledTo(qint64 answerMs);
     };

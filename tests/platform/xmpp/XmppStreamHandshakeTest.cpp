@@ -116,7 +116,7 @@ TEST_F(XmppStreamHandshakeTest, AHandshakeThatNeverEndsIsGivenUpAndTheBackOffLog
     server->setHandshakeStallMs(30000);
     ASSERT_TRUE(server->start());
     makeStream();
-    constexpr int kLimitMs = 2000;
+    constexpr int kLimitMs = 5000; // the shortest the stream allows a handshake
     stream->setAnswerLimitForTests(kLimitMs);
     platform::XmppReconnect reconnect;
     reconnect.activate(stream.get());
