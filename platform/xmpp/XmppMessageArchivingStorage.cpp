@@ -224,6 +224,23 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::fileMessage(con
     return outcome.committed ? outcome.lastFiling : Filing::Failed;
 }
 
+void XmppMessageArchivingStorage::fileMessageLater(std::function<XmppArchivedMessage()> make,
+                                                   std::function<void(Filing)> done)
+{
+    onWriter([this, make = std::move(make), done = std::move(done)] {
+        const XmppArchivedMessage m = make();
+        const Outcome outcome = m.bareJidStr.isEmpty() ? Outcome{} : writeBurst({Item{m, nullptr, QString(), QString()}});
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, outcome] {
+                announce(outcome);
+                if (done)
+                    done(outcome.committed ? outcome.lastFiling : Filing::Failed);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(const QList<Item> &items)
 {
     Outcome outcome;

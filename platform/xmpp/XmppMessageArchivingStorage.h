@@ -89,6 +89,12 @@ public:
     // result, which goes by its time. after is then set to the message's own place, filed
     // now or already.
     Filing fileMessage(const XmppArchivedMessage &message, Cursor after = nullptr);
+    // fileMessage() at the end, without waiting for the disk: the record is made (make runs
+    // there, so a large stanza's text and digest cost the calling thread nothing) and filed in
+    // a commit of its own on the store's thread; done is called on this thread once the
+    // commit answered (after changed()), with Filed, AlreadyFiled or Failed. A burst open
+    // meanwhile stays open for its own commit.
+    void fileMessageLater(std::function<XmppArchivedMessage()> make, std::function<void(Filing)> done);
     // fileMessage() at the end; false when the store failed.
     bool archiveMessage(const XmppArchivedMessage &message) { return fileMessage(message) != Filing::Failed; }
     // The key that names a message whatever brings it: its direction, the id its sender gave
