@@ -204,8 +204,10 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
 // waiting for either disk or working through the body's megabytes beyond what the stream
 // itself does with it. Then the member logs in and gets it once. Before, the archive's
 // commit of the 2 MB (its flush to the disk) and the outbox's making of the stanza's text
-// ran on the interface thread: 263 to 415 ms in Release.
-constexpr qint64 kLongestSendStallMs = 600;
+// ran on the interface thread: 263 to 415 ms in Release, 925 ms under the sanitizers (load 15
+// to 25). What is left is the stream's own making and parsing of the stanza for its library:
+// 596, 668 and 743 ms under the sanitizers at load 23 to 30.
+constexpr qint64 kLongestSendStallMs = 800;
 
 TEST_F(ChatFloodTest, AMegabytesLargeBodySentWhileTheInterfaceKeepsAnswering)
 {
