@@ -133,19 +133,19 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
         QStringList expected;
         for (int n : k.shown)
             expected << text(n);
-        EXPECT_EQ(run->bodies(peer), expected);
+        EXPECT_EQ(run->bodies(peer).join(", "), expected.join(", "));
         // What the chat screen reads when it opens: the same, from the newest page back.
         QStringList lastPage;
         for (const XmppArchivedMessage &m : run->storage.lastMessages(peer, kMe, 2))
             lastPage << m.body;
-        EXPECT_EQ(lastPage, expected.mid(expected.size() - 2));
+        EXPECT_EQ(lastPage.join(", "), expected.mid(expected.size() - 2).join(", "));
         // Every result of the last run is filed once: a later run of the archive changes nothing.
         run->archiving.beginArchiveRun();
         reordered.clear();
         for (const Step &s : k.steps)
             if (s.path == P::Archive)
                 run->archiveResult(archived(s.n), archiveId(s.n), sentAt(s.n));
-        EXPECT_EQ(run->bodies(peer), expected) << "read from the archive again";
+        EXPECT_EQ(run->bodies(peer).join(", "), expected.join(", ")) << "read from the archive again";
         EXPECT_EQ(reordered.count(), 0) << "moved though already in the archive's order";
     }
 }
