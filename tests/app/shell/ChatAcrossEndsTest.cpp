@@ -156,6 +156,15 @@ protected:
                        testsupport::waitLimitMs() * 4);
     }
 
+    // The peer logs in, the application starts and files the peer's first message.
+    void startOnline(testsupport::ChatPeer &peer, const QStringList &first)
+    {
+        ASSERT_TRUE(peer.login());
+        startApplication();
+        ASSERT_TRUE(sayAndWaitTaken(peer, first));
+        ASSERT_TRUE(waitArchived(first)) << "the application never came online:\n" << qPrintable(output());
+    }
+
     void endApplication(int signal)
     {
         ::kill(pid_t(app.processId()), signal);
@@ -174,13 +183,8 @@ TEST_P(ChatAcrossEndsTest, MessagesSentWhileTheApplicationIsAwayArriveOnceEachIn
 {
     const WayOfEnding way = GetParam();
     testsupport::ChatPeer peer(server, "peer", "pw2");
-    ASSERT_TRUE(peer.login());
-
-    startApplication();
     QStringList expected{"before"};
-    ASSERT_TRUE(sayAndWaitTaken(peer, expected));
-    ASSERT_TRUE(waitArchived(expected)) << "the application never came online:\n"
-                                        << qPrintable(output());
+    ASSERT_NO_FATAL_FAILURE(startOnline(peer, expected));
 
     endApplication(way.signal);
     if (way.orderly) {
@@ -216,12 +220,8 @@ TEST_P(ChatAcrossEndsTest, MessagesArrivingAsTheApplicationEndsAreShownInTheSend
 {
     const WayOfEnding way = GetParam();
     testsupport::ChatPeer peer(server, "peer", "pw2");
-    ASSERT_TRUE(peer.login());
-
-    startApplication();
     QStringList expected{"before"};
-    ASSERT_TRUE(sayAndWaitTaken(peer, expected));
-    ASSERT_TRUE(waitArchived(expected)) << "the application never came online:\n" << qPrintable(output());
+    ASSERT_NO_FATAL_FAILURE(startOnline(peer, expected));
 
     for (int i = 1; i <= kMessagesWhileArriving; ++i) {
         expected << QStringLiteral("flood %1").arg(i, 3, 10, QLatin1Char('0'));
