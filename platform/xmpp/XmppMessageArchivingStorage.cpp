@@ -451,11 +451,9 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(Sq
         // A result of the server's archive gives the message its place in the archive's order.
         if (after)
             return placeAsArchived(c, m, *filed, after) ? Filing::AlreadyFiled : Filing::Failed;
-        // The copy filed from another path takes the archive's id, so the archive's own copy
-        // is recognised by it too.
-        if (filed->stanzaId.isEmpty() && !m.stanzaId.isEmpty())
-            c->execute(QStringLiteral("UPDATE OR IGNORE %1 SET ZSTANZAID = ? WHERE Z_PK = ?").arg(messageTable()),
-                       {m.stanzaId, filed->pk});
+        // Found by its filing key, a copy from another path leaves the filed one as it is:
+        // the archive's id it carries may be that of a second copy (its sender sent it
+        // again), and the row keeps the id of the copy whose place it has.
         return Filing::AlreadyFiled;
     }
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZMOSTRECENTMESSAGETIMESTAMP FROM %1 WHERE "

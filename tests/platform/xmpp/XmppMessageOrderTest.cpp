@@ -77,6 +77,11 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
          "pp", {0, 300},
          {{P::Live, 2, 310}, {P::Archive, 1}, {P::Archive, 2}},
          {1, 2}},
+        {"held for a dropped session, then its sender's second try live, then both archive copies",
+         "pppp", {0, 100, 200, 300},
+         {{P::Live, 1, 50}, {P::Live, 3, 250}, {P::Live, 4, 350}, {P::Offline, 2, 5000}, {P::LiveResent, 2, 5200},
+          {P::Archive, 1}, {P::Archive, 2}, {P::Archive, 3}, {P::Archive, 4}, {P::ArchiveAgain, 2, 5100}},
+         {1, 2, 3, 4}},
         {"a second copy in the archive leaves the message where the first put it",
          "ppp", {0, 1000, 2000},
          {{P::Live, 1, 10}, {P::Live, 2, 1010}, {P::Live, 3, 2010},
@@ -133,19 +138,19 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
         QStringList expected;
         for (int n : k.shown)
             expected << text(n);
-        EXPECT_EQ(run->bodies(peer).join(", "), expected.join(", "));
+        EXPECT_EQ(run->bodies(peer).join(", ").toStdString(), expected.join(", ").toStdString());
         // What the chat screen reads when it opens: the same, from the newest page back.
         QStringList lastPage;
         for (const XmppArchivedMessage &m : run->storage.lastMessages(peer, kMe, 2))
             lastPage << m.body;
-        EXPECT_EQ(lastPage.join(", "), expected.mid(expected.size() - 2).join(", "));
+        EXPECT_EQ(lastPage.join(", ").toStdString(), expected.mid(expected.size() - 2).join(", ").toStdString());
         // Every result of the last run is filed once: a later run of the archive changes nothing.
         run->archiving.beginArchiveRun();
         reordered.clear();
         for (const Step &s : k.steps)
             if (s.path == P::Archive)
                 run->archiveResult(archived(s.n), archiveId(s.n), sentAt(s.n));
-        EXPECT_EQ(run->bodies(peer).join(", "), expected.join(", ")) << "read from the archive again";
+        EXPECT_EQ(run->bodies(peer).join(", ").toStdString(), expected.join(", ").toStdString()) << "read from the archive again";
         EXPECT_EQ(reordered.count(), 0) << "moved though already in the archive's order";
     }
 }
