@@ -308,6 +308,14 @@ void XmppMessageArchivingStorage::commitBurstLater(std::function<void(bool)> don
     });
 }
 
+bool XmppMessageArchivingStorage::FiledRow::sentFromHere() const
+{
+    if (!outgoing)
+        return false;
+    const std::optional<XmlElement> parsed = XmlElement::parse(stanza);
+    return parsed && !parsed->hasAttribute(QStringLiteral("from"));
+}
+
 std::optional<XmppMessageArchivingStorage::FiledRow>
 XmppMessageArchivingStorage::filedRow(SqliteConnection *c, const XmppArchivedMessage &m)
 {
@@ -322,12 +330,8 @@ XmppMessageArchivingStorage::filedRow(SqliteConnection *c, const XmppArchivedMes
         r.place = q->integer(1);
         r.timestampMs = q->integer(2);
         r.stanzaId = q->textOrEmpty(3);
-        // The server puts the sender's address on every copy it passes on; a stanza filed
-        // without one is as this device handed it to the stream.
-        if (q->integer(4) != 0) {
-            const std::optional<XmlElement> stanza = XmlElement::parse(q->textOrEmpty(5));
-            r.sentFromHere = stanza && !stanza->hasAttribute(QStringLiteral("from"));
-        }
+        r.outgoing = q->integer(4) != 0;
+        r.stanza = q->textOrEmpty(5);
         return r;
     };
     if (!m.stanzaId.isEmpty()) {
@@ -361,7 +365,7 @@ bool XmppMessageArchivingStorage::placeAsArchived(SqliteConnection *c, const Xmp
         // path (a delivery held for a dropped session, a copy, a sender's second try). It
         // moves after the archive's previous result. What this device sent keeps its place:
         // the device is its sender, and its order is the sender's own.
-        if (row.sentFromHere)
+        if (row.sentFromHere())
             return true;
         const std::optional<qint64> moved = freePlace(c, m, row.timestampMs, **after);
         if (!moved || !c->execute(QStringLiteral("UPDATE %1 SET ZSORTKEY = ? WHERE Z_PK = ?").arg(messageTable()),

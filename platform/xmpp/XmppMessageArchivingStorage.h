@@ -187,7 +187,11 @@ private:
         qint64 place = 0;
         qint64 timestampMs = 0;
         QString stanzaId;
-        bool sentFromHere = false; // filed as this device sent it
+        bool outgoing = false;
+        QString stanza;
+        // Filed as this device sent it: the server puts the sender's address on every copy
+        // it passes on, a stanza filed without one is as this device handed it to the stream.
+        bool sentFromHere() const;
     };
     // The filed copy of the message (by its archive id, else by its filing key), when there is one.
     std::optional<FiledRow> filedRow(SqliteConnection *c, const XmppArchivedMessage &message);
