@@ -120,31 +120,20 @@ void XmppStreamService::setupXmppStream()
         return outbox && outbox->isPending(id);
     });
     // At open the outbox offers again what it holds: a message kept there but not filed (the
-    // application ended between the two writes) is filed then. Each conversation's sent ids
-    // are read once for that.
-    auto filedIds = std::make_shared<QHash<QString, QSet<QString>>>();
-    m_outbox->setFiling([this, filedIds](const XmlElement &message, bool mayBeFiled) {
-        const QString user = OAAcountTool::getOAUserName();
+    // application ended between the two writes) is filed then, once: the archive knows a
+    // message it has by its filing key (its id and text), so a copy filed before the end is
+    // not filed again. The archive commits on its own thread and answers when it did.
+    m_outbox->setFiling([this](const XmlElement &message, bool, std::function<void(bool)> done) {
+        if (!m_archiving || !m_archiveStorage) {
+            done(false);
+            return;
+        }
         const QString me = m_stream && m_stream->myJID().isValid()
                                ? m_stream->myJID().bare()
-                               : XmppJID::jidWithUser(user, ServerConfig::chatDomain(), QString()).bare();
-        if (!m_archiving || !m_archiveStorage)
-            return false;
-        if (mayBeFiled) {
-            const QString peer = XmppJID::jidWithString(message.attribute(QStringLiteral("to"))).bare();
-            if (!filedIds->contains(peer)) {
-                QSet<QString> &ids = (*filedIds)[peer];
-                for (const XmppArchivedMessage &filed : m_archiveStorage->messages(peer, me)) {
-                    const std::optional<XmlElement> stanza = filed.outgoing ? XmlElement::parse(filed.messageStr)
-                                                                            : std::nullopt;
-                    if (stanza)
-                        ids.insert(stanza->attribute(QStringLiteral("id")));
-                }
-            }
-            if (filedIds->value(peer).contains(message.attribute(QStringLiteral("id"))))
-                return true;
-        }
-        return m_archiving->archiveSent(message, me);
+                               : XmppJID::jidWithUser(OAAcountTool::getOAUserName(), ServerConfig::chatDomain(),
+                                                      QString())
+                                     .bare();
+        m_archiving->archiveSentLater(message, me, std::move(done));
     });
     m_outbox->activate(m_stream.get());
 

@@ -59,8 +59,8 @@ QString XmppMessageArchiving::trustedStanzaId(const XmlElement &m, const QString
     return QString();
 }
 
-bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing,
-                                qint64 time, const QString &stanzaId, XmppMessageArchivingStorage::Cursor after)
+XmppArchivedMessage XmppMessageArchiving::record(const QString &stream, const XmlElement &m, const XmppJID &peer,
+                                                 bool outgoing, qint64 time, const QString &stanzaId)
 {
     // The sender's own id for the message: its origin id where it gives one (the id
     // attribute may be rewritten on the way), else the id attribute.
@@ -76,7 +76,14 @@ bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, cons
     a.streamBareJidStr = stream;
     a.filingKey = XmppMessageArchivingStorage::filingKey(outgoing, id, a.body);
     a.stanzaId = stanzaId;
-    return m_storage->fileMessage(a, std::move(after)) != XmppMessageArchivingStorage::Filing::Failed;
+    return a;
+}
+
+bool XmppMessageArchiving::file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing,
+                                qint64 time, const QString &stanzaId, XmppMessageArchivingStorage::Cursor after)
+{
+    return m_storage->fileMessage(record(stream, m, peer, outgoing, time, stanzaId), std::move(after)) !=
+           XmppMessageArchivingStorage::Filing::Failed;
 }
 
 XmppMessageArchivingStorage::Cursor XmppMessageArchiving::cursor(const QString &peer)
@@ -191,19 +198,45 @@ bool XmppMessageArchiving::fileForwarded(XmppStream *s, const XmlElement &forwar
     return false;
 }
 
-bool XmppMessageArchiving::archiveSent(const XmlElement &m, const QString &streamBareJid)
+std::optional<XmppJID> XmppMessageArchiving::sentTo(const XmlElement &m)
 {
-    if (!isArchivable(m))
-        return true;
     const XmppJID to = XmppJID::jidWithString(m.attribute(QStringLiteral("to")));
     if (!to.isValid())
-        return false;
+        return std::nullopt;
     if (m.attribute(QStringLiteral("type")) == QLatin1String("groupchat")) {
         if (m_sentRoomMessageIds.size() > kRememberedIds)
             m_sentRoomMessageIds.clear();
         m_sentRoomMessageIds.insert(m.attribute(QStringLiteral("id")));
     }
-    return file(streamBareJid, m, to.bareJID(), true, Scheduler::instance().nowMs(), QString());
+    return to.bareJID();
+}
+
+bool XmppMessageArchiving::archiveSent(const XmlElement &m, const QString &streamBareJid)
+{
+    if (!isArchivable(m))
+        return true;
+    const std::optional<XmppJID> to = sentTo(m);
+    return to && file(streamBareJid, m, *to, true, Scheduler::instance().nowMs(), QString());
+}
+
+void XmppMessageArchiving::archiveSentLater(const XmlElement &m, const QString &streamBareJid,
+                                            std::function<void(bool filed)> done)
+{
+    if (!isArchivable(m)) {
+        done(true);
+        return;
+    }
+    const std::optional<XmppJID> to = sentTo(m);
+    if (!to) {
+        done(false);
+        return;
+    }
+    const qint64 now = Scheduler::instance().nowMs();
+    m_storage->fileMessageLater(
+        [streamBareJid, m, peer = *to, now] { return record(streamBareJid, m, peer, true, now, QString()); },
+        [done = std::move(done)](XmppMessageArchivingStorage::Filing filing) {
+            done(filing != XmppMessageArchivingStorage::Filing::Failed);
+        });
 }
 
 void XmppMessageArchiving::xmppStreamDidSendMessage(XmppStream *s, const XmlElement &m)

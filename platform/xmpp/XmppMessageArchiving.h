@@ -64,6 +64,10 @@ public:
 
     // Files a message as sent by the account; false when the store failed.
     bool archiveSent(const XmlElement &message, const QString &streamBareJid);
+    // The same without waiting for the disk: the stanza's record is made and committed on the
+    // store's thread; done(filed) is called on this thread once the commit answered (false
+    // when the store failed), at once for a message that is not filed at all.
+    void archiveSentLater(const XmlElement &message, const QString &streamBareJid, std::function<void(bool filed)> done);
     // Files the message inside a <forwarded/> element, at its delay stamp, unless it was
     // filed already; false when the store failed (the connection is then dropped). A result
     // of the server's archive gives its archive id (empty when the server gave none): it is
@@ -91,6 +95,13 @@ public:
 
 private:
     static bool isArchivable(const XmlElement &message);
+    // The store's record of one message of the conversation with peer (its whole text and
+    // the digest of its body: a large stanza makes it on the store's thread).
+    static XmppArchivedMessage record(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing,
+                                      qint64 time, const QString &stanzaId);
+    // Where a sent message is filed (a room's message is remembered, so its reflection is
+    // not filed again); nothing for an address that is not valid.
+    std::optional<XmppJID> sentTo(const XmlElement &m);
     // Files one message of the conversation with peer unless the store has it already.
     bool file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing, qint64 time,
               const QString &stanzaId, XmppMessageArchivingStorage::Cursor after = nullptr);

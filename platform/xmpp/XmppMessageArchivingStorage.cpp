@@ -224,6 +224,23 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::fileMessage(con
     return outcome.committed ? outcome.lastFiling : Filing::Failed;
 }
 
+void XmppMessageArchivingStorage::fileMessageLater(std::function<XmppArchivedMessage()> make,
+                                                   std::function<void(Filing)> done)
+{
+    onWriter([this, make = std::move(make), done = std::move(done)] {
+        const XmppArchivedMessage m = make();
+        const Outcome outcome = m.bareJidStr.isEmpty() ? Outcome{} : writeBurst({Item{m, nullptr, QString(), QString()}});
+        QMetaObject::invokeMethod(
+            this,
+            [this, done, outcome] {
+                announce(outcome);
+                if (done)
+                    done(outcome.committed ? outcome.lastFiling : Filing::Failed);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(const QList<Item> &items)
 {
     Outcome outcome;
@@ -266,7 +283,7 @@ XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(con
 
 void XmppMessageArchivingStorage::announce(const Outcome &outcome)
 {
-    if (outcome.committed && outcome.filed > 0)
+    if (outcome.committed && (outcome.filed > 0 || outcome.renumbered))
         emit changed();
     if (outcome.committed && outcome.renumbered)
         emit reordered();
@@ -308,34 +325,74 @@ void XmppMessageArchivingStorage::commitBurstLater(std::function<void(bool)> don
     });
 }
 
-std::optional<qint64> XmppMessageArchivingStorage::filedPlace(SqliteConnection *c, const XmppArchivedMessage &m)
+bool XmppMessageArchivingStorage::FiledRow::sentFromHere() const
 {
-    const auto place = [&](const QString &sql, const QVariantList &values) -> std::optional<qint64> {
-        auto q = c->prepare(sql);
-        if (q && q->bindAll(values) && q->step() == SqliteStatement::Step::Row)
-            return q->integer(0);
-        return std::nullopt;
+    if (!outgoing)
+        return false;
+    const std::optional<XmlElement> parsed = XmlElement::parse(stanza);
+    return parsed && !parsed->hasAttribute(QStringLiteral("from"));
+}
+
+std::optional<XmppMessageArchivingStorage::FiledRow>
+XmppMessageArchivingStorage::filedRow(SqliteConnection *c, const XmppArchivedMessage &m)
+{
+    const auto row = [&](const QString &condition, const QVariantList &values) -> std::optional<FiledRow> {
+        auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZSORTKEY, ZTIMESTAMP, ZSTANZAID, ZOUTGOING, ZMESSAGESTR "
+                                           "FROM %1 WHERE ZSTREAMBAREJIDSTR = ? AND %2")
+                                .arg(messageTable(), condition));
+        if (!q || !q->bindAll(values) || q->step() != SqliteStatement::Step::Row)
+            return std::nullopt;
+        FiledRow r;
+        r.pk = q->integer(0);
+        r.place = q->integer(1);
+        r.timestampMs = q->integer(2);
+        r.stanzaId = q->textOrEmpty(3);
+        r.outgoing = q->integer(4) != 0;
+        r.stanza = q->textOrEmpty(5);
+        return r;
     };
     if (!m.stanzaId.isEmpty()) {
-        if (auto p = place(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZSTREAMBAREJIDSTR = ? AND ZSTANZAID = ?")
-                               .arg(messageTable()),
-                           {m.streamBareJidStr, m.stanzaId}))
-            return p;
+        if (auto r = row(QStringLiteral("ZSTANZAID = ?"), {m.streamBareJidStr, m.stanzaId}))
+            return r;
     }
     if (m.filingKey.isEmpty())
         return std::nullopt;
-    const auto p = place(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZSTREAMBAREJIDSTR = ? AND ZBAREJIDSTR = ? "
-                                        "AND ZFILINGKEY = ?")
-                             .arg(messageTable()),
-                         {m.streamBareJidStr, m.bareJidStr, m.filingKey});
-    // The copy filed from another path takes the archive's id, so the archive's own copy
-    // is recognised by it too.
-    if (p && !m.stanzaId.isEmpty())
-        c->execute(QStringLiteral("UPDATE OR IGNORE %1 SET ZSTANZAID = ? WHERE ZSTREAMBAREJIDSTR = ? AND "
-                                  "ZBAREJIDSTR = ? AND ZFILINGKEY = ? AND ZSTANZAID IS NULL")
-                       .arg(messageTable()),
-                   {m.stanzaId, m.streamBareJidStr, m.bareJidStr, m.filingKey});
-    return p;
+    return row(QStringLiteral("ZBAREJIDSTR = ? AND ZFILINGKEY = ?"), {m.streamBareJidStr, m.bareJidStr, m.filingKey});
+}
+
+bool XmppMessageArchivingStorage::placeAsArchived(SqliteConnection *c, const XmppArchivedMessage &m,
+                                                  const FiledRow &row, std::optional<qint64> *after)
+{
+    const bool sameCopy = m.stanzaId.isEmpty() || row.stanzaId.isEmpty() || row.stanzaId == m.stanzaId;
+    // Another copy of the same message in the server's archive: its sender sent it again (a
+    // new session after a cut). The earlier copy gives the message its place; a later one
+    // leaves it, and the run's place, where they are. A stamp in whole seconds says only
+    // the second.
+    if (!sameCopy && m.timestampMs / 1000 >= row.timestampMs / 1000)
+        return true;
+    // The row takes this copy's id (and, from a later copy's, its earlier time), so that
+    // the later copy is known as such when it comes.
+    if (row.stanzaId != m.stanzaId && !m.stanzaId.isEmpty() &&
+        !c->execute(QStringLiteral("UPDATE %1 SET ZSTANZAID = ?, ZTIMESTAMP = ? WHERE Z_PK = ?").arg(messageTable()),
+                    {m.stanzaId, sameCopy ? row.timestampMs : m.timestampMs, row.pk}))
+        return false;
+    qint64 place = row.place;
+    if (*after && place < **after) {
+        // Shown before a message the server's archive has before it: it came late by another
+        // path (a delivery held for a dropped session, a copy, a sender's second try). It
+        // moves after the archive's previous result. What this device sent keeps its place:
+        // the device is its sender, and its order is the sender's own.
+        if (row.sentFromHere())
+            return true;
+        const std::optional<qint64> moved = freePlace(c, m, row.timestampMs, **after);
+        if (!moved || !c->execute(QStringLiteral("UPDATE %1 SET ZSORTKEY = ? WHERE Z_PK = ?").arg(messageTable()),
+                                  {*moved, row.pk}))
+            return false;
+        m_renumbered = true;
+        place = *moved;
+    }
+    *after = place;
+    return true;
 }
 
 std::optional<qint64> XmppMessageArchivingStorage::freePlace(SqliteConnection *c, const XmppArchivedMessage &m,
@@ -352,11 +409,14 @@ std::optional<qint64> XmppMessageArchivingStorage::freePlace(SqliteConnection *c
         std::optional<qint64> before = after;
         if (!before) {
             // By time: after the latest message of that time or earlier. Mostly that is the
-            // conversation's last one, found at once through the place index.
+            // conversation's last one, found at once through the place index. A stamp in
+            // whole seconds (a server's) says only the second: every message of that second,
+            // stamped in milliseconds by the local clock, may have come before it.
+            const qint64 until = timestampMs % 1000 == 0 ? timestampMs + 999 : timestampMs;
             const auto last = one(QStringLiteral("SELECT ZTIMESTAMP FROM %1 WHERE ZBAREJIDSTR = ? AND "
                                                  "ZSTREAMBAREJIDSTR = ? ORDER BY ZSORTKEY DESC LIMIT 1"),
                                   conversation);
-            if (!last || *last <= timestampMs) {
+            if (!last || *last <= until) {
                 const auto end = one(QStringLiteral("SELECT MAX(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
                                                     "ZSTREAMBAREJIDSTR = ?"),
                                      conversation);
@@ -364,7 +424,7 @@ std::optional<qint64> XmppMessageArchivingStorage::freePlace(SqliteConnection *c
             }
             before = one(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ? "
                                         "AND ZTIMESTAMP <= ? ORDER BY ZTIMESTAMP DESC, ZSORTKEY DESC LIMIT 1"),
-                         conversation + QVariantList{timestampMs});
+                         conversation + QVariantList{until});
             if (!before) {
                 // Older than everything: before the first.
                 const auto first = one(QStringLiteral("SELECT MIN(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
@@ -408,9 +468,13 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(Sq
                                                                               const XmppArchivedMessage &m,
                                                                               std::optional<qint64> *after)
 {
-    if (const std::optional<qint64> filed = filedPlace(c, m)) {
+    if (const std::optional<FiledRow> filed = filedRow(c, m)) {
+        // A result of the server's archive gives the message its place in the archive's order.
         if (after)
-            *after = *filed;
+            return placeAsArchived(c, m, *filed, after) ? Filing::AlreadyFiled : Filing::Failed;
+        // Found by its filing key, a copy from another path leaves the filed one as it is:
+        // the archive's id it carries may be that of a second copy (its sender sent it
+        // again), and the row keeps the id of the copy whose place it has.
         return Filing::AlreadyFiled;
     }
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZMOSTRECENTMESSAGETIMESTAMP FROM %1 WHERE "

@@ -86,9 +86,23 @@ public:
     // whatever their stamps say). With after (the server archive's order), right after the
     // message in that place and before the one that followed it: after holds the place of
     // the archive's previous result of the same conversation, or nothing for the first
-    // result, which goes by its time. after is then set to the message's own place, filed
-    // now or already.
+    // result, which goes by its time (a stamp in whole seconds after every message of its
+    // second). after is then set to the message's own place, filed now or already.
+    //
+    // The server's archive holds a conversation in the order its messages reached the server,
+    // which is their senders' order; other paths can bring a message late (a delivery held
+    // for a dropped session, a copy, a sender's second try after a cut). So a result whose
+    // message is filed already before the previous result's place moves right after it
+    // (reordered() tells), unless this device sent it (the device's own order is the
+    // sender's). A second copy of a message in the server's archive (its sender sent it
+    // again) neither moves it nor moves after: the earlier copy gives the place.
     Filing fileMessage(const XmppArchivedMessage &message, Cursor after = nullptr);
+    // fileMessage() at the end, without waiting for the disk: the record is made (make runs
+    // there, so a large stanza's text and digest cost the calling thread nothing) and filed in
+    // a commit of its own on the store's thread; done is called on this thread once the
+    // commit answered (after changed()), with Filed, AlreadyFiled or Failed. A burst open
+    // meanwhile stays open for its own commit.
+    void fileMessageLater(std::function<XmppArchivedMessage()> make, std::function<void(Filing)> done);
     // fileMessage() at the end; false when the store failed.
     bool archiveMessage(const XmppArchivedMessage &message) { return fileMessage(message) != Filing::Failed; }
     // The key that names a message whatever brings it: its direction, the id its sender gave
@@ -140,8 +154,8 @@ public:
 
 signals:
     void changed();
-    // A conversation's places were renumbered (follows changed()): places read before no
-    // longer compare with places read after.
+    // A conversation's places were renumbered or a message moved (follows changed()):
+    // places read before no longer compare with places read after.
     void reordered();
 
 private:
@@ -173,8 +187,24 @@ private:
     QList<XmppArchivedMessage> read(const QString &rest, const QString &bareJid, const QString &stream,
                                     const QVariantList &values) const;
     Filing writeMessage(SqliteConnection *c, const XmppArchivedMessage &message, std::optional<qint64> *after);
-    // The place of a filed copy of the message, when there is one.
-    std::optional<qint64> filedPlace(SqliteConnection *c, const XmppArchivedMessage &message);
+    // A filed copy of a message.
+    struct FiledRow {
+        qint64 pk = 0;
+        qint64 place = 0;
+        qint64 timestampMs = 0;
+        QString stanzaId;
+        bool outgoing = false;
+        QString stanza;
+        // Filed as this device sent it: the server puts the sender's address on every copy
+        // it passes on, a stanza filed without one is as this device handed it to the stream.
+        bool sentFromHere() const;
+    };
+    // The filed copy of the message (by its archive id, else by its filing key), when there is one.
+    std::optional<FiledRow> filedRow(SqliteConnection *c, const XmppArchivedMessage &message);
+    // An archive result whose message is filed already: the archive's order decides its place
+    // (see fileMessage()); after is set to it. False when the store failed.
+    bool placeAsArchived(SqliteConnection *c, const XmppArchivedMessage &message, const FiledRow &row,
+                         std::optional<qint64> *after);
     // A free place right after after (by time when none), renumbering the conversation's
     // places when none is left between two neighbours; nothing when the store failed.
     std::optional<qint64> freePlace(SqliteConnection *c, const XmppArchivedMessage &message, qint64 timestampMs,

@@ -4,6 +4,7 @@
 #include "platform/xmpp/XmppOutboxFile.h"
 #include "platform/xmpp/XmppStream.h"
 
+#include <QPointer>
 #include <QUuid>
 
 namespace platform {
@@ -11,6 +12,9 @@ namespace platform {
 namespace {
 const QString kPing = QStringLiteral("urn:xmpp:ping");
 const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
+// Confirmed messages whose bounce is still recognised: a remote server's refusal comes
+// seconds after the confirmation, not hundreds of messages later.
+constexpr qsizetype kConfirmedRemembered = 256;
 } // namespace
 
 XmppOutbox::XmppOutbox(QString path, QObject *parent)
@@ -89,20 +93,28 @@ bool XmppOutbox::sendMessage(XmlElement message)
 {
     if (message.name() != QLatin1String("message"))
         return false;
-    message = prepared(std::move(message));
-    // A message the stream refuses to send would wait in the outbox for ever.
+    if (message.attribute(QStringLiteral("id")).isEmpty())
+        message.setAttribute(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // A message the stream refuses to send would wait in the outbox for ever. Making the
+    // body carriable never lengthens it.
     if (message.childText(QStringLiteral("body")).size() > XmppStream::kMaximumBodyLength)
-        return false;
-    const QString text = message.toString();
-    if (!XmlCharacters::canCarry(text))
         return false;
     const QString id = message.attribute(QStringLiteral("id"));
     if (isPending(id))
         return false;
     m_keeping.insert(id, message);
-    onWorker([this, id, text](XmppOutboxFile &file) {
-        const bool written = file.insert(id, text);
-        QMetaObject::invokeMethod(this, [this, id, written] { onKept(id, written); }, Qt::QueuedConnection);
+    // A body of megabytes is gone through three times (made carriable, written out, checked):
+    // on the outbox's thread, with the write.
+    onWorker([this, id, message](XmppOutboxFile &file) {
+        std::optional<XmlElement> ready = prepared(message);
+        const QString text = ready->toString();
+        bool written = false;
+        if (XmlCharacters::canCarry(text))
+            written = file.insert(id, text);
+        else
+            ready.reset();
+        QMetaObject::invokeMethod(
+            this, [this, id, ready, written] { onKept(id, ready, written); }, Qt::QueuedConnection);
     });
     return true;
 }
@@ -116,8 +128,13 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
             continue;
         }
         // Kept here but perhaps not filed: the application may have ended between the two.
-        if (!row.filed && m_filing && m_filing(*row.message, true))
-            onWorker([id = row.id](XmppOutboxFile &file) { file.markFiled(id); });
+        // It waits here meanwhile; noted as filed once the archive's commit answered.
+        if (!row.filed && m_filing) {
+            m_filing(*row.message, true, [self = QPointer<XmppOutbox>(this), id = row.id](bool filed) {
+                if (self && filed)
+                    self->onWorker([id](XmppOutboxFile &file) { file.markFiled(id); });
+            });
+        }
         m_order.append(row.id);
         m_waiting.insert(row.id, {*row.message, false});
     }
@@ -129,17 +146,38 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
         sendWaiting(stream);
 }
 
-void XmppOutbox::onKept(const QString &id, bool written)
+void XmppOutbox::onKept(const QString &id, const std::optional<XmlElement> &prepared, bool written)
+{
+    const auto it = m_keeping.find(id);
+    if (it == m_keeping.end())
+        return;
+    if (!written || !prepared) {
+        m_keeping.erase(it);
+        emit notKept(id);
+        return;
+    }
+    it.value() = *prepared;
+    // Filed once it is on disk: a message shown as sent is one that will go. The filing
+    // answers once the archive's commit did.
+    if (!m_filing) {
+        onFiled(id, true);
+        return;
+    }
+    m_filing(*prepared, false, [self = QPointer<XmppOutbox>(this), id](bool filed) {
+        if (self)
+            self->onFiled(id, filed);
+    });
+}
+
+void XmppOutbox::onFiled(const QString &id, bool filed)
 {
     const auto it = m_keeping.constFind(id);
     if (it == m_keeping.constEnd())
         return;
     const XmlElement message = it.value();
     m_keeping.erase(it);
-    // Filed once it is on disk: a message shown as sent is one that will go.
-    if (!written || (m_filing && !m_filing(message, false))) {
-        if (written)
-            onWorker([id](XmppOutboxFile &file) { file.remove({id}); });
+    if (!filed) {
+        onWorker([id](XmppOutboxFile &file) { file.remove({id}); });
         emit notKept(id);
         return;
     }
@@ -216,6 +254,9 @@ bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq
     const QStringList ids = it.value();
     m_confirming.erase(it);
     forget(ids);
+    m_confirmedLately.append(ids);
+    if (m_confirmedLately.size() > kConfirmedRemembered)
+        m_confirmedLately.remove(0, m_confirmedLately.size() - kConfirmedRemembered);
     emit confirmed(ids);
     askForConfirmation(stream);
     return true;
@@ -226,7 +267,9 @@ void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &mes
     if (message.attribute(QStringLiteral("type")) != QLatin1String("error"))
         return;
     const QString id = message.attribute(QStringLiteral("id"));
-    if (!m_waiting.contains(id))
+    // A bounce from another server comes after our server's answer to the ping that
+    // confirmed the message (it took the message, then failed to pass it on).
+    if (!m_waiting.contains(id) && !m_confirmedLately.removeOne(id))
         return;
     // The server will not deliver it: sending it again would only bring the same answer.
     const XmlElement error = message.child(QStringLiteral("error"));

@@ -21,12 +21,16 @@ class XmppOutboxFile;
 //
 // The file is written on a thread of the outbox's own (it owns the file's connection), so no
 // hand-over waits for the disk on the calling thread. sendMessage() answers at once whether
-// it took the message; the message is written to the outbox file (committed, synced), and
-// only then, back on the calling thread, filed as sent through the filing function and sent
-// when the stream is authenticated; kept(id) follows. The promise: from kept(id) on, the
-// message survives a kill or a power cut and goes to the server once it is reachable; a
-// kill before kept(id) loses it whole (never shown, never sent). notKept(id) says it could
-// not be written or filed: nothing of it was shown or sent.
+// it took the message; on the outbox's thread the message is made carriable, written out as
+// text and written to the outbox file (committed, synced); then it is filed as sent through
+// the filing function, which answers once the archive's commit did (the archive commits on
+// a thread of its own); only after that answer is it noted as filed, sent when the stream is
+// authenticated, and kept(id) follows. The calling thread never waits for a disk nor works
+// through a large body's text. The promise: from kept(id) on, the message survives a kill or
+// a power cut and goes to the server once it is reachable; a kill before kept(id) loses it
+// whole (never sent; shown only when the archive's commit came first, and then filed once
+// and sent at the next start, see below). notKept(id) says it could not be written or filed:
+// nothing of it was shown or sent.
 //
 // What XML cannot carry is made carriable before the message is kept (XmlCharacters): what
 // is shown as sent is what goes.
@@ -38,7 +42,9 @@ class XmppOutboxFile;
 // it never handed to the stream in this session (kept while offline). After a new
 // session or a restart it sends every waiting message again, oldest first, with the same
 // id and origin id (XEP-0359): a receiver files a repeated id once. A message the server
-// bounces with an error is given up (refused(id, condition)), not sent again.
+// bounces with an error is given up (refused(id, condition)), not sent again; that holds for a
+// bounce that comes after the confirmation too (our server took the message, and the
+// recipient's server could not be reached), for the last few hundred messages confirmed.
 //
 // At open, every waiting message is offered to the filing function again with mayBeFiled
 // set: one that was kept here but not filed when the application was killed between the two
@@ -46,9 +52,10 @@ class XmppOutboxFile;
 class XmppOutbox : public XmppModule {
     Q_OBJECT
 public:
-    // Files a message as sent; false when it could not be filed. mayBeFiled: it may have been
-    // filed before (at open): file it only when it is not.
-    using Filing = std::function<bool(const XmlElement &message, bool mayBeFiled)>;
+    // Files a message as sent and calls done(filed) once that is committed (false when it
+    // could not be filed), on the outbox's calling thread, at once or later. mayBeFiled: it
+    // may have been filed before (at open): file it only when it is not.
+    using Filing = std::function<void(const XmlElement &message, bool mayBeFiled, std::function<void(bool filed)> done)>;
 
     explicit XmppOutbox(QString path, QObject *parent = nullptr);
     ~XmppOutbox() override;
@@ -57,7 +64,9 @@ public:
 
     // Takes the message: gives it an id (and an origin id) when it has none and writes it to
     // the outbox file; see kept() and notKept(). False, with nothing kept, filed or sent, for a
-    // stanza that is no message, a body over the stream's limit, or an id already waiting.
+    // stanza that is no message, a body over the stream's limit, or an id already waiting; a
+    // stanza that cannot be written as XML even so (an attribute XML cannot carry) is taken
+    // and answered with notKept().
     bool sendMessage(XmlElement message);
     // Whether a message of that id is being kept or waits for the server.
     bool isPending(const QString &id) const { return m_keeping.contains(id) || m_waiting.contains(id); }
@@ -100,7 +109,8 @@ private:
     };
     void startWorker();
     void onLoaded(const QList<Loaded> &rows);
-    void onKept(const QString &id, bool written);
+    void onKept(const QString &id, const std::optional<XmlElement> &prepared, bool written);
+    void onFiled(const QString &id, bool filed);
     void sendWaiting(XmppStream *stream);
     void send(XmppStream *stream, Waiting &waiting);
     void askForConfirmation(XmppStream *stream);
@@ -114,11 +124,12 @@ private:
     std::shared_ptr<XmppOutboxFile> m_file; // touched on m_thread only
     bool m_loaded = false;
     Filing m_filing;
-    QHash<QString, XmlElement> m_keeping; // being written
+    QHash<QString, XmlElement> m_keeping; // being written, then filed
     QStringList m_order;                  // waiting, oldest first
     QHash<QString, Waiting> m_waiting;
     QStringList m_sentUnconfirmed;            // sent in this session, no ping asked yet
     QHash<QString, QStringList> m_confirming; // ping id -> the messages sent before it
+    QStringList m_confirmedLately;            // confirmed, oldest first: a bounce may follow
 };
 
 } // namespace platform

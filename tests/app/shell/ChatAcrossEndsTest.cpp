@@ -13,6 +13,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmppMessageArchivingStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ using testsupport::waitFor;
 namespace {
 
 constexpr int kMessagesWhileAway = 50;
+constexpr int kMessagesWhileArriving = 200;
 
 struct WayOfEnding {
     const char *name;
@@ -154,6 +156,15 @@ protected:
                        testsupport::waitLimitMs() * 4);
     }
 
+    // The peer logs in, the application starts and files the peer's first message.
+    void startOnline(testsupport::ChatPeer &peer, const QStringList &first)
+    {
+        ASSERT_TRUE(peer.login());
+        startApplication();
+        ASSERT_TRUE(sayAndWaitTaken(peer, first));
+        ASSERT_TRUE(waitArchived(first)) << "the application never came online:\n" << qPrintable(output());
+    }
+
     void endApplication(int signal)
     {
         ::kill(pid_t(app.processId()), signal);
@@ -172,13 +183,8 @@ TEST_P(ChatAcrossEndsTest, MessagesSentWhileTheApplicationIsAwayArriveOnceEachIn
 {
     const WayOfEnding way = GetParam();
     testsupport::ChatPeer peer(server, "peer", "pw2");
-    ASSERT_TRUE(peer.login());
-
-    startApplication();
     QStringList expected{"before"};
-    ASSERT_TRUE(sayAndWaitTaken(peer, expected));
-    ASSERT_TRUE(waitArchived(expected)) << "the application never came online:\n"
-                                        << qPrintable(output());
+    ASSERT_NO_FATAL_FAILURE(startOnline(peer, expected));
 
     endApplication(way.signal);
     if (way.orderly) {
@@ -204,6 +210,42 @@ TEST_P(ChatAcrossEndsTest, MessagesSentWhileTheApplicationIsAwayArriveOnceEachIn
         if (m.attribute("type") == "error")
             bounced << m.childText("body");
     EXPECT_TRUE(bounced.isEmpty()) << "bounced to the sender: " << qPrintable(bounced.join(", "));
+}
+
+// The peer writes 200 messages at once and the application ends while they arrive: some
+// are filed live, some wait in the link, on the server or in its offline store, and the
+// archive's catch-up brings the rest after the restart. The conversation, as the chat
+// screen reads it from the archive, holds each once, in the order sent.
+TEST_P(ChatAcrossEndsTest, MessagesArrivingAsTheApplicationEndsAreShownInTheSendersOrder)
+{
+    const WayOfEnding way = GetParam();
+    testsupport::ChatPeer peer(server, "peer", "pw2");
+    QStringList expected{"before"};
+    ASSERT_NO_FATAL_FAILURE(startOnline(peer, expected));
+
+    for (int i = 1; i <= kMessagesWhileArriving; ++i) {
+        expected << QStringLiteral("flood %1").arg(i, 3, 10, QLatin1Char('0'));
+        peer.say(teacherJid(), expected.last());
+    }
+    // The end comes once the first of them are filed.
+    ASSERT_TRUE(waitFor([&] { return archivedFromPeer().size() > 20; }, testsupport::waitLimitMs() * 3))
+        << qPrintable(output());
+    endApplication(way.signal);
+    const int filedBeforeTheEnd = int(archivedFromPeer().size()) - 1;
+    ASSERT_TRUE(sayAndWaitTaken(peer, {})) << "the server did not take the second run";
+    testsupport::settle(way.awayMs);
+
+    startApplication();
+    const bool arrived = waitArchived(expected);
+    endApplication(SIGTERM);
+    EXPECT_TRUE(arrived) << qPrintable(output());
+    platform::XmppMessageArchivingStorage storage;
+    QStringList shown;
+    for (const platform::XmppArchivedMessage &m : storage.messages(peerJid(), teacherJid()))
+        if (!m.outgoing)
+            shown << m.body;
+    EXPECT_EQ(shown, expected) << filedBeforeTheEnd << " of " << kMessagesWhileArriving
+                               << " were filed before the application ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ChatAcrossEndsTest, ::testing::ValuesIn(kWays),

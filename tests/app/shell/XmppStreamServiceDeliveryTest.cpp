@@ -60,9 +60,8 @@ bool waitChat(const std::function<bool()> &predicate)
     service.setupXmppStream();
     const bool beforeFiling = qEnvironmentVariableIsSet(kDieBeforeFilingVariable);
     if (beforeFiling)
-        service.xmppOutbox()->setFiling([](const XmlElement &, bool) -> bool {
+        service.xmppOutbox()->setFiling([](const XmlElement &, bool, const std::function<void(bool)> &) {
             ::raise(SIGKILL);
-            return false;
         });
     QObject::connect(service.xmppOutbox(), &XmppOutbox::kept, [] { ::raise(SIGKILL); });
     bool online = false;

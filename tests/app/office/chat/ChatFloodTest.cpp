@@ -4,6 +4,8 @@
 #include "office/chat/ChatMessageCell.h"
 
 #include "platform/app/ApplicationHome.h"
+#include "platform/xmpp/XmppOutbox.h"
+#include "shell/XmppStreamService.h"
 #include "support/InterfaceWatch.h"
 
 #include <QBuffer>
@@ -151,6 +153,85 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
     }
     const QString clipFile = QDir(platform::ApplicationHome::documents()).filePath(QStringLiteral("voice/%1.spx").arg(stamp));
     EXPECT_TRUE(testsupport::waitFor([&] { return QFile::exists(clipFile); }));
+}
+
+// A voice clip of 1.9 MB sent as the voice button sends it, in an open conversation with a
+// member who is offline (a peer's stream reading the body would run on the watched thread):
+// the outbox keeps it, the archive files it and the stream sends it without the window
+// waiting for either disk or working through the body's megabytes beyond what the stream
+// itself does with it. Then the member logs in and gets it once. Before, the archive's
+// commit of the 2 MB (its flush to the disk) and the outbox's making of the stanza's text
+// ran on the interface thread: 263 to 415 ms in Release, 925 ms under the sanitizers (load 15
+// to 25). What is left is the stream's own making and parsing of the stanza for its library:
+// 596, 668 and 743 ms under the sanitizers at load 23 to 30.
+constexpr qint64 kLongestSendStallMs = 800;
+
+TEST_F(ChatFloodTest, AMegabytesLargeBodySentWhileTheInterfaceKeepsAnswering)
+{
+    const QString absent = QStringLiteral("sign01@") + prosody.domain();
+    auto *conversation = new ChatViewController(true);
+    platform::XmppRosterUser user;
+    user.jidStr = absent;
+    user.displayName = QStringLiteral("签到老师");
+    conversation->setUserObject(user);
+    ScreenDriver::show(new platform::NavigationController(conversation));
+    ScreenDriver::settle();
+
+    QByteArray clip(1400 * 1024, Qt::Uninitialized);
+    QRandomGenerator(13).fillRange(reinterpret_cast<quint32 *>(clip.data()), clip.size() / 4);
+    const QString body = ChatMessageBody::voiceBody(clip, QStringLiteral("1767225800000"));
+    ASSERT_GT(body.size(), 1800 * 1000) << "a body of about 2 MB";
+    platform::XmlElement message(QStringLiteral("message"));
+    message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    message.setAttribute(QStringLiteral("to"), absent);
+    message.setAttribute(QStringLiteral("id"), QStringLiteral("clip-sent"));
+    platform::XmlElement bodyElement(QStringLiteral("body"));
+    bodyElement.setText(body);
+    message.addChild(bodyElement);
+    XmppStreamService *service = AppDelegate::shared().xmppStreamService();
+    platform::XmppOutbox *outbox = service->xmppOutbox();
+
+    InterfaceWatch watch;
+    ASSERT_TRUE(service->sendMessage(message));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return conversation->tableView()->findChild<QWidget *>(QStringLiteral("voicePlayButton")) != nullptr; },
+        testsupport::waitLimitMs() * 5))
+        << "the sent clip's row is shown";
+    ASSERT_TRUE(testsupport::waitFor([&] { return !outbox->isPending(QStringLiteral("clip-sent")); },
+                                     testsupport::waitLimitMs() * 5))
+        << "the server confirmed the clip";
+    ScreenDriver::settle();
+    RecordProperty("sent_longest_stall_ms", int(watch.longestMs()));
+    RecordProperty("sent_longest_stall_on_the_clock_ms", int(watch.longestWallMs()));
+    EXPECT_LT(watch.longestMs(), kLongestSendStallMs);
+    ASSERT_EQ(conversation->messages().size(), 1);
+    EXPECT_EQ(conversation->messages().last().body, body) << "filed whole, once";
+
+    // The member logs in and gets it from the server's offline store, once: a text sent after
+    // it arrives behind it, so nothing else is still on its way.
+    ASSERT_TRUE(service->sendMessage([&] {
+        platform::XmlElement after(QStringLiteral("message"));
+        after.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+        after.setAttribute(QStringLiteral("to"), absent);
+        platform::XmlElement text(QStringLiteral("body"));
+        text.setText(QStringLiteral("语音之后"));
+        after.addChild(text);
+        return after;
+    }()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outbox->pending().isEmpty(); }, testsupport::waitLimitMs() * 3));
+    testsupport::ChatPeer member(prosody, QStringLiteral("sign01"), QStringLiteral("123456"));
+    ASSERT_TRUE(member.login());
+    const auto bodies = [&] {
+        QStringList texts;
+        for (const platform::XmlElement &m : std::as_const(member.messages))
+            texts << m.childText(QStringLiteral("body"));
+        return texts;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return bodies().contains(QStringLiteral("语音之后")); },
+                                     testsupport::waitLimitMs() * 3));
+    const QStringList got = bodies();
+    EXPECT_EQ(got.count(body), 1) << "the clip arrived once";
+    EXPECT_EQ(got.indexOf(body), 0) << "before the text sent after it";
 }
 
 } // namespace
