@@ -5,6 +5,7 @@
 // connected to prosody directly.
 //
 //   bench/bench_StreamUploadBench [--benchmark_repetitions=3]
+#include "RelayedChatLogin.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
@@ -37,18 +38,8 @@ struct Setup {
 
     bool start()
     {
-        if (!server.addAccount("alice", "secret") || !server.addAccount("bob", "pw2") || !server.start()) {
-            std::fprintf(stderr, "prosody: %s\n", qPrintable(server.errorText()));
+        if (!benchsupport::startAliceThroughARelay(server, relay, stream, &login))
             return false;
-        }
-        relay = std::make_unique<testsupport::LoopbackRelay>(server.port());
-        if (!relay->start())
-            return false;
-        stream.setHostName(server.host());
-        stream.setHostPort(relay->port());
-        stream.setTrustedCertificateFile(server.certificateFile());
-        stream.setMyJID(platform::XmppJID::jidWithUser("alice", server.domain()));
-        stream.addDelegate(&login);
         bob = std::make_unique<testsupport::ChatPeer>(server, "bob", "pw2");
         return stream.connectWithTimeout() &&
                testsupport::waitFor([&] { return stream.isAuthenticated(); }, 30000) && bob->login();

@@ -16,6 +16,7 @@
 //
 //   bench/bench_UnacknowledgedStanzasBench [--benchmark_repetitions=3]
 #include "Heartbeat.h"
+#include "RelayedChatLogin.h"
 
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
@@ -56,18 +57,8 @@ struct Setup {
 
     bool start()
     {
-        if (!server.addAccount("alice", "secret") || !server.addAccount("bob", "pw2") || !server.start()) {
-            std::fprintf(stderr, "prosody: %s\n", qPrintable(server.errorText()));
+        if (!benchsupport::startAliceThroughARelay(server, relay, stream, &login))
             return false;
-        }
-        relay = std::make_unique<testsupport::LoopbackRelay>(server.port());
-        if (!relay->start())
-            return false;
-        stream.setHostName(server.host());
-        stream.setHostPort(relay->port());
-        stream.setTrustedCertificateFile(server.certificateFile());
-        stream.setMyJID(platform::XmppJID::jidWithUser("alice", server.domain()));
-        stream.addDelegate(&login);
         reconnect.activate(&stream);
         return stream.connectWithTimeout() && testsupport::waitFor([&] { return login.authentications == 1; }, 30000);
     }
