@@ -15,6 +15,12 @@ namespace platform {
 // lends the library for the call and touches nothing the call uses until it has been told the
 // call returned. The thread sleeps while it has nothing to run; it is made at the first call.
 //
+// Calls on every such thread of the process run one at a time: the library keeps some state
+// for the whole process (its SHA-1 works in one static buffer, which the password exchange of
+// two connections being opened at once would share and spoil), so two connections never
+// negotiate in the library at the same moment. The interface thread runs the library only for
+// connections already logged in, which use none of that.
+//
 //   thread.run([ctx] { xmpp_run_once(ctx, 0); }, this, [this] { onReturned(); });
 class XmppLibraryThread {
 public:
@@ -29,7 +35,8 @@ public:
     // before the last one returned waits for it.
     void run(std::function<void()> call, QObject *receiver, std::function<void()> returned);
     // Blocks until the call under way, if any, has returned (its returned function may still
-    // be waiting in the receiver's event loop).
+    // be waiting in the receiver's event loop). A call still waiting for another thread's call
+    // to end is dropped rather than waited for: its returned function is not run.
     void waitUntilReturned();
 
 private:
@@ -42,6 +49,8 @@ private:
     QObject *m_receiver = nullptr;
     bool m_busy = false;
     bool m_stop = false;
+    // Set by waitUntilReturned: the call not yet started is not to start.
+    bool m_dropWaiting = false;
     std::thread m_thread;
 };
 

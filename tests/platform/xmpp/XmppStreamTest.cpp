@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 using platform::XmlElement;
 using platform::XmppJID;
@@ -102,6 +103,41 @@ TEST_F(XmppStreamTest, AuthenticatesOverTlsAndExchangesAMessage)
     a.disconnect();
     EXPECT_TRUE(a.isDisconnected());
     ASSERT_TRUE(testsupport::waitFor([&] { return ra.events.contains("disconnect"); }));
+}
+
+// Connections being opened negotiate off the interface thread; the password exchange of
+// several at once must not spoil one another's (the library hashes in state of its own).
+TEST_F(XmppStreamTest, SeveralAccountsLoggingInAtOnceAllAuthenticate)
+{
+    ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
+    constexpr int kAccounts = 6;
+    for (int i = 0; i < kAccounts; ++i) {
+        const QString user = QStringLiteral("user%1").arg(i);
+        ASSERT_TRUE(server.addAccount(user, "pw-" + user)) << qPrintable(server.errorText());
+    }
+    ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+    std::vector<std::unique_ptr<XmppStream>> streams;
+    std::vector<std::unique_ptr<Recorder>> recorders;
+    for (int i = 0; i < kAccounts; ++i) {
+        const QString user = QStringLiteral("user%1").arg(i);
+        streams.push_back(std::make_unique<XmppStream>());
+        recorders.push_back(std::make_unique<Recorder>());
+        prepare(*streams.back(), *recorders.back(), user, "pw-" + user);
+    }
+    for (auto &stream : streams)
+        ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        for (const auto &r : recorders) {
+            if (!r->events.contains("auth") && !r->events.contains("noauth"))
+                return false;
+        }
+        return true;
+    }));
+    for (int i = 0; i < kAccounts; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recorders[i]->events.join(","), "connect,auth");
+        EXPECT_TRUE(streams[i]->isSecure());
+    }
 }
 
 TEST_F(XmppStreamTest, WrongPasswordDoesNotAuthenticate)
