@@ -7,9 +7,21 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QTimer>
 #include <QVideoWidget>
 
 namespace {
+
+// Qt 6.4's ffmpeg player wakes its file-reading thread without taking that thread's lock, so a
+// wake-up given just as the thread decides to sleep is lost, most often the one that play()
+// gives while the decoding threads are still starting (or on a busy machine). Nothing is read
+// from then on, no picture comes, and the playback time, which moves with the pictures shown,
+// stands still (a millisecond a second) while the player says it plays. A person pressing
+// play must see the video start whatever the machine's load: a time that has moved less than
+// a tenth of a check's interval while playing is woken by pausing and playing again, which
+// wakes the reading thread once more (it is asleep by then, so that wake-up arrives).
+constexpr int kStallCheckMs = 1000;
+constexpr qint64 kLeastProgressMs = kStallCheckMs / 10;
 
 class QtVideoPlayer final : public platform::VideoPlayer {
 public:
@@ -40,6 +52,14 @@ public:
         QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player, [this](QMediaPlayer::Error error, const QString &) {
             if (error != QMediaPlayer::NoError)
                 fail();
+        });
+        m_stallCheck.setInterval(kStallCheckMs);
+        QObject::connect(&m_stallCheck, &QTimer::timeout, &m_player, [this] { checkProgress(); });
+        QObject::connect(&m_player, &QMediaPlayer::playbackStateChanged, &m_player, [this](QMediaPlayer::PlaybackState state) {
+            if (state != QMediaPlayer::PlayingState)
+                return; // the check stops itself at its next turn
+            m_checkedPosition = m_player.position();
+            m_stallCheck.start();
         });
     }
     ~QtVideoPlayer() override
@@ -80,6 +100,19 @@ public:
     void setPlaybackDidFinish(std::function<void(FinishReason)> handler) override { m_finished = std::move(handler); }
 
 private:
+    void checkProgress()
+    {
+        if (m_player.playbackState() != QMediaPlayer::PlayingState) {
+            m_stallCheck.stop();
+            return;
+        }
+        if (m_player.position() - m_checkedPosition >= kLeastProgressMs) {
+            m_checkedPosition = m_player.position();
+            return;
+        }
+        m_player.pause();
+        m_player.play(); // starts the next interval afresh
+    }
     // The content cannot be played (found as it is opened, often before play()): it stays
     // stopped until other content is set.
     void fail()
@@ -107,6 +140,9 @@ private:
     }
 
     QPointer<QVideoWidget> m_view;
+    // Outlives the player, whose end may still tell of a state change.
+    QTimer m_stallCheck;
+    qint64 m_checkedPosition = 0;
     QMediaPlayer m_player;
     std::function<void(FinishReason)> m_finished;
     bool m_reported = false;
