@@ -2,6 +2,7 @@
 
 #include "devserver/services/MediaService.h"
 #include "support/HomeTest.h"
+#include "support/LateToSleep.h"
 #include "support/PulseAudioServer.h"
 #include "support/Wait.h"
 
@@ -138,6 +139,23 @@ TEST_F(VideoPlayerTest, TheViewMayGoWithItsParentAndThePlayerWithItsReport)
     ASSERT_TRUE(testsupport::waitFor([&] { return second->currentPlaybackTime() > 0.2; }, 5000));
     second->setPlaybackDidFinish([&](Reason) { second.reset(); });
     ASSERT_TRUE(testsupport::waitFor([&] { return !second; }, 8000));
+}
+
+// On a busy machine the thread that reads the video file may fall asleep just after play()
+// woke it, and miss that wake-up: the video starts all the same and plays to its end.
+TEST_F(VideoPlayerTest, TheVideoStartsEvenWhenItsReadingThreadMissesAWakeUp)
+{
+    testsupport::LateToSleep late("Demuxer", 50000);
+    ASSERT_TRUE(testsupport::LateToSleep::active());
+    auto player = make();
+    ASSERT_TRUE(player);
+    player->view()->show();
+    player->setContentURL(demoVideo());
+    player->play();
+    ASSERT_TRUE(testsupport::waitFor([&] { return player->currentPlaybackTime() > 1.0; }, 5000));
+    EXPECT_TRUE(player->isPlaying());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !finished.isEmpty(); }, 8000));
+    EXPECT_EQ(finished, QList<Reason>{Reason::PlaybackEnded});
 }
 
 // With a sound device the video's sound goes to it, and the picture plays all the same.
