@@ -511,11 +511,9 @@ TEST_P(XmppStreamTransportServersTest, AMessageInFlightWhenTheLinkDropsIsSentAga
 // Thousands of messages handed over on a link that had stopped passing anything go again once
 // the session is resumed, while the window keeps answering, and a message sent as the stream
 // reports the resumption goes after every one of them. Before, the stream handed them all to
-// the chat library in one go, each parsed again: the window stood still for the whole
-// (118 to 254 ms at 10,000 in Release, bench/README.md).
-constexpr int kSentAgain = 3000;
-// Far above a slice's cost, well below what handing them over in one go costs under the
-// sanitizers.
+// the chat library at once, which wrote them all in one run: the window stood still 367, 370 and
+// 640 ms under the sanitizers (load 8 to 10); handed over in slices, 117, 128 and 133 ms.
+constexpr int kSentAgain = 10000;
 constexpr qint64 kLongestResendStallMs = 250;
 
 TEST_F(XmppStreamTransportTest, ThousandsSentAgainAfterAResumptionGoInSlicesAheadOfWhatFollows)
@@ -557,8 +555,13 @@ TEST_F(XmppStreamTransportTest, ThousandsSentAgainAfterAResumptionGoInSlicesAhea
     ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, testsupport::waitLimitMs() * 3))
         << qPrintable(login.drops.join(" | "));
     ASSERT_TRUE(stream.resumedSession());
-    ASSERT_TRUE(testsupport::waitFor([&] { return bodies(bob.messages).contains("after the resumption"); },
-                                     testsupport::waitLimitMs() * 6))
+    // Looked at in constant time: the watch counts the wait's own checks too.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            return bob.messages.size() >= expected.size() &&
+                   bob.messages.last().childText("body") == "after the resumption";
+        },
+        testsupport::waitLimitMs() * 6))
         << bob.messages.size() << " of " << expected.size() << " arrived";
     ASSERT_TRUE(testsupport::waitFor([&] { return stream.unacknowledgedStanzas() == 0; }, testsupport::waitLimitMs()))
         << "the server counted every one";
