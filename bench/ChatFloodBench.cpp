@@ -13,6 +13,7 @@
 #include "shell/XmppStreamService.h"
 
 #include "support/ChatPeer.h"
+#include "support/InterfaceWatch.h"
 #include "support/ProsodyFixture.h"
 
 #include "platform/app/UserDefaults.h"
@@ -203,8 +204,9 @@ BENCHMARK(BM_ThousandMessagesThroughTheChatServer)->Unit(benchmark::kMillisecond
 
 // A voice clip of 1.9 MB (its body just under the stream's 2 MB limit) sent from the open
 // conversation as the voice button sends it, until the server has confirmed it (the outbox
-// lets it go) and the conversation has come to rest: the longest stall, when the row was
-// shown, when the server had it. The peer is offline (a peer's stream on this thread would
+// lets it go) and the conversation has come to rest: the longest stall (and the same without
+// the time the thread stood ready while other processes had the cores, as the tests'
+// InterfaceWatch counts it), when the row was shown, when the server had it. The peer is offline (a peer's stream on this thread would
 // read and parse the 2 MB on the thread being watched).
 void BM_LargeBodySent(benchmark::State &state)
 {
@@ -220,6 +222,7 @@ void BM_LargeBodySent(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         Heartbeat beat;
+        testsupport::InterfaceWatch watch;
         // As the voice button sends it: the service's outbox keeps it, files it and sends it.
         platform::XmlElement message(QStringLiteral("message"));
         message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
@@ -242,6 +245,7 @@ void BM_LargeBodySent(benchmark::State &state)
         const double confirmedMs = double(wall.nsecsElapsed()) / 1e6;
         rest();
         state.counters["longest_stall_ms"] = beat.longestMs();
+        state.counters["own_stall_ms"] = double(watch.longestMs());
         state.counters["row_shown_ms"] = shownMs;
         state.counters["server_had_it_ms"] = confirmedMs;
         state.counters["body_MB"] = double(body.size()) / 1e6;

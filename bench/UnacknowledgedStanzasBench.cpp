@@ -12,6 +12,8 @@
 //   resent_ms         from the resumption until the server counted every stanza sent again
 //   longest_stall_ms  the interface thread's longest silence from the cut until then (a
 //                     5 ms timer's largest gap, as bench_ChatFloodBench measures it)
+//   own_stall_ms      the same without the time the thread stood ready while other processes
+//                     had the cores (as the tests' InterfaceWatch counts it)
 //   cpu_ms            the interface thread's CPU time over the same span
 //
 //   bench/bench_UnacknowledgedStanzasBench [--benchmark_repetitions=3]
@@ -22,6 +24,7 @@
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
+#include "support/InterfaceWatch.h"
 #include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
@@ -123,6 +126,7 @@ void BM_UnacknowledgedStanzas(benchmark::State &state)
         span.start();
         const double cpuBefore = threadCpuMs();
         benchsupport::Heartbeat beat;
+        testsupport::InterfaceWatch watch;
         setup.relay->cutOpenConnections();
         if (!testsupport::waitFor([&] { return setup.login.authentications == 2; }, kLimitMs) ||
             !stream.resumedSession()) {
@@ -137,6 +141,7 @@ void BM_UnacknowledgedStanzas(benchmark::State &state)
         state.counters["resumed_ms"] = resumedMs;
         state.counters["resent_ms"] = double(span.nsecsElapsed()) / 1e6 - resumedMs;
         state.counters["longest_stall_ms"] = beat.longestMs();
+        state.counters["own_stall_ms"] = double(watch.longestMs());
         state.counters["cpu_ms"] = threadCpuMs() - cpuBefore;
     }
 }

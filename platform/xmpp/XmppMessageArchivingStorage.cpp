@@ -594,14 +594,14 @@ std::optional<qint64> XmppMessageArchivingStorage::latestTimestamp(const QString
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::messages(const QString &bareJid,
                                                                  const QString &stream) const
 {
-    return read(QStringLiteral("ORDER BY ZSORTKEY ASC, Z_PK ASC"), bareJid, stream, {});
+    return read(QStringLiteral("ORDER BY ZSORTKEY ASC, Z_PK ASC"), bareJid, stream, {}, Stanza::Whole);
 }
 
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::lastMessages(const QString &bareJid, const QString &stream,
                                                                      int limit) const
 {
     QList<XmppArchivedMessage> list =
-        read(QStringLiteral("ORDER BY ZSORTKEY DESC, Z_PK DESC LIMIT ?"), bareJid, stream, {limit});
+        read(QStringLiteral("ORDER BY ZSORTKEY DESC, Z_PK DESC LIMIT ?"), bareJid, stream, {limit}, Stanza::ToName);
     std::reverse(list.begin(), list.end());
     return list;
 }
@@ -612,7 +612,7 @@ QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesBefore(const QSt
 {
     QList<XmppArchivedMessage> list =
         read(QStringLiteral("AND (ZSORTKEY, Z_PK) < (?, ?) ORDER BY ZSORTKEY DESC, Z_PK DESC LIMIT ?"), bareJid,
-             stream, {first.order, first.pk, limit});
+             stream, {first.order, first.pk, limit}, Stanza::ToName);
     std::reverse(list.begin(), list.end());
     return list;
 }
@@ -621,20 +621,29 @@ QList<XmppArchivedMessage> XmppMessageArchivingStorage::messagesArchivedAfter(co
                                                                               const QString &stream,
                                                                               qint64 pk) const
 {
-    return read(QStringLiteral("AND Z_PK > ? ORDER BY ZSORTKEY ASC, Z_PK ASC"), bareJid, stream, {pk});
+    return read(QStringLiteral("AND Z_PK > ? ORDER BY ZSORTKEY ASC, Z_PK ASC"), bareJid, stream, {pk},
+                Stanza::ToName);
 }
 
 QList<XmppArchivedMessage> XmppMessageArchivingStorage::read(const QString &rest, const QString &bareJid,
-                                                             const QString &stream, const QVariantList &values) const
+                                                             const QString &stream, const QVariantList &values,
+                                                             Stanza stanza) const
 {
     QList<XmppArchivedMessage> list;
     SqliteConnection *c = db();
     if (!c)
         return list;
+    // The stanza's text repeats the body: megabytes for a picture or a voice clip, read on the
+    // interface thread. The chat screen needs it only to name the sender of a message filed
+    // without the sender's resource.
+    const QString stanzaColumn = stanza == Stanza::Whole
+                                     ? QStringLiteral("ZMESSAGESTR")
+                                     : QStringLiteral("CASE WHEN IFNULL(ZOUTGOING, 0) = 0 AND IFNULL(ZRESOURCE, '') = '' "
+                                                      "THEN ZMESSAGESTR END");
     auto q = c->prepare(QStringLiteral("SELECT Z_PK, ZBAREJIDSTR, ZBODY, ZTIMESTAMP, ZOUTGOING, "
-                                       "ZMESSAGESTR, ZRESOURCE, ZSTREAMBAREJIDSTR, ZFILINGKEY, ZSTANZAID, ZSORTKEY FROM %1 "
+                                       "%3, ZRESOURCE, ZSTREAMBAREJIDSTR, ZFILINGKEY, ZSTANZAID, ZSORTKEY FROM %1 "
                                        "WHERE ZBAREJIDSTR = ? AND (? = '' OR ZSTREAMBAREJIDSTR = ?) %2")
-                            .arg(messageTable(), rest));
+                            .arg(messageTable(), rest, stanzaColumn));
     const QString s = stream.isNull() ? QStringLiteral("") : stream;
     if (!q || !q->bindAll(QVariantList{bareJid, s, s} + values))
         return list;

@@ -139,7 +139,9 @@ public:
     // the limit messages just before a message; the messages archived after the one with
     // the given row key (pk), wherever their time puts them.
     // One conversation's messages in their places: every reader below gives them oldest
-    // first by place, as the chat screen shows them.
+    // first by place, as the chat screen shows them, and with the stanza's text (messageStr)
+    // only for a received message filed without its sender's resource (the screen names the
+    // sender from it); for the others it is empty, as a megabyte body would be read twice.
     QList<XmppArchivedMessage> lastMessages(const QString &bareJid, const QString &streamBareJid, int limit) const;
     QList<XmppArchivedMessage> messagesBefore(const QString &bareJid, const QString &streamBareJid,
                                               const XmppArchivedMessage &first, int limit) const;
@@ -183,9 +185,11 @@ private:
     Outcome writeBurst(const QList<Item> &items);
     void announce(const Outcome &outcome);
     // The conversation's messages that the rest of the statement (conditions, order, limit)
-    // with its values selects.
+    // with its values selects; with each one's stanza text, or only where the chat screen
+    // names a sender from it.
+    enum class Stanza { Whole, ToName };
     QList<XmppArchivedMessage> read(const QString &rest, const QString &bareJid, const QString &stream,
-                                    const QVariantList &values) const;
+                                    const QVariantList &values, Stanza stanza) const;
     Filing writeMessage(SqliteConnection *c, const XmppArchivedMessage &message, std::optional<qint64> *after);
     // A filed copy of a message.
     struct FiledRow {

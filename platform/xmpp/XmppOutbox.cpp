@@ -23,8 +23,11 @@ XmppOutbox::XmppOutbox(QString path, QObject *parent)
     // Read and parsed on the outbox's thread.
     onWorker([this](XmppOutboxFile &file) {
         QList<Loaded> rows;
-        for (const XmppOutboxFile::Row &row : file.readAll())
-            rows.append({row.id, XmlElement::parse(row.stanza), row.filed});
+        for (const XmppOutboxFile::Row &row : file.readAll()) {
+            std::optional<XmlElement> message = XmlElement::parse(row.stanza);
+            std::optional<XmppStream::Prepared> stanza = message ? XmppStream::prepare(*message) : std::nullopt;
+            rows.append({row.id, std::move(message), std::move(stanza), row.filed});
+        }
         QMetaObject::invokeMethod(this, [this, rows] { onLoaded(rows); }, Qt::QueuedConnection);
     });
 }
@@ -102,17 +105,13 @@ bool XmppOutbox::sendMessage(XmlElement message)
     const QString id = message.attribute(QStringLiteral("id"));
     if (isPending(id))
         return false;
-    m_keeping.insert(id, message);
-    // A body of megabytes is gone through three times (made carriable, written out, checked):
-    // on the outbox's thread, with the write.
+    m_keeping.insert(id, {message, std::nullopt, false});
+    // A body of megabytes is gone through on the outbox's thread, with the write: made
+    // carriable, written out as the text the stream sends, checked. The file keeps that text.
     onWorker([this, id, message](XmppOutboxFile &file) {
-        std::optional<XmlElement> ready = prepared(message);
-        const QString text = ready->toString();
-        bool written = false;
-        if (XmlCharacters::canCarry(text))
-            written = file.insert(id, text);
-        else
-            ready.reset();
+        Waiting ready{prepared(message), std::nullopt, false};
+        ready.stanza = XmppStream::prepare(ready.message);
+        const bool written = ready.stanza && file.insert(id, QString::fromUtf8(ready.stanza->text));
         QMetaObject::invokeMethod(
             this, [this, id, ready, written] { onKept(id, ready, written); }, Qt::QueuedConnection);
     });
@@ -136,7 +135,7 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
             });
         }
         m_order.append(row.id);
-        m_waiting.insert(row.id, {*row.message, false});
+        m_waiting.insert(row.id, {*row.message, row.stanza, false});
     }
     if (!unreadable.isEmpty())
         onWorker([unreadable](XmppOutboxFile &file) { file.remove(unreadable); });
@@ -146,24 +145,24 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
         sendWaiting(stream);
 }
 
-void XmppOutbox::onKept(const QString &id, const std::optional<XmlElement> &prepared, bool written)
+void XmppOutbox::onKept(const QString &id, const Waiting &ready, bool written)
 {
     const auto it = m_keeping.find(id);
     if (it == m_keeping.end())
         return;
-    if (!written || !prepared) {
+    if (!written || !ready.stanza) {
         m_keeping.erase(it);
         emit notKept(id);
         return;
     }
-    it.value() = *prepared;
+    it.value() = ready;
     // Filed once it is on disk: a message shown as sent is one that will go. The filing
     // answers once the archive's commit did.
     if (!m_filing) {
         onFiled(id, true);
         return;
     }
-    m_filing(*prepared, false, [self = QPointer<XmppOutbox>(this), id](bool filed) {
+    m_filing(ready.message, false, [self = QPointer<XmppOutbox>(this), id](bool filed) {
         if (self)
             self->onFiled(id, filed);
     });
@@ -174,7 +173,7 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
     const auto it = m_keeping.constFind(id);
     if (it == m_keeping.constEnd())
         return;
-    const XmlElement message = it.value();
+    const Waiting waiting = it.value();
     m_keeping.erase(it);
     if (!filed) {
         onWorker([id](XmppOutboxFile &file) { file.remove({id}); });
@@ -183,7 +182,7 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
     }
     onWorker([id](XmppOutboxFile &file) { file.markFiled(id); });
     m_order.append(id);
-    m_waiting.insert(id, {message, false});
+    m_waiting.insert(id, waiting);
     emit kept(id);
     if (XmppStream *stream = xmppStream(); m_loaded && stream && stream->isAuthenticated()) {
         send(stream, m_waiting[id]);
@@ -203,7 +202,7 @@ void XmppOutbox::sendWaiting(XmppStream *stream)
 
 void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
 {
-    if (stream->sendElement(waiting.message)) {
+    if (waiting.stanza ? stream->sendPrepared(*waiting.stanza) : stream->sendElement(waiting.message)) {
         waiting.handed = true;
         m_sentUnconfirmed.append(waiting.message.attribute(QStringLiteral("id")));
     }

@@ -2,6 +2,7 @@
 
 #include "platform/xmpp/XmlElement.h"
 #include "platform/xmpp/XmppModule.h"
+#include "platform/xmpp/XmppStream.h"
 
 #include <QHash>
 #include <QList>
@@ -98,6 +99,9 @@ signals:
 private:
     struct Waiting {
         XmlElement message;
+        // The text the stream sends, written out on the outbox's thread (nothing when it
+        // could not be: the stream then writes the message out itself).
+        std::optional<XmppStream::Prepared> stanza;
         // Handed to the stream in the current stream-management session: a resumption
         // sends it again without us.
         bool handed = false;
@@ -105,11 +109,12 @@ private:
     struct Loaded {
         QString id;
         std::optional<XmlElement> message;
+        std::optional<XmppStream::Prepared> stanza;
         bool filed = false;
     };
     void startWorker();
     void onLoaded(const QList<Loaded> &rows);
-    void onKept(const QString &id, const std::optional<XmlElement> &prepared, bool written);
+    void onKept(const QString &id, const Waiting &ready, bool written);
     void onFiled(const QString &id, bool filed);
     void sendWaiting(XmppStream *stream);
     void send(XmppStream *stream, Waiting &waiting);
@@ -124,7 +129,7 @@ private:
     std::shared_ptr<XmppOutboxFile> m_file; // touched on m_thread only
     bool m_loaded = false;
     Filing m_filing;
-    QHash<QString, XmlElement> m_keeping; // being written, then filed
+    QHash<QString, Waiting> m_keeping; // being written, then filed
     QStringList m_order;                  // waiting, oldest first
     QHash<QString, Waiting> m_waiting;
     QStringList m_sentUnconfirmed;            // sent in this session, no ping asked yet

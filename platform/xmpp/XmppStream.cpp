@@ -1,6 +1,7 @@
 #include "platform/xmpp/XmppStream.h"
 
 #include "platform/xmpp/SigpipeGuard.h"
+#include "platform/xmpp/XmlCharacters.h"
 #include "platform/xmpp/XmppHostLookup.h"
 #include "platform/xmpp/XmppLibraryThread.h"
 #include "platform/xmpp/StropheLibrary.h"
@@ -47,6 +48,10 @@ constexpr int kQuietRunsToStop = 5;
 constexpr int kMostRunsPerPump = 64;
 // A burst of a thousand messages is read in slices too: the interface answers in between.
 constexpr qint64 kMostPumpMs = 10;
+// What a resumption sends again goes to the library a slice at a time: at most this many
+// stanzas waiting in its queue, at most this long handing them over at a time.
+constexpr int kMostQueuedToSendAgain = 64;
+constexpr qint64 kMostHandOverMs = 2;
 
 int bytesWaiting(int fd)
 {
@@ -667,32 +672,54 @@ bool XmppStream::sendElement(XmlElement element)
 {
     if (m_lent || m_state != State::Authenticated || !m_link || element.isNull())
         return false;
+    const std::optional<Prepared> stanza = prepare(std::move(element));
+    return stanza && sendPrepared(*stanza);
+}
+
+std::optional<XmppStream::Prepared> XmppStream::prepare(XmlElement element)
+{
+    if (element.isNull())
+        return std::nullopt;
     const QString name = element.name();
     if ((name == QLatin1String("message") || name == QLatin1String("iq")) &&
         element.attribute(QStringLiteral("id")).isEmpty())
-        element.setAttribute(QStringLiteral("id"), generateUUID());
+        element.setAttribute(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (name == QLatin1String("message")) {
         const QString body = element.childText(QStringLiteral("body"));
         if (body.size() > kMaximumBodyLength)
-            return false;
+            return std::nullopt;
     }
     if (element.xmlns().isEmpty())
         element.setXmlns(QStringLiteral("jabber:client"));
-    const QByteArray text = element.toString().toUtf8();
-    xmpp_stanza_t *stanza = lib().xmpp_stanza_new_from_string(m_ctx, text.constData());
-    if (!stanza)
+    // The text goes to the library as it is, unparsed: what XML cannot carry would end the
+    // stream at the server, so it is refused here.
+    const QString text = element.toString();
+    if (!XmlCharacters::canCarry(text))
+        return std::nullopt;
+    return Prepared{std::move(element), text.toUtf8()};
+}
+
+bool XmppStream::sendPrepared(const Prepared &stanza)
+{
+    if (m_lent || m_state != State::Authenticated || !m_link || stanza.element.isNull() || stanza.text.isEmpty())
         return false;
-    lib().xmpp_send(m_link->conn, stanza);
-    lib().xmpp_stanza_release(stanza);
-    if (m_link->smEnabled && m_smNumbered)
-        m_unacknowledged.push_back({m_smNext++, text});
+    // Handed to the library as text: it queues a copy, counts it for stream management as it
+    // counts a stanza it wrote out itself, and asks the server for its count after it.
+    const bool counted = m_link->smEnabled && m_smNumbered;
+    if (counted)
+        m_unacknowledged.push_back({m_smNext++, stanza.text});
+    if (counted && m_unhanded > 0)
+        ++m_unhanded; // behind what still goes again after the resumption
+    else
+        lib().xmpp_send_raw(m_link->conn, stanza.text.constData(), size_t(stanza.text.size()));
     m_lastSentMs = m_clock.elapsed();
+    const QString name = stanza.element.name();
     if (name == QLatin1String("message")) {
-        dispatch([this, element](XmppStreamDelegate *d) {
+        dispatch([this, element = stanza.element](XmppStreamDelegate *d) {
             d->xmppStreamDidSendMessage(this, element);
         });
     } else if (name == QLatin1String("presence")) {
-        dispatch([this, element](XmppStreamDelegate *d) {
+        dispatch([this, element = stanza.element](XmppStreamDelegate *d) {
             d->xmppStreamDidSendPresence(this, element);
         });
     }
@@ -915,6 +942,7 @@ void XmppStream::pump()
         const bool waiting = bytesWaiting(fd) > 0;
         if (m_link)
             m_link->writeBlocked = !socketTakesMore(fd);
+        handOverSlice();
         if (m_deliveredUnkept && libraryWillWrite()) {
             keepDelivered();
             if (!self)
@@ -940,7 +968,9 @@ void XmppStream::pump()
         return;
     updateWatches();
     armLiveness();
-    if (cut)
+    // What a resumption sends again and the library has room for goes at the next turn;
+    // with its queue full, the socket's readiness for writing brings the pump back.
+    if (cut || mayHandOverMore())
         schedulePump();
 }
 
@@ -1293,6 +1323,7 @@ void XmppStream::smEnabled()
 {
     // A new session: the server counts from 0, and nothing of an earlier one goes again.
     m_unacknowledged.clear();
+    m_unhanded = 0;
     m_smNext = 0;
     m_smNumbered = true;
 }
@@ -1303,6 +1334,7 @@ void XmppStream::smCounted(qint64 h)
     while (!m_unacknowledged.empty() &&
            quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu)
         m_unacknowledged.pop_front();
+    m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
 }
 
 void XmppStream::resendUnacknowledged(Link *link)
@@ -1314,21 +1346,37 @@ void XmppStream::resendUnacknowledged(Link *link)
         if (link->resumedH < 0)
             qCInfo(lcXmpp) << "resumed without reading the server's count";
         m_unacknowledged.clear();
+        m_unhanded = 0;
         m_smNumbered = false;
         return;
     }
     // The library has queued its own replay of what it wrote and the server did not count;
     // nothing else is queued yet (nothing is handed over before the session is announced).
     // The stream sends again instead, from what it kept: what the library had not written
-    // is among it, and the numbers are the server's.
+    // is among it, and the numbers are the server's. They are handed over from the pump a
+    // slice at a time (handOverSlice), ahead of anything sent from now on.
     while (char *replayed = lib().xmpp_conn_send_queue_drop_element(link->conn, XMPP_QUEUE_OLDEST))
         lib().xmpp_free(m_ctx, replayed);
     smCounted(link->resumedH);
-    for (const Unacknowledged &kept : m_unacknowledged) {
-        if (xmpp_stanza_t *stanza = lib().xmpp_stanza_new_from_string(m_ctx, kept.text.constData())) {
-            lib().xmpp_send(link->conn, stanza);
-            lib().xmpp_stanza_release(stanza);
-        }
+    m_unhanded = qsizetype(m_unacknowledged.size());
+}
+
+bool XmppStream::mayHandOverMore() const
+{
+    // Not while a delegate's keeping holds the writes (what is handed over is written at the
+    // library's next run), nor while the library still has a slice to write.
+    return m_unhanded > 0 && m_link && m_link->negotiated && m_writeHolds == 0 &&
+           lib().xmpp_conn_send_queue_len(m_link->conn) < kMostQueuedToSendAgain;
+}
+
+void XmppStream::handOverSlice()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (mayHandOverMore() && spent.elapsed() < kMostHandOverMs) {
+        const Unacknowledged &next = m_unacknowledged[m_unacknowledged.size() - size_t(m_unhanded)];
+        lib().xmpp_send_raw(m_link->conn, next.text.constData(), size_t(next.text.size()));
+        --m_unhanded;
     }
 }
 

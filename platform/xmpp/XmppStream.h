@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct _xmpp_ctx_t;
 struct _xmpp_conn_t;
@@ -128,6 +129,17 @@ public:
     // Sends a stanza; a message or iq without an id gets one. Stanzas handed over while the
     // stream is not authenticated are dropped (answers false).
     bool sendElement(XmlElement element);
+    // A stanza made ready to go: the id a message or iq lacks given, the client's namespace
+    // set, written out as the text that goes to the server. Made on any thread: a body of
+    // megabytes is written out once, off the interface thread, and the text handed over as it
+    // is. Nothing for a stanza that cannot go (a body over the limit, text XML cannot carry).
+    struct Prepared {
+        XmlElement element;
+        QByteArray text;
+    };
+    static std::optional<Prepared> prepare(XmlElement element);
+    // Sends a stanza prepare() made, with the same answers as sendElement().
+    bool sendPrepared(const Prepared &stanza);
     // A new unique stanza id.
     QString generateUUID() const;
 
@@ -291,9 +303,15 @@ private:
     // False once a resumption's count could not be read: the numbers are not the server's
     // until a new session, and resumptions leave the sending again to the library.
     bool m_smNumbered = true;
+    // The last ones of m_unacknowledged not handed to the library yet: after a resumption
+    // they go again a slice at a time from the pump, and stanzas sent meanwhile wait behind
+    // them, so the order holds and the event loop turns between slices.
+    qsizetype m_unhanded = 0;
     void smEnabled();
     void smCounted(qint64 h);
     void resendUnacknowledged(Link *link);
+    void handOverSlice();
+    bool mayHandOverMore() const;
 };
 
 } // namespace platform

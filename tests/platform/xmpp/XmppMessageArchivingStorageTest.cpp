@@ -120,6 +120,55 @@ TEST_F(XmppMessageArchivingStorageTest, PartsOfAConversationJoinIntoTheWholeInOr
     EXPECT_EQ(bodies(storage.messagesArchivedAfter(peer, me, maxPk)), (QStringList{"early", "late"}));
 }
 
+// The chat screen's readers bring a stanza's text (which repeats the body: megabytes for a
+// voice clip) only where the screen names a sender from it, a received message filed without
+// the sender's resource; the whole conversation's reader always brings it.
+TEST_F(XmppMessageArchivingStorageTest, TheScreensReadersBringTheStanzaOnlyWhereItNamesTheSender)
+{
+    const QString me = QStringLiteral("me@anlan.local");
+    const QString room = QStringLiteral("room@conference.anlan.local");
+    struct Case {
+        const char *body;
+        bool outgoing;
+        const char *resource;
+        bool stanzaRead;
+    };
+    const Case cases[] = {
+        {"received, no resource", false, "", true},
+        {"received from a named sender", false, "alice", false},
+        {"sent", true, "", false},
+    };
+    XmppMessageArchivingStorage storage;
+    qint64 t = 1700000000000;
+    for (const Case &c : cases) {
+        XmppArchivedMessage m = incoming(room, c.body, t += 1000);
+        m.outgoing = c.outgoing;
+        m.resource = c.resource;
+        m.messageStr = QStringLiteral("<message from='%1/alice'><body>%2</body></message>").arg(room, c.body);
+        ASSERT_TRUE(storage.archiveMessage(m));
+    }
+    const QList<XmppArchivedMessage> whole = storage.messages(room, me);
+    ASSERT_EQ(whole.size(), 3);
+    const QList<XmppArchivedMessage> last = storage.lastMessages(room, me, 3);
+    const QList<XmppArchivedMessage> after = storage.messagesArchivedAfter(room, me, 0);
+    const QList<XmppArchivedMessage> before = storage.messagesBefore(room, me, whole.last(), 3);
+    ASSERT_EQ(last.size(), 3);
+    ASSERT_EQ(after.size(), 3);
+    ASSERT_EQ(before.size(), 2);
+    for (int i = 0; i < 3; ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.body);
+        EXPECT_FALSE(whole.at(i).messageStr.isEmpty()) << "the whole conversation's reader";
+        EXPECT_EQ(!last.at(i).messageStr.isEmpty(), c.stanzaRead) << "the latest messages";
+        EXPECT_EQ(!after.at(i).messageStr.isEmpty(), c.stanzaRead) << "what was archived after";
+        if (i < 2)
+            EXPECT_EQ(!before.at(i).messageStr.isEmpty(), c.stanzaRead) << "what comes before";
+        if (c.stanzaRead)
+            EXPECT_EQ(last.at(i).messageStr, whole.at(i).messageStr);
+        EXPECT_EQ(last.at(i).body, QString::fromUtf8(c.body));
+    }
+}
+
 // A burst's messages reach the file together at its commit, which tells its change once;
 // until then another reader of the file sees none of them, the store itself all of them
 // (a redelivered copy is looked up there). A burst still open when the store closes is

@@ -9,6 +9,7 @@
 #include "support/ChatPeer.h"
 #include "support/ChatServer.h"
 #include "support/HomeTest.h"
+#include "support/InterfaceWatch.h"
 #include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
 #include "support/RecordTlsServer.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -504,6 +506,75 @@ TEST_P(XmppStreamTransportServersTest, AMessageInFlightWhenTheLinkDropsIsSentAga
         reconnect.deactivate();
         stream.removeDelegate(&login);
     }
+}
+
+// Thousands of messages handed over on a link that had stopped passing anything go again once
+// the session is resumed, while the window keeps answering, and a message sent as the stream
+// reports the resumption goes after every one of them. Before, the stream handed them all to
+// the chat library at once, which wrote them all in one run: the window stood still 367, 370 and
+// 640 ms under the sanitizers (load 8 to 10); handed over in slices, 117, 128 and 133 ms.
+constexpr int kSentAgain = 10000;
+constexpr qint64 kLongestResendStallMs = 250;
+
+TEST_F(XmppStreamTransportTest, ThousandsSentAgainAfterAResumptionGoInSlicesAheadOfWhatFollows)
+{
+    // Sends a message the moment the stream reports the resumed session, as the outbox does.
+    struct SendsOnResumption : Login {
+        QString to;
+        void xmppStreamDidAuthenticate(XmppStream *s) override
+        {
+            Login::xmppStreamDidAuthenticate(s);
+            if (authentications == 2)
+                s->sendElement(chatMessage(to, "after the resumption"));
+        }
+    };
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    SendsOnResumption login;
+    login.to = bare("bob");
+    platform::XmppReconnect reconnect;
+    reconnect.activate(&stream);
+    loginThrough(stream, login, relay.port());
+    if (HasFatalFailure())
+        return;
+    testsupport::ChatPeer bob(server, "bob", "pw2");
+    ASSERT_TRUE(bob.login());
+
+    relay.dropOpenConnectionsNow();
+    QStringList expected;
+    for (int i = 0; i < kSentAgain; ++i) {
+        expected << QStringLiteral("again %1").arg(i);
+        ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), expected.last())));
+    }
+    expected << "after the resumption";
+    ASSERT_GE(stream.unacknowledgedStanzas(), kSentAgain);
+
+    testsupport::InterfaceWatch watch;
+    relay.cutOpenConnections();
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, testsupport::waitLimitMs() * 3))
+        << qPrintable(login.drops.join(" | "));
+    ASSERT_TRUE(stream.resumedSession());
+    // Looked at in constant time: the watch counts the wait's own checks too.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            return bob.messages.size() >= expected.size() &&
+                   bob.messages.last().childText("body") == "after the resumption";
+        },
+        testsupport::waitLimitMs() * 6))
+        << bob.messages.size() << " of " << expected.size() << " arrived";
+    ASSERT_TRUE(testsupport::waitFor([&] { return stream.unacknowledgedStanzas() == 0; }, testsupport::waitLimitMs()))
+        << "the server counted every one";
+    RecordProperty("resend_longest_stall_ms", int(watch.longestMs()));
+    EXPECT_LT(watch.longestMs(), kLongestResendStallMs);
+    // The last one arrived after every one before it: nothing else is on its way.
+    const QStringList got = bodies(bob.messages);
+    EXPECT_EQ(got.size(), expected.size()) << "each once";
+    EXPECT_TRUE(got == expected) << "in the order handed over; first difference at "
+                                 << std::mismatch(got.cbegin(), got.cend(), expected.cbegin(), expected.cend()).first -
+                                        got.cbegin();
+    reconnect.deactivate();
+    stream.removeDelegate(&login);
 }
 
 TEST_F(XmppStreamTransportTest, ALinkThatDiesWithoutClosingIsNoticedAndWhatWasSentArrives)

@@ -162,8 +162,9 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
 // itself does with it. Then the member logs in and gets it once. Before, the archive's
 // commit of the 2 MB (its flush to the disk) and the outbox's making of the stanza's text
 // ran on the interface thread: 263 to 415 ms in Release, 925 ms under the sanitizers (load 15
-// to 25). What is left is the stream's own making and parsing of the stanza for its library:
-// 596, 668 and 743 ms under the sanitizers at load 23 to 30.
+// to 25); the stream's own making and parsing of the stanza for its library left 596, 668 and
+// 743 ms under the sanitizers at load 23 to 30. Now the outbox's thread writes the stanza out
+// once and the library gets that text (bench/README.md has the Release figures).
 constexpr qint64 kLongestSendStallMs = 800;
 
 TEST_F(ChatFloodTest, AMegabytesLargeBodySentWhileTheInterfaceKeepsAnswering)
