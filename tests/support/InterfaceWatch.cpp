@@ -10,24 +10,30 @@ InterfaceWatch::InterfaceWatch()
 {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         const qint64 now = m_clock.nsecsElapsed();
-        const qint64 ready = readyNs();
+        const Sched counts = sched();
         m_longestWallMs = std::max(m_longestWallMs, (now - m_lastNs) / 1000000);
-        m_longestMs = std::max(m_longestMs, (now - m_lastNs - (ready - m_lastReadyNs)) / 1000000);
+        m_longestMs = std::max(m_longestMs, (now - m_lastNs - (counts.readyNs - m_lastReadyNs)) / 1000000);
+        m_longestOnCoreMs = std::max(m_longestOnCoreMs, (counts.onCoreNs - m_lastOnCoreNs) / 1000000);
         m_lastNs = now;
-        m_lastReadyNs = ready;
+        m_lastReadyNs = counts.readyNs;
+        m_lastOnCoreNs = counts.onCoreNs;
     });
-    m_lastReadyNs = readyNs();
+    const Sched counts = sched();
+    m_lastReadyNs = counts.readyNs;
+    m_lastOnCoreNs = counts.onCoreNs;
     m_clock.start();
     m_timer.start(5);
 }
 
-qint64 InterfaceWatch::readyNs()
+InterfaceWatch::Sched InterfaceWatch::sched()
 {
     QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
     if (!stat.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
     const QList<QByteArray> fields = stat.readAll().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
+    if (fields.size() < 2)
+        return {};
+    return {fields.at(0).toLongLong(), fields.at(1).toLongLong()};
 }
 
 } // namespace testsupport

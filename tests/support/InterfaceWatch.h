@@ -16,17 +16,28 @@ public:
     InterfaceWatch();
     qint64 longestMs() const { return m_longestMs; }
     qint64 longestWallMs() const { return m_longestWallMs; }
+    // The longest gap counting only the thread's time on a core: the work itself, without
+    // its waits for the disk or for other threads (which a busy machine also stretches, when
+    // the thread it waits for stands without a core).
+    qint64 longestOnCoreMs() const { return m_longestOnCoreMs; }
 
 private:
     // Nanoseconds this thread has stood ready to run without a core (0 where the kernel does
     // not tell: every gap then counts whole).
-    static qint64 readyNs();
+    // Both from the kernel's schedstat of the calling thread: time on a core, time ready.
+    struct Sched {
+        qint64 onCoreNs = 0;
+        qint64 readyNs = 0;
+    };
+    static Sched sched();
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
     qint64 m_lastReadyNs = 0;
+    qint64 m_lastOnCoreNs = 0;
     qint64 m_longestMs = 0;
+    qint64 m_longestOnCoreMs = 0;
     qint64 m_longestWallMs = 0;
 };
 
