@@ -8,6 +8,43 @@ namespace platform {
 
 namespace {
 const QString kStreams = QStringLiteral("http://etherx.jabber.org/streams");
+
+// Where the first byte sequence that is not UTF-8 starts, or -1. A sequence cut short by the
+// end of the bytes is not counted: more bytes may complete it.
+qsizetype firstNotUtf8(const QByteArray &bytes)
+{
+    const auto at = [&](qsizetype i) { return uchar(bytes.at(i)); };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = at(i);
+        int more = 0;
+        uchar low = 0x80, high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= bytes.size())
+                return -1;
+            const uchar next = at(i + k);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return i;
+        }
+        i += more + 1;
+    }
+    return -1;
+}
 } // namespace
 
 XmppStreamProbe::XmppStreamProbe(QString host, int port, QString domain, QObject *parent)
@@ -89,6 +126,13 @@ void XmppStreamProbe::finish(bool answered, const QString &reason)
 
 XmppStreamProbe::Verdict XmppStreamProbe::verdict(const QByteArray &received)
 {
+    // The XML reader refuses bytes that are not UTF-8 before it reads a tag, wherever they
+    // are: the verdict is reached on the bytes before them, so that bytes after the tag that
+    // decided it never change it. Nothing decided by then is a refusal.
+    if (const qsizetype broken = firstNotUtf8(received); broken >= 0) {
+        const Verdict before = verdict(received.left(broken));
+        return before == Verdict::Waiting ? Verdict::Refused : before;
+    }
     QXmlStreamReader reader(received);
     int depth = 0;
     while (!reader.atEnd()) {
