@@ -206,8 +206,9 @@ BENCHMARK(BM_ThousandMessagesThroughTheChatServer)->Unit(benchmark::kMillisecond
 // conversation as the voice button sends it, until the server has confirmed it (the outbox
 // lets it go) and the conversation has come to rest: the longest stall (and the same without
 // the time the thread stood ready while other processes had the cores, as the tests'
-// InterfaceWatch counts it), when the row was shown, when the server had it. The peer is offline (a peer's stream on this thread would
-// read and parse the 2 MB on the thread being watched).
+// InterfaceWatch counts it), when the row was shown, when the server had it. The peer is
+// offline (a peer's stream on this thread would read and parse the 2 MB on the thread being
+// watched).
 void BM_LargeBodySent(benchmark::State &state)
 {
     QByteArray clip(1400 * 1024, Qt::Uninitialized);

@@ -13,7 +13,7 @@ namespace platform {
     F(xmpp_conn_set_cafile) F(xmpp_conn_set_sm_state) F(xmpp_conn_get_sm_state)                     \
     F(xmpp_conn_get_bound_jid) F(xmpp_conn_is_connected) F(xmpp_conn_is_disconnected)               \
     F(xmpp_conn_is_secured) F(xmpp_free_sm_state) F(xmpp_handler_add) F(xmpp_connect_client)        \
-    F(xmpp_disconnect) F(xmpp_send_raw) F(xmpp_stanza_to_text)           \
+    F(xmpp_disconnect) F(xmpp_send_raw) F(xmpp_stanza_to_text)                                      \
     F(xmpp_stanza_release) F(xmpp_conn_set_sockopt_callback) F(xmpp_conn_send_queue_len)            \
     F(xmpp_conn_send_queue_drop_element)                                                             \
     F(xmpp_conn_is_connecting) F(xmpp_conn_set_flags) F(xmpp_stanza_get_name)                  \
