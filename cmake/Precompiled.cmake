@@ -23,3 +23,15 @@ function(anlan_pch target kind)
   string(TOUPPER "${kind}" kind)
   target_precompile_headers(${target} PRIVATE ${ANLAN_PCH_${kind}})
 endfunction()
+
+# anlan_pch_reuse(target from): the target compiles with the precompiled headers of `from`
+# instead of making its own. The test programs share one: each of them parsing the same Qt,
+# GoogleTest and standard headers again cost about ten seconds of a core per program. `from`
+# must define no macro the target does not (clang refuses such a header; the target may
+# define more) and be compiled with the same flags.
+function(anlan_pch_reuse target from)
+  if(NOT ANLAN_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${from})
+endfunction()
