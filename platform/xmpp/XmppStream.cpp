@@ -3,6 +3,7 @@
 #include "platform/xmpp/SigpipeGuard.h"
 #include "platform/xmpp/XmlCharacters.h"
 #include "platform/xmpp/XmppHostLookup.h"
+#include "platform/xmpp/XmppLibraryMemory.h"
 #include "platform/xmpp/XmppLibraryThread.h"
 #include "platform/xmpp/StropheLibrary.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
@@ -364,6 +365,14 @@ XmppStream::~XmppStream()
         lib().xmpp_free_sm_state(m_smState);
     if (m_ctx)
         lib().xmpp_ctx_free(m_ctx);
+    if (m_memory) {
+        // What the library kept of its own past its connections' release (see
+        // XmppLibraryMemory); more than a login's few bytes would be a connection we lost.
+        const XmppLibraryMemory::Leftovers left = m_memory->freeLeftovers();
+        if (left.blocks > 0)
+            qCDebug(lcXmpp) << "freed what the chat library left behind:" << left.blocks << "blocks,"
+                            << left.bytes << "bytes";
+    }
 }
 
 // The library (and the TLS library under it) is set up at the first connection, not when
@@ -372,7 +381,8 @@ _xmpp_ctx_t *XmppStream::context()
 {
     if (!m_ctx && StropheLibrary::open()) {
         m_logger.reset(new Logger{{&XmppStreamCallbacks::log, this}});
-        m_ctx = lib().xmpp_ctx_new(nullptr, &m_logger->log);
+        m_memory = std::make_unique<XmppLibraryMemory>();
+        m_ctx = lib().xmpp_ctx_new(m_memory->allocator(), &m_logger->log);
     }
     return m_ctx;
 }

@@ -25,6 +25,7 @@ class XmppStreamDelegate;
 class XmppStreamProbe;
 class XmppHostLookup;
 class XmppLibraryThread;
+class XmppLibraryMemory;
 
 // The chat stream: one client connection to the chat server, on libstrophe. The library is
 // driven from the Qt event loop by its socket's readiness (a notifier on the connection's
@@ -206,6 +207,7 @@ private:
     _xmpp_ctx_t *context(); // made at the first connection
     struct Logger;
     std::unique_ptr<Logger> m_logger;
+    std::unique_ptr<XmppLibraryMemory> m_memory; // the context's, outlives it
     _xmpp_ctx_t *m_ctx = nullptr;
     Link *m_link = nullptr;          // the current connection
     QList<Link *> m_closing;         // connections closing gracefully

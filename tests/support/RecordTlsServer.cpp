@@ -166,11 +166,21 @@ void RecordTlsServer::serve(int fd)
 
     if (!readStreamOpen(socket, buffer, m_stop))
         return fail(QStringLiteral("no stream header after TLS"));
+    const bool loginUnanswered = m_loginUnanswered;
     socket.write(QString::fromLatin1(kStreamOpen).arg(2).arg(m_domain).toUtf8() +
-                 "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>"
-                 "<mechanism>PLAIN</mechanism></mechanisms></stream:features>");
+                 "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'>" +
+                 (loginUnanswered ? "<mechanism>SCRAM-SHA-1</mechanism>" : "<mechanism>PLAIN</mechanism>") +
+                 "</mechanisms></stream:features>");
     if (!readUntil(socket, buffer, "</auth>", m_stop))
         return fail(QStringLiteral("no authentication"));
+    if (loginUnanswered) {
+        // Silent until the client goes or the server is stopped.
+        m_loginAwaited = true;
+        while (!m_stop && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForReadyRead(50);
+        m_loginAwaited = false;
+        return;
+    }
     socket.write("<success xmlns='urn:ietf:params:xml:ns:xmpp-sasl'/>");
 
     if (!readStreamOpen(socket, buffer, m_stop))

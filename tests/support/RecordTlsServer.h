@@ -33,6 +33,11 @@ public:
     // before answering it, as a server slow in the middle of the handshake. May be changed
     // while a stall lasts: a stall shortened ends at the shorter time (0: at once).
     void setHandshakeStallMs(int ms) { m_handshakeStallMs = ms; }
+    // Offers SCRAM-SHA-1 alone and never answers the login that follows, as a server that
+    // stalls in the middle of one (call before start).
+    void setLoginUnanswered(bool unanswered) { m_loginUnanswered = unanswered; }
+    // Whether a client's login now waits for the answer that never comes.
+    bool loginAwaited() const { return m_loginAwaited; }
     bool start();
     int port() const { return m_port; }
     // Whether the server is stalling a handshake right now (the ClientHello has come).
@@ -62,6 +67,8 @@ private:
     std::atomic<int> m_handshakeStallMs{0};
     std::atomic<int> m_logins{0};
     std::atomic<bool> m_stalling{false};
+    std::atomic<bool> m_loginUnanswered{false};
+    std::atomic<bool> m_loginAwaited{false};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_outgoing;
     QList<QByteArray> m_received;

@@ -1,7 +1,8 @@
 // The stream's connection while the server stalls its TLS handshake: the interface thread
 // goes on, a handshake that never ends is given up within the stream's answer limit and the
 // reconnection's back-off logs in once the server behaves, and a disconnection asked for in
-// the middle of the stall ends the attempt at once.
+// the middle of the stall ends the attempt at once. And while the server leaves a login
+// unanswered: the stream given up then leaves nothing of the library behind.
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
@@ -17,6 +18,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ANLAN_LEAK_CHECK 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define ANLAN_LEAK_CHECK 1
+#endif
+#ifdef ANLAN_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using platform::XmppJID;
 using platform::XmppStream;
@@ -170,6 +182,26 @@ TEST_F(XmppStreamHandshakeTest, ADisconnectionInTheMiddleOfAStalledHandshakeEnds
     EXPECT_EQ(reconnect.attempts(), 0);
     EXPECT_LT(watch.longestMs(), kLongestStallMs) << "longest gap as the clock saw it: " << watch.longestWallMs();
     reconnect.deactivate();
+}
+
+TEST_F(XmppStreamHandshakeTest, AStreamGivenUpWhileItsLoginIsUnansweredLeavesNothingOfTheLibraryBehind)
+{
+    // The library keeps a SCRAM login's state until the server answers; a connection
+    // released before that kept it for good.
+    server->setLoginUnanswered(true);
+    ASSERT_TRUE(server->start());
+    makeStream();
+    ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return server->loginAwaited(); }))
+        << "drops: " << qPrintable(attempts.drops.join(QStringLiteral("; ")))
+        << "; server: " << qPrintable(server->errorText());
+    EXPECT_FALSE(stream->isAuthenticated());
+    stream.reset();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !server->loginAwaited(); })); // the server saw it go
+    EXPECT_TRUE(server->errorText().isEmpty()) << qPrintable(server->errorText());
+#ifdef ANLAN_LEAK_CHECK
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer's report is above";
+#endif
 }
 
 } // namespace
