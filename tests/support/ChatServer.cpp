@@ -1,4 +1,5 @@
 #include "support/ChatServer.h"
+#include "support/WaitScale.h"
 
 #include "support/EjabberdFixture.h"
 #include "support/ProsodyFixture.h"
@@ -36,7 +37,8 @@ bool ChatServer::runProgram(const QString &program, const QStringList &args, QSt
         *error = program + QStringLiteral(" could not be started: ") + p.errorString();
         return false;
     }
-    if (!p.waitForFinished(limitMs)) {
+    // openssl making a key or prosodyctl an account took over 20 s on two loaded cores.
+    if (!p.waitForFinished(scaledLimitMs(limitMs))) {
         p.kill();
         p.waitForFinished(2000);
         *error = program + QStringLiteral(" did not finish");

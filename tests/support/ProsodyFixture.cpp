@@ -1,4 +1,5 @@
 #include "support/ProsodyFixture.h"
+#include "support/WaitScale.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -155,7 +156,9 @@ ProsodyServer::Outcome ProsodyServer::startOnce()
         m_process.reset();
         return Outcome::Failed;
     }
-    QDeadlineTimer deadline(kStartLimitMs);
+    // Over 15 s on two loaded cores under the sanitizers' test programs: scaled as waits are.
+    const int startLimitMs = scaledLimitMs(kStartLimitMs);
+    QDeadlineTimer deadline(startLimitMs);
     bool activated = false;
     while (!deadline.hasExpired()) {
         if (m_process->state() == QProcess::NotRunning) {
@@ -191,7 +194,7 @@ ProsodyServer::Outcome ProsodyServer::startOnce()
     }
     m_error = QStringLiteral("prosody did not accept connections on port %1 within %2 ms: ")
                   .arg(m_port)
-                  .arg(kStartLimitMs) +
+                  .arg(startLimitMs) +
               tail(QString::fromUtf8(m_process->readAll()));
     stop();
     return Outcome::Failed;

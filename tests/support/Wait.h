@@ -1,14 +1,12 @@
 #pragma once
 
+#include "support/WaitScale.h"
+
 #include <QDeadlineTimer>
 #include <QTest>
 #include <functional>
 
 namespace testsupport {
-
-// The longest a test waits for something asynchronous. Sanitizer and valgrind runs are
-// slower: ANLAN_TEST_WAIT_SCALE multiplies it (an AddressSanitizer build takes 3 when it is not set).
-int waitLimitMs();
 
 // Runs the event loop until the predicate holds or the limit passes; answers the predicate.
 // A limit given is multiplied by ANLAN_TEST_WAIT_SCALE too (up to 90 s): it bounds a wait for
