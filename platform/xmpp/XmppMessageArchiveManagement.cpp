@@ -70,7 +70,7 @@ void XmppMessageArchiveManagement::begin(XmppStream *stream)
     const QString checkpoint = storage ? storage->archiveCheckpoint(stream->myJID().bare()) : QString();
     m_fromCheckpoint = !checkpoint.isEmpty();
     if (m_archiving)
-        m_archiving->beginArchiveRun();
+        m_archiving->beginArchiveRun(stream->myJID().bare(), checkpoint);
     ask(stream, checkpoint);
 }
 
@@ -133,6 +133,8 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
         // the time instead, once.
         if (m_fromCheckpoint) {
             m_fromCheckpoint = false;
+            if (m_archiving)
+                m_archiving->beginArchiveRun();
             ask(stream, QString());
         }
         return true;

@@ -94,6 +94,13 @@ XmppMessageArchivingStorage::Cursor XmppMessageArchiving::cursor(const QString &
     return c;
 }
 
+void XmppMessageArchiving::beginArchiveRun(const QString &stream, const QString &checkpoint)
+{
+    m_archiveCursors.clear();
+    if (const auto row = m_storage->archivedRow(stream, checkpoint))
+        *cursor(row->first) = row->second;
+}
+
 void XmppMessageArchiving::openBurst()
 {
     m_storage->beginBurst();

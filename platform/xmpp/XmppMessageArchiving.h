@@ -77,9 +77,11 @@ public:
     // Moves the account's archive checkpoint in the commit of the burst that holds the page's
     // results (one is opened when none is); false when the store refuses.
     bool fileCheckpoint(const QString &streamBareJid, const QString &archiveId);
-    // A new reading of the server's archive begins: its first result of each conversation
-    // is placed by its time.
-    void beginArchiveRun() { m_archiveCursors.clear(); }
+    // A new reading of the server's archive begins. From the checkpoint (the archive's id
+    // of the last result filed for the account streamBareJid), its first result of that
+    // result's conversation goes right after it; the first of every other conversation goes
+    // by its time.
+    void beginArchiveRun(const QString &streamBareJid = QString(), const QString &checkpoint = QString());
     // Whether the stanza-id the account's server puts on a live message is believed (the
     // server said it gives stable ids); otherwise anyone could name one to hide a message.
     void setStanzaIdsTrusted(bool trusted) { m_stanzaIdsTrusted = trusted; }
@@ -105,7 +107,7 @@ private:
     // Files one message of the conversation with peer unless the store has it already.
     bool file(const QString &stream, const XmlElement &m, const XmppJID &peer, bool outgoing, qint64 time,
               const QString &stanzaId, XmppMessageArchivingStorage::Cursor after = nullptr);
-    // The shared place of the archive run's last result in the conversation with peer.
+    // The archive run's last result in the conversation with peer, shared with the store.
     XmppMessageArchivingStorage::Cursor cursor(const QString &peer);
     // The stanza-id the account's server archive gave a live message, when believed.
     QString trustedStanzaId(const XmlElement &m, const QString &account) const;
@@ -119,7 +121,7 @@ private:
     std::function<QString(const QString &)> m_nicknames;
     QSet<QString> m_sentRoomMessageIds;
     std::function<bool(const QString &)> m_filedElsewhere;
-    // The place of the archive run's last result in each conversation (by peer).
+    // The archive run's last result in each conversation (by peer).
     QHash<QString, XmppMessageArchivingStorage::Cursor> m_archiveCursors;
     bool m_stanzaIdsTrusted = false;
     bool m_keepQueued = false;

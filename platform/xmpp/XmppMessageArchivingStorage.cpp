@@ -254,6 +254,12 @@ XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(con
     m_renumbered = false;
     if (!c->executeScript(QStringLiteral("BEGIN")))
         return outcome;
+    // The runs' previous results as they were: a burst that is not kept leaves them so (its
+    // rows are gone, and their keys may be given to other rows).
+    QList<std::pair<Cursor, std::optional<qint64>>> cursors;
+    for (const Item &item : items)
+        if (item.after)
+            cursors.append({item.after, *item.after});
     bool ok = true;
     for (const Item &item : items) {
         if (!item.checkpointStream.isEmpty()) {
@@ -274,6 +280,8 @@ XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(con
     if (!ok || !c->executeScript(QStringLiteral("COMMIT"))) {
         // A commit that failed may leave the transaction open: nothing of it is kept.
         c->executeScript(QStringLiteral("ROLLBACK"));
+        for (auto it = cursors.crbegin(); it != cursors.crend(); ++it)
+            *it->first = it->second;
         return Outcome{};
     }
     outcome.committed = true;
@@ -376,22 +384,91 @@ bool XmppMessageArchivingStorage::placeAsArchived(SqliteConnection *c, const Xmp
         !c->execute(QStringLiteral("UPDATE %1 SET ZSTANZAID = ?, ZTIMESTAMP = ? WHERE Z_PK = ?").arg(messageTable()),
                     {m.stanzaId, sameCopy ? row.timestampMs : m.timestampMs, row.pk}))
         return false;
-    qint64 place = row.place;
-    if (*after && place < **after) {
-        // Shown before a message the server's archive has before it: it came late by another
-        // path (a delivery held for a dropped session, a copy, a sender's second try). It
-        // moves after the archive's previous result. What this device sent keeps its place:
-        // the device is its sender, and its order is the sender's own.
-        if (row.sentFromHere())
-            return true;
-        const std::optional<qint64> moved = freePlace(c, m, row.timestampMs, **after);
-        if (!moved || !c->execute(QStringLiteral("UPDATE %1 SET ZSORTKEY = ? WHERE Z_PK = ?").arg(messageTable()),
-                                  {*moved, row.pk}))
-            return false;
-        m_renumbered = true;
-        place = *moved;
+    const std::optional<qint64> previous = *after ? placeOf(c, **after) : std::nullopt;
+    // What this device sent keeps its place: the device is its sender, and its order is the
+    // sender's own. The run goes on from it unless it stands before the previous result.
+    if (row.sentFromHere()) {
+        if (!previous || row.place > *previous)
+            *after = row.pk;
+        return true;
     }
-    *after = place;
+    if (!previous) {
+        // The run's first result of the conversation, with no result before it to go by: a
+        // copy that came within its stamp's second stands where it came (the order the
+        // server passed it on). One that came later was held or sent again on the way and
+        // was filed after messages the server had after it: it goes by its stamp.
+        if (row.timestampMs > lastOfStamp(m.timestampMs) &&
+            !moveRightAfter(c, m, row, timeAnchor(c, m, m.timestampMs, row.pk)))
+            return false;
+    } else if (!moveRightAfter(c, m, row, previous)) {
+        // The server's archive holds a conversation in the order its messages reached it,
+        // which is their senders' order: a result goes right after the previous one, whether
+        // it was filed before it or after other messages (it came late by another path: a
+        // delivery held for a dropped session, a copy, a sender's second try).
+        return false;
+    }
+    *after = row.pk;
+    return true;
+}
+
+std::optional<qint64> XmppMessageArchivingStorage::placeOf(SqliteConnection *c, qint64 pk)
+{
+    auto q = c->prepare(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE Z_PK = ?").arg(messageTable()));
+    if (q && q->bind(1, pk) && q->step() == SqliteStatement::Step::Row && !q->isNull(0))
+        return q->integer(0);
+    return std::nullopt;
+}
+
+qint64 XmppMessageArchivingStorage::lastOfStamp(qint64 timestampMs)
+{
+    // A stamp in whole seconds (a server's) says only the second.
+    return timestampMs % 1000 == 0 ? timestampMs + 999 : timestampMs;
+}
+
+std::optional<qint64> XmppMessageArchivingStorage::timeAnchor(SqliteConnection *c, const XmppArchivedMessage &m,
+                                                              qint64 timestampMs, qint64 exceptPk)
+{
+    auto q = c->prepare(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ? "
+                                       "AND ZTIMESTAMP <= ? AND Z_PK != ? ORDER BY ZTIMESTAMP DESC, ZSORTKEY DESC "
+                                       "LIMIT 1")
+                            .arg(messageTable()));
+    if (q && q->bindAll({m.bareJidStr, m.streamBareJidStr, lastOfStamp(timestampMs), exceptPk}) &&
+        q->step() == SqliteStatement::Step::Row && !q->isNull(0))
+        return q->integer(0);
+    return std::nullopt;
+}
+
+bool XmppMessageArchivingStorage::moveRightAfter(SqliteConnection *c, const XmppArchivedMessage &m,
+                                                 const FiledRow &row, std::optional<qint64> anchor)
+{
+    // Already there when nothing stands between: nothing moves, nobody reads again.
+    auto q = c->prepare(QStringLiteral("SELECT Z_PK FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ? %2 "
+                                       "ORDER BY ZSORTKEY, Z_PK LIMIT 1")
+                            .arg(messageTable(), anchor ? QStringLiteral("AND ZSORTKEY > ?") : QString()));
+    QVariantList values{m.bareJidStr, m.streamBareJidStr};
+    if (anchor)
+        values << *anchor;
+    if (!q || !q->bindAll(values))
+        return false;
+    const SqliteStatement::Step step = q->step();
+    if (step == SqliteStatement::Step::Row && q->integer(0) == row.pk)
+        return true;
+    q.reset();
+    std::optional<qint64> place;
+    if (anchor) {
+        place = freePlace(c, m, row.timestampMs, anchor);
+    } else {
+        auto first = c->prepare(QStringLiteral("SELECT MIN(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
+                                               "ZSTREAMBAREJIDSTR = ?")
+                                    .arg(messageTable()));
+        if (first && first->bindAll({m.bareJidStr, m.streamBareJidStr}) &&
+            first->step() == SqliteStatement::Step::Row && !first->isNull(0))
+            place = first->integer(0) - kPlaceGap;
+    }
+    if (!place ||
+        !c->execute(QStringLiteral("UPDATE %1 SET ZSORTKEY = ? WHERE Z_PK = ?").arg(messageTable()), {*place, row.pk}))
+        return false;
+    m_renumbered = true;
     return true;
 }
 
@@ -412,7 +489,7 @@ std::optional<qint64> XmppMessageArchivingStorage::freePlace(SqliteConnection *c
             // conversation's last one, found at once through the place index. A stamp in
             // whole seconds (a server's) says only the second: every message of that second,
             // stamped in milliseconds by the local clock, may have come before it.
-            const qint64 until = timestampMs % 1000 == 0 ? timestampMs + 999 : timestampMs;
+            const qint64 until = lastOfStamp(timestampMs);
             const auto last = one(QStringLiteral("SELECT ZTIMESTAMP FROM %1 WHERE ZBAREJIDSTR = ? AND "
                                                  "ZSTREAMBAREJIDSTR = ? ORDER BY ZSORTKEY DESC LIMIT 1"),
                                   conversation);
@@ -422,9 +499,7 @@ std::optional<qint64> XmppMessageArchivingStorage::freePlace(SqliteConnection *c
                                      conversation);
                 return end ? *end + kPlaceGap : 0;
             }
-            before = one(QStringLiteral("SELECT ZSORTKEY FROM %1 WHERE ZBAREJIDSTR = ? AND ZSTREAMBAREJIDSTR = ? "
-                                        "AND ZTIMESTAMP <= ? ORDER BY ZTIMESTAMP DESC, ZSORTKEY DESC LIMIT 1"),
-                         conversation + QVariantList{until});
+            before = timeAnchor(c, m, timestampMs);
             if (!before) {
                 // Older than everything: before the first.
                 const auto first = one(QStringLiteral("SELECT MIN(ZSORTKEY) FROM %1 WHERE ZBAREJIDSTR = ? AND "
@@ -493,7 +568,9 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(Sq
     qint64 timestampMs = m.timestampMs;
     if (contactPk != 0 && timestampMs < latest && timestampMs / 1000 == latest / 1000)
         timestampMs = latest;
-    const std::optional<qint64> place = after ? freePlace(c, m, timestampMs, *after) : endPlace(c, m);
+    // After the run's previous result (found by its row: a renumbering moves places).
+    const std::optional<qint64> previous = after && *after ? placeOf(c, **after) : std::nullopt;
+    const std::optional<qint64> place = after ? freePlace(c, m, timestampMs, previous) : endPlace(c, m);
     if (!place)
         return Filing::Failed;
     bool ok = c->execute(
@@ -506,6 +583,12 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(Sq
          m.body, m.messageStr, m.resource.isEmpty() ? QVariant() : QVariant(m.resource),
          m.streamBareJidStr, m.filingKey.isEmpty() ? QVariant() : QVariant(m.filingKey),
          m.stanzaId.isEmpty() ? QVariant() : QVariant(m.stanzaId), *place});
+    qint64 rowKey = 0;
+    if (ok) {
+        auto key = c->prepare(QStringLiteral("SELECT last_insert_rowid()"));
+        ok = key && key->step() == SqliteStatement::Step::Row;
+        rowKey = ok ? key->integer(0) : 0;
+    }
     if (ok && contactPk == 0) {
         ok = c->execute(QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, ZMOSTRECENTMESSAGEOUTGOING, "
                                        "ZMOSTRECENTMESSAGETIMESTAMP, ZBAREJIDSTR, "
@@ -525,8 +608,20 @@ XmppMessageArchivingStorage::Filing XmppMessageArchivingStorage::writeMessage(Sq
     if (!ok)
         return Filing::Failed;
     if (after)
-        *after = *place;
+        *after = rowKey;
     return Filing::Filed;
+}
+
+std::optional<std::pair<QString, qint64>> XmppMessageArchivingStorage::archivedRow(const QString &stream,
+                                                                                  const QString &archiveId) const
+{
+    SqliteConnection *c = archiveId.isEmpty() ? nullptr : db();
+    auto q = c ? c->prepare(QStringLiteral("SELECT ZBAREJIDSTR, Z_PK FROM %1 WHERE ZSTREAMBAREJIDSTR = ? AND ZSTANZAID = ?")
+                                .arg(messageTable()))
+               : nullptr;
+    if (q && q->bindAll({stream, archiveId}) && q->step() == SqliteStatement::Step::Row)
+        return std::pair{q->textOrEmpty(0), q->integer(1)};
+    return std::nullopt;
 }
 
 QString XmppMessageArchivingStorage::archiveCheckpoint(const QString &stream) const

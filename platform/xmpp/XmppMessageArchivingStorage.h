@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 
@@ -71,8 +72,8 @@ public:
 
     // Filed or AlreadyFiled outside a burst; Queued inside one (its outcome is the burst's).
     enum class Filing { Filed, AlreadyFiled, Failed, Queued };
-    // The place of the archive run's previous result of a conversation (see fileMessage()),
-    // shared with the store's thread, which reads and moves it as it files.
+    // The archive run's previous result of a conversation (see fileMessage()): its row key
+    // (pk), shared with the store's thread, which reads and moves it as it files.
     using Cursor = std::shared_ptr<std::optional<qint64>>;
 
     // Stores the message unless one with its filing key or its archive id is filed already
@@ -84,16 +85,18 @@ public:
     // Its place in the conversation: without after, at its end (the order of arrival: the
     // server passes a conversation's messages on in order, live or from its offline store,
     // whatever their stamps say). With after (the server archive's order), right after the
-    // message in that place and before the one that followed it: after holds the place of
-    // the archive's previous result of the same conversation, or nothing for the first
-    // result, which goes by its time (a stamp in whole seconds after every message of its
-    // second). after is then set to the message's own place, filed now or already.
+    // archive's previous result of the same conversation and before whatever followed it:
+    // after holds that result's row, or nothing for the run's first result, which goes by
+    // its time (a stamp in whole seconds after every message of its second). after is then
+    // set to the message's own row, filed now or already.
     //
     // The server's archive holds a conversation in the order its messages reached the server,
     // which is their senders' order; other paths can bring a message late (a delivery held
-    // for a dropped session, a copy, a sender's second try after a cut). So a result whose
-    // message is filed already before the previous result's place moves right after it
-    // (reordered() tells), unless this device sent it (the device's own order is the
+    // for a dropped session, a copy, a sender's second try after a cut), after messages the
+    // server had after it. So a result whose message is filed already moves right after the
+    // previous result wherever it stands, before it or after others (reordered() tells);
+    // the run's first result moves only when its copy came after its stamp's second, and
+    // then by its stamp. What this device sent stays (the device's own order is the
     // sender's). A second copy of a message in the server's archive (its sender sent it
     // again) neither moves it nor moves after: the earlier copy gives the place.
     Filing fileMessage(const XmppArchivedMessage &message, Cursor after = nullptr);
@@ -109,6 +112,9 @@ public:
     // it and a digest of its text (a reused id with another text is another message).
     static QString filingKey(bool outgoing, const QString &id, const QString &body);
 
+    // The conversation (the peer) and the row key of the message filed under the archive's
+    // id, when one is: where a run that goes on from a checkpoint goes on.
+    std::optional<std::pair<QString, qint64>> archivedRow(const QString &streamBareJid, const QString &archiveId) const;
     // The archive's id of the last result of the last page of the server archive filed for
     // the account (empty when none), and setting it: inside a burst, in the burst's commit.
     QString archiveCheckpoint(const QString &streamBareJid) const;
@@ -209,6 +215,18 @@ private:
     // (see fileMessage()); after is set to it. False when the store failed.
     bool placeAsArchived(SqliteConnection *c, const XmppArchivedMessage &message, const FiledRow &row,
                          std::optional<qint64> *after);
+    // A row's place; nothing when it is not filed.
+    static std::optional<qint64> placeOf(SqliteConnection *c, qint64 pk);
+    // The last millisecond a stamp may stand for: a stamp in whole seconds says only the second.
+    static qint64 lastOfStamp(qint64 timestampMs);
+    // The place of the message a message of this time goes after: the latest of that time or
+    // earlier (but the row exceptPk); nothing when it goes before all.
+    static std::optional<qint64> timeAnchor(SqliteConnection *c, const XmppArchivedMessage &message,
+                                            qint64 timestampMs, qint64 exceptPk = 0);
+    // Moves a filed row right after the place anchor (before the first row when none) unless
+    // nothing stands between them; false when the store failed.
+    bool moveRightAfter(SqliteConnection *c, const XmppArchivedMessage &message, const FiledRow &row,
+                        std::optional<qint64> anchor);
     // A free place right after after (by time when none), renumbering the conversation's
     // places when none is left between two neighbours; nothing when the store failed.
     std::optional<qint64> freePlace(SqliteConnection *c, const XmppArchivedMessage &message, qint64 timestampMs,

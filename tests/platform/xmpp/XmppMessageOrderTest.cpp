@@ -19,6 +19,7 @@ enum class Path {
     Archive,      // the catch-up's result (the archive's first copy), stamped in whole seconds
     ArchiveAgain, // the archive's second copy of it (its sender sent it again), stamped later
     Restart,      // the application starts again on the same files
+    RunAgain,     // the catch-up was cut: a new run goes on from the last result filed
 };
 
 struct Step {
@@ -82,6 +83,34 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
          {{P::Live, 1, 50}, {P::Live, 3, 250}, {P::Live, 4, 350}, {P::Offline, 2, 5000}, {P::LiveResent, 2, 5200},
           {P::Archive, 1}, {P::Archive, 2}, {P::Archive, 3}, {P::Archive, 4}, {P::ArchiveAgain, 2, 5100}},
          {1, 2, 3, 4}},
+        // A run cut and begun again (a drop, a resumption, a restart) goes on from its
+        // checkpoint; its first results must not take their places from copies that came
+        // late, nor drag the messages after them past later ones.
+        {"a run going on from its checkpoint begins with a copy that came late, after later ones",
+         "pppp", {0, 1000, 2000, 3000},
+         {{P::Archive, 1}, {P::Live, 3, 2010}, {P::Live, 4, 3010}, {P::Live, 2, 9000},
+          {P::RunAgain, 0}, {P::Archive, 2}},
+         {1, 2, 3, 4}},
+        {"a message that came in time stays before later ones when the run's first result came late",
+         "pppp", {0, 1000, 2000, 3000},
+         {{P::Archive, 1}, {P::Live, 3, 2010}, {P::Live, 4, 3010}, {P::Live, 2, 9000},
+          {P::RunAgain, 0}, {P::Archive, 2}, {P::Archive, 3}},
+         {1, 2, 3, 4}},
+        {"the same after a restart: the run goes on from the checkpoint kept in the file",
+         "pppp", {0, 1000, 2000, 3000},
+         {{P::Archive, 1}, {P::Live, 3, 2010}, {P::Live, 4, 3010}, {P::Live, 2, 9000},
+          {P::Restart, 0}, {P::RunAgain, 0}, {P::Archive, 2}, {P::Archive, 3}},
+         {1, 2, 3, 4}},
+        {"after a restart, the other device's copy that came after the peer's next goes before it",
+         "ptp", {0, 1100, 1200},
+         {{P::Archive, 1}, {P::Live, 3, 1250}, {P::Carbon, 2, 1300},
+          {P::Restart, 0}, {P::RunAgain, 0}, {P::Archive, 2}},
+         {1, 2, 3}},
+        {"the account's second device logs in late: its first run brings the first messages, "
+         "later ones came as copies meanwhile",
+         "tttt", {0, 100, 1200, 1300},
+         {{P::Carbon, 3, 1210}, {P::Carbon, 4, 1310}, {P::Archive, 1}, {P::Archive, 2}},
+         {1, 2, 3, 4}},
         {"a second copy in the archive leaves the message where the first put it",
          "ppp", {0, 1000, 2000},
          {{P::Live, 1, 10}, {P::Live, 2, 1010}, {P::Live, 3, 2010},
@@ -105,7 +134,8 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
             return sender(n) == 'p' ? sentMessage(peer, id(n), text(n)) : ownFromTablet(peer, id(n), text(n));
         };
         auto run = std::make_unique<AppRun>();
-        QSignalSpy reordered(&run->storage, &platform::XmppMessageArchivingStorage::reordered);
+        auto reordered = std::make_unique<QSignalSpy>(&run->storage, &platform::XmppMessageArchivingStorage::reordered);
+        QString checkpoint; // the archive's id of the last result filed
         for (const Step &s : k.steps) {
             if (s.atMs > 0)
                 clock.advance(qMax<qint64>(0, start + s.atMs - clock.nowMs()));
@@ -126,12 +156,17 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
                 break;
             case P::Archive:
                 run->archiveResult(archived(s.n), archiveId(s.n), sentAt(s.n));
+                checkpoint = archiveId(s.n);
+                break;
+            case P::RunAgain:
+                run->archiving.beginArchiveRun(kMe, checkpoint);
                 break;
             case P::ArchiveAgain:
                 run->archiveResult(archived(s.n), archiveId(s.n) + "-again", start + s.atMs);
                 break;
             case P::Restart:
                 run = std::make_unique<AppRun>();
+                reordered = std::make_unique<QSignalSpy>(&run->storage, &platform::XmppMessageArchivingStorage::reordered);
                 break;
             }
         }
@@ -146,12 +181,12 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
         EXPECT_EQ(lastPage.join(", ").toStdString(), expected.mid(expected.size() - 2).join(", ").toStdString());
         // Every result of the last run is filed once: a later run of the archive changes nothing.
         run->archiving.beginArchiveRun();
-        reordered.clear();
+        reordered->clear();
         for (const Step &s : k.steps)
             if (s.path == P::Archive)
                 run->archiveResult(archived(s.n), archiveId(s.n), sentAt(s.n));
         EXPECT_EQ(run->bodies(peer).join(", ").toStdString(), expected.join(", ").toStdString()) << "read from the archive again";
-        EXPECT_EQ(reordered.count(), 0) << "moved though already in the archive's order";
+        EXPECT_EQ(reordered->count(), 0) << "moved though already in the archive's order";
     }
 }
 
@@ -170,12 +205,14 @@ TEST_F(XmppMessageOrderTest, AMessageMovedToItsArchivePlaceIsToldAsAReordering)
     QSignalSpy changed(&run.storage, &platform::XmppMessageArchivingStorage::changed);
     QSignalSpy reordered(&run.storage, &platform::XmppMessageArchivingStorage::reordered);
     run.archiveResult(sentMessage(peer, "m1", "one"), "arch-1", start);
-    run.archiveResult(sentMessage(peer, "m2", "two"), "arch-2", start + 1000);
     EXPECT_EQ(reordered.count(), 0) << "nothing was out of place yet";
-    run.archiveResult(sentMessage(peer, "m3", "three"), "arch-3", start + 2000);
+    // The archive has two right after one: it moves there, before three.
+    run.archiveResult(sentMessage(peer, "m2", "two"), "arch-2", start + 1000);
     EXPECT_EQ(run.bodies(peer), (QStringList{"one", "two", "three"}));
     EXPECT_EQ(reordered.count(), 1);
     EXPECT_GE(changed.count(), 1) << "a reordering follows a change";
+    run.archiveResult(sentMessage(peer, "m3", "three"), "arch-3", start + 2000);
+    EXPECT_EQ(reordered.count(), 1) << "three was in its place already";
 }
 
 } // namespace
