@@ -1,5 +1,6 @@
 #include "AudioBookScreenTest.h"
 #include "support/PlayMark.h"
+#include "support/ShownTexts.h"
 #include "support/StarLook.h"
 
 #include "books/BookBadge.h"
@@ -160,8 +161,12 @@ TEST_F(BookListenDetailViewControllerTest, TheDownloadButtonOfAChapterWithoutAud
     auto *detail = open("B009");
     ASSERT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 2);
     server().clearRequests();
-    ScreenDriver::tap(row(detail, 0)->downloadButton());
-    EXPECT_TRUE(alertTitles().contains("没有音频数据")) << qPrintable(alertTitles().join(", "));
+    {
+        testsupport::ShownTexts shown;
+        ScreenDriver::tap(row(detail, 0)->downloadButton());
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("没有音频数据"); }))
+            << qPrintable(shown.alertTitles().join(", "));
+    }
     EXPECT_FALSE(alertTitles().contains("已添加至下载列表"));
     QTest::qWait(300);
     EXPECT_TRUE(server().requests("book", path("")).isEmpty());
@@ -176,8 +181,11 @@ TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpen
     EXPECT_TRUE(file.startsWith(QDir(home()).filePath("Library/Caches/Download/")));
     EXPECT_TRUE(file.endsWith("/chapter_B004_B004-C02.mp3")) << qPrintable(file);
 
-    ScreenDriver::tap(row(detail, 1)->downloadButton());
-    EXPECT_TRUE(alertTitles().contains("已添加至下载列表"));
+    {
+        testsupport::ShownTexts shown;
+        ScreenDriver::tap(row(detail, 1)->downloadButton());
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("已添加至下载列表"); }));
+    }
     ASSERT_TRUE(waitForAlert(chapter->chapterName() + "下载完成"));
     EXPECT_TRUE(QFile::exists(file));
     const auto stored = db().selectChapterModelByChapterCode(chapter->chapterCode());
@@ -211,8 +219,11 @@ TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpen
     already.write("kept");
     already.close();
     server().clearRequests();
-    ScreenDriver::tap(row(detail, 0)->downloadButton());
-    EXPECT_TRUE(alertTitles().contains("已下载"));
+    {
+        testsupport::ShownTexts shown;
+        ScreenDriver::tap(row(detail, 0)->downloadButton());
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("已下载"); }));
+    }
     QTest::qWait(300);
     EXPECT_TRUE(server().requests("book", path("upload/audio/") + first->audioUrl().section('/', -1)).isEmpty());
     EXPECT_EQ(db().selectChapterModelByChapterCode(first->chapterCode()), nullptr);
@@ -339,8 +350,11 @@ TEST_F(BookListenDetailViewControllerTest, EveryStarOfABookShowsItsOneCollectSta
     BookListenReaderViewController *reader = readerStar(1);
     ASSERT_NE(reader, nullptr);
     EXPECT_TRUE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第2章 after 简介 collected";
-    ScreenDriver::tap(reader->bookUnderView()->collectButton());
-    EXPECT_TRUE(alertTitles().contains("已收藏"));
+    {
+        testsupport::ShownTexts shown;
+        ScreenDriver::tap(reader->bookUnderView()->collectButton());
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("已收藏"); }));
+    }
     ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
     back(reader);
 
@@ -351,8 +365,11 @@ TEST_F(BookListenDetailViewControllerTest, EveryStarOfABookShowsItsOneCollectSta
     reader = readerStar(0);
     ASSERT_NE(reader, nullptr);
     EXPECT_FALSE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第1章 after 简介 un-collected";
-    ScreenDriver::tap(reader->bookUnderView()->collectButton());
-    EXPECT_TRUE(alertTitles().contains("收藏成功"));
+    {
+        testsupport::ShownTexts shown;
+        ScreenDriver::tap(reader->bookUnderView()->collectButton());
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("收藏成功"); }));
+    }
     EXPECT_TRUE(collectedInMine()) << "what the reader's star shows is in 我的→收藏";
     // The star is read once the flash that covers it has gone.
     ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));

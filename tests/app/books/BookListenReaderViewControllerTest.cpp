@@ -2,6 +2,7 @@
 #include "support/LayoutCheck.h"
 #include "support/PlayMark.h"
 #include "support/PulseAudioServer.h"
+#include "support/ShownTexts.h"
 #include "support/StarLook.h"
 
 #include "Tool/StreamAudioEngine.h"
@@ -132,8 +133,11 @@ TEST_F(BookListenReaderViewControllerTest, AChapterWithoutAudioSaysSoAndShowsThe
         EXPECT_TRUE(server().requests("book", path("")).isEmpty()) << "no stream of the server's root";
 
         ASSERT_TRUE(testsupport::waitFor([&] { return !toasts().contains(said); }));
-        ScreenDriver::tap(reader->bookUnderView()->playButton());
-        EXPECT_TRUE(toasts().contains(said)) << "play pressed";
+        {
+            testsupport::ShownTexts shown;
+            ScreenDriver::tap(reader->bookUnderView()->playButton());
+            EXPECT_TRUE(testsupport::waitFor([&] { return shown.toasts().contains(said); })) << "play pressed";
+        }
         EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play") << "play pressed";
         EXPECT_FALSE(reader->isPlay());
     }
@@ -315,8 +319,11 @@ TEST_F(BookListenReaderViewControllerTest, PreviousNextAndTheCatalogueMoveBetwee
     ASSERT_TRUE(waitForChapter(reader, 3));
     EXPECT_EQ(reader->index(), 3);
     EXPECT_EQ(chaptersAsked(), (QStringList{"B001-C01", "B001-C03", "B001-C04"}));
-    ScreenDriver::tap(bar->nextButton());
-    EXPECT_TRUE(toasts().contains("没有下一曲了"));
+    {
+        testsupport::ShownTexts shown;
+        ScreenDriver::tap(bar->nextButton());
+        EXPECT_TRUE(testsupport::waitFor([&] { return shown.toasts().contains("没有下一曲了"); }));
+    }
     EXPECT_EQ(reader->index(), 3);
     ScreenDriver::tap(bar->lastButton());
     ASSERT_TRUE(waitForChapter(reader, 4));
