@@ -10,7 +10,12 @@
 # one run in two of a program that plays sound crashed so, and its rerun too. Not following
 # __tls_get_addr leaves those blocks to be found through the thread's own vector of them, a
 # heap block like any other, so leaks are still reported.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+# AddressSanitizer hands the free parts of its heap back to the system every five seconds by
+# default, in one go on whichever thread allocates next: with a test's heap of a few hundred
+# megabytes that took the interface thread 1.1 to 1.2 s at a time (madvise and the flushes of
+# every core's page tables it sets off), which the tests that bound the interface's pauses then
+# counted as the code's. The heap is kept instead; the process ends within minutes anyway.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1"
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;; # ctest asking for the list of tests
 esac

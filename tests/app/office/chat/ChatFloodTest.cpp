@@ -87,6 +87,7 @@ TEST_F(ChatFloodTest, AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswer
     ScreenDriver::settle();
     RecordProperty("longest_stall_ms", int(watch.longestMs()));
     RecordProperty("longest_stall_on_the_clock_ms", int(watch.longestWallMs()));
+    RecordProperty("longest_stall_on_a_core_ms", int(watch.longestOnCoreMs()));
     EXPECT_LT(watch.longestMs(), kLongestFloodStallMs);
 
     ASSERT_EQ(chat->messages().size(), n) << "every message filed once";
