@@ -26,7 +26,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QNetworkReply>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -189,11 +191,34 @@ void ScreenshotTour::step()
         return;
     }
     m_steps[m_next++]();
+    m_answers.invalidate();
+    m_answersGivenUp = false;
     QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step);
+}
+
+bool ScreenshotTour::answersOut()
+{
+    if (m_answersGivenUp)
+        return false;
+    // The screens' requests go through managers the application owns (the image cache's and
+    // the push poll's, which may stay out for long, are not among its children).
+    const QList<QNetworkReply *> replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
+    const bool out = std::any_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isRunning(); });
+    if (!out)
+        return false;
+    if (!m_answers.isValid())
+        m_answers.start();
+    if (m_answers.elapsed() < kLoadWaitMs)
+        return true;
+    std::fprintf(stderr, "screenshots: a request still out after %d ms, going on\n", kLoadWaitMs);
+    m_answersGivenUp = true;
+    return false;
 }
 
 bool ScreenshotTour::stillLoading()
 {
+    if (answersOut())
+        return true;
     // A toast lets touches through and goes by itself; a busy overlay takes them.
     platform::ProgressHUD *busy = nullptr;
     for (platform::ProgressHUD *hud : AppDelegate::shared().window()->findChildren<platform::ProgressHUD *>()) {

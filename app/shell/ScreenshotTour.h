@@ -12,8 +12,10 @@ class ProgressHUD;
 
 // Walks through the menus the way a person would and writes a PNG of each screen it opens
 // into a folder, then quits the application. For looking at the screens without a display.
-// Like a person, it waits for what moves to come to rest and for a screen's busy overlay
-// (a page loading) to go before it goes on, up to kLoadWaitMs for each overlay.
+// Like a person, it waits for what moves to come to rest, for a screen's busy overlay (a page
+// loading) to go and for the answers the screen asked for before it goes on, up to kLoadWaitMs
+// for each overlay and each step's answers: a loaded machine may take longer than a step's
+// half second to bring them, and a picture taken before shows a screen still empty.
 class ScreenshotTour : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +45,10 @@ private:
     // The steps of one chapter, as the whole walk takes them.
     QList<std::function<void()>> chapterSteps(const QString &chapter);
     void step();
-    // Whether the window still shows a busy overlay worth waiting for.
+    // Whether the window still shows a busy overlay worth waiting for, or a request of the
+    // screens is still out.
     bool stillLoading();
+    bool answersOut();
     void shoot(const QString &name);
     QString m_folder;
     QList<std::function<void()>> m_steps;
@@ -55,4 +59,6 @@ private:
     std::function<void(const QString &)> m_onShot;
     QElapsedTimer m_loading;                   // since the overlay waited for came up
     QPointer<platform::ProgressHUD> m_givenUp; // an overlay that outlasted the wait
+    QElapsedTimer m_answers;                   // since this step first found a request out
+    bool m_answersGivenUp = false;             // this step's requests outlasted the wait
 };
