@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTextDocument>
 #include <QWidget>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -44,10 +45,16 @@ protected:
     }
     // Waits out a turn and the panel's half second (longer when the first sound opens the
     // sound library meanwhile).
+    // A turn is over once its animation stands at the angle it turned to and, where that is the
+    // card's back, the panel is up: the reader shows it from a timer of its own as the turn's
+    // time ends, which a busy machine may run after the animation's last frame.
     static void afterTurn(MainCoverController *r)
     {
         testsupport::settle(700);
         EXPECT_TRUE(testsupport::waitFor([&] { return r->imageView()->angle() == r->imageView()->targetAngle(); }));
+        if (std::lround(r->imageView()->targetAngle() / kPi) % 2 == 1)
+            EXPECT_TRUE(testsupport::waitFor([&] { return r->labelContentView()->isVisible(); }))
+                << "a turn to the card's back ends with the panel up";
     }
     static void choose(MainCoverController *r, int i)
     {
