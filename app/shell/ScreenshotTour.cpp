@@ -196,6 +196,16 @@ void ScreenshotTour::step()
     QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step);
 }
 
+bool ScreenshotTour::stillWithin(QElapsedTimer &since, const char *what)
+{
+    if (!since.isValid())
+        since.start();
+    if (since.elapsed() < kLoadWaitMs)
+        return true;
+    std::fprintf(stderr, "screenshots: %s after %d ms, going on\n", what, kLoadWaitMs);
+    return false;
+}
+
 bool ScreenshotTour::answersOut()
 {
     if (m_answersGivenUp)
@@ -203,14 +213,10 @@ bool ScreenshotTour::answersOut()
     // The screens' requests go through managers the application owns (the image cache's and
     // the push poll's, which may stay out for long, are not among its children).
     const QList<QNetworkReply *> replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
-    const bool out = std::any_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isRunning(); });
-    if (!out)
+    if (std::none_of(replies.begin(), replies.end(), [](QNetworkReply *r) { return r->isRunning(); }))
         return false;
-    if (!m_answers.isValid())
-        m_answers.start();
-    if (m_answers.elapsed() < kLoadWaitMs)
+    if (stillWithin(m_answers, "a request still out"))
         return true;
-    std::fprintf(stderr, "screenshots: a request still out after %d ms, going on\n", kLoadWaitMs);
     m_answersGivenUp = true;
     return false;
 }
@@ -231,11 +237,8 @@ bool ScreenshotTour::stillLoading()
         m_loading.invalidate();
         return false;
     }
-    if (!m_loading.isValid())
-        m_loading.start();
-    if (m_loading.elapsed() < kLoadWaitMs)
+    if (stillWithin(m_loading, "still loading"))
         return true;
-    std::fprintf(stderr, "screenshots: still loading after %d ms, going on\n", kLoadWaitMs);
     m_givenUp = busy;
     m_loading.invalidate();
     return false;

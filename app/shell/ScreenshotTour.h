@@ -49,6 +49,9 @@ private:
     // screens is still out.
     bool stillLoading();
     bool answersOut();
+    // Whether a wait begun at `since` (begun now if not yet) is still within kLoadWaitMs;
+    // once past it, says on stderr what held the walk.
+    static bool stillWithin(QElapsedTimer &since, const char *what);
     void shoot(const QString &name);
     QString m_folder;
     QList<std::function<void()>> m_steps;

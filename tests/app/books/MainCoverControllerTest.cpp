@@ -43,11 +43,10 @@ protected:
     {
         return dynamic_cast<MainCoverCell *>(r->collectionView()->cellForItemAtIndexPath({0, i}));
     }
-    // Waits out a turn and the panel's half second (longer when the first sound opens the
-    // sound library meanwhile).
-    // A turn is over once its animation stands at the angle it turned to and, where that is the
-    // card's back, the panel is up: the reader shows it from a timer of its own as the turn's
-    // time ends, which a busy machine may run after the animation's last frame.
+    // Waits out a turn: over once its animation stands at the angle it turned to and, where
+    // that is the card's back, the panel is up (the reader shows it from a timer of its own as
+    // the turn's half second ends, which a busy machine may run after the animation's last
+    // frame, and later when the first sound opens the sound library meanwhile).
     static void afterTurn(MainCoverController *r)
     {
         testsupport::settle(700);
