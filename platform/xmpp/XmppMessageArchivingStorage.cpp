@@ -73,7 +73,10 @@ void XmppMessageArchivingStorage::close()
     m_db.reset();
     if (!m_worker)
         return;
-    // The thread ends after every write handed over before: nothing is left unwritten.
+    // The last job runs after every write handed over before: nothing is left unwritten. It is
+    // waited for, and only then is the thread told to end: a job that ended the thread itself
+    // could let it tear down its event dispatcher while this thread, having queued the job,
+    // was still about to wake that dispatcher (Qt wakes it after letting go of the queue).
     QMetaObject::invokeMethod(
         m_worker,
         [this] {
@@ -83,9 +86,9 @@ void XmppMessageArchivingStorage::close()
             if (m_writeDb)
                 m_writeDb->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
             m_writeDb.reset();
-            QThread::currentThread()->quit();
         },
-        Qt::QueuedConnection);
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
     m_thread.wait();
     delete m_worker;
     m_worker = nullptr;

@@ -54,15 +54,11 @@ void XmppOutbox::close()
 {
     if (!m_worker)
         return;
-    // The thread ends after every job queued before this one has run: nothing handed over
-    // is left unwritten.
-    QMetaObject::invokeMethod(
-        m_worker,
-        [file = m_file] {
-            file->close();
-            QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
+    // The file closes after every job queued before: nothing handed over is left unwritten.
+    // The thread is told to end only once that job ran (as the archive's store does), never
+    // from inside it, so it cannot be torn down while this thread still wakes it.
+    QMetaObject::invokeMethod(m_worker, [file = m_file] { file->close(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
     m_thread.wait();
     delete m_worker;
     m_worker = nullptr;
