@@ -30,6 +30,7 @@ private:
     void onReadyRead();
     void onFinished();
     bool statusAccepted() const;
+    bool wholeBodyArrived() const;
 
     QString m_filePath;
     std::function<void()> m_done;
@@ -38,5 +39,6 @@ private:
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_file;
     bool m_refused = false;
+    qint64 m_written = 0; // body bytes put into the file
     static inline int s_live = 0; // main thread only
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -13,7 +14,39 @@
 #include <string>
 #include <thread>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ANLAN_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ANLAN_TEST_ASAN)
+#define ANLAN_TEST_ASAN 1
+#endif
+#ifdef ANLAN_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// Qt itself is not built with the sanitizer, so an event delivered to an object already
+// freed reads the freed memory unchecked and crashes somewhere in Qt, saying nothing of the
+// object. Checked before delivery, such an event names where the object was made and freed.
+class TestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+#ifdef ANLAN_TEST_ASAN
+        if (receiver && __asan_address_is_poisoned(receiver)) {
+            std::fprintf(stderr, "An event of type %d reached an object that was freed:\n", int(event->type()));
+            __asan_describe_address(receiver);
+            std::abort();
+        }
+#endif
+        return QApplication::notify(receiver, event);
+    }
+};
+
 std::string commOf(const std::string &path)
 {
     std::ifstream in(path);
@@ -71,7 +104,7 @@ int main(int argc, char **argv)
         qputenv("ANLAN_REACHABILITY", "wifi");
     qputenv("no_proxy", "127.0.0.1,localhost");
     tzset();
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     // As the application: a write to a closed connection fails instead of ending the program.
     platform::QuitOnSignal::ignoreBrokenPipe();
     ::testing::InitGoogleTest(&argc, argv);
