@@ -81,9 +81,17 @@ void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
             answer(key, QImage());
             return;
         }
+        QByteArray data = reply->readAll();
+        // Qt's HTTP layer now and then reports a body cut short as finished; a cut JPEG still
+        // decodes (grey below the cut) and would be kept on disk for good.
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() != data.size()) {
+            answer(key, QImage());
+            return;
+        }
         // The file is written (and synced) before the picture is answered, so whoever is
         // answered finds it on disk too.
-        m_work.start([this, key, data = reply->readAll(), dir = diskFolder(),
+        m_work.start([this, key, data = std::move(data), dir = diskFolder(),
                       path = diskPath(url)] {
             const QImage image = QImage::fromData(data);
             if (!image.isNull()) {

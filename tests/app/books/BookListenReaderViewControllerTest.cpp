@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTextEdit>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -621,8 +622,16 @@ TEST_F(BookListenReaderViewControllerTest, SeekingReachesOnlyIntoTheDownloadedSh
     // arrived, and stays there past it.
     const double before = player->currentTime();
     const int y = slider->height() / 2;
+    // How far the finger took the slider: once it is let go, the player's next report (every
+    // tenth of a second) puts it back where playback stands, on a busy machine before the drag
+    // helper has returned.
+    int furthest = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(slider, &QSlider::actionTriggered, slider,
+                         [&furthest, slider](int) { furthest = std::max(furthest, slider->sliderPosition()); });
     ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.8), y));
-    EXPECT_GT(BookUnderView::share(slider), 0.3);
+    QObject::disconnect(watch);
+    EXPECT_GT(double(furthest) / BookUnderView::kSliderSteps, 0.3) << "the drag went past what arrived";
     EXPECT_LE(player->currentTime(), 0.3 * player->duration());
     // With all of it arrived, the same drag seeks.
     reader->engineDownloadProgress(reader->musicPlayer(), 1.0);
