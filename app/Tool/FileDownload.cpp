@@ -1,5 +1,7 @@
 #include "Tool/FileDownload.h"
 
+#include "platform/net/ReplyBody.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -69,16 +71,6 @@ bool FileDownload::statusAccepted() const
     return code >= 200 && code < 300;
 }
 
-// A body shorter (or longer) than the length its answer declared is not the file. Qt's HTTP
-// layer now and then reports a connection closed in the middle of a body as a finished
-// answer (after sending the request again on a new connection), so its word is not enough.
-// A body that was decompressed on its way in carries no declared length here.
-bool FileDownload::wholeBodyArrived() const
-{
-    const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    return !declared.isValid() || declared.toLongLong() == m_written;
-}
-
 void FileDownload::onReadyRead()
 {
     if (m_refused) {
@@ -113,7 +105,7 @@ void FileDownload::onFinished()
     bool saved = false;
     if (!m_refused && m_reply->error() == QNetworkReply::NoError && statusAccepted()) {
         onReadyRead(); // whatever is still buffered; also opens the file for an empty body
-        if (!m_refused && !wholeBodyArrived()) {
+        if (!m_refused && !platform::ReplyBody::isWhole(*m_reply, m_written)) {
             qCInfo(lcDownload) << "download cut short" << m_reply->url().toDisplayString() << m_written << "of"
                                << m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() << "bytes";
             m_refused = true;

@@ -30,7 +30,6 @@ private:
     void onReadyRead();
     void onFinished();
     bool statusAccepted() const;
-    bool wholeBodyArrived() const;
 
     QString m_filePath;
     std::function<void()> m_done;

@@ -2,6 +2,7 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/net/ReplyBody.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -82,10 +83,8 @@ void ImageCache::imageWithURL(const QUrl &url, QObject *context, Done done)
             return;
         }
         QByteArray data = reply->readAll();
-        // Qt's HTTP layer now and then reports a body cut short as finished; a cut JPEG still
-        // decodes (grey below the cut) and would be kept on disk for good.
-        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (declared.isValid() && declared.toLongLong() != data.size()) {
+        // A cut JPEG still decodes (grey below the cut) and would be kept on disk for good.
+        if (!ReplyBody::isWhole(*reply, data.size())) {
             answer(key, QImage());
             return;
         }
