@@ -12,7 +12,13 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -30,7 +36,47 @@ constexpr qsizetype kReceiptSize = 2;
 // Waits between tries while the copy that holds the home starts listening or ends.
 constexpr int kRetryMs = 50;
 
+// A lock file that names no process is left alone this long after it was last written: a copy
+// creates the file, locks it and writes its process id in one go, microseconds apart.
+constexpr qint64 kUnnamedLockGraceSeconds = 2;
+
 QString lockPathFor(const QString &home) { return QDir(home).filePath(QStringLiteral("Library/running.lock")); }
+
+// Removes a lock file that names no process (empty, cut short or not a lock's), as a copy
+// killed or a machine that lost power between creating it and writing it leaves. QLockFile
+// takes over a lock whose process is gone, but one that names none it never judges stale when
+// locks hold for the whole run, so such a file would bar every later start on the home. Only
+// a file nobody holds (a live holder keeps an flock on it) and older than the grace goes,
+// under the same ".rmlock" guard QLockFile's own stale removal takes. True when the next try
+// to lock may succeed.
+bool removeUnnamedLock(QLockFile &lock, const QString &path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false; // it names a process: QLockFile's own rules judge it
+    QLockFile guard(path + QStringLiteral(".rmlock"));
+    if (!guard.tryLock(0))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat opened {};
+    struct stat named {};
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0
+        && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev
+        && ::time(nullptr) - opened.st_mtime >= kUnnamedLockGraceSeconds
+        && !lock.getLockInfo(&pid, &host, &application)) {
+        removed = ::unlink(name.constData()) == 0;
+        if (removed)
+            qCWarning(lcSingle) << "removed a lock file that named no running copy:" << path;
+    }
+    ::close(fd);
+    return removed;
+}
 
 } // namespace
 
@@ -118,8 +164,11 @@ bool SingleInstance::claim()
 {
     // A lock whose process is gone is taken over here (QLockFile checks the process id it
     // holds, and the program's name in case that id was given to another program since).
-    if (!m_lock.tryLock(0))
-        return false;
+    if (!m_lock.tryLock(0)) {
+        if (m_lock.error() != QLockFile::LockFailedError || !removeUnnamedLock(m_lock, lockPathFor(m_home))
+            || !m_lock.tryLock(0))
+            return false;
+    }
     const QString path = socketPathFor(m_home);
     // Left by a copy that died: only the holder of the lock removes it.
     QLocalServer::removeServer(path);

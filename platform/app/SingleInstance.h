@@ -23,7 +23,8 @@ namespace platform {
 // own: a later start is answered at once even while the running copy's main thread is busy
 // (its launch, the web engine's start), and the main thread hears of it when it is free. A copy that died (killed, crashed) leaves
 // its lock file behind, but the lock names a process that no longer runs, so the next start
-// takes it over, and the socket file left with it.
+// takes it over, and the socket file left with it. One killed while writing its lock leaves a
+// file that names nobody: once nobody holds it and it is two seconds old, it goes too.
 //
 // The socket lives in the home's Library folder, private to its owner like the rest of the
 // home; a home whose path leaves no room for it in a socket address (about 100 bytes) has its

@@ -147,9 +147,14 @@ TEST_F(OneCopyPerHomeTest, ACopyThatWasKilledLeavesNoLockThatStopsTheNextStart)
     // The next start runs (it does not hand over to nobody), and takes later starts' requests.
     // The later start waits until the next one has taken the lock over: started together, either
     // may win it, and the other then rightly hands over.
+    // (The killed copy may have died before its lock named it: that file is taken over too.)
     Copy next(home, runtime, {});
-    ASSERT_TRUE(waitFor([&] { return lockHolder(lock) == next.process.processId(); }, testsupport::waitLimitMs() * 2))
-        << "the next start did not take the killed copy's lock over";
+    const qint64 nextId = next.process.processId();
+    ASSERT_NE(nextId, 0) << "the next start did not start";
+    ASSERT_TRUE(waitFor([&] { return lockHolder(lock) == nextId || next.process.state() == QProcess::NotRunning; },
+                        testsupport::waitLimitMs() * 2)
+                && lockHolder(lock) == nextId)
+        << "the next start did not take the killed copy's lock over: " << (next.out + QString::fromUtf8(next.process.readAll())).toStdString();
     Copy later(home, runtime, {"--open", "statement"});
     ASSERT_TRUE(later.ends());
     later.out += QString::fromUtf8(later.process.readAll());

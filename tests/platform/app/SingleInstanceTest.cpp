@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/file.h>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -169,6 +170,50 @@ TEST_F(SingleInstanceTest, ACopyThatWasKilledLeavesNoLockThatStopsTheNextStart)
     ASSERT_TRUE(later.ends());
     EXPECT_EQ(later.process.exitCode(), 0);
     EXPECT_TRUE(next.says("handed: --open|levels\n")) << next.out.toStdString();
+}
+
+TEST_F(SingleInstanceTest, ALockFileThatNamesNoProcessIsTakenOverOnceNobodyHoldsIt)
+{
+    // A copy killed (or a machine that lost power) between creating its lock file and writing
+    // its process id into it leaves a file that names nobody: it must not lock the home for good.
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"an empty file", QByteArray()},
+        {"a cut first line", QByteArray("12")},
+        {"no process id in it", QByteArray("not a lock\nat all\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = makeHome(QString("home-%1").arg(&c - cases));
+        QFile lock(home + "/Library/running.lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(c.content);
+        lock.close();
+        Copy next(home, runtime);
+        ASSERT_TRUE(next.says("first")) << "status " << next.process.exitCode() << ": " << next.out.toStdString();
+        Copy later(home, runtime, {"--open", "levels"});
+        ASSERT_TRUE(later.ends());
+        EXPECT_EQ(later.process.exitCode(), 0);
+        EXPECT_TRUE(next.says("handed: --open|levels\n")) << next.out.toStdString();
+    }
+}
+
+TEST_F(SingleInstanceTest, ALockFileThatNamesNoProcessButIsHeldStays)
+{
+    // The same empty file while a live process holds it (as a copy does between creating its lock
+    // and writing it): the start waits it out and says nobody answered, and the file stays.
+    const QString home = makeHome("home");
+    const QString path = home + "/Library/running.lock";
+    QFile lock(path);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    Copy next(home, runtime);
+    ASSERT_TRUE(next.ends()) << next.out.toStdString();
+    EXPECT_EQ(next.process.exitCode(), 1) << "a held lock was taken over";
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(SingleInstanceTest, ALaterStartIsAnsweredWhileTheRunningCopyIsBusyAndHeardOnceItIsFree)
