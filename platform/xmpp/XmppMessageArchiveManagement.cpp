@@ -76,30 +76,55 @@ void XmppMessageArchiveManagement::begin(XmppStream *stream)
 
 void XmppMessageArchiveManagement::ask(XmppStream *stream, const QString &after)
 {
-    XmlElement iq(QStringLiteral("iq"));
-    iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
-    iq.setAttribute(QStringLiteral("id"), stream->generateUUID());
-    XmlElement query(QStringLiteral("query"), kMam);
     m_queryId = stream->generateUUID();
-    query.setAttribute(QStringLiteral("queryid"), m_queryId);
-    XmlElement form(QStringLiteral("x"), kDataForm);
-    form.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
-    form.addChild(field(QStringLiteral("FORM_TYPE"), kMam, QStringLiteral("hidden")));
+    QList<QPair<QString, QString>> fields;
     // From the checkpoint, the archive's ids alone say where: its stamps have whole seconds.
     if (!m_fromCheckpoint)
-        form.addChild(field(QStringLiteral("start"),
-                            QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::UTC).toString(Qt::ISODate)));
-    query.addChild(form);
-    XmlElement set(QStringLiteral("set"), kResultSet);
-    set.addChild(textElement(QStringLiteral("max"), QString::number(kPageSize)));
-    if (!after.isEmpty())
-        set.addChild(textElement(QStringLiteral("after"), after));
-    query.addChild(set);
-    iq.addChild(query);
+        fields.append({QStringLiteral("start"), QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::UTC).toString(Qt::ISODate)});
+    const XmlElement iq = query(stream->generateUUID(), m_queryId, fields, kPageSize, Page::After, after);
     if (stream->sendElement(iq))
         m_iqId = iq.attribute(QStringLiteral("id"));
     else
         m_queryId.clear();
+}
+
+XmlElement XmppMessageArchiveManagement::query(const QString &iqId, const QString &queryId,
+                                               const QList<QPair<QString, QString>> &fields, int max, Page page,
+                                               const QString &from)
+{
+    XmlElement iq(QStringLiteral("iq"));
+    iq.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+    iq.setAttribute(QStringLiteral("id"), iqId);
+    XmlElement query(QStringLiteral("query"), kMam);
+    query.setAttribute(QStringLiteral("queryid"), queryId);
+    XmlElement form(QStringLiteral("x"), kDataForm);
+    form.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
+    form.addChild(field(QStringLiteral("FORM_TYPE"), kMam, QStringLiteral("hidden")));
+    for (const auto &[var, value] : fields)
+        form.addChild(field(var, value));
+    query.addChild(form);
+    XmlElement set(QStringLiteral("set"), kResultSet);
+    set.addChild(textElement(QStringLiteral("max"), QString::number(max)));
+    // An empty <before/> asks for the newest page.
+    if (page == Page::Before)
+        set.addChild(textElement(QStringLiteral("before"), from));
+    else if (!from.isEmpty())
+        set.addChild(textElement(QStringLiteral("after"), from));
+    query.addChild(set);
+    iq.addChild(query);
+    return iq;
+}
+
+XmppMessageArchiveManagement::Fin XmppMessageArchiveManagement::fin(const XmlElement &iq)
+{
+    Fin answer;
+    answer.answered = iq.attribute(QStringLiteral("type")) == QLatin1String("result");
+    const XmlElement fin = iq.child(QStringLiteral("fin"), kMam);
+    const XmlElement set = fin.child(QStringLiteral("set"), kResultSet);
+    answer.complete = fin.attribute(QStringLiteral("complete")) == QLatin1String("true");
+    answer.first = set.childText(QStringLiteral("first"));
+    answer.last = set.childText(QStringLiteral("last"));
+    return answer;
 }
 
 bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
@@ -120,14 +145,14 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
     if (id != m_iqId)
         return false;
     m_iqId.clear();
-    const XmlElement fin = iq.child(QStringLiteral("fin"), kMam);
-    const QString last = fin.child(QStringLiteral("set"), kResultSet).childText(QStringLiteral("last"));
-    const bool complete = fin.attribute(QStringLiteral("complete")) == QLatin1String("true");
+    const Fin answer = fin(iq);
+    const QString &last = answer.last;
+    const bool complete = answer.complete;
     if (m_failed) {
         m_queryId.clear();
         return true;
     }
-    if (iq.attribute(QStringLiteral("type")) != QLatin1String("result")) {
+    if (!answer.answered) {
         m_queryId.clear();
         // A checkpoint the server no longer keeps (expired from its archive): read from
         // the time instead, once.

@@ -3,6 +3,8 @@
 #include "platform/xmpp/XmlElement.h"
 #include "platform/xmpp/XmppModule.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -39,6 +41,21 @@ public:
     // sender), with the archive's id for it. A null element otherwise.
     static XmlElement forwardedResult(const XmlElement &message, const QString &queryId, const QString &account,
                                       QString *archiveId = nullptr);
+
+    // A question to the account's archive: the form's fields (besides its type), at most `max`
+    // results, after or before the archive id given (nothing with Before: the newest page).
+    enum class Page { After, Before };
+    static XmlElement query(const QString &iqId, const QString &queryId, const QList<QPair<QString, QString>> &fields,
+                            int max, Page page, const QString &from);
+    // What the answer to such a question says: whether it was answered (not an error), whether
+    // the archive has nothing beyond this page, and the page's first and last archive ids.
+    struct Fin {
+        bool answered = false;
+        bool complete = false;
+        QString first;
+        QString last;
+    };
+    static Fin fin(const XmlElement &iq);
 
     void xmppStreamDidAuthenticate(XmppStream *stream) override;
     bool xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq) override;

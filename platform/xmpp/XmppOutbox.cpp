@@ -1,6 +1,7 @@
 #include "platform/xmpp/XmppOutbox.h"
 
 #include "platform/xmpp/XmlCharacters.h"
+#include "platform/xmpp/XmppJID.h"
 #include "platform/xmpp/XmppOutboxFile.h"
 #include "platform/xmpp/XmppStream.h"
 
@@ -131,14 +132,14 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
             });
         }
         m_order.append(row.id);
-        m_waiting.insert(row.id, {*row.message, row.stanza, false});
+        m_waiting.insert(row.id, {*row.message, row.stanza, false, true});
     }
     if (!unreadable.isEmpty())
         onWorker([unreadable](XmppOutboxFile &file) { file.remove(unreadable); });
     m_loaded = true;
     emit loaded();
     if (XmppStream *stream = xmppStream(); stream && stream->isAuthenticated())
-        sendWaiting(stream);
+        sendWaitingAfterCheck(stream);
 }
 
 void XmppOutbox::onKept(const QString &id, const Waiting &ready, bool written)
@@ -180,10 +181,52 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
     m_order.append(id);
     m_waiting.insert(id, waiting);
     emit kept(id);
-    if (XmppStream *stream = xmppStream(); m_loaded && stream && stream->isAuthenticated()) {
+    // While the archive is checked, a new message waits behind the older ones.
+    if (XmppStream *stream = xmppStream(); m_loaded && !m_checkDue && stream && stream->isAuthenticated()) {
         send(stream, m_waiting[id]);
         askForConfirmation(stream);
     }
+}
+
+void XmppOutbox::sendWaitingAfterCheck(XmppStream *stream)
+{
+    if (m_checkDue && !m_check.isRunning()) {
+        QHash<QString, QSet<QString>> idsByPeer;
+        for (const QString &id : std::as_const(m_order)) {
+            const Waiting &waiting = m_waiting[id];
+            // A room keeps its own archive, not the account's.
+            if (waiting.mayHaveReached && waiting.message.attribute(QStringLiteral("type")) != QLatin1String("groupchat"))
+                idsByPeer[XmppJID::jidWithString(waiting.message.attribute(QStringLiteral("to"))).bare()].insert(id);
+        }
+        if (m_check.start(stream, idsByPeer))
+            return;
+        m_checkDue = false;
+    }
+    if (!m_check.isRunning())
+        sendWaiting(stream);
+}
+
+void XmppOutbox::onCheckEnded(XmppStream *stream)
+{
+    m_checkDue = false;
+    const QStringList found = m_check.found();
+    QStringList confirmedNow;
+    for (const QString &id : found) {
+        if (m_waiting.contains(id))
+            confirmedNow << id;
+    }
+    if (!confirmedNow.isEmpty())
+        confirm(confirmedNow);
+    sendWaiting(stream);
+}
+
+void XmppOutbox::confirm(const QStringList &ids)
+{
+    forget(ids);
+    m_confirmedLately.append(ids);
+    if (m_confirmedLately.size() > kConfirmedRemembered)
+        m_confirmedLately.remove(0, m_confirmedLately.size() - kConfirmedRemembered);
+    emit confirmed(ids);
 }
 
 void XmppOutbox::sendWaiting(XmppStream *stream)
@@ -200,6 +243,7 @@ void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
 {
     if (waiting.stanza ? stream->sendPrepared(*waiting.stanza) : stream->sendElement(waiting.message)) {
         waiting.handed = true;
+        waiting.mayHaveReached = true;
         m_sentUnconfirmed.append(waiting.message.attribute(QStringLiteral("id")));
     }
 }
@@ -233,12 +277,20 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
         else if (waiting.handed)
             m_sentUnconfirmed.append(id);
     }
+    // A check cut by a drop goes on in the resumed session.
+    if (!stream->resumedSession())
+        m_checkDue = true;
     if (m_loaded)
-        sendWaiting(stream);
+        sendWaitingAfterCheck(stream);
 }
 
 bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
 {
+    if (m_check.handleIQ(stream, iq)) {
+        if (!m_check.isRunning())
+            onCheckEnded(stream);
+        return true;
+    }
     const QString type = iq.attribute(QStringLiteral("type"));
     if (type != QLatin1String("result") && type != QLatin1String("error"))
         return false;
@@ -248,17 +300,14 @@ bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq
         return false;
     const QStringList ids = it.value();
     m_confirming.erase(it);
-    forget(ids);
-    m_confirmedLately.append(ids);
-    if (m_confirmedLately.size() > kConfirmedRemembered)
-        m_confirmedLately.remove(0, m_confirmedLately.size() - kConfirmedRemembered);
-    emit confirmed(ids);
+    confirm(ids);
     askForConfirmation(stream);
     return true;
 }
 
-void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message)
+void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
 {
+    m_check.handleMessage(stream, message);
     if (message.attribute(QStringLiteral("type")) != QLatin1String("error"))
         return;
     const QString id = message.attribute(QStringLiteral("id"));
@@ -279,6 +328,7 @@ void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)
     // the server lacks, a new session has the outbox send them all.
     m_sentUnconfirmed.clear();
     m_confirming.clear();
+    m_check.reset();
 }
 
 void XmppOutbox::forget(const QStringList &ids)

@@ -2,6 +2,7 @@
 
 #include "platform/xmpp/XmlElement.h"
 #include "platform/xmpp/XmppModule.h"
+#include "platform/xmpp/XmppSentArchiveCheck.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include <QHash>
@@ -41,8 +42,10 @@ class XmppOutboxFile;
 // leave the outbox. After a resumption the stream sends again every stanza of the session
 // the server had not counted (written to the socket or not), so the outbox sends only what
 // it never handed to the stream in this session (kept while offline). After a new
-// session or a restart it sends every waiting message again, oldest first, with the same
-// id and origin id (XEP-0359): a receiver files a repeated id once. A message the server
+// session or a restart it first asks the account's archive on the server which of the
+// messages that may have reached it there it has (XmppSentArchiveCheck): those are confirmed,
+// not sent again. The rest goes again, oldest first, with the same id and origin id
+// (XEP-0359): a receiver files a repeated id once. Messages kept meanwhile wait behind them. A message the server
 // bounces with an error is given up (refused(id, condition)), not sent again; that holds for a
 // bounce that comes after the confirmation too (our server took the message, and the
 // recipient's server could not be reached), for the last few hundred messages confirmed.
@@ -105,6 +108,8 @@ private:
         // Handed to the stream in the current stream-management session: a resumption
         // sends it again without us.
         bool handed = false;
+        // Handed in some session (or read from the file): the server may have it.
+        bool mayHaveReached = false;
     };
     struct Loaded {
         QString id;
@@ -116,9 +121,14 @@ private:
     void onLoaded(const QList<Loaded> &rows);
     void onKept(const QString &id, const Waiting &ready, bool written);
     void onFiled(const QString &id, bool filed);
+    // At a new session, the archive's check first when it is due; then what waits.
+    void sendWaitingAfterCheck(XmppStream *stream);
+    void onCheckEnded(XmppStream *stream);
     void sendWaiting(XmppStream *stream);
     void send(XmppStream *stream, Waiting &waiting);
     void askForConfirmation(XmppStream *stream);
+    // The server has them: they leave the outbox.
+    void confirm(const QStringList &ids);
     void forget(const QStringList &ids);
     // Runs on the outbox's thread, in order.
     void onWorker(std::function<void(XmppOutboxFile &)> job);
@@ -135,6 +145,8 @@ private:
     QStringList m_sentUnconfirmed;            // sent in this session, no ping asked yet
     QHash<QString, QStringList> m_confirming; // ping id -> the messages sent before it
     QStringList m_confirmedLately;            // confirmed, oldest first: a bounce may follow
+    XmppSentArchiveCheck m_check;
+    bool m_checkDue = false; // a new session began and its check has not ended
 };
 
 } // namespace platform

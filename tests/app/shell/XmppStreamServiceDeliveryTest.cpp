@@ -216,14 +216,21 @@ protected:
         }
         return copies;
     }
-    // Connects through the relay, makes the link die silently (nothing passes, nothing
-    // closes) and sends a message of that id into it: written to the socket, never read.
-    void sendIntoADeadLink(testsupport::LoopbackRelay &relay, const QString &id, const QString &body)
+    // A service that reaches the server through the relay, online.
+    void connectThroughRelay(testsupport::LoopbackRelay &relay)
     {
         ASSERT_TRUE(relay.start());
         ServerConfig::setChat(server.host(), server.domain(), relay.port(), server.conferenceDomain());
         makeService();
         ASSERT_TRUE(connectAndWaitOnline());
+    }
+    // Connects through the relay, makes the link die silently (nothing passes, nothing
+    // closes) and sends a message of that id into it: written to the socket, never read.
+    void sendIntoADeadLink(testsupport::LoopbackRelay &relay, const QString &id, const QString &body)
+    {
+        connectThroughRelay(relay);
+        if (HasFatalFailure())
+            return;
         relay.dropOpenConnections();
         const qint64 droppedBefore = relay.droppedBytes();
         XmlElement lost = chat(peer(), body);
@@ -435,10 +442,9 @@ TEST_P(XmppStreamServiceDeliveryTest, AResumptionAfterACountThatNeverCameLosesNo
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
     testsupport::LoopbackRelay relay(server.port());
-    ASSERT_TRUE(relay.start());
-    ServerConfig::setChat(server.host(), server.domain(), relay.port(), server.conferenceDomain());
-    makeService();
-    ASSERT_TRUE(connectAndWaitOnline());
+    connectThroughRelay(relay);
+    if (HasFatalFailure())
+        return;
     auto resumeAfterCut = [&] {
         const int onlineBefore = online;
         relay.cutOpenConnections();
@@ -493,6 +499,46 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageThatNeverReachedTheServerGoesOnceA
     EXPECT_EQ(copies.first().child("origin-id", "urn:xmpp:sid:0").attribute("id"), "before-the-restart-1");
     EXPECT_EQ(serverArchiveCopies(other, "typed before the restart"), 1);
     EXPECT_EQ(filed(peer(), true), (QStringList{"typed before the restart", "after the restart"}));
+}
+
+// The server takes the messages, but its answer never comes back before the application ends
+// (killed, or the link died with the answer in it): the next start has a new session and the
+// outbox still holds them. The server's archive of the account says which it has: those are
+// not sent again, the one it lacks is, and the peer and the archives have each once.
+TEST_P(XmppStreamServiceDeliveryTest, MessagesTheServerTookBeforeTheEndAreNotSentAgainAfterARestart)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    testsupport::LoopbackRelay relay(server.port());
+    connectThroughRelay(relay);
+    if (HasFatalFailure())
+        return;
+    const QStringList taken{"taken 1", "taken 2", "taken 3"};
+    relay.muteDownstreamNow();
+    for (const QString &body : taken)
+        ASSERT_TRUE(service->sendMessage(chat(peer(), body)));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages) == taken; })) << "the server took them";
+    relay.dropOpenConnectionsNow();
+    const qint64 droppedBefore = relay.droppedBytes();
+    ASSERT_TRUE(service->sendMessage(chat(peer(), "never reached the server")));
+    ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+    ASSERT_EQ(service->xmppOutbox()->pending().size(), 4) << "the server's answers came through";
+    service.reset();
+
+    ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    EXPECT_FALSE(service->xmppStream()->resumedSession());
+    service->sendMessage(chat(peer(), "after the restart"));
+    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
+    const QStringList expected = taken + QStringList{"never reached the server", "after the restart"};
+    EXPECT_EQ(bodiesOf(other.messages).join(" | ").toStdString(), expected.join(" | ").toStdString());
+    for (const QString &body : expected) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_EQ(serverArchiveCopies(other, body), 1) << "the peer's archive on the server";
+    }
+    EXPECT_EQ(filed(peer(), true), expected);
+    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
 // What XML cannot carry never reaches the stanza builder: each body is made carriable before

@@ -1,0 +1,111 @@
+#include "platform/xmpp/XmppSentArchiveCheck.h"
+
+#include "platform/xmpp/XmppJID.h"
+#include "platform/xmpp/XmppMessageArchiveManagement.h"
+#include "platform/xmpp/XmppStream.h"
+
+namespace platform {
+
+namespace {
+const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
+} // namespace
+
+bool XmppSentArchiveCheck::start(XmppStream *stream, const QHash<QString, QSet<QString>> &idsByPeer)
+{
+    reset();
+    m_found.clear();
+    m_left = idsByPeer;
+    m_left.removeIf([](const auto &entry) { return entry.key().isEmpty() || entry.value().isEmpty(); });
+    nextPeer(stream);
+    return isRunning();
+}
+
+void XmppSentArchiveCheck::reset()
+{
+    m_left.clear();
+    m_peer.clear();
+    m_iqId.clear();
+    m_queryId.clear();
+}
+
+void XmppSentArchiveCheck::nextPeer(XmppStream *stream)
+{
+    m_iqId.clear();
+    m_queryId.clear();
+    if (!m_peer.isEmpty())
+        m_left.remove(m_peer);
+    m_peer.clear();
+    if (m_left.isEmpty())
+        return;
+    m_peer = m_left.begin().key();
+    m_pages = 0;
+    ask(stream, QString());
+}
+
+void XmppSentArchiveCheck::ask(XmppStream *stream, const QString &before)
+{
+    m_queryId = stream->generateUUID();
+    XmlElement iq = XmppMessageArchiveManagement::query(stream->generateUUID(), m_queryId,
+                                                       {{QStringLiteral("with"), m_peer}}, kPageSize,
+                                                       XmppMessageArchiveManagement::Page::Before, before);
+    ++m_pages;
+    if (stream->sendElement(iq)) {
+        m_iqId = iq.attribute(QStringLiteral("id"));
+    } else {
+        m_left.clear();
+        m_peer.clear();
+        m_queryId.clear();
+    }
+}
+
+bool XmppSentArchiveCheck::handleIQ(XmppStream *stream, const XmlElement &iq)
+{
+    if (m_iqId.isEmpty() || iq.attribute(QStringLiteral("id")) != m_iqId)
+        return false;
+    m_iqId.clear();
+    const XmppMessageArchiveManagement::Fin fin = XmppMessageArchiveManagement::fin(iq);
+    if (!fin.answered) {
+        // No archive (or none for this question): nothing more can be learnt from it.
+        m_left.clear();
+        m_peer.clear();
+        m_queryId.clear();
+        return true;
+    }
+    if (m_left.value(m_peer).isEmpty() || fin.complete || fin.first.isEmpty() || m_pages >= kPagesPerPeer)
+        nextPeer(stream);
+    else
+        ask(stream, fin.first);
+    return true;
+}
+
+QStringList XmppSentArchiveCheck::sentIds(const XmlElement &message, const QString &queryId, const QString &account)
+{
+    const XmlElement sent =
+        XmppMessageArchiveManagement::forwardedResult(message, queryId, account).child(QStringLiteral("message"));
+    if (sent.isNull() || XmppJID::jidWithString(sent.attribute(QStringLiteral("from"))).bare() != account)
+        return {};
+    QStringList ids;
+    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStanzaIds).attribute(QStringLiteral("id")),
+                              sent.attribute(QStringLiteral("id"))}) {
+        if (!id.isEmpty())
+            ids << id;
+    }
+    return ids;
+}
+
+void XmppSentArchiveCheck::handleMessage(XmppStream *stream, const XmlElement &message)
+{
+    if (m_queryId.isEmpty())
+        return;
+    const auto left = m_left.find(m_peer);
+    if (left == m_left.end())
+        return;
+    for (const QString &id : sentIds(message, m_queryId, stream->myJID().bare())) {
+        if (left->remove(id)) {
+            m_found << id;
+            return;
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/xmpp/XmlElement.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class XmppStream;
+
+// Which of the messages this account sent in an earlier session the server already has, read
+// from the account's archive on the server (XEP-0313) before a new session sends them again.
+// A session that ended before the server's answer (the application killed, the link gone
+// with the answer in it) cannot be resumed by a new process, so without this every such
+// message would reach the peer and both archives twice.
+//
+// For each address the messages went to, the conversation's archive is read from its newest
+// end back, a page at a time, until every message to that address is found or kPagesPerPeer
+// pages were read: what the server took just before the end is among its newest. A message
+// found is one the server has (the account's own archive speaks for the account, and the
+// message is the account's, by its id or its origin id). What is not found goes again, as
+// without the check: nothing is dropped on a guess. A server without an archive answers with
+// an error, and the check ends at once.
+class XmppSentArchiveCheck {
+public:
+    static constexpr int kPageSize = 100;
+    static constexpr int kPagesPerPeer = 5;
+
+    // Starts reading for these message ids, by the bare address each went to. False, with
+    // nothing asked, when there is nothing to look for or the question could not be sent.
+    bool start(XmppStream *stream, const QHash<QString, QSet<QString>> &idsByPeer);
+    bool isRunning() const { return !m_iqId.isEmpty(); }
+    // The answer to the running question: true when the iq was it. The check goes on to the
+    // next page or address, or ends (isRunning() false).
+    bool handleIQ(XmppStream *stream, const XmlElement &iq);
+    // A result of the running question.
+    void handleMessage(XmppStream *stream, const XmlElement &message);
+    // The ids found so far.
+    const QStringList &found() const { return m_found; }
+    // The ids (its origin id, then its own) of the message a result of that query carries, when
+    // the result comes from the account's own archive and the message is one the account
+    // sent; nothing otherwise.
+    static QStringList sentIds(const XmlElement &message, const QString &queryId, const QString &account);
+    // Gives the running question up (its answer, when it comes, is not recognised).
+    void reset();
+
+private:
+    void ask(XmppStream *stream, const QString &before);
+    void nextPeer(XmppStream *stream);
+
+    QHash<QString, QSet<QString>> m_left; // ids not found yet, by address
+    QString m_peer;                       // the address being read
+    int m_pages = 0;                      // pages read for it
+    QString m_iqId;
+    QString m_queryId;
+    QStringList m_found;
+};
+
+} // namespace platform
