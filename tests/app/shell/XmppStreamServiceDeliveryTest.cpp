@@ -11,6 +11,7 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
+#include "platform/xmpp/XmppMessageArchiveManagement.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppMessageCarbons.h"
 #include "platform/xmpp/XmppOutbox.h"
@@ -216,6 +217,18 @@ protected:
         }
         return copies;
     }
+    // Waits until nothing more can come that was on its way: the archive's catch-up has ended
+    // `runs` times since the spy was made (once a session), then a last message from the
+    // peer, which the server delivers after everything before it, is filed. Adds it to what
+    // is expected.
+    bool waitUntilNothingMoreComes(QSignalSpy &caughtUp, int runs, testsupport::ChatPeer &from, QStringList &expected)
+    {
+        if (!waitChat([&] { return caughtUp.count() >= runs && !service->xmppMessageArchiveManagement()->isCatchingUp(); }))
+            return false;
+        expected << "the last one";
+        return sayAndWaitTaken(from, teacher(), {"the last one"}) &&
+               waitChat([&] { return filed(peer(), false).contains("the last one"); });
+    }
     // A service that reaches the server through the relay, online.
     void connectThroughRelay(testsupport::LoopbackRelay &relay)
     {
@@ -324,12 +337,13 @@ TEST_P(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessa
     ASSERT_TRUE(waitChat([&] { return bodiesOf(secondDevice.messages).size() >= 51; }));
 
     makeService();
+    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp);
     ASSERT_TRUE(connectAndWaitOnline());
     const bool arrived = waitChat([&] { return filed(peer(), false).size() >= expected.size(); });
-    // Late copies would come now.
-    testsupport::settle(1000);
     EXPECT_TRUE(arrived);
-    EXPECT_EQ(filed(peer(), false), expected);
+    // Late copies would come before the end of this.
+    ASSERT_TRUE(waitUntilNothingMoreComes(caughtUp, 1, other, expected));
+    EXPECT_EQ(filed(peer(), false).join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
 
 TEST_P(XmppStreamServiceDeliveryTest, WhatAnotherDeviceSendsAndReceivesIsFiledHereToo)
@@ -358,6 +372,8 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
     makeService();
+    // The first session catches up, and the session after the drop again.
+    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp);
     ASSERT_TRUE(connectAndWaitOnline());
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"first"}));
     ASSERT_TRUE(waitChat([&] { return filed(peer(), false) == QStringList{"first"}; }));
@@ -377,8 +393,9 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     EXPECT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 2; }));
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"after"}));
     ASSERT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 3; }));
-    testsupport::settle(1000);
-    EXPECT_EQ(filed(peer(), false), (QStringList{"first", "while the archive is locked", "after"}));
+    QStringList expected{"first", "while the archive is locked", "after"};
+    ASSERT_TRUE(waitUntilNothingMoreComes(caughtUp, 2, other, expected));
+    EXPECT_EQ(filed(peer(), false).join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
 
 TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledBetweenTheOutboxAndTheArchiveIsShownOnceAndArrivesOnce)
