@@ -5,6 +5,7 @@
 #include "platform/xmpp/XmppOutboxFile.h"
 #include "platform/xmpp/XmppStream.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QUuid>
 
@@ -27,7 +28,7 @@ XmppOutbox::XmppOutbox(QString path, QObject *parent)
         for (const XmppOutboxFile::Row &row : file.readAll()) {
             std::optional<XmlElement> message = XmlElement::parse(row.stanza);
             std::optional<XmppStream::Prepared> stanza = message ? XmppStream::prepare(*message) : std::nullopt;
-            rows.append({row.id, std::move(message), std::move(stanza), row.filed});
+            rows.append({row.id, std::move(message), std::move(stanza), row.filed, row.keptMs});
         }
         QMetaObject::invokeMethod(this, [this, rows] { onLoaded(rows); }, Qt::QueuedConnection);
     });
@@ -108,7 +109,8 @@ bool XmppOutbox::sendMessage(XmlElement message)
     onWorker([this, id, message](XmppOutboxFile &file) {
         Waiting ready{prepared(message), std::nullopt, false};
         ready.stanza = XmppStream::prepare(ready.message);
-        const bool written = ready.stanza && file.insert(id, QString::fromUtf8(ready.stanza->text));
+        ready.keptMs = QDateTime::currentMSecsSinceEpoch();
+        const bool written = ready.stanza && file.insert(id, QString::fromUtf8(ready.stanza->text), ready.keptMs);
         QMetaObject::invokeMethod(
             this, [this, id, ready, written] { onKept(id, ready, written); }, Qt::QueuedConnection);
     });
@@ -132,7 +134,7 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
             });
         }
         m_order.append(row.id);
-        m_waiting.insert(row.id, {*row.message, row.stanza, false, true});
+        m_waiting.insert(row.id, {*row.message, row.stanza, false, true, row.keptMs});
     }
     if (!unreadable.isEmpty())
         onWorker([unreadable](XmppOutboxFile &file) { file.remove(unreadable); });
@@ -191,14 +193,20 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
 void XmppOutbox::sendWaitingAfterCheck(XmppStream *stream)
 {
     if (m_checkDue && !m_check.isRunning()) {
-        QHash<QString, QSet<QString>> idsByPeer;
+        QHash<QString, XmppSentArchiveCheck::Sought> byPeer;
         for (const QString &id : std::as_const(m_order)) {
             const Waiting &waiting = m_waiting[id];
             // A room keeps its own archive, not the account's.
-            if (waiting.mayHaveReached && waiting.message.attribute(QStringLiteral("type")) != QLatin1String("groupchat"))
-                idsByPeer[XmppJID::jidWithString(waiting.message.attribute(QStringLiteral("to"))).bare()].insert(id);
+            if (!waiting.mayHaveReached || waiting.message.attribute(QStringLiteral("type")) == QLatin1String("groupchat"))
+                continue;
+            const QString peer = XmppJID::jidWithString(waiting.message.attribute(QStringLiteral("to"))).bare();
+            const bool first = !byPeer.contains(peer);
+            XmppSentArchiveCheck::Sought &sought = byPeer[peer];
+            sought.ids.insert(id);
+            // The oldest time of them, or none when one has no time.
+            sought.sinceMs = first ? waiting.keptMs : (waiting.keptMs > 0 && sought.sinceMs > 0 ? qMin(sought.sinceMs, waiting.keptMs) : 0);
         }
-        if (m_check.start(stream, idsByPeer))
+        if (m_check.start(stream, byPeer))
             return;
         m_checkDue = false;
     }

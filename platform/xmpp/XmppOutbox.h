@@ -110,12 +110,14 @@ private:
         bool handed = false;
         // Handed in some session (or read from the file): the server may have it.
         bool mayHaveReached = false;
+        qint64 keptMs = 0; // when it was kept (0: not known, a file of an earlier version)
     };
     struct Loaded {
         QString id;
         std::optional<XmlElement> message;
         std::optional<XmppStream::Prepared> stanza;
         bool filed = false;
+        qint64 keptMs = 0;
     };
     void startWorker();
     void onLoaded(const QList<Loaded> &rows);

@@ -24,12 +24,16 @@ bool XmppOutboxFile::open()
                                                     "CREATE TABLE IF NOT EXISTS outbox ("
                                                     "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
                                                     "id TEXT NOT NULL UNIQUE, stanza TEXT NOT NULL, "
-                                                    "filed INTEGER NOT NULL DEFAULT 0)")))
+                                                    "filed INTEGER NOT NULL DEFAULT 0, "
+                                                    "kept INTEGER NOT NULL DEFAULT 0)")))
         m_db.reset();
-    // A file of an earlier version: its messages count as perhaps not filed.
-    if (m_db && !m_db->columnNames(QStringLiteral("outbox")).contains(QStringLiteral("filed")) &&
-        !m_db->executeScript(QStringLiteral("ALTER TABLE outbox ADD COLUMN filed INTEGER NOT NULL DEFAULT 0")))
-        m_db.reset();
+    // A file of an earlier version: its messages count as perhaps not filed, kept at a time
+    // not known.
+    for (const QString &column : {QStringLiteral("filed"), QStringLiteral("kept")}) {
+        if (m_db && !m_db->columnNames(QStringLiteral("outbox")).contains(column) &&
+            !m_db->executeScript(QStringLiteral("ALTER TABLE outbox ADD COLUMN %1 INTEGER NOT NULL DEFAULT 0").arg(column)))
+            m_db.reset();
+    }
     return m_db != nullptr;
 }
 
@@ -41,16 +45,16 @@ QList<XmppOutboxFile::Row> XmppOutboxFile::readAll()
         return list;
     if (!open())
         return list;
-    auto q = m_db->prepare(QStringLiteral("SELECT id, stanza, filed FROM outbox ORDER BY seq"));
+    auto q = m_db->prepare(QStringLiteral("SELECT id, stanza, filed, kept FROM outbox ORDER BY seq"));
     while (q && q->step() == SqliteStatement::Step::Row)
-        list.append({q->textOrEmpty(0), q->textOrEmpty(1), q->integer(2) != 0});
+        list.append({q->textOrEmpty(0), q->textOrEmpty(1), q->integer(2) != 0, q->integer(3)});
     return list;
 }
 
-bool XmppOutboxFile::insert(const QString &id, const QString &stanza)
+bool XmppOutboxFile::insert(const QString &id, const QString &stanza, qint64 keptMs)
 {
-    return open() && m_db->execute(QStringLiteral("INSERT INTO outbox (id, stanza, filed) VALUES (?, ?, 0)"),
-                                   {id, stanza});
+    return open() && m_db->execute(QStringLiteral("INSERT INTO outbox (id, stanza, filed, kept) VALUES (?, ?, 0, ?)"),
+                                   {id, stanza, keptMs});
 }
 
 bool XmppOutboxFile::markFiled(const QString &id)

@@ -23,12 +23,13 @@ public:
         QString id;
         QString stanza;
         bool filed = false; // known to be filed as sent
+        qint64 keptMs = 0;  // when it was kept (ms since 1970); 0 in a file of an earlier version
     };
     // The waiting messages, oldest first (none, and no file made, when there is no file).
     QList<Row> readAll();
     // Keeps one message, not yet filed; false when it could not be kept (or its id is kept
     // already).
-    bool insert(const QString &id, const QString &stanza);
+    bool insert(const QString &id, const QString &stanza, qint64 keptMs);
     // Notes that the message is filed as sent (no sync: lost, it costs one look-up at open).
     bool markFiled(const QString &id);
     // Forgets messages, in one commit.

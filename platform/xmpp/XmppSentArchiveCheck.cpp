@@ -4,18 +4,20 @@
 #include "platform/xmpp/XmppMessageArchiveManagement.h"
 #include "platform/xmpp/XmppStream.h"
 
+#include <QDateTime>
+
 namespace platform {
 
 namespace {
 const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
 } // namespace
 
-bool XmppSentArchiveCheck::start(XmppStream *stream, const QHash<QString, QSet<QString>> &idsByPeer)
+bool XmppSentArchiveCheck::start(XmppStream *stream, const QHash<QString, Sought> &byPeer)
 {
     reset();
     m_found.clear();
-    m_left = idsByPeer;
-    m_left.removeIf([](const auto &entry) { return entry.key().isEmpty() || entry.value().isEmpty(); });
+    m_left = byPeer;
+    m_left.removeIf([](const auto &entry) { return entry.key().isEmpty() || entry.value().ids.isEmpty(); });
     nextPeer(stream);
     return isRunning();
 }
@@ -42,12 +44,18 @@ void XmppSentArchiveCheck::nextPeer(XmppStream *stream)
     ask(stream, QString());
 }
 
-void XmppSentArchiveCheck::ask(XmppStream *stream, const QString &before)
+void XmppSentArchiveCheck::ask(XmppStream *stream, const QString &from)
 {
     m_queryId = stream->generateUUID();
-    XmlElement iq = XmppMessageArchiveManagement::query(stream->generateUUID(), m_queryId,
-                                                       {{QStringLiteral("with"), m_peer}}, kPageSize,
-                                                       XmppMessageArchiveManagement::Page::Before, before);
+    QList<QPair<QString, QString>> fields{{QStringLiteral("with"), m_peer}};
+    const bool forward = byTime();
+    if (forward) {
+        const qint64 startMs = m_left.value(m_peer).sinceMs - kClockMarginMs;
+        fields.append({QStringLiteral("start"), QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC).toString(Qt::ISODate)});
+    }
+    XmlElement iq = XmppMessageArchiveManagement::query(
+        stream->generateUUID(), m_queryId, fields, kPageSize,
+        forward ? XmppMessageArchiveManagement::Page::After : XmppMessageArchiveManagement::Page::Before, from);
     ++m_pages;
     if (stream->sendElement(iq)) {
         m_iqId = iq.attribute(QStringLiteral("id"));
@@ -71,10 +79,13 @@ bool XmppSentArchiveCheck::handleIQ(XmppStream *stream, const XmlElement &iq)
         m_queryId.clear();
         return true;
     }
-    if (m_left.value(m_peer).isEmpty() || fin.complete || fin.first.isEmpty() || m_pages >= kPagesPerPeer)
+    const bool forward = byTime();
+    const QString next = forward ? fin.last : fin.first;
+    if (m_left.value(m_peer).ids.isEmpty() || fin.complete || next.isEmpty() ||
+        m_pages >= (forward ? kPagesFromTime : kPagesWithoutTime))
         nextPeer(stream);
     else
-        ask(stream, fin.first);
+        ask(stream, next);
     return true;
 }
 
@@ -101,7 +112,7 @@ void XmppSentArchiveCheck::handleMessage(XmppStream *stream, const XmlElement &m
     if (left == m_left.end())
         return;
     for (const QString &id : sentIds(message, m_queryId, stream->myJID().bare())) {
-        if (left->remove(id)) {
+        if (left->ids.remove(id)) {
             m_found << id;
             return;
         }

@@ -17,21 +17,31 @@ class XmppStream;
 // with the answer in it) cannot be resumed by a new process, so without this every such
 // message would reach the peer and both archives twice.
 //
-// For each address the messages went to, the conversation's archive is read from its newest
-// end back, a page at a time, until every message to that address is found or kPagesPerPeer
-// pages were read: what the server took just before the end is among its newest. A message
-// found is one the server has (the account's own archive speaks for the account, and the
-// message is the account's, by its id or its origin id). What is not found goes again, as
+// For each address the messages went to, that conversation's archive is read a page at a
+// time: from a while before the oldest of them was kept (the device's clock may be behind the
+// server's), oldest first, up to kPagesFromTime pages; or, where a message's time is not known,
+// from the newest end back, up to kPagesWithoutTime pages (what the server took just before
+// the end is among its newest). Reading stops once every message to that address is found. A
+// message found is one the server has (the account's own archive speaks for the account, and
+// the message is the account's, by its id or its origin id). What is not found goes again, as
 // without the check: nothing is dropped on a guess. A server without an archive answers with
 // an error, and the check ends at once.
 class XmppSentArchiveCheck {
 public:
     static constexpr int kPageSize = 100;
-    static constexpr int kPagesPerPeer = 5;
+    static constexpr int kPagesFromTime = 50;
+    static constexpr int kPagesWithoutTime = 5;
+    // How far before the oldest message's time the reading starts.
+    static constexpr qint64 kClockMarginMs = 10 * 60 * 1000;
 
-    // Starts reading for these message ids, by the bare address each went to. False, with
-    // nothing asked, when there is nothing to look for or the question could not be sent.
-    bool start(XmppStream *stream, const QHash<QString, QSet<QString>> &idsByPeer);
+    struct Sought {
+        QSet<QString> ids;
+        qint64 sinceMs = 0; // when the oldest of them was kept (ms since 1970); 0: not known
+    };
+
+    // Starts reading for these messages, by the bare address they went to. False, with nothing
+    // asked, when there is nothing to look for or the question could not be sent.
+    bool start(XmppStream *stream, const QHash<QString, Sought> &byPeer);
     bool isRunning() const { return !m_iqId.isEmpty(); }
     // The answer to the running question: true when the iq was it. The check goes on to the
     // next page or address, or ends (isRunning() false).
@@ -48,12 +58,13 @@ public:
     void reset();
 
 private:
-    void ask(XmppStream *stream, const QString &before);
+    void ask(XmppStream *stream, const QString &from);
     void nextPeer(XmppStream *stream);
+    bool byTime() const { return m_left.value(m_peer).sinceMs > 0; }
 
-    QHash<QString, QSet<QString>> m_left; // ids not found yet, by address
-    QString m_peer;                       // the address being read
-    int m_pages = 0;                      // pages read for it
+    QHash<QString, Sought> m_left; // what is not found yet, by address
+    QString m_peer;                // the address being read
+    int m_pages = 0;               // pages read for it
     QString m_iqId;
     QString m_queryId;
     QStringList m_found;

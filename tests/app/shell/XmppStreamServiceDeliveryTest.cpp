@@ -521,41 +521,58 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageThatNeverReachedTheServerGoesOnceA
 // The server takes the messages, but its answer never comes back before the application ends
 // (killed, or the link died with the answer in it): the next start has a new session and the
 // outbox still holds them. The server's archive of the account says which it has: those are
-// not sent again, the one it lacks is, and the peer and the archives have each once.
+// not sent again, the one it lacks is, and the peer and the archives have each once. The
+// archive is read from the time the messages were kept, or, for a file of an earlier version
+// that holds no times, from its newest end.
 TEST_P(XmppStreamServiceDeliveryTest, MessagesTheServerTookBeforeTheEndAreNotSentAgainAfterARestart)
 {
+    struct Case {
+        const char *name;
+        bool timesKnown;
+    };
+    const Case cases[] = {{"the times they were kept known", true}, {"an outbox file without times", false}};
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
-    testsupport::LoopbackRelay relay(server.port());
-    connectThroughRelay(relay);
-    if (HasFatalFailure())
-        return;
-    const QStringList taken{"taken 1", "taken 2", "taken 3"};
-    relay.muteDownstreamNow();
-    for (const QString &body : taken)
-        ASSERT_TRUE(service->sendMessage(chat(peer(), body)));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages) == taken; })) << "the server took them";
-    relay.dropOpenConnectionsNow();
-    const qint64 droppedBefore = relay.droppedBytes();
-    ASSERT_TRUE(service->sendMessage(chat(peer(), "never reached the server")));
-    ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
-    ASSERT_EQ(service->xmppOutbox()->pending().size(), 4) << "the server's answers came through";
-    service.reset();
+    QStringList expected;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LoopbackRelay relay(server.port());
+        connectThroughRelay(relay);
+        if (HasFatalFailure())
+            return;
+        const QString tag = c.timesKnown ? QString() : QString(" (no times)");
+        const QStringList taken{"taken 1" + tag, "taken 2" + tag, "taken 3" + tag};
+        relay.muteDownstreamNow();
+        for (const QString &body : taken)
+            ASSERT_TRUE(service->sendMessage(chat(peer(), body)));
+        ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages) == expected + taken; })) << "the server took them";
+        relay.dropOpenConnectionsNow();
+        const qint64 droppedBefore = relay.droppedBytes();
+        ASSERT_TRUE(service->sendMessage(chat(peer(), "never reached the server" + tag)));
+        ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+        ASSERT_EQ(service->xmppOutbox()->pending().size(), 4) << "the server's answers came through";
+        service.reset();
+        if (!c.timesKnown) {
+            auto file = SqliteConnection::open(ChatStoreSchema::outboxPath());
+            ASSERT_TRUE(file && file->executeScript("UPDATE outbox SET kept = 0"));
+        }
 
-    ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
-    makeService();
-    ASSERT_TRUE(connectAndWaitOnline());
-    EXPECT_FALSE(service->xmppStream()->resumedSession());
-    service->sendMessage(chat(peer(), "after the restart"));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
-    const QStringList expected = taken + QStringList{"never reached the server", "after the restart"};
-    EXPECT_EQ(bodiesOf(other.messages).join(" | ").toStdString(), expected.join(" | ").toStdString());
-    for (const QString &body : expected) {
-        SCOPED_TRACE(body.toStdString());
-        EXPECT_EQ(serverArchiveCopies(other, body), 1) << "the peer's archive on the server";
+        ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
+        makeService();
+        ASSERT_TRUE(connectAndWaitOnline());
+        EXPECT_FALSE(service->xmppStream()->resumedSession());
+        service->sendMessage(chat(peer(), "after the restart" + tag));
+        ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart" + tag); }));
+        expected << taken << "never reached the server" + tag << "after the restart" + tag;
+        EXPECT_EQ(bodiesOf(other.messages).join(" | ").toStdString(), expected.join(" | ").toStdString());
+        for (const QString &body : expected) {
+            SCOPED_TRACE(body.toStdString());
+            EXPECT_EQ(serverArchiveCopies(other, body), 1) << "the peer's archive on the server";
+        }
+        EXPECT_EQ(filed(peer(), true), expected);
+        EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+        service.reset();
     }
-    EXPECT_EQ(filed(peer(), true), expected);
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
 // What XML cannot carry never reaches the stanza builder: each body is made carriable before
