@@ -6,12 +6,14 @@
 #include "platform/xmpp/XmppStream.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUuid>
 
 namespace platform {
 
 namespace {
+Q_LOGGING_CATEGORY(lcOutbox, "anlan.xmpp", QtInfoMsg)
 const QString kPing = QStringLiteral("urn:xmpp:ping");
 const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
 // Confirmed messages whose bounce is still recognised: a remote server's refusal comes
@@ -22,6 +24,17 @@ constexpr qsizetype kConfirmedRemembered = 256;
 XmppOutbox::XmppOutbox(QString path, QObject *parent)
     : XmppModule(parent), m_path(std::move(path)), m_file(std::make_shared<XmppOutboxFile>(m_path))
 {
+    m_checkLimit.setSingleShot(true);
+    m_checkLimit.setInterval(kArchiveCheckLimitMs);
+    connect(&m_checkLimit, &QTimer::timeout, this, [this] {
+        XmppStream *stream = xmppStream();
+        if (!m_check.isRunning() || !stream)
+            return;
+        qCWarning(lcOutbox) << "the archive did not answer within" << m_checkLimit.interval()
+                            << "ms: what waits goes without its check";
+        m_check.reset();
+        onCheckEnded(stream);
+    });
     // Read and parsed on the outbox's thread.
     onWorker([this](XmppOutboxFile &file) {
         QList<Loaded> rows;
@@ -204,10 +217,17 @@ void XmppOutbox::sendWaitingAfterCheck(XmppStream *stream)
             XmppSentArchiveCheck::Sought &sought = byPeer[peer];
             sought.ids.insert(id);
             // The oldest time of them, or none when one has no time.
-            sought.sinceMs = first ? waiting.keptMs : (waiting.keptMs > 0 && sought.sinceMs > 0 ? qMin(sought.sinceMs, waiting.keptMs) : 0);
+            if (first)
+                sought.sinceMs = waiting.keptMs;
+            else if (waiting.keptMs == 0 || sought.sinceMs == 0)
+                sought.sinceMs = 0;
+            else
+                sought.sinceMs = qMin(sought.sinceMs, waiting.keptMs);
         }
-        if (m_check.start(stream, byPeer))
+        if (m_check.start(stream, byPeer)) {
+            m_checkLimit.start();
             return;
+        }
         m_checkDue = false;
     }
     if (!m_check.isRunning())
@@ -216,6 +236,7 @@ void XmppOutbox::sendWaitingAfterCheck(XmppStream *stream)
 
 void XmppOutbox::onCheckEnded(XmppStream *stream)
 {
+    m_checkLimit.stop();
     m_checkDue = false;
     const QStringList found = m_check.found();
     QStringList confirmedNow;
@@ -295,7 +316,9 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
 bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
 {
     if (m_check.handleIQ(stream, iq)) {
-        if (!m_check.isRunning())
+        if (m_check.isRunning())
+            m_checkLimit.start(); // the next page's answer has the same time
+        else
             onCheckEnded(stream);
         return true;
     }
@@ -337,6 +360,7 @@ void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)
     m_sentUnconfirmed.clear();
     m_confirming.clear();
     m_check.reset();
+    m_checkLimit.stop();
 }
 
 void XmppOutbox::forget(const QStringList &ids)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +46,8 @@ class XmppOutboxFile;
 // session or a restart it first asks the account's archive on the server which of the
 // messages that may have reached it there it has (XmppSentArchiveCheck): those are confirmed,
 // not sent again. The rest goes again, oldest first, with the same id and origin id
-// (XEP-0359): a receiver files a repeated id once. Messages kept meanwhile wait behind them. A message the server
+// (XEP-0359): a receiver files a repeated id once. Messages kept meanwhile wait behind them;
+// a check whose answer does not come within kArchiveCheckLimitMs is given up, and all goes. A message the server
 // bounces with an error is given up (refused(id, condition)), not sent again; that holds for a
 // bounce that comes after the confirmation too (our server took the message, and the
 // recipient's server could not be reached), for the last few hundred messages confirmed.
@@ -65,6 +67,9 @@ public:
     ~XmppOutbox() override;
 
     void setFiling(Filing filing) { m_filing = std::move(filing); }
+    // How long the archive's check may wait for an answer before what waits goes anyway.
+    static constexpr int kArchiveCheckLimitMs = 15000;
+    void setArchiveCheckLimitMs(int ms) { m_checkLimit.setInterval(ms); }
 
     // Takes the message: gives it an id (and an origin id) when it has none and writes it to
     // the outbox file; see kept() and notKept(). False, with nothing kept, filed or sent, for a
@@ -149,6 +154,7 @@ private:
     QStringList m_confirmedLately;            // confirmed, oldest first: a bounce may follow
     XmppSentArchiveCheck m_check;
     bool m_checkDue = false; // a new session began and its check has not ended
+    QTimer m_checkLimit;     // a server that never answers holds nothing for long
 };
 
 } // namespace platform

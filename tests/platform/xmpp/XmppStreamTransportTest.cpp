@@ -2,6 +2,7 @@
 // writes large TLS records, a link that dies without closing.
 #include "platform/xmpp/XmppMessageArchiving.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
@@ -16,6 +17,7 @@
 #include "support/Wait.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -310,6 +312,53 @@ TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
             << c.name << "; server: " << qPrintable(records.errorText());
         EXPECT_EQ(login.messages.last().childText("body").size(), body.size()) << c.name;
     }
+    stream.removeDelegate(&login);
+}
+
+TEST_F(XmppStreamTransportTest, AnArchiveThatNeverAnswersHoldsWhatWaitsOnlyForAWhile)
+{
+    // A new session asks the account's archive which of the unconfirmed messages the server
+    // has before sending them again; a server that never answers (this one answers nothing
+    // after the login) must not hold them, nor what is typed meanwhile, for ever.
+    testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+    ASSERT_TRUE(records.start());
+    XmppStream stream;
+    platform::XmppOutbox outbox(home() + "/outbox.sqlite");
+    constexpr int kLimitMs = 1500;
+    outbox.setArchiveCheckLimitMs(kLimitMs);
+    ASSERT_TRUE(outbox.activate(&stream));
+    Login login;
+    loginThrough(stream, login, records.port());
+    ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
+    auto message = [&](const QString &body) {
+        XmlElement m("message");
+        m.setAttribute("type", "chat");
+        m.setAttribute("to", bare("bob"));
+        XmlElement b("body");
+        b.setText(body);
+        m.addChild(b);
+        return m;
+    };
+    ASSERT_TRUE(outbox.sendMessage(message("unconfirmed")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return records.received(1).contains("unconfirmed"); }))
+        << qPrintable(records.errorText());
+
+    stream.disconnect();
+    ASSERT_TRUE(stream.connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, testsupport::waitLimitMs() * 3));
+    ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("urn:xmpp:mam:2"); }))
+        << "no question to the archive in the new session";
+    ASSERT_TRUE(outbox.sendMessage(message("typed while the archive is asked")));
+    QElapsedTimer held;
+    held.start();
+    ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("typed while the archive is asked"); },
+                                     testsupport::waitLimitMs() * 2))
+        << "still held";
+    EXPECT_GE(held.elapsed(), kLimitMs / 2) << "sent before the archive's time was up";
+    const QByteArray said = records.received(2);
+    EXPECT_LT(said.indexOf("unconfirmed"), said.indexOf("typed while the archive is asked"))
+        << "the older message went first";
+    EXPECT_GE(said.indexOf("unconfirmed"), 0);
     stream.removeDelegate(&login);
 }
 
