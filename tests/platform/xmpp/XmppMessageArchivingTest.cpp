@@ -157,11 +157,12 @@ TEST_F(XmppMessageArchivingTest, AMessageFiledBeforeARestartAndDeliveredAgainSta
     ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-1"), QStringLiteral("once"), true)));
     ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-1"), QStringLiteral("other text"), true)));
     ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-2"), QStringLiteral("after"), true)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return bodies().contains(QStringLiteral("after")); }));
-    testsupport::settle(300);
+    // Filed in the order they come: once the last is filed, so is (or not) each before it.
+    ASSERT_TRUE(alice->stream.sendElement(message(QStringLiteral("m-3"), QStringLiteral("last"), false)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bodies().contains(QStringLiteral("last")); }));
     QStringList got = bodies();
     got.sort();
-    EXPECT_EQ(got, QStringList({"after", "once", "other text"}));
+    EXPECT_EQ(got, QStringList({"after", "last", "once", "other text"}));
     restarted.deactivate();
 }
 

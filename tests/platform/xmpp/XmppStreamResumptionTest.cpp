@@ -100,8 +100,10 @@ TEST_P(XmppStreamResumptionTest, ADroppedNetworkResumesTheSessionWithWhatWasSent
     EXPECT_EQ(relay.connections(), 3);
     ASSERT_TRUE(testsupport::waitFor([&] { return login.bodies.size() >= 6; }, limit))
         << qPrintable(login.bodies.join(" | "));
-    testsupport::settle(500);
-    EXPECT_EQ(login.bodies, QStringList{"one"} + meanwhile);
+    // A message sent now comes after anything the server still had to give this session.
+    bob.say(alice, "last");
+    ASSERT_TRUE(testsupport::waitFor([&] { return login.bodies.contains("last"); }, limit));
+    EXPECT_EQ(login.bodies.join(" | ").toStdString(), (QStringList{"one"} + meanwhile + QStringList{"last"}).join(" | ").toStdString());
     for (const auto &m : bob.messages)
         EXPECT_NE(m.attribute("type"), "error") << qPrintable(m.toString());
     reconnect.deactivate();

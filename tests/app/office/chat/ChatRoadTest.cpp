@@ -94,6 +94,21 @@ protected:
     }
     // What the peer received, and what the application handed to its stream.
     QList<platform::XmlElement> peerChats() const { return withBody(peer->messages); }
+    QStringList peerBodies() const
+    {
+        QStringList bodies;
+        for (const auto &m : peerChats())
+            bodies << m.childText(QStringLiteral("body"));
+        return bodies;
+    }
+    // Sends one more message as the person does and waits until the peer has it: the server
+    // passes messages on in the order they came, so anything sent before it has arrived too.
+    bool sendALastOne(ChatViewController *chat)
+    {
+        type(chat, QStringLiteral("最后一条"));
+        ScreenDriver::pressKey(Qt::Key_Return);
+        return waitChat([&] { return peerBodies().contains(QStringLiteral("最后一条")); });
+    }
     QList<platform::XmlElement> sentBodies() const { return withBody(sent->messages); }
     static void type(ChatViewController *chat, const QString &text)
     {
@@ -188,11 +203,9 @@ TEST_F(ChatRoadTest, WithNothingInTheInputTheFacesSendAndReturnSendNothing)
     type(chat, QStringLiteral("在吗"));
     ScreenDriver::click(faceSend);
     ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
-    ASSERT_TRUE(waitChat([&] { return !peerChats().isEmpty(); }));
-    testsupport::settle(300); // anything sent before it has arrived by now
-    ASSERT_EQ(peerChats().size(), 1);
-    EXPECT_EQ(peerChats().first().childText(QStringLiteral("body")), QStringLiteral("在吗"));
-    EXPECT_EQ(chat->messages().size(), 1) << "no empty bubble";
+    ASSERT_TRUE(sendALastOne(chat));
+    EXPECT_EQ(peerBodies().join(" | ").toStdString(), "在吗 | 最后一条");
+    EXPECT_EQ(chat->messages().size(), 2) << "no empty bubble";
 }
 
 // Holding 按住说话 on a machine without a microphone says so, as the other recorders do,
@@ -225,11 +238,9 @@ TEST_F(ChatRoadTest, HoldingToTalkWithoutAMicrophoneSaysSoAndSendsNothing)
     ScreenDriver::click(voice, QPoint(30, 20));
     type(chat, QStringLiteral("打字吧"));
     ScreenDriver::pressKey(Qt::Key_Return);
-    ASSERT_TRUE(waitChat([&] { return !peerChats().isEmpty(); }));
-    testsupport::settle(300);
-    ASSERT_EQ(peerChats().size(), 1);
-    EXPECT_EQ(peerChats().first().childText(QStringLiteral("body")), QStringLiteral("打字吧"));
-    EXPECT_EQ(sentBodies().size(), 1) << "one message handed to the stream";
+    ASSERT_TRUE(sendALastOne(chat));
+    EXPECT_EQ(peerBodies().join(" | ").toStdString(), "打字吧 | 最后一条");
+    EXPECT_EQ(sentBodies().size(), 2) << "one message handed to the stream before the last";
 }
 
 TEST_F(ChatRoadTest, APickedPictureTravelsAsAJpegInside423By626AndTheTypedTextStays)
