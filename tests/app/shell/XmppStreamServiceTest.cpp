@@ -10,6 +10,7 @@
 #include "platform/media/SystemSound.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppRoom.h"
 #include "platform/xmpp/XmppRoomDelegate.h"
 #include "platform/xmpp/XmppRoomStorage.h"
@@ -23,6 +24,7 @@
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -39,10 +41,12 @@ bool waitChat(const std::function<bool()> &predicate)
 
 using Peer = testsupport::ChatPeer;
 
-// Records what the service's stream sends.
+// Records the presences the service's stream sends and receives.
 struct SentPresences : XmppStreamDelegate {
     QList<XmlElement> sent;
+    QList<XmlElement> received;
     void xmppStreamDidSendPresence(XmppStream *, const XmlElement &p) override { sent << p; }
+    void xmppStreamDidReceivePresence(XmppStream *, const XmlElement &p) override { received << p; }
 };
 
 class XmppStreamServiceTest : public testsupport::HomeTest {
@@ -158,10 +162,17 @@ TEST_F(XmppStreamServiceTest, WrongPasswordDoesNotGoOnline)
     start();
     storeAccount("teacher", "wrong");
     makeService();
+    struct Refusals : XmppStreamDelegate {
+        int refused = 0;
+        void xmppStreamDidNotAuthenticate(XmppStream *, const QString &) override { ++refused; }
+    } refusals;
+    service->xmppStream()->addDelegate(&refusals);
     ASSERT_TRUE(service->connect());
-    ASSERT_TRUE(waitChat([&] { return service->xmppStream()->isDisconnected(); }));
-    testsupport::settle(200);
+    // The refusal is the login's last report: nothing of that connection comes after it.
+    ASSERT_TRUE(waitChat([&] { return refusals.refused > 0 && service->xmppStream()->isDisconnected(); }));
+    EXPECT_EQ(refusals.refused, 1);
     EXPECT_EQ(online, 0);
+    service->xmppStream()->removeDelegate(&refusals);
 }
 
 TEST_F(XmppStreamServiceTest, RosterFetchedAfterAuthenticationIsReadByName)
@@ -226,7 +237,16 @@ TEST_F(XmppStreamServiceTest, SubscriptionRequestsAreAcceptedFromKnownContactsOn
         const auto user = XmppRosterStorage::sharedInstance().userForJID(jid("peer"), jid("teacher"));
         return user && user->subscription == "from";
     }));
-    testsupport::settle(300);
+    // Every delegate hears a presence in the same turn, the roster (which answers) among
+    // them: once the stranger's request is heard here, its answer would have gone.
+    ASSERT_TRUE(waitChat([&] {
+        for (const XmlElement &presence : sent.received) {
+            if (presence.attribute("type") == "subscribe" &&
+                presence.attribute("from").startsWith(jid("stranger")))
+                return true;
+        }
+        return false;
+    }));
     EXPECT_FALSE(approvedTo(jid("stranger")));
     service->xmppStream()->removeDelegate(&sent);
 }
@@ -359,8 +379,8 @@ TEST_F(XmppStreamServiceTest, InvitationIsAcceptedHalfASecondLaterAndRoomTalkIsA
     r2.inviteUser(jid("teacher"), "welcome");
 
     ASSERT_TRUE(waitChat([&] { return clock.pendingCount() > 0; }));
+    // The clock runs what falls due within advance(), and a join lists its room at once.
     clock.advance(499);
-    testsupport::settle(100);
     EXPECT_TRUE(service->rooms().isEmpty()) << "not joined before 0.5 s";
     clock.advance(1);
     ASSERT_TRUE(waitChat(
@@ -370,12 +390,18 @@ TEST_F(XmppStreamServiceTest, InvitationIsAcceptedHalfASecondLaterAndRoomTalkIsA
     // Our own room message comes back from the room; the archive keeps it once.
     ASSERT_TRUE(service->rooms().first()->sendMessageWithBody("大家好"));
     peer.say(room("r2"), "欢迎", "groupchat");
+    // A last message through the room: the room hands on what it has in order, so a second
+    // copy of the first two would be filed before it.
     ASSERT_TRUE(waitChat([&] {
         return service->xmppMessageArchivingCoreDataStorage()->messages(room("r2")).size() >= 2;
     }));
-    testsupport::settle(300);
+    peer.say(room("r2"), "再见", "groupchat");
+    ASSERT_TRUE(waitChat([&] {
+        const auto filed = service->xmppMessageArchivingCoreDataStorage()->messages(room("r2"));
+        return !filed.isEmpty() && filed.last().body == "再见";
+    }));
     const auto messages = service->xmppMessageArchivingCoreDataStorage()->messages(room("r2"));
-    ASSERT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages.at(0).body, "大家好");
     EXPECT_TRUE(messages.at(0).outgoing);
     EXPECT_EQ(messages.at(1).body, "欢迎");
@@ -402,7 +428,11 @@ TEST_F(XmppStreamServiceTest, ClearThenSetupLeavesAnUnconnectedStack)
     EXPECT_NE(service->xmppvCardAvatarModule(), nullptr);
     EXPECT_TRUE(service->rooms().isEmpty());
     EXPECT_TRUE(service->xmppStream()->enableBackgroundingOnSocket());
-    testsupport::settle(200);
+    // The new stack connects only when asked: what it queued for itself has run once the
+    // posted events are handed out, and its reconnection follows only a dropped session.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(service->xmppStream()->isDisconnected());
+    EXPECT_EQ(service->xmppReconnect()->attempts(), 0);
     EXPECT_EQ(online, 1);
 }
 
@@ -511,8 +541,10 @@ TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
     const QString huge(XmppStream::kMaximumBodyLength + 10, QChar('A'));
     stream->injectElement("<message from='" + from + "' type='chat'><body>" + huge +
                           "</body></message>");
+    // An injected stanza is handled within injectElement(), and the clock runs what falls
+    // due within advance(): a room joined on an invitation would be listed now. The two
+    // bodies below, filed once each and nothing more, show none of these was filed later.
     clock.advance(1000);
-    testsupport::settle(100);
     EXPECT_TRUE(service->xmppMessageArchivingCoreDataStorage()->contacts().isEmpty());
     EXPECT_TRUE(Application::sharedApplication().presentedLocalNotifications().isEmpty());
     EXPECT_TRUE(service->rooms().isEmpty());

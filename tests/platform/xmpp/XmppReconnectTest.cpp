@@ -66,8 +66,8 @@ TEST_F(XmppReconnectTest, AnAccidentalDropIsRetriedWithGrowingPausesUntilTheServ
     int attempts = 0;
     for (int pause : {1000, 2000, 4000}) {
         const int before = login.disconnections;
+        // An attempt falls due and is made within advance().
         clock.advance(pause - 1);
-        testsupport::settle(50);
         EXPECT_EQ(reconnect.attempts(), attempts) << "no attempt before " << pause << " ms";
         clock.advance(1);
         EXPECT_EQ(reconnect.attempts(), ++attempts) << "an attempt after " << pause << " ms";
@@ -92,8 +92,7 @@ TEST_F(XmppReconnectTest, ADisconnectAskedForIsNotUndone)
     stream.disconnect();
     ASSERT_TRUE(waitDisconnections(1));
     EXPECT_EQ(clock.pendingCount(), 0);
-    clock.advance(120000);
-    testsupport::settle(100);
+    clock.advance(120000); // an attempt would be made within it
     EXPECT_TRUE(stream.isDisconnected());
     EXPECT_EQ(reconnect.attempts(), 0);
 }

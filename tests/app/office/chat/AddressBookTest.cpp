@@ -286,7 +286,9 @@ TEST_F(AddressBookTest, ANewRoomIsJoinedWithoutHistoryMadePersistentAndTheChosen
     ScreenDriver::settle();
     const int invitesBefore = int(invitesSent().size());
     ASSERT_NE(createRoom(QStringLiteral("team")), nullptr);
-    testsupport::settle(1500);
+    // The room's answer to the join says whether the room was made just now; a new room's
+    // invitations go out in the same turn as it counts as joined.
+    ASSERT_TRUE(waitChat([&] { return book->room() && book->room()->isJoined(); }));
     EXPECT_EQ(invitesSent().size(), invitesBefore);
     EXPECT_EQ(peerInvitations(), 1);
 }

@@ -231,8 +231,7 @@ TEST_F(ChatRoadTest, HoldingToTalkWithoutAMicrophoneSaysSoAndSendsNothing)
     ScreenDriver::releaseAt(hold);
     EXPECT_EQ(hold->text(), QStringLiteral("按住  说话"));
     ScreenDriver::tap(told->findChild<QWidget *>(QStringLiteral("alertButton0")));
-    testsupport::settle(50);
-    EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty());
+    EXPECT_TRUE(testsupport::waitFor([] { return platform::AlertView::visibleAlerts().isEmpty(); }));
 
     // Back to typing: what is typed is the only message the peer gets.
     ScreenDriver::click(voice, QPoint(30, 20));
@@ -430,16 +429,23 @@ TEST_F(ChatRoadTest, HoldToTalkSendsAnOggSpeexClipOfTheTonesLengthAndReleasingOu
     EXPECT_TRUE(chat->recordTip()->isVisible());
     ScreenDriver::releaseAt(hold, QPoint(-30, -200));
     EXPECT_FALSE(chat->recordTip()->isVisible());
-    testsupport::settle(500);
-    EXPECT_TRUE(peerChats().isEmpty());
 
+    // Held to its end: the peer gets this clip, and the cancelled one, had it gone, would
+    // have reached the peer before it.
     ScreenDriver::pressAt(hold);
     ScreenDriver::releaseAt(hold);
-    ASSERT_TRUE(waitChat([&] { return peerChats().size() == 1; }));
+    ASSERT_TRUE(waitChat([&] {
+        for (const auto &m : peerChats()) {
+            const auto payload = ChatMessageBody::voicePayload(m.childText(QStringLiteral("body")));
+            if (payload && chat->audiofilePath() == QDir(home()).filePath(QStringLiteral("Documents/voice/%1.spx").arg(payload->stamp)))
+                return true;
+        }
+        return false;
+    }));
+    ASSERT_EQ(peerChats().size(), 1) << "the cancelled clip went too";
     const QString body = peerChats().first().childText(QStringLiteral("body"));
     const auto voice = ChatMessageBody::voicePayload(body);
     ASSERT_TRUE(voice);
-    EXPECT_EQ(chat->audiofilePath(), QDir(home()).filePath(QStringLiteral("Documents/voice/%1.spx").arg(voice->stamp)));
     QString why;
     const auto clip = platform::OggSpeexReader::decode(voice->clip, &why);
     ASSERT_TRUE(clip) << qPrintable(why);
