@@ -17,7 +17,8 @@ namespace platform {
     F(xmpp_stanza_release) F(xmpp_conn_set_sockopt_callback) F(xmpp_conn_send_queue_len)            \
     F(xmpp_conn_send_queue_drop_element)                                                             \
     F(xmpp_conn_is_connecting) F(xmpp_conn_set_flags) F(xmpp_stanza_get_name)                  \
-    F(xmpp_conn_set_certfail_handler) F(xmpp_tlscert_get_conn) F(xmpp_stanza_get_attribute)
+    F(xmpp_conn_set_certfail_handler) F(xmpp_tlscert_get_conn) F(xmpp_stanza_get_attribute)   \
+    F(xmpp_stanza_get_ns)
 
 struct StropheLibrary {
 #define ANLAN_STROPHE_POINTER(name) decltype(&::name) name = nullptr;

@@ -175,6 +175,12 @@ struct XmppStream::Link {
     bool resumed = false;  // the server answered <resumed/>
     qint64 resumedH = -1;  // the count it gave there (-1: not read)
     bool smEnabled = false; // stanzas sent on this connection are counted by the server
+    // The stanzas read in this session, as the library counts them for its answers to <r/>:
+    // from <enabled/>, or at a resumption from the count the dropped connection reached
+    // (-1 where that is not known); each one of a namespace other than stream management's.
+    bool counting = false;
+    qint64 handled = -1;
+    qint64 handledBefore = -1; // the count of the session this connection resumes
     bool negotiated = false; // the library reported the connection open and logged in, once
     int runsSinceConnect = 0;
     // The server stopped answering (set here, or by the stream's thread while a run that
@@ -270,6 +276,8 @@ struct XmppStreamCallbacks {
             link->smSettled = true;
         if (name && !qstrcmp(name, "enabled") && link->stream && link == link->stream->m_link) {
             link->smEnabled = true;
+            link->counting = true;
+            link->handled = 0;
             link->stream->smEnabled();
         }
         if (name && !qstrcmp(name, "a") && link->stream && link == link->stream->m_link) {
@@ -296,6 +304,11 @@ struct XmppStreamCallbacks {
     static int stanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
         auto *link = static_cast<XmppStream::Link *>(userdata);
+        if (link->counting && link->handled >= 0) {
+            const char *ns = lib().xmpp_stanza_get_ns(stanza);
+            if (ns && qstrcmp(ns, "urn:xmpp:sm:3"))
+                ++link->handled;
+        }
         if (!link->stream || link != link->stream->m_link)
             return 1;
         char *buffer = nullptr;
@@ -347,6 +360,7 @@ XmppStream::~XmppStream()
     if (m_link && !lib().xmpp_conn_is_disconnected(m_link->conn)) {
         if (!m_link->negotiated && m_link->fd >= 0)
             ::shutdown(m_link->fd, SHUT_RDWR);
+        acknowledgeBeforeClosing(m_link);
         lib().xmpp_disconnect(m_link->conn);
         m_closing.append(m_link);
         m_link = nullptr;
@@ -574,8 +588,11 @@ bool XmppStream::openLink()
         // server had not acknowledged).
         if (lib().xmpp_conn_set_sm_state(link->conn, m_smState) != XMPP_EOK)
             lib().xmpp_free_sm_state(m_smState);
+        else
+            link->handledBefore = m_smHandled;
         m_smState = nullptr;
     }
+    m_smHandled = -1;
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::message, nullptr, "message", nullptr, link);
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::presence, nullptr, "presence", nullptr, link);
     lib().xmpp_handler_add(link->conn, &XmppStreamCallbacks::iq, nullptr, "iq", nullptr, link);
@@ -632,6 +649,7 @@ void XmppStream::disconnect()
             if (!link->negotiated && link->fd >= 0)
                 ::shutdown(link->fd, SHUT_RDWR);
             SigpipeGuard noSigpipe;
+            acknowledgeBeforeClosing(link);
             lib().xmpp_disconnect(link->conn);
             m_closing.append(link);
         }
@@ -650,6 +668,23 @@ void XmppStream::disconnect()
             });
     });
     schedulePump();
+}
+
+void XmppStream::acknowledgeBeforeClosing(Link *link)
+{
+    // The server asks for our count now and then; what came after its last question is
+    // unacknowledged when the stream closes, and a server may hand it again to the account's
+    // next session (ejabberd does), where it arrives a second time. So the count goes before
+    // the closing tag, but only when it covers nothing unfiled: every stanza read has been
+    // handed to the delegates and their keeping has answered. Otherwise the server keeps
+    // what it counts as unacknowledged: a second copy, never a loss.
+    if (!link->negotiated || !link->counting || link->handled < 0 || link->fd < 0)
+        return;
+    if (!m_events.empty() || m_deliveredUnkept || m_writeHolds > 0)
+        return;
+    const QByteArray answer =
+        "<a xmlns='urn:xmpp:sm:3' h='" + QByteArray::number(link->handled) + "'/>";
+    lib().xmpp_send_raw(link->conn, answer.constData(), size_t(answer.size()));
 }
 
 void XmppStream::disconnectAfterSending()
@@ -852,6 +887,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
                 lib().xmpp_free_sm_state(m_smState);
             m_smState = sm;
             m_smSavedMs = m_clock.elapsed();
+            m_smHandled = link->counting ? link->handled : -1;
         }
     }
     m_link = nullptr;
@@ -1218,6 +1254,9 @@ void XmppStream::onLibraryLog(const char *area, const char *message)
     // no handler of ours yet.
     if (m_link && !m_link->authenticated && !qstrncmp(message, "RECV: <resumed", 14)) {
         m_link->resumed = true;
+        // The library goes on counting from where the dropped connection stood.
+        m_link->counting = true;
+        m_link->handled = m_link->handledBefore;
         // How many stanzas of the session the server has: the rest go again.
         static const QRegularExpression count(QStringLiteral("\\sh=[\"'](\\d+)[\"']"));
         const QRegularExpressionMatch match = count.match(QString::fromUtf8(message));

@@ -198,6 +198,7 @@ private:
     // Lets the delegates keep what was delivered before anything is written (see
     // XmppStreamDelegate::xmppStreamWillAcknowledge).
     void keepDelivered();
+    void acknowledgeBeforeClosing(Link *link);
     bool libraryWillWrite() const;
     // Notes whether the socket has taken more of our bytes since it was last looked at.
     void noteTaken(qint64 written, qint64 acknowledged);
@@ -217,6 +218,7 @@ private:
     // connection takes it, or the server's hold on the session has run out.
     _xmpp_sm_t *m_smState = nullptr;
     qint64 m_smSavedMs = -1;
+    qint64 m_smHandled = -1; // the stanzas the saved state counts as read (-1: not known)
     qint64 m_resumeWindowMs = -1; // as the server said when it enabled resumption; -1: not said
     QPointer<XmppStreamProbe> m_probe; // asks whether the server answers before resuming
     QPointer<XmppHostLookup> m_lookup;  // finds the server's address before connecting

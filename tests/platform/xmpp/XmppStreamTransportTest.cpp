@@ -414,6 +414,80 @@ TEST_F(XmppStreamTransportTest, NoAcknowledgementCoversAMessageBeforeItIsFiled)
     }
 }
 
+TEST_F(XmppStreamTransportTest, AStreamThatClosesTellsTheServerWhatItFiledSinceItsLastQuestion)
+{
+    // The server asked for the count after two messages; three more came after its question.
+    // Closed then, the stream tells the server all five before its closing tag, so that the
+    // server hands none of them to the account's next session again. While a filing is still
+    // under way when the stream closes, the server is told nothing it covers: it keeps those
+    // as unacknowledged (a second copy later, never a loss).
+    const struct {
+        const char *name;
+        bool filingHeld;
+        int told; // the highest count the server has at the end
+    } cases[] = {
+        {"everything filed", false, 5},
+        {"a filing still under way", true, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+        records.setStreamManagement(true);
+        ASSERT_TRUE(records.start());
+        platform::XmppMessageArchivingStorage storage;
+        XmppStream stream;
+        platform::XmppMessageArchiving archiving(&storage);
+        archiving.activate(&stream);
+        std::atomic<bool> hold{false};
+        std::atomic<bool> inCommit{false};
+        QSemaphore letGo;
+        storage.setBeforeCommitForTests([&] {
+            if (hold) {
+                inCommit = true;
+                letGo.tryAcquire(1, testsupport::waitLimitMs());
+            }
+            return true;
+        });
+        Login login;
+        loginThrough(stream, login, records.port());
+        if (HasFatalFailure())
+            return;
+        const QByteArray domain = server.domain().toUtf8();
+        auto message = [&](int n) {
+            return "<message from='bob@" + domain + "/r' to='alice@" + domain + "/r' type='chat' id='m" +
+                   QByteArray::number(n) + "'><body>" + QByteArray::number(n) + "</body></message>";
+        };
+        records.send(message(1) + message(2) + "<r xmlns='urn:xmpp:sm:3'/>");
+        ASSERT_TRUE(testsupport::waitFor([&] { return Filing::highestAcknowledged(records.received(1)) == 2; }))
+            << qPrintable(records.errorText());
+        hold = c.filingHeld;
+        records.send(message(3) + message(4) + message(5));
+        ASSERT_TRUE(testsupport::waitFor([&] { return login.messages.size() == 5; }));
+        if (c.filingHeld) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return inCommit.load(); }));
+        } else {
+            // Filed: the archive's writer has answered for all five.
+            storage.flush();
+            ASSERT_EQ(storage.messages("bob@" + server.domain(), "alice@" + server.domain()).size(), 5);
+            QCoreApplication::sendPostedEvents(); // its answer to the stream
+        }
+        stream.disconnect();
+        // The filing answers after the close was asked for (the library writes nothing while
+        // one is under way).
+        letGo.release();
+        ASSERT_TRUE(testsupport::waitFor([&] { return records.received(1).contains("</stream:stream>"); }))
+            << qPrintable(records.errorText());
+        const QByteArray said = records.received(1);
+        EXPECT_EQ(Filing::highestAcknowledged(said), c.told) << said.right(300).toStdString();
+        if (!c.filingHeld) {
+            const qsizetype answer = said.lastIndexOf("<a xmlns='urn:xmpp:sm:3' h='5'/>");
+            EXPECT_TRUE(answer >= 0 && answer < said.lastIndexOf("</stream:stream>")) << "told after the closing tag";
+        }
+        archiving.deactivate();
+        stream.removeDelegate(&login);
+    }
+}
+
 TEST_F(XmppStreamTransportTest, TheArchivesCommitHoldsTheAcknowledgementButNotTheWindow)
 {
     // The real archive, its commit held on the disk (a hook of the store's) until the test
@@ -549,11 +623,17 @@ TEST_P(XmppStreamTransportServersTest, AMessageInFlightWhenTheLinkDropsIsSentAga
             << "a fresh session instead of the old one";
         ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty(); },
                                          testsupport::waitLimitMs() * 2));
-        ASSERT_TRUE(testsupport::waitFor([&] { return !bodies(login.messages).isEmpty(); },
+        // A last message each way: a second copy of either would come before it. The stream
+        // then closes at once, with the last one just read: the server must not hand it to
+        // the next case's session again (the stream tells it what it has before it closes).
+        ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), "last to bob")));
+        bob.say(bare("alice"), "last to alice");
+        ASSERT_TRUE(testsupport::waitFor([&] { return bodies(bob.messages).contains("last to bob"); },
                                          testsupport::waitLimitMs() * 2));
-        testsupport::settle(300);
-        EXPECT_EQ(bodies(bob.messages), QStringList{"in flight"});
-        EXPECT_EQ(bodies(login.messages), QStringList{"meanwhile"});
+        ASSERT_TRUE(testsupport::waitFor([&] { return bodies(login.messages).contains("last to alice"); },
+                                         testsupport::waitLimitMs() * 2));
+        EXPECT_EQ(bodies(bob.messages), (QStringList{"in flight", "last to bob"}));
+        EXPECT_EQ(bodies(login.messages), (QStringList{"meanwhile", "last to alice"}));
         reconnect.deactivate();
         stream.removeDelegate(&login);
     }
