@@ -316,9 +316,9 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
 bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
 {
     if (m_check.handleIQ(stream, iq)) {
-        if (m_check.isRunning())
-            m_checkLimit.start(); // the next page's answer has the same time
-        else
+        // The time allowed is the whole check's, not each page's: a busy server answering
+        // page after page just in time would otherwise hold what waits for all its pages.
+        if (!m_check.isRunning())
             onCheckEnded(stream);
         return true;
     }

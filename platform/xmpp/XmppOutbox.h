@@ -47,8 +47,8 @@ class XmppOutboxFile;
 // messages that may have reached it there it has (XmppSentArchiveCheck): those are confirmed,
 // not sent again. The rest goes again, oldest first, with the same id and origin id
 // (XEP-0359): a receiver files a repeated id once. Messages kept meanwhile wait behind them;
-// a check whose answer does not come within kArchiveCheckLimitMs is given up, and all goes. A message the server
-// bounces with an error is given up (refused(id, condition)), not sent again; that holds for a
+// a check that has not ended within kArchiveCheckLimitMs is given up, and all goes. A message
+// the server bounces with an error is given up (refused(id, condition)), not sent again; that holds for a
 // bounce that comes after the confirmation too (our server took the message, and the
 // recipient's server could not be reached), for the last few hundred messages confirmed.
 //
@@ -67,7 +67,7 @@ public:
     ~XmppOutbox() override;
 
     void setFiling(Filing filing) { m_filing = std::move(filing); }
-    // How long the archive's check may wait for an answer before what waits goes anyway.
+    // How long the archive's check may take, all its pages, before what waits goes anyway.
     static constexpr int kArchiveCheckLimitMs = 15000;
     void setArchiveCheckLimitMs(int ms) { m_checkLimit.setInterval(ms); }
 

@@ -319,47 +319,86 @@ TEST_F(XmppStreamTransportTest, AnArchiveThatNeverAnswersHoldsWhatWaitsOnlyForAW
 {
     // A new session asks the account's archive which of the unconfirmed messages the server
     // has before sending them again; a server that never answers (this one answers nothing
-    // after the login) must not hold them, nor what is typed meanwhile, for ever.
-    testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
-    ASSERT_TRUE(records.start());
-    XmppStream stream;
-    platform::XmppOutbox outbox(home() + "/outbox.sqlite");
-    constexpr int kLimitMs = 1500;
-    outbox.setArchiveCheckLimitMs(kLimitMs);
-    ASSERT_TRUE(outbox.activate(&stream));
-    Login login;
-    loginThrough(stream, login, records.port());
-    ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
-    auto message = [&](const QString &body) {
-        XmlElement m("message");
-        m.setAttribute("type", "chat");
-        m.setAttribute("to", bare("bob"));
-        XmlElement b("body");
-        b.setText(body);
-        m.addChild(b);
-        return m;
+    // after the login), or one that answers each page just within the time allowed, page
+    // after page (a busy server with a long archive), must not hold them, nor what is typed
+    // meanwhile, for longer than that time.
+    const struct {
+        const char *name;
+        bool answersPages;
+    } cases[] = {
+        {"an archive that never answers", false},
+        {"an archive that answers each page just in time", true},
     };
-    ASSERT_TRUE(outbox.sendMessage(message("unconfirmed")));
-    ASSERT_TRUE(testsupport::waitFor([&] { return records.received(1).contains("unconfirmed"); }))
-        << qPrintable(records.errorText());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+        ASSERT_TRUE(records.start());
+        XmppStream stream;
+        platform::XmppOutbox outbox(home() + "/outbox-" + QString::number(c.answersPages) + ".sqlite");
+        constexpr int kLimitMs = 1500;
+        outbox.setArchiveCheckLimitMs(kLimitMs);
+        ASSERT_TRUE(outbox.activate(&stream));
+        Login login;
+        loginThrough(stream, login, records.port());
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
+        auto message = [&](const QString &body) {
+            XmlElement m("message");
+            m.setAttribute("type", "chat");
+            m.setAttribute("to", bare("bob"));
+            XmlElement b("body");
+            b.setText(body);
+            m.addChild(b);
+            return m;
+        };
+        ASSERT_TRUE(outbox.sendMessage(message("unconfirmed")));
+        ASSERT_TRUE(testsupport::waitFor([&] { return records.received(1).contains("unconfirmed"); }))
+            << qPrintable(records.errorText());
 
-    stream.disconnect();
-    ASSERT_TRUE(stream.connectWithTimeout());
-    ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, testsupport::waitLimitMs() * 3));
-    ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("urn:xmpp:mam:2"); }))
-        << "no question to the archive in the new session";
-    ASSERT_TRUE(outbox.sendMessage(message("typed while the archive is asked")));
-    QElapsedTimer held;
-    held.start();
-    ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("typed while the archive is asked"); },
-                                     testsupport::waitLimitMs() * 2))
-        << "still held";
-    EXPECT_GE(held.elapsed(), kLimitMs / 2) << "sent before the archive's time was up";
-    const QByteArray said = records.received(2);
-    EXPECT_LT(said.indexOf("unconfirmed"), said.indexOf("typed while the archive is asked"))
-        << "the older message went first";
-    EXPECT_GE(said.indexOf("unconfirmed"), 0);
-    stream.removeDelegate(&login);
+        stream.disconnect();
+        ASSERT_TRUE(stream.connectWithTimeout());
+        ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 2; }, testsupport::waitLimitMs() * 3));
+        // Each question to the archive answered two thirds of the time allowed after it came:
+        // an empty page that says more follow.
+        QStringList answered;
+        QTimer pages;
+        QObject::connect(&pages, &QTimer::timeout, [&] {
+            static const QRegularExpression question(
+                QStringLiteral(R"(<iq ([^>]*)><query xmlns=["']urn:xmpp:mam:2["'])"));
+            static const QRegularExpression idAttribute(QStringLiteral(R"(\bid=["']([^"']+)["'])"));
+            for (auto it = question.globalMatch(QString::fromUtf8(records.received(2))); it.hasNext();) {
+                const QString id = idAttribute.match(it.next().captured(1)).captured(1);
+                if (id.isEmpty() || answered.contains(id))
+                    continue;
+                answered << id;
+                const QString page = QString::number(answered.size());
+                records.send(("<iq type='result' id='" + id + "'><fin xmlns='urn:xmpp:mam:2'>"
+                              "<set xmlns='http://jabber.org/protocol/rsm'><first>p" + page + "</first><last>p" +
+                              page + "</last></set></fin></iq>").toUtf8());
+            }
+        });
+        if (c.answersPages)
+            pages.start(kLimitMs * 2 / 3);
+        ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("urn:xmpp:mam:2"); }))
+            << "no question to the archive in the new session";
+        ASSERT_TRUE(outbox.sendMessage(message("typed while the archive is asked")));
+        QElapsedTimer held;
+        held.start();
+        ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("typed while the archive is asked"); },
+                                         testsupport::waitLimitMs() * 2))
+            << "still held";
+        pages.stop();
+        EXPECT_GE(held.elapsed(), kLimitMs / 2) << "sent before the archive's time was up";
+        // The time allowed is the whole check's: a page answered in time does not start it
+        // again (with that, the check went on for its 50 pages while everything waited).
+        EXPECT_LE(answered.size(), 4) << "pages asked while the messages waited";
+        const QByteArray said = records.received(2);
+        EXPECT_LT(said.indexOf("unconfirmed"), said.indexOf("typed while the archive is asked"))
+            << "the older message went first";
+        EXPECT_GE(said.indexOf("unconfirmed"), 0);
+        stream.removeDelegate(&login);
+    }
 }
 
 TEST_F(XmppStreamTransportTest, NoAcknowledgementCoversAMessageBeforeItIsFiled)
