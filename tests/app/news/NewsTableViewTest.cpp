@@ -13,7 +13,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 
-#include <QElapsedTimer>
+#include "support/ThreadCpuTimer.h"
 
 #include <QLabel>
 
@@ -227,11 +227,13 @@ TEST_F(NewsTableViewTest, DraggingBeyondTheFirstBannerIsHandedOn)
 TEST_F(NewsTableViewTest, TenThousandBannersDoNotStall)
 {
     NewsTableView *list = makeList();
-    QElapsedTimer timer;
-    timer.start();
+    // The interface thread's own work, which a busy machine does not stretch (a loaded CI
+    // run took 22 s of the clock for what takes 1.5 s on a core).
+    testsupport::ThreadCpuTimer work;
+    work.start();
     list->setHeaderImageArray(banners(10000));
     ScreenDriver::settle();
-    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_LT(work.elapsed(), 20000);
     EXPECT_EQ(list->headerImageArray().size(), 10000);
     EXPECT_LE(platform::ImageCache::sharedCache().downloadsStarted(), 3) << "pictures only for the first banners";
 }
