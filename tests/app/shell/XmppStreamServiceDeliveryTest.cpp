@@ -372,8 +372,12 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
     makeService();
-    // The first session catches up, and the session after the drop again.
-    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp);
+    // Each session catches up; the first one's may be cut by the locked archive, so what
+    // counts is a catch-up that ended in a session after the drop (noted with the number of
+    // sessions so far).
+    QList<int> caughtUpIn;
+    QObject::connect(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp,
+                     service.get(), [&] { caughtUpIn << online; });
     ASSERT_TRUE(connectAndWaitOnline());
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"first"}));
     ASSERT_TRUE(waitChat([&] { return filed(peer(), false) == QStringList{"first"}; }));
@@ -393,8 +397,14 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     EXPECT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 2; }));
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"after"}));
     ASSERT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 3; }));
-    QStringList expected{"first", "while the archive is locked", "after"};
-    ASSERT_TRUE(waitUntilNothingMoreComes(caughtUp, 2, other, expected));
+    QStringList expected{"first", "while the archive is locked", "after", "the last one"};
+    // Late copies would come before the last one.
+    ASSERT_TRUE(waitChat([&] {
+        return !caughtUpIn.isEmpty() && caughtUpIn.last() > onlineBefore &&
+               !service->xmppMessageArchiveManagement()->isCatchingUp();
+    }));
+    ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"the last one"}));
+    ASSERT_TRUE(waitChat([&] { return filed(peer(), false).contains("the last one"); }));
     EXPECT_EQ(filed(peer(), false).join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
 
