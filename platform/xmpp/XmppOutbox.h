@@ -48,9 +48,9 @@ class XmppOutboxFile;
 // not sent again. The rest goes again, oldest first, with the same id and origin id
 // (XEP-0359): a receiver files a repeated id once. Messages kept meanwhile wait behind them;
 // a check that has not ended within kArchiveCheckLimitMs is given up, and all goes. A message
-// the server bounces with an error is given up (refused(id, condition)), not sent again; that holds for a
-// bounce that comes after the confirmation too (our server took the message, and the
-// recipient's server could not be reached), for the last few hundred messages confirmed.
+// the server bounces with an error is given up (refused(id, condition)), not sent again; that
+// holds for a bounce that comes after the confirmation too (our server took the message, and
+// the recipient's server could not be reached), for the last few hundred messages confirmed.
 //
 // At open, every waiting message is offered to the filing function again with mayBeFiled
 // set: one that was kept here but not filed when the application was killed between the two

@@ -176,9 +176,8 @@ struct XmppStream::Link {
     qint64 resumedH = -1;  // the count it gave there (-1: not read)
     bool smEnabled = false; // stanzas sent on this connection are counted by the server
     // The stanzas read in this session, as the library counts them for its answers to <r/>:
-    // from <enabled/>, or at a resumption from the count the dropped connection reached
-    // (-1 where that is not known); each one of a namespace other than stream management's.
-    bool counting = false;
+    // from <enabled/>, or at a resumption from the count the dropped connection reached; each
+    // one of a namespace other than stream management's. -1 while not known (before either).
     qint64 handled = -1;
     qint64 handledBefore = -1; // the count of the session this connection resumes
     bool negotiated = false; // the library reported the connection open and logged in, once
@@ -276,7 +275,6 @@ struct XmppStreamCallbacks {
             link->smSettled = true;
         if (name && !qstrcmp(name, "enabled") && link->stream && link == link->stream->m_link) {
             link->smEnabled = true;
-            link->counting = true;
             link->handled = 0;
             link->stream->smEnabled();
         }
@@ -304,7 +302,7 @@ struct XmppStreamCallbacks {
     static int stanza(xmpp_conn_t *, xmpp_stanza_t *stanza, void *userdata)
     {
         auto *link = static_cast<XmppStream::Link *>(userdata);
-        if (link->counting && link->handled >= 0) {
+        if (link->handled >= 0) {
             const char *ns = lib().xmpp_stanza_get_ns(stanza);
             if (ns && qstrcmp(ns, "urn:xmpp:sm:3"))
                 ++link->handled;
@@ -678,7 +676,7 @@ void XmppStream::acknowledgeBeforeClosing(Link *link)
     // the closing tag, but only when it covers nothing unfiled: every stanza read has been
     // handed to the delegates and their keeping has answered. Otherwise the server keeps
     // what it counts as unacknowledged: a second copy, never a loss.
-    if (!link->negotiated || !link->counting || link->handled < 0 || link->fd < 0)
+    if (!link->negotiated || link->handled < 0 || link->fd < 0)
         return;
     if (!m_events.empty() || m_deliveredUnkept || m_writeHolds > 0)
         return;
@@ -887,7 +885,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
                 lib().xmpp_free_sm_state(m_smState);
             m_smState = sm;
             m_smSavedMs = m_clock.elapsed();
-            m_smHandled = link->counting ? link->handled : -1;
+            m_smHandled = link->handled;
         }
     }
     m_link = nullptr;
@@ -1255,7 +1253,6 @@ void XmppStream::onLibraryLog(const char *area, const char *message)
     if (m_link && !m_link->authenticated && !qstrncmp(message, "RECV: <resumed", 14)) {
         m_link->resumed = true;
         // The library goes on counting from where the dropped connection stood.
-        m_link->counting = true;
         m_link->handled = m_link->handledBefore;
         // How many stanzas of the session the server has: the rest go again.
         static const QRegularExpression count(QStringLiteral("\\sh=[\"'](\\d+)[\"']"));

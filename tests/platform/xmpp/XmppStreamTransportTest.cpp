@@ -343,16 +343,7 @@ TEST_F(XmppStreamTransportTest, AnArchiveThatNeverAnswersHoldsWhatWaitsOnlyForAW
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
-        auto message = [&](const QString &body) {
-            XmlElement m("message");
-            m.setAttribute("type", "chat");
-            m.setAttribute("to", bare("bob"));
-            XmlElement b("body");
-            b.setText(body);
-            m.addChild(b);
-            return m;
-        };
-        ASSERT_TRUE(outbox.sendMessage(message("unconfirmed")));
+        ASSERT_TRUE(outbox.sendMessage(chatMessage(bare("bob"), "unconfirmed")));
         ASSERT_TRUE(testsupport::waitFor([&] { return records.received(1).contains("unconfirmed"); }))
             << qPrintable(records.errorText());
 
@@ -382,7 +373,7 @@ TEST_F(XmppStreamTransportTest, AnArchiveThatNeverAnswersHoldsWhatWaitsOnlyForAW
             pages.start(kLimitMs * 2 / 3);
         ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("urn:xmpp:mam:2"); }))
             << "no question to the archive in the new session";
-        ASSERT_TRUE(outbox.sendMessage(message("typed while the archive is asked")));
+        ASSERT_TRUE(outbox.sendMessage(chatMessage(bare("bob"), "typed while the archive is asked")));
         QElapsedTimer held;
         held.start();
         ASSERT_TRUE(testsupport::waitFor([&] { return records.received(2).contains("typed while the archive is asked"); },
