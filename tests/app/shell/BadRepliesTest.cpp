@@ -122,10 +122,24 @@ QByteArray deeplyNested()
     return QByteArray(depth, '[') + QByteArray(depth, ']');
 }
 
-QByteArray fiftyMegabytes()
+const QByteArray &fiftyMegabytes()
 {
-    // A well-formed object whose one unknown key holds 50 MB of text.
-    return "{\"result\":1,\"padding\":\"" + QByteArray(50 * 1024 * 1024, 'a') + "\"}";
+    // A well-formed object whose one unknown key holds 50 MB of text. Made once: every route
+    // of every round shares it, where making it afresh took most of a round's time.
+    static const QByteArray body = "{\"result\":1,\"padding\":\"" + QByteArray(50 * 1024 * 1024, 'a') + "\"}";
+    return body;
+}
+
+// The type of the value a JSON body holds, as the request layer hands it on. An object or a
+// list is known from its first character, so that the 50 MB body is not parsed here too.
+QMetaType::Type sentTypeOf(const QByteArray &body)
+{
+    const QByteArray start = body.left(64).trimmed();
+    if (start.startsWith('{'))
+        return QMetaType::QVariantMap;
+    if (start.startsWith('['))
+        return QMetaType::QVariantList;
+    return QMetaType::Type(JsonValue::parse(body).typeId());
 }
 
 // What the request layer hands its block for each bad reply: nothing, the JSON that was
@@ -445,8 +459,7 @@ TEST_P(BadRepliesEndpointTest, HandsItsBlockNothingOrWhatCameAndNeverTwice)
         for (const BadReply &bad : badReplies()) {
             SCOPED_TRACE(bad.name);
             answerAll(routes, bad);
-            const QMetaType::Type sentType =
-                QMetaType::Type(JsonValue::parse(bad.make(routes.first().normal).body).typeId());
+            const QMetaType::Type sentType = sentTypeOf(bad.make(routes.first().normal).body);
             const QByteArray before = stored();
             int calls = 0;
             QVariant got;
