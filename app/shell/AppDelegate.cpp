@@ -39,8 +39,13 @@
 #include <memory>
 #include <mutex>
 
-// The bundle's pictures live in the static app library; make sure they are registered.
-static void initBundleResources() { Q_INIT_RESOURCE(resources); }
+// The bundle's pictures, and the same pictures kept decoded, live in the app library; where
+// that library is static nothing else pulls them in, so they are registered here.
+static void initBundleResources()
+{
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(predecoded);
+}
 
 namespace {
 platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
