@@ -240,8 +240,10 @@ TEST_F(RecordViewControllerTest, TheMicrophoneIsRecordedIntoACafFile)
     });
     waitFor([&] { return done.load(); }, 10000);
     speaker.join();
-    testsupport::settle(300);
     ASSERT_TRUE(spoken);
+    // The source has read the pipe; the sound server then hands it on to the recorder, which
+    // on a busy machine takes longer than any fixed pause: wait until the second has arrived.
+    waitFor([&] { return recorder->recorder()->currentTime() >= 0.9; }, 10000);
     ScreenDriver::tap(recorder->recordButton());
     answer(1);
     EXPECT_EQ(flag(), "YNN");
