@@ -72,6 +72,7 @@ bool SpeexRecorder::startRecording()
     auto recording = std::make_shared<Recording>();
     QDir().mkpath(folder());
     recording->path = QDir(folder()).filePath(QStringLiteral("%1.spx").arg(Scheduler::instance().nowMs()));
+    m_samplesTaken = 0;
     thread();
     if (!m_sampleFile.isEmpty()) {
         QFile file(m_sampleFile);
@@ -109,11 +110,17 @@ void SpeexRecorder::feed(const QByteArray &pcm)
 {
     if (!m_recording || pcm.isEmpty())
         return;
+    m_samplesTaken += pcm.size() / 2;
     auto recording = m_recording;
     QMetaObject::invokeMethod(m_worker.get(), [recording, pcm] {
         if (!recording->cancelled)
             recording->writer.writeSamples(pcm);
     }, Qt::QueuedConnection);
+}
+
+double SpeexRecorder::recordedSeconds() const
+{
+    return double(m_samplesTaken) / OggSpeexWriter::kSampleRate;
 }
 
 void SpeexRecorder::stopRecording()

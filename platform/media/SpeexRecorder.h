@@ -49,6 +49,8 @@ public:
     bool isRecording() const { return m_recording != nullptr; }
     // The path of the clip being recorded, or of the last one.
     QString currentPath() const { return m_path; }
+    // Seconds of sound taken from the source for that clip so far.
+    double recordedSeconds() const;
 
 private:
     struct Recording;
@@ -62,6 +64,7 @@ private:
     QString m_folder;
     QString m_sampleFile;
     QString m_path;
+    qint64 m_samplesTaken = 0;
     std::shared_ptr<Recording> m_recording;
     std::unique_ptr<PcmStream> m_input;
     std::unique_ptr<QObject> m_worker; // lives on the encoding thread

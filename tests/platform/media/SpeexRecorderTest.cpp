@@ -58,6 +58,7 @@ TEST_F(SpeexRecorderTest, AToneFileBecomesAClipNamedByTheStartTimeAndTheNoticeCo
     ASSERT_TRUE(recorder().startRecording());
     const QString expected = QDir(home()).filePath(QStringLiteral("Documents/voice/1700000000000.spx"));
     EXPECT_EQ(recorder().currentPath(), expected);
+    EXPECT_NEAR(recorder().recordedSeconds(), 12345 / 8000.0, 1e-9);
     recorder().stopRecording();
     ASSERT_TRUE(testsupport::waitFor([&] { return !notices.finished.isEmpty(); }));
     EXPECT_EQ(notices.finished, QStringList{expected});
@@ -127,7 +128,8 @@ TEST_F(SpeexRecorderTest, ThePipeMicrophoneIsRecordedThroughTheSoundDevice)
     // The source reads the pipe in real time: a second of tone takes a second.
     testsupport::waitFor([&] { return done.load(); }, 10000);
     speaker.join();
-    testsupport::settle(500);
+    // The sound server hands the last of the pipe on later, the later the busier the machine.
+    testsupport::waitFor([&] { return recorder().recordedSeconds() >= (8000 - 160) / 8000.0; }, 10000);
     recorder().stopRecording();
     ASSERT_TRUE(spoken);
     ASSERT_TRUE(testsupport::waitFor([&] { return notices.finished.size() == 1; }));
