@@ -106,4 +106,12 @@ Reply Reply::withDropAfter(qint64 bytes) const
     return copy;
 }
 
+Reply Reply::withPauseAfter(qint64 bytes, std::shared_ptr<const std::atomic<bool>> go) const
+{
+    Reply copy = *this;
+    copy.pauseAfterBytes = bytes;
+    copy.resume = std::move(go);
+    return copy;
+}
+
 } // namespace devserver

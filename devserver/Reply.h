@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,10 @@ struct Request;
 //                                                     (a slice every 100 ms)
 //   ....withDropAfter(1000)                           the head and the first 1000 body bytes,
 //                                                     then the connection is closed
+//   ....withPauseAfter(1000, go)                      the head and the first 1000 body bytes,
+//                                                     then nothing more until *go is true
+//                                                     (looked at every 100 ms), for a test
+//                                                     that needs a download still running
 //   Reply::json(...).withDelay(300)                   answers 300 ms after the request came
 //   Reply::drop()                                     closes the connection, no answer
 //   Reply::never()                                    keeps the connection open, no answer
@@ -71,6 +76,8 @@ struct Reply {
     bool chunked = false;       // Transfer-Encoding: chunked
     qint64 bytesPerSecond = 0;  // 0: as fast as the client reads
     qint64 dropAfterBytes = -1; // < 0: the whole body
+    qint64 pauseAfterBytes = -1; // < 0: no pause
+    std::shared_ptr<const std::atomic<bool>> resume; // the pause ends once this is true
     // Kind::Held: given the HeldReply once the request is held; the fallback is sent when
     // nothing was answered within holdMs.
     std::function<void(const HeldReply &)> hold;
@@ -92,6 +99,7 @@ struct Reply {
     Reply withChunkedBody() const;
     Reply withThrottle(qint64 bytesPerSecond) const;
     Reply withDropAfter(qint64 bytes) const;
+    Reply withPauseAfter(qint64 bytes, std::shared_ptr<const std::atomic<bool>> go) const;
 
     // Compact JSON text of any value, a bare scalar included (which QJsonDocument alone
     // cannot write).

@@ -117,8 +117,14 @@ void ResponseWriter::start(const Reply &reply, const Request &request)
     if (headOnly)
         m_chunked = false; // no body, so no closing chunk either
     m_dropAfter = reply.dropAfterBytes;
-    if (reply.bytesPerSecond > 0) {
+    if (reply.resume && reply.pauseAfterBytes >= 0) {
+        m_pauseAfter = reply.pauseAfterBytes;
+        m_resume = reply.resume;
+    }
+    if (reply.bytesPerSecond > 0)
         m_slice = qMax<qint64>(1, reply.bytesPerSecond * kTickMs / 1000);
+    // The ticker refills a throttled body's allowance and looks whether a pause has ended.
+    if (m_slice > 0 || m_resume) {
         m_budget = m_slice;
         m_ticker = new QTimer(this);
         m_ticker->setInterval(kTickMs);
@@ -165,6 +171,8 @@ void ResponseWriter::pump()
             size = qMin(size, m_budget);
         if (m_dropAfter >= 0)
             size = qMin(size, m_dropAfter - m_sent);
+        if (m_resume && !m_resume->load())
+            size = qMin(size, m_pauseAfter - m_sent);
         if (size <= 0)
             break;
         const QByteArray piece = read(size);

@@ -49,6 +49,8 @@ private:
     qint64 m_sent = 0;      // body bytes sent
     bool m_chunked = false;
     qint64 m_dropAfter = -1;
+    qint64 m_pauseAfter = -1;
+    std::shared_ptr<const std::atomic<bool>> m_resume;
     qint64 m_slice = 0;  // throttled: bytes allowed per tick; 0 when not throttled
     qint64 m_budget = 0; // throttled: bytes still allowed in this tick
     QTimer *m_ticker = nullptr;

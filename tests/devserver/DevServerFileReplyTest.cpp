@@ -4,6 +4,7 @@
 #include "RawClient.h"
 
 #include "support/DevServerFixture.h"
+#include "support/Wait.h"
 
 #include "devserver/FileFolder.h"
 
@@ -11,6 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <atomic>
+#include <memory>
 
 using devserver::FileFolder;
 using devserver::Reply;
@@ -175,6 +179,43 @@ TEST_F(DevServerFileReplyTest, DropAfterBytesSendsExactlyThoseThenCloses)
     const HttpResult r = client.get(url("/cut"));
     EXPECT_EQ(r.headers.value("content-length"), QByteArray::number(m_content.size()));
     EXPECT_TRUE(r.body == m_content.left(1000));
+}
+
+// A paused body holds its rest until the test lets it go, whether throttled or not; the
+// head still announces the whole length.
+TEST_F(DevServerFileReplyTest, PausedBodySendsItsFirstBytesThenTheRestOnceLetGo)
+{
+    struct Case {
+        const char *name;
+        Reply reply;
+        QByteArray whole;
+        qint64 pausedAt;
+    };
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    const QByteArray body = m_content.left(300'000);
+    const Case cases[] = {
+        {"memory body", Reply::raw(body, "application/octet-stream").withPauseAfter(1000, go), body, 1000},
+        {"throttled file", Reply::file(m_path).withThrottle(2'000'000).withPauseAfter(200'000, go), m_content, 200'000},
+        {"pause past the end", Reply::raw("abc", "text/plain").withPauseAfter(100, go), "abc", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        go->store(false);
+        server().setReply("mainsite", "GET", "/paused", c.reply);
+        RawClient raw;
+        ASSERT_TRUE(raw.connectTo(server().port("mainsite")));
+        raw.send("GET /paused HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_TRUE(testsupport::waitFor([&] { return RawClient::body(raw.received()).size() >= c.pausedAt; }));
+        testsupport::settle(300);
+        const QByteArray before = raw.received();
+        EXPECT_EQ(RawClient::body(before).size(), c.pausedAt);
+        EXPECT_TRUE(before.contains("Content-Length: " + QByteArray::number(c.whole.size())));
+        go->store(true);
+        ASSERT_TRUE(raw.waitForClose()) << "the rest comes and the server closes";
+        const QByteArray answer = raw.received();
+        EXPECT_EQ(RawClient::status(answer), 200);
+        EXPECT_TRUE(RawClient::body(answer) == c.whole);
+    }
 }
 
 TEST_F(DevServerFileReplyTest, PrefixRoutesServeFoldersAndLiteralPathsWin)

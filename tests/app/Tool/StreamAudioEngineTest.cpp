@@ -16,6 +16,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 // Every report, in order: "download N", "play N", "dp X" (download share), "pp X" (play
@@ -186,13 +189,16 @@ TEST_F(StreamAudioEngineTest, ACacheFileShorterThanTheTotalTimeByFiveSecondsIsFe
 }
 
 // A throttled stream: no player until more than 100000 bytes are on disk, then play 1 and
-// a running time before the download ends; the download's end leaves the cache file.
+// a running time before the download ends; the download's end leaves the cache file. The
+// server holds the second half back until the time has run, however slow the machine is to
+// start the sound.
 TEST_F(StreamAudioEngineTest, AStreamPlaysOnceMoreThanAHundredThousandBytesAreOnDisk)
 {
     testsupport::PulseAudioServer pulse;
     ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
     const QByteArray bytes = testsupport::wavSeconds(4);
-    const QUrl url = serve(devserver::Reply::file(writeSource(bytes)).withThrottle(150000));
+    auto rest = std::make_shared<std::atomic<bool>>(false);
+    const QUrl url = serve(devserver::Reply::file(writeSource(bytes)).withThrottle(150000).withPauseAfter(bytes.size() / 2, rest));
     struct Seen : Reports {
         StreamAudioEngine *engine = nullptr;
         qint64 size = 0;
@@ -218,9 +224,10 @@ TEST_F(StreamAudioEngineTest, AStreamPlaysOnceMoreThanAHundredThousandBytesAreOn
     ASSERT_TRUE(testsupport::waitFor([&] { return seen.has("play 1"); }, 5000));
     EXPECT_EQ(engine->downloadState(), EngineDownloadStateDownloading);
     EXPECT_TRUE(engine->player()->audible());
+    EXPECT_TRUE(testsupport::waitFor([&] { return seen.timeRanWhileDownloading; }, 10000));
+    rest->store(true);
     ASSERT_TRUE(testsupport::waitFor([&] { return seen.has("download 2"); }, 10000)) << qPrintable(seen.events.join(", "));
     EXPECT_FALSE(seen.playerTooEarly);
-    EXPECT_TRUE(seen.timeRanWhileDownloading);
     const int done = seen.events.indexOf("download 2");
     EXPECT_EQ(seen.events.value(done - 1), "dp 1");
     EXPECT_EQ(seen.states().mid(0, 4), (QStringList{"download 0", "play 0", "download 1", "play 1"}));
