@@ -327,11 +327,16 @@ TEST_F(ComposeTest, LongAndEmptyBodiesAreSentWhole)
         compose->titleTF()->setText(c.subject);
         compose->contents()->setText(c.body);
         tapSend();
-        ASSERT_TRUE(waitFor([&] { return mailRequests(ep::kSend).size() == n + 1; }));
+        // The title field shapes its 100,000 characters whole at each paint, which takes the
+        // sanitizer build a second or more on a quiet core, and it is repainted under the
+        // turning HUD while the send runs: on a busy machine the answer comes well past the
+        // usual limit.
+        constexpr int kLongTextLimitMs = 60000;
+        ASSERT_TRUE(waitFor([&] { return mailRequests(ep::kSend).size() == n + 1; }, kLongTextLimitMs));
         const auto r = mailRequests(ep::kSend)[n++];
         EXPECT_EQ(r.form.value("fileTitle").toString(), c.subject);
         EXPECT_EQ(r.form.value("fileContent").toString(), c.body);
-        ASSERT_TRUE(waitFor([&] { return toasts().contains("发送成功"); }));
+        ASSERT_TRUE(waitFor([&] { return toasts().contains("发送成功"); }, kLongTextLimitMs));
         passToasts();
     }
 }
