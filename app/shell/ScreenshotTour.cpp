@@ -196,13 +196,13 @@ void ScreenshotTour::step()
     QTimer::singleShot(kSettleMs, this, &ScreenshotTour::step);
 }
 
-bool ScreenshotTour::stillWithin(QElapsedTimer &since, const char *what)
+bool ScreenshotTour::stillWithin(QElapsedTimer &since, const char *what) const
 {
     if (!since.isValid())
         since.start();
-    if (since.elapsed() < kLoadWaitMs)
+    if (since.elapsed() < m_loadWaitMs)
         return true;
-    std::fprintf(stderr, "screenshots: %s after %d ms, going on\n", what, kLoadWaitMs);
+    std::fprintf(stderr, "screenshots: %s after %d ms, going on\n", what, m_loadWaitMs);
     return false;
 }
 

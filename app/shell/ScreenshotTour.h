@@ -13,9 +13,10 @@ class ProgressHUD;
 // Walks through the menus the way a person would and writes a PNG of each screen it opens
 // into a folder, then quits the application. For looking at the screens without a display.
 // Like a person, it waits for what moves to come to rest, for a screen's busy overlay (a page
-// loading) to go and for the answers the screen asked for before it goes on, up to kLoadWaitMs
-// for each overlay and each step's answers: a loaded machine may take longer than a step's
-// half second to bring them, and a picture taken before shows a screen still empty.
+// loading) to go and for the answers the screen asked for before it goes on, up to the load
+// wait (ten seconds unless set) for each overlay and each step's answers: a loaded machine may
+// take longer than a step's half second to bring them, and a picture taken before shows a
+// screen still empty.
 class ScreenshotTour : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     // Every screen's name, in the order shot.
     QStringList shots() const { return m_shots; }
     void setQuitsAtEnd(bool quits) { m_quitsAtEnd = quits; }
+    // How long to wait for an overlay or a step's answers before shooting the screen as it is.
+    void setLoadWaitMs(int ms) { m_loadWaitMs = ms; }
     // Called with each screen's name while it is on show, before its picture is written.
     void setOnShot(std::function<void(const QString &name)> onShot) { m_onShot = std::move(onShot); }
 
@@ -40,8 +43,6 @@ signals:
     void finished();
 
 private:
-    static constexpr int kLoadWaitMs = 10000;
-
     // The steps of one chapter, as the whole walk takes them.
     QList<std::function<void()>> chapterSteps(const QString &chapter);
     void step();
@@ -49,9 +50,9 @@ private:
     // screens is still out.
     bool stillLoading();
     bool answersOut();
-    // Whether a wait begun at `since` (begun now if not yet) is still within kLoadWaitMs;
+    // Whether a wait begun at `since` (begun now if not yet) is still within the load wait;
     // once past it, says on stderr what held the walk.
-    static bool stillWithin(QElapsedTimer &since, const char *what);
+    bool stillWithin(QElapsedTimer &since, const char *what) const;
     void shoot(const QString &name);
     QString m_folder;
     QList<std::function<void()>> m_steps;
@@ -59,6 +60,7 @@ private:
     QStringList m_written;
     QStringList m_shots;
     bool m_quitsAtEnd = true;
+    int m_loadWaitMs = 10000;
     std::function<void(const QString &)> m_onShot;
     QElapsedTimer m_loading;                   // since the overlay waited for came up
     QPointer<platform::ProgressHUD> m_givenUp; // an overlay that outlasted the wait

@@ -13,14 +13,14 @@ bool waitFor(const std::function<bool()> &predicate, int ms)
     return QTest::qWaitFor(predicate, limit);
 }
 
-bool waitForAnswers()
+bool waitForAnswers(int ms)
 {
     return waitFor([] {
         for (QNetworkReply *r : QCoreApplication::instance()->findChildren<QNetworkReply *>())
             if (r->isRunning())
                 return false;
         return true;
-    });
+    }, ms);
 }
 
 void settle(int ms)

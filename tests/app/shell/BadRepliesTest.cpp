@@ -677,6 +677,12 @@ TEST_P(BadRepliesScreenTest, SurvivesEveryBadReplyToItsOpeningRequests)
             EXPECT_TRUE(ScreenDriver::overlays().isEmpty()) << qPrintable(ScreenDriver::overlayTexts().join(", "));
             const QByteArray after = stored();
             EXPECT_TRUE(after == before) << "before:\n" << before.constData() << "\nafter:\n" << after.constData();
+            if (bad.answer != Answer::NotYet) {
+                // The left screen's other requests may still be coming in (the front page has
+                // seven at fifty megabytes each), and the next round's would queue behind them
+                // for the few connections to a host: a minute and more on a loaded machine.
+                ASSERT_TRUE(testsupport::waitForAnswers(testsupport::waitLimitMs() * 6));
+            }
         }
     }
 }

@@ -252,6 +252,9 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     const Part &part = GetParam();
     ScreenshotTour tour(pictures.path(), part.chapters);
     tour.setQuitsAtEnd(false);
+    // A page or a detail still loading when the walk gives up is shot under its overlay, which
+    // the checks below find covering the screen: give a busy machine the tests' own limit.
+    tour.setLoadWaitMs(testsupport::waitLimitMs());
     QStringList clipped, covered, unproven, scaled, faint;
     QMap<QString, QString> proofs;
     for (const Proof &proof : kProofs)

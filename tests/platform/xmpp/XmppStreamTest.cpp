@@ -123,6 +123,10 @@ TEST_F(XmppStreamTest, SeveralAccountsLoggingInAtOnceAllAuthenticate)
         streams.push_back(std::make_unique<XmppStream>());
         recorders.push_back(std::make_unique<Recorder>());
         prepare(*streams.back(), *recorders.back(), user, "pw-" + user);
+        // Six TLS openings at once against a server on the same busy cores may take longer than
+        // the stream's 15 s for an answer; what is tested here is that they do not spoil one
+        // another, so the limit grows as the tests' waits do.
+        streams.back()->setAnswerLimitForTests(testsupport::scaledLimitMs(15000));
     }
     for (auto &stream : streams)
         ASSERT_TRUE(stream->connectWithTimeout());
@@ -132,7 +136,7 @@ TEST_F(XmppStreamTest, SeveralAccountsLoggingInAtOnceAllAuthenticate)
                 return false;
         }
         return true;
-    }));
+    }, 60000));
     for (int i = 0; i < kAccounts; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(recorders[i]->events.join(","), "connect,auth");
