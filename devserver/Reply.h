@@ -43,7 +43,9 @@ struct Request;
 //   ....withPauseAfter(1000, go)                      the head and the first 1000 body bytes,
 //                                                     then nothing more until *go is true
 //                                                     (looked at every 100 ms), for a test
-//                                                     that needs a download still running
+//                                                     that needs a download still running; a
+//                                                     pause past the idle time-out (30 s) is
+//                                                     closed as an idle connection is
 //   Reply::json(...).withDelay(300)                   answers 300 ms after the request came
 //   Reply::drop()                                     closes the connection, no answer
 //   Reply::never()                                    keeps the connection open, no answer
