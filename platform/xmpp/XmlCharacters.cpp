@@ -26,7 +26,7 @@ bool XmlCharacters::canCarry(const QString &text)
 
 QString XmlCharacters::carried(const QString &text)
 {
-    if (canCarry(text))
+    if (canCarry(text) && !text.contains(QLatin1Char('\r')))
         return text;
     QString out;
     out.reserve(text.size());
@@ -37,6 +37,11 @@ QString XmlCharacters::carried(const QString &text)
             out.append(c).append(text.at(++i));
         } else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
             out.append(QChar::ReplacementCharacter);
+        } else if (c.unicode() == 0x0D) {
+            // CR LF and a lone CR alike: one line feed (the LF of a pair is skipped).
+            out.append(QLatin1Char('\n'));
+            if (i + 1 < n && text.at(i + 1).unicode() == 0x0A)
+                ++i;
         } else if (c.unicode() == 0x0B || c.unicode() == 0x0C) {
             out.append(QLatin1Char('\n'));
         } else if (isCarried(c.unicode())) {

@@ -11,13 +11,16 @@ namespace platform {
 // - every other control character (U+0000 to U+001F but tab, line feed and carriage return:
 //   BEL, ESC ...) is dropped: none of them draws anything;
 // - the non-characters U+FFFE and U+FFFF and halves of surrogate pairs with no other half
-//   become U+FFFD, so broken text still shows that something was there.
+//   become U+FFFD, so broken text still shows that something was there;
+// - a carriage return, alone or before a line feed, becomes one line feed: every XML reader
+//   (the receiver's, the server archive's) turns line ends into line feeds, so that is the
+//   text that arrives, and the copy kept here must be the same.
 class XmlCharacters {
 public:
     static bool isCarried(char16_t unit);
     // Whether the whole text (well-paired surrogates included) can go as XML.
     static bool canCarry(const QString &text);
-    // The text as above; text that can be carried comes back as it is.
+    // The text as above; text that arrives as it is comes back as it is.
     static QString carried(const QString &text);
 };
 

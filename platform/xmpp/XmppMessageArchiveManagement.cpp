@@ -165,7 +165,8 @@ bool XmppMessageArchiveManagement::xmppStreamDidReceiveIQ(XmppStream *stream, co
         return true;
     }
     // The page's results were filed in the store's open burst (or committed already); the
-    // checkpoint moves in the same commit, so it never passes a message that is not filed.
+    // checkpoint moves in the same commit, and not at all once a commit of the run failed,
+    // so it never passes a message that is not filed.
     if (!last.isEmpty() && m_archiving) {
         if (!m_archiving->fileCheckpoint(stream->myJID().bare(), last)) {
             m_queryId.clear();

@@ -20,7 +20,9 @@ class XmppMessageArchiving;
 // account, is here after a restart. Without such an archive nothing is asked.
 //
 // Where to read from is a checkpoint kept in the local archive: the archive's id of the
-// last result of the last page filed, written in the same commit as that page's messages.
+// last result of the last page filed, written in the same commit as that page's last
+// messages, and only while every earlier commit of the run was kept (a failed one drops the
+// connection, and the next session asks for that page again).
 // A session goes on after it, whatever ended the last one (a drop between two pages, a
 // resumption, a restart): no page is skipped, and only pages not filed yet are read. With
 // no checkpoint yet, or one the server no longer knows, it reads from the time

@@ -97,6 +97,7 @@ XmppMessageArchivingStorage::Cursor XmppMessageArchiving::cursor(const QString &
 void XmppMessageArchiving::beginArchiveRun(const QString &stream, const QString &checkpoint)
 {
     m_archiveCursors.clear();
+    m_storage->beginArchiveRun();
     if (const auto row = m_storage->archivedRow(stream, checkpoint))
         *cursor(row->first) = row->second;
 }

@@ -247,16 +247,21 @@ void XmppMessageArchivingStorage::fileMessageLater(std::function<XmppArchivedMes
 XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(const QList<Item> &items)
 {
     Outcome outcome;
+    // Whether the burst holds a result or a checkpoint of an archive run: when it is not kept,
+    // the run's checkpoint moves no more.
+    const bool ofRun = std::any_of(items.cbegin(), items.cend(),
+                                   [](const Item &item) { return item.after || !item.checkpointStream.isEmpty(); });
     SqliteConnection *c = writer();
-    if (!c)
-        return outcome;
     if (items.isEmpty()) {
-        outcome.committed = true;
+        outcome.committed = c != nullptr;
         return outcome;
     }
     m_renumbered = false;
-    if (!c->executeScript(QStringLiteral("BEGIN")))
+    if (!c || !c->executeScript(QStringLiteral("BEGIN"))) {
+        const bool begins = std::any_of(items.cbegin(), items.cend(), [](const Item &item) { return item.runBegins; });
+        m_runBroken = (m_runBroken && !begins) || ofRun;
         return outcome;
+    }
     // The runs' previous results as they were: a burst that is not kept leaves them so (its
     // rows are gone, and their keys may be given to other rows).
     QList<std::pair<Cursor, std::optional<qint64>>> cursors;
@@ -265,7 +270,14 @@ XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(con
             cursors.append({item.after, *item.after});
     bool ok = true;
     for (const Item &item : items) {
+        if (item.runBegins) {
+            m_runBroken = false;
+            continue;
+        }
         if (!item.checkpointStream.isEmpty()) {
+            // Only while every result the run handed over before is committed.
+            if (m_runBroken)
+                continue;
             ok = c->execute(QStringLiteral("INSERT OR REPLACE INTO %1 (ZSTREAMBAREJIDSTR, ZARCHIVEID) VALUES (?, ?)")
                                 .arg(ChatStoreSchema::archiveCheckpointTable()),
                             {item.checkpointStream, item.checkpointId});
@@ -283,6 +295,7 @@ XmppMessageArchivingStorage::Outcome XmppMessageArchivingStorage::writeBurst(con
     if (!ok || !c->executeScript(QStringLiteral("COMMIT"))) {
         // A commit that failed may leave the transaction open: nothing of it is kept.
         c->executeScript(QStringLiteral("ROLLBACK"));
+        m_runBroken = m_runBroken || ofRun;
         for (auto it = cursors.crbegin(); it != cursors.crend(); ++it)
             *it->first = it->second;
         return Outcome{};
@@ -646,6 +659,17 @@ bool XmppMessageArchivingStorage::setArchiveCheckpoint(const QString &stream, co
     beginBurst();
     m_pending.append({XmppArchivedMessage(), nullptr, stream, archiveId});
     return !own || commitBurst();
+}
+
+void XmppMessageArchivingStorage::beginArchiveRun()
+{
+    if (m_burst) {
+        Item begins;
+        begins.runBegins = true;
+        m_pending.append(begins);
+        return;
+    }
+    onWriter([this] { m_runBroken = false; });
 }
 
 QList<XmppArchivedContact> XmppMessageArchivingStorage::contacts(const QString &stream) const

@@ -117,8 +117,17 @@ public:
     std::optional<std::pair<QString, qint64>> archivedRow(const QString &streamBareJid, const QString &archiveId) const;
     // The archive's id of the last result of the last page of the server archive filed for
     // the account (empty when none), and setting it: inside a burst, in the burst's commit.
+    // A page's results may be committed in more than one burst (the stream commits what it
+    // read whenever it goes back to the event loop); a burst of the run that failed leaves
+    // results unfiled whose answer reaches this thread only after later bursts were handed
+    // over. So from a failed burst that held a result or a checkpoint of the run on, the run
+    // moves the checkpoint no more (its later bursts are committed without it): the next
+    // run reads again from the last checkpoint whose results were all committed.
     QString archiveCheckpoint(const QString &streamBareJid) const;
     bool setArchiveCheckpoint(const QString &streamBareJid, const QString &archiveId);
+    // A new reading of the server's archive begins (in the order of the writes handed over
+    // and of the open burst): its checkpoints move again.
+    void beginArchiveRun();
 
     // Opens a burst (nothing when one is open); the transaction begins with its first write.
     void beginBurst();
@@ -167,12 +176,14 @@ signals:
     void reordered();
 
 private:
-    // One message of a burst, or the burst's checkpoint (when checkpointStream is set).
+    // One message of a burst, or the burst's checkpoint (when checkpointStream is set), or
+    // the beginning of an archive run (runBegins).
     struct Item {
         XmppArchivedMessage message;
         Cursor after;
         QString checkpointStream;
         QString checkpointId;
+        bool runBegins = false;
     };
     struct Outcome {
         bool committed = false;
@@ -244,6 +255,8 @@ private:
     // Touched on the store's thread only.
     std::unique_ptr<SqliteConnection> m_writeDb;
     bool m_renumbered = false; // in the burst being written
+    // A burst of the running archive run failed: its checkpoint stays where it is.
+    bool m_runBroken = false;
     std::function<bool()> m_beforeCommit;
     QThreadPool m_checkpoints;
     std::atomic<int> m_checkpointRequests{0};

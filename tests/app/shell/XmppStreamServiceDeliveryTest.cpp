@@ -586,7 +586,10 @@ TEST_P(XmppStreamServiceDeliveryTest, MessagesTheServerTookBeforeTheEndAreNotSen
 }
 
 // What XML cannot carry never reaches the stanza builder: each body is made carriable before
-// it is kept, so what the sender's conversation shows is what the peer gets.
+// it is kept, so what the sender's conversation shows is what the peer gets. Line ends too:
+// XML reading turns a carriage return (alone or before a line feed) into a line feed, so the
+// copy kept here has the line feed, and the server archive's copy, read back by the next
+// catch-up, is known as the same message.
 TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsTheyAreShown)
 {
     struct Case {
@@ -605,6 +608,9 @@ TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsThey
         {"a lone surrogate half", QString("x") + lone + "y", QString("x") + QChar(0xFFFD) + "y"},
         {"tab and line feed stay", "a\tb\nc", "a\tb\nc"},
         {"a pair of surrogates stays", QString::fromUtf8("笑😀"), QString::fromUtf8("笑😀")},
+        {"carriage return", "first\rsecond", "first\nsecond"},
+        {"carriage return and line feed", "first\r\nsecond\r\n", "first\nsecond\n"},
+        {"mixed line ends", "a\r\nb\rc\nd\r\r\ne\n\rf\r", "a\nb\nc\nd\n\ne\n\nf\n"},
     };
     testsupport::ChatPeer other(server, "peer", "pw2");
     ASSERT_TRUE(other.login());
@@ -623,6 +629,19 @@ TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsThey
         EXPECT_EQ(i < arrived.size() ? arrived.at(i) : QString(), cases.at(i).sent) << "arrived";
     }
     EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+
+    // After a restart the catch-up reads the server archive's copies: each is filed already.
+    QStringList expected;
+    for (const Case &c : cases)
+        expected << c.sent;
+    expected << "end";
+    service.reset();
+    makeService();
+    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp);
+    ASSERT_TRUE(connectAndWaitOnline());
+    ASSERT_TRUE(waitChat([&] { return caughtUp.count() >= 1 && !service->xmppMessageArchiveManagement()->isCatchingUp(); }));
+    service->xmppMessageArchivingCoreDataStorage()->flush();
+    EXPECT_EQ(filed(peer(), true), expected) << "one copy of each after the catch-up";
 }
 
 // A message the server answers with an error is given up, not sent again at every session.
