@@ -212,7 +212,14 @@ void RecordTlsServer::serve(int fd)
     ++m_logins;
 
     // Logged in: each stanza the test gives goes out in one write; what the client says is
-    // kept.
+    // kept, and its iqs are answered when the test answers them.
+    const Write write = [&socket](const QByteArray &piece) {
+        socket.write(piece);
+        socket.flush();
+        while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForBytesWritten(20);
+    };
+    QByteArray unanswered; // what the client said after its last whole iq
     while (!m_stop && socket.state() == QAbstractSocket::ConnectedState) {
         QList<QByteArray> outgoing;
         {
@@ -228,8 +235,21 @@ void RecordTlsServer::serve(int fd)
         else
             socket.waitForReadyRead(20);
         const QByteArray said = socket.readAll();
-        std::lock_guard lock(m_mutex);
-        m_received[session - 1] += said;
+        {
+            std::lock_guard lock(m_mutex);
+            m_received[session - 1] += said;
+        }
+        if (!m_iqAnswer)
+            continue;
+        // The client's iqs have children (a question), so each ends with its closing tag.
+        unanswered += said;
+        for (qsizetype end = unanswered.indexOf("</iq>"); end >= 0; end = unanswered.indexOf("</iq>")) {
+            const qsizetype start = unanswered.lastIndexOf("<iq", end);
+            const QByteArray iq = start >= 0 ? unanswered.mid(start, end + 5 - start) : QByteArray();
+            unanswered.remove(0, end + 5);
+            if (!iq.isEmpty())
+                m_iqAnswer(iq, write);
+        }
     }
 }
 

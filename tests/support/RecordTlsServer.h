@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -38,6 +39,13 @@ public:
     void setLoginUnanswered(bool unanswered) { m_loginUnanswered = unanswered; }
     // Whether a client's login now waits for the answer that never comes.
     bool loginAwaited() const { return m_loginAwaited; }
+    // Answers the iqs a logged-in client sends, on the server's thread (call before start):
+    // answer gets each iq's text and writes its answer through write, in as many pieces as
+    // it likes; each piece has left the server when write returns, so answer may wait
+    // between pieces (the client reads the first piece alone).
+    using Write = std::function<void(const QByteArray &piece)>;
+    using IqAnswer = std::function<void(const QByteArray &iq, const Write &write)>;
+    void setIqAnswer(IqAnswer answer) { m_iqAnswer = std::move(answer); }
     bool start();
     int port() const { return m_port; }
     // Whether the server is stalling a handshake right now (the ClientHello has come).
@@ -69,6 +77,7 @@ private:
     std::atomic<bool> m_stalling{false};
     std::atomic<bool> m_loginUnanswered{false};
     std::atomic<bool> m_loginAwaited{false};
+    IqAnswer m_iqAnswer;
     mutable std::mutex m_mutex;
     QList<QByteArray> m_outgoing;
     QList<QByteArray> m_received;

@@ -1,17 +1,26 @@
 #include "platform/app/Scheduler.h"
+#include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppMessageArchiveManagement.h"
 #include "platform/xmpp/XmppMessageArchiving.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
 
+#include "platform/xmpp/XmppReconnect.h"
+
 #include "support/ChatPeer.h"
 #include "support/HomeTest.h"
 #include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
+#include "support/RecordTlsServer.h"
+#include "support/ScriptedArchive.h"
 #include "support/Wait.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 
 using platform::XmlElement;
 using platform::XmppStream;
@@ -133,6 +142,120 @@ TEST_F(XmppMessageArchiveManagementTest, ACatchUpCutBetweenTwoPagesGoesOnFromThe
     archiving.deactivate();
     bob.removeDelegate(&cut);
     bob.removeDelegate(&login);
+}
+
+// Counts the ends of the archive's pages as they arrive (before the catch-up reads them).
+struct PageEnds : platform::XmppStreamDelegate {
+    std::atomic<int> seen{0};
+    bool xmppStreamDidReceiveIQ(XmppStream *, const XmlElement &iq) override
+    {
+        if (!iq.child(QStringLiteral("fin"), QStringLiteral("urn:xmpp:mam:2")).isNull())
+            ++seen;
+        return false;
+    }
+};
+
+// 100 messages in bob's archive on a server of the test's own, pages of 50, each page written
+// in two pieces: the catch-up commits the first 25 results of a page before the rest and the
+// page's end (with its checkpoint) arrive. One commit of the catch-up fails; where it is the
+// first piece of a page, it is held until the rest of the page was read, so the page's end is
+// handed to the store before the failure is known. The connection drops, the next session
+// goes on from the checkpoint: every message filed once, in order, whichever commit failed.
+TEST_F(XmppMessageArchiveManagementTest, ACommitThatFailsAnywhereInTheCatchUpLosesNoMessage)
+{
+    struct Case {
+        const char *name;
+        int failing;      // the catch-up's commit that fails, from 1 (0: none)
+        int pageEndFirst; // held until that many pages' ends arrived (0: fails at once)
+    };
+    const QList<Case> cases{
+        {"no commit fails", 0, 0},
+        {"the first page's first half", 1, 1},
+        {"the first page's end with its checkpoint", 2, 0},
+        {"the second page's first half", 3, 2},
+        {"the last page's end with its checkpoint", 4, 0},
+    };
+    constexpr int n = 100;
+    constexpr int kPage = 50;
+    constexpr int kFirstPiece = 25;
+    const qint64 now = platform::Scheduler::instance().nowMs();
+    QList<QByteArray> messages;
+    for (int i = 0; i < n; ++i)
+        messages << testsupport::ScriptedArchive::chatMessage(aliceJid(), bobJid(), i, n, now);
+    QStringList expected;
+    for (int i = 0; i < n; ++i)
+        expected << QStringLiteral("m%1").arg(i);
+
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++run;
+        testsupport::ScriptedArchive archive(bobJid(), messages, kPage);
+        std::atomic<int> commits{0};
+        PageEnds ends;
+        // The second piece of a page goes once the first piece's commit began.
+        archive.setSplit(kFirstPiece, [&](int) {
+            const int before = commits;
+            QElapsedTimer waited;
+            waited.start();
+            while (commits == before && waited.elapsed() < testsupport::waitLimitMs())
+                QThread::msleep(1);
+        });
+        testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+        records.setIqAnswer(archive.answer());
+        ASSERT_TRUE(records.start());
+
+        platform::XmppMessageArchivingStorage storage;
+        storage.setBeforeCommitForTests([&] {
+            const int commit = ++commits;
+            if (commit != c.failing)
+                return true;
+            QElapsedTimer waited;
+            waited.start();
+            while (ends.seen < c.pageEndFirst && waited.elapsed() < testsupport::waitLimitMs())
+                QThread::msleep(1);
+            return false;
+        });
+        XmppStream bob;
+        bob.setHostName(server.host());
+        bob.setHostPort(records.port());
+        bob.setTrustedCertificateFile(server.certificateFile());
+        bob.setMyJID(platform::XmppJID::jidWithUser(QStringLiteral("bob"), server.domain()));
+        CatchUpLogin login;
+        bob.addDelegate(&login);
+        bob.addDelegate(&ends);
+        platform::XmppMessageArchiving archiving(&storage);
+        archiving.activate(&bob);
+        platform::XmppMessageArchiveManagement catchUp(&archiving);
+        catchUp.setCatchUpFrom([&]() -> std::optional<qint64> { return now - 60 * 60 * 1000; });
+        catchUp.activate(&bob);
+        platform::XmppReconnect reconnect;
+        reconnect.activate(&bob);
+        QSignalSpy caughtUp(&catchUp, &platform::XmppMessageArchiveManagement::caughtUp);
+
+        ASSERT_TRUE(bob.connectWithTimeout());
+        const int sessions = c.failing > 0 ? 2 : 1;
+        ASSERT_TRUE(testsupport::waitFor([&] { return caughtUp.count() == 1; }, testsupport::waitLimitMs() * 4))
+            << "sessions " << records.logins() << ", questions " << archive.queries() << ", commits " << commits;
+        storage.flush();
+        QStringList filed;
+        for (const platform::XmppArchivedMessage &m : storage.messages(aliceJid(), bobJid()))
+            filed << m.body;
+        EXPECT_EQ(filed, expected) << filed.size() << " filed";
+        EXPECT_EQ(records.logins(), sessions);
+
+        reconnect.deactivate();
+        catchUp.deactivate();
+        archiving.deactivate();
+        bob.removeDelegate(&ends);
+        bob.removeDelegate(&login);
+        bob.disconnect();
+        storage.close();
+        // The next case begins with an empty archive.
+        QFile::remove(platform::ChatStoreSchema::archivePath());
+        QFile::remove(platform::ChatStoreSchema::archivePath() + QStringLiteral("-wal"));
+        QFile::remove(platform::ChatStoreSchema::archivePath() + QStringLiteral("-shm"));
+    }
 }
 
 } // namespace
