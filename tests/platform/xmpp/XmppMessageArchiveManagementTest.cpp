@@ -157,23 +157,19 @@ struct PageEnds : platform::XmppStreamDelegate {
 
 // 100 messages in bob's archive on a server of the test's own, pages of 50, each page written
 // in two pieces: the catch-up commits the first 25 results of a page before the rest and the
-// page's end (with its checkpoint) arrive. One commit of the catch-up fails; where it is the
-// first piece of a page, it is held until the rest of the page was read, so the page's end is
-// handed to the store before the failure is known. The connection drops, the next session
-// goes on from the checkpoint: every message filed once, in order, whichever commit failed.
+// page's end (with its checkpoint) arrive. One commit of the catch-up fails, held until the
+// next page end came (at most 300 ms), so what follows it is handed to the store before the
+// failure is known. The connection drops, the next session goes on from the checkpoint:
+// every message filed once, in order, whichever commit failed.
 TEST_F(XmppMessageArchiveManagementTest, ACommitThatFailsAnywhereInTheCatchUpLosesNoMessage)
 {
     struct Case {
         const char *name;
-        int failing;      // the catch-up's commit that fails, from 1 (0: none)
-        int pageEndFirst; // held until that many pages' ends arrived (0: fails at once)
+        int failing; // the catch-up's commit that fails, from 1 (0: none)
     };
     const QList<Case> cases{
-        {"no commit fails", 0, 0},
-        {"the first page's first half", 1, 1},
-        {"the first page's end with its checkpoint", 2, 0},
-        {"the second page's first half", 3, 2},
-        {"the last page's end with its checkpoint", 4, 0},
+        {"no commit fails", 0},     {"the first commit fails", 1}, {"the second commit fails", 2},
+        {"the third commit fails", 3}, {"the fourth commit fails", 4},
     };
     constexpr int n = 100;
     constexpr int kPage = 50;
@@ -210,9 +206,10 @@ TEST_F(XmppMessageArchiveManagementTest, ACommitThatFailsAnywhereInTheCatchUpLos
             const int commit = ++commits;
             if (commit != c.failing)
                 return true;
+            const int before = ends.seen;
             QElapsedTimer waited;
             waited.start();
-            while (ends.seen < c.pageEndFirst && waited.elapsed() < testsupport::waitLimitMs())
+            while (ends.seen == before && waited.elapsed() < 300)
                 QThread::msleep(1);
             return false;
         });
