@@ -39,6 +39,11 @@ namespace platform {
 namespace {
 
 const QString kTooBig = QStringLiteral("stanza-too-big");
+// No server we know takes less than this (prosody's least setting); a smaller message is
+// never taken for one refused for its size.
+constexpr qsizetype kSmallestSizeLimit = 10000;
+// Drops in a row while the same large message went, before it counts as refused.
+constexpr int kDropsOverOneStanza = 3;
 
 // While a connection is being opened or closed the library keeps time-outs of its own (the
 // connection attempt, the server's features, the closing handshake), checked when it runs.
@@ -372,6 +377,7 @@ XmppStream::XmppStream(QObject *parent) : QObject(parent), m_limits(Limits::scal
     connect(&m_livenessTimer, &QTimer::timeout, this, &XmppStream::checkLiveness);
     connect(&m_lentLimit, &QTimer::timeout, this, &XmppStream::onLentRunTooLong);
     m_loginLimit.setSingleShot(true);
+    m_loginLimit.setTimerType(Qt::PreciseTimer); // a coarse one may end a login 5% early
     connect(&m_loginLimit, &QTimer::timeout, this, &XmppStream::onLoginTooLong);
     m_clock.start();
 }
@@ -955,6 +961,8 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const 
     // connection that failed before it was authenticated keeps nothing: the library dropped
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
+    if (link->authenticated && refusal == Refusal::None && error != 0 && !link->gaveUp)
+        refusal = refusalWithoutItsError();
     // What the server refused for good is not sent again, on a resumption or by anyone.
     const std::optional<Unacknowledged> refused =
         link->authenticated && refusal != Refusal::None ? takeRefused(refusal) : std::nullopt;
@@ -1531,8 +1539,11 @@ void XmppStream::smCounted(qint64 h)
 {
     // The count is 32 bits wide and wraps.
     while (!m_unacknowledged.empty() &&
-           quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu)
+           quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu) {
+        if (m_unacknowledged.front().id == m_suspect)
+            m_suspect.clear(); // the server took it: its drops were the link's
         m_unacknowledged.pop_front();
+    }
     m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
 }
 
@@ -1566,18 +1577,49 @@ void XmppStream::resendUnacknowledged(Link *link)
     m_unhanded = qsizetype(m_unacknowledged.size());
 }
 
+XmppStream::Refusal XmppStream::refusalWithoutItsError()
+{
+    // A server that closes the stream over a stanza while we still write it resets the
+    // connection, and the library, failing to write, drops it without reading the stream
+    // error that came first. The same large message uncounted at each of several such drops
+    // in a row, the server counting nothing in between, is taken as refused for its size.
+    const auto largest = largestUncounted();
+    if (largest == m_unacknowledged.end() || largest->text.size() < kSmallestSizeLimit) {
+        m_suspect.clear();
+        m_suspectDrops = 0;
+        return Refusal::None;
+    }
+    if (largest->id != m_suspect) {
+        m_suspect = largest->id;
+        m_suspectDrops = 0;
+    }
+    if (++m_suspectDrops < kDropsOverOneStanza)
+        return Refusal::None;
+    qCInfo(lcXmpp) << "the link dropped" << m_suspectDrops << "times while a message of" << largest->text.size()
+                   << "bytes went, the server counting nothing in between";
+    m_suspect.clear();
+    m_suspectDrops = 0;
+    return Refusal::Size;
+}
+
+std::deque<XmppStream::Unacknowledged>::iterator XmppStream::largestUncounted()
+{
+    auto largest = m_unacknowledged.end();
+    if (!m_smNumbered)
+        return largest;
+    for (auto it = m_unacknowledged.begin(); it != m_unacknowledged.end(); ++it) {
+        if (it->message && !it->id.isEmpty() && (largest == m_unacknowledged.end() || it->text.size() > largest->text.size()))
+            largest = it;
+    }
+    return largest;
+}
+
 std::optional<XmppStream::Unacknowledged> XmppStream::takeRefused(Refusal refusal)
 {
     // The server reads a session's stanzas in order and has counted some of them; the one it
     // would not take is among those it has not counted. A size refusal names no stanza: it is
     // the largest message of them, and so is taken any other policy violation.
-    if (!m_smNumbered)
-        return std::nullopt;
-    auto largest = m_unacknowledged.end();
-    for (auto it = m_unacknowledged.begin(); it != m_unacknowledged.end(); ++it) {
-        if (it->message && !it->id.isEmpty() && (largest == m_unacknowledged.end() || it->text.size() > largest->text.size()))
-            largest = it;
-    }
+    const auto largest = largestUncounted();
     if (largest == m_unacknowledged.end())
         return std::nullopt;
     Unacknowledged taken = *largest;

@@ -331,6 +331,12 @@ private:
     };
     // The stanza the server closed the stream over, taken out of what goes again.
     std::optional<Unacknowledged> takeRefused(Refusal refusal);
+    // The largest message the server has not counted (end() when none, or not numbered).
+    std::deque<Unacknowledged>::iterator largestUncounted();
+    // A drop with no stream error: whether it is a size refusal whose error was lost.
+    Refusal refusalWithoutItsError();
+    QString m_suspect;     // the large message uncounted at the last drops
+    int m_suspectDrops = 0;
     qsizetype m_configuredLimit = 0; // stanza sizes in bytes; 0: not known
     qsizetype m_advertisedLimit = 0;
     qsizetype m_learnedLimit = 0;
