@@ -26,7 +26,13 @@ constexpr int kRate = 400 * 1024;
 constexpr qsizetype kBody = 2 * 1000 * 1000;
 
 struct Login : platform::XmppStreamDelegate {
+    int drops = 0;
     void xmppStreamDidConnect(platform::XmppStream *s) override { s->authenticateWithPassword("secret"); }
+    void xmppStreamDidDisconnect(platform::XmppStream *, const QString &error) override
+    {
+        if (!error.isEmpty())
+            ++drops;
+    }
 };
 
 struct Setup {
@@ -36,9 +42,9 @@ struct Setup {
     Login login;
     std::unique_ptr<testsupport::ChatPeer> bob;
 
-    bool start()
+    bool start(int relayReceiveBuffer = 0)
     {
-        if (!benchsupport::startAliceThroughARelay(server, relay, stream, &login))
+        if (!benchsupport::startAliceThroughARelay(server, relay, stream, &login, relayReceiveBuffer))
             return false;
         bob = std::make_unique<testsupport::ChatPeer>(server, "bob", "pw2");
         return stream.connectWithTimeout() &&
@@ -84,6 +90,51 @@ void BM_TwoMegabyteBodyThroughASlowLink(benchmark::State &state)
     setup.stream.removeDelegate(&setup.login);
 }
 BENCHMARK(BM_TwoMegabyteBodyThroughASlowLink)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+
+// A 200,000-character body (a voice clip) to a server that reads its client at 3,000 B/s and
+// keeps 16 KiB for it: the stream's own limits, unscaled (45 s without movement). `drops` are
+// the connections lost meanwhile (the reconnection is not running: a drop ends the run), and
+// `copies` the bodies the peer received.
+void BM_VoiceClipThroughAThrottledServer(benchmark::State &state)
+{
+    constexpr int kThrottled = 3000;
+    Setup setup;
+    if (!setup.start(16 * 1024)) {
+        state.SkipWithError("the chat server or the stream did not start");
+        return;
+    }
+    setup.relay->setUpstreamRate(kThrottled);
+    const QString body(200 * 1000, QLatin1Char('v'));
+    int drops = 0;
+    qsizetype copies = 0;
+    for (auto _ : state) {
+        const qsizetype before = setup.bob->messages.size();
+        platform::XmlElement m("message");
+        m.setAttribute("to", "bob@" + setup.server.domain());
+        m.setAttribute("type", "chat");
+        platform::XmlElement b("body");
+        b.setText(body);
+        m.addChild(b);
+        QElapsedTimer clock;
+        clock.start();
+        setup.stream.sendElement(m);
+        const bool arrived = testsupport::waitFor(
+            [&] { return setup.bob->messages.size() > before || setup.login.drops > 0; }, 240000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        drops += setup.login.drops;
+        // A second copy would come within seconds of the first.
+        testsupport::waitFor([&] { return setup.bob->messages.size() > before + 1; }, 3000);
+        copies += setup.bob->messages.size() - before;
+        if (!arrived || setup.login.drops > 0) {
+            state.SkipWithError("dropped, or nothing arrived within 240 s");
+            break;
+        }
+    }
+    state.counters["drops"] = drops;
+    state.counters["copies"] = double(copies);
+    setup.stream.removeDelegate(&setup.login);
+}
+BENCHMARK(BM_VoiceClipThroughAThrottledServer)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -16,6 +16,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcOutbox, "anlan.xmpp", QtInfoMsg)
 const QString kPing = QStringLiteral("urn:xmpp:ping");
 const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
+// The condition of a message over the server's size limit, as prosody names it.
+const QString kTooBig = QStringLiteral("stanza-too-big");
 // Confirmed messages whose bounce is still recognised: a remote server's refusal comes
 // seconds after the confirmation, not hundreds of messages later.
 constexpr qsizetype kConfirmedRemembered = 256;
@@ -198,7 +200,9 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
     emit kept(id);
     // While the archive is checked, a new message waits behind the older ones.
     if (XmppStream *stream = xmppStream(); m_loaded && !m_checkDue && stream && stream->isAuthenticated()) {
-        send(stream, m_waiting[id]);
+        refuseOversized(stream);
+        if (m_waiting.contains(id))
+            send(stream, m_waiting[id]);
         askForConfirmation(stream);
     }
 }
@@ -258,8 +262,41 @@ void XmppOutbox::confirm(const QStringList &ids)
     emit confirmed(ids);
 }
 
+void XmppOutbox::refuseOversized(XmppStream *stream)
+{
+    // A message the server is known not to take would close the stream, then come again
+    // after every login: it is given up before it goes, and the rest goes on.
+    QStringList oversized;
+    for (const QString &id : std::as_const(m_order)) {
+        const Waiting &waiting = m_waiting[id];
+        if (waiting.stanza && stream->exceedsStanzaLimit(waiting.stanza->text.size()))
+            oversized << id;
+    }
+    for (const QString &id : std::as_const(oversized)) {
+        qCWarning(lcOutbox) << "a message of" << m_waiting[id].stanza->text.size()
+                            << "bytes is over the server's limit of" << stream->stanzaSizeLimit() << "bytes: not sent";
+        refuse(id, kTooBig);
+    }
+}
+
+void XmppOutbox::refuse(const QString &id, const QString &condition)
+{
+    forget({id});
+    m_sentUnconfirmed.removeAll(id);
+    for (QStringList &ids : m_confirming)
+        ids.removeAll(id);
+    emit refused(id, condition);
+}
+
+void XmppOutbox::xmppStreamDidRefuseStanza(XmppStream *, const QString &id, const QString &condition)
+{
+    if (m_waiting.contains(id))
+        refuse(id, condition);
+}
+
 void XmppOutbox::sendWaiting(XmppStream *stream)
 {
+    refuseOversized(stream);
     for (const QString &id : std::as_const(m_order)) {
         Waiting &waiting = m_waiting[id];
         if (!waiting.handed)
@@ -349,8 +386,7 @@ void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElemen
     // The server will not deliver it: sending it again would only bring the same answer.
     const XmlElement error = message.child(QStringLiteral("error"));
     const QString condition = error.children().isEmpty() ? QString() : error.children().first().name();
-    forget({id});
-    emit refused(id, condition);
+    refuse(id, condition);
 }
 
 void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)

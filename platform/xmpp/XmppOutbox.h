@@ -91,6 +91,7 @@ public:
     bool xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq) override;
     void xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message) override;
     void xmppStreamDidDisconnect(XmppStream *stream, const QString &error) override;
+    void xmppStreamDidRefuseStanza(XmppStream *stream, const QString &id, const QString &condition) override;
 
     // The message as it is kept and sent: body made carriable, origin id added.
     static XmlElement prepared(XmlElement message);
@@ -101,7 +102,10 @@ signals:
     void notKept(const QString &id);
     // Messages the server confirmed, by id.
     void confirmed(const QStringList &ids);
-    // A message the server answered with an error (its condition's name); not sent again.
+    // A message the server will not take (not sent again; it leaves the outbox): answered
+    // with an error (its condition's name, e.g. "service-unavailable"); the stream closed
+    // over it ("stanza-too-big" for its size, else "policy-violation"); or, before it went,
+    // over the size the server is known to take ("stanza-too-big").
     void refused(const QString &id, const QString &condition);
 
 private:
@@ -132,6 +136,8 @@ private:
     void sendWaitingAfterCheck(XmppStream *stream);
     void onCheckEnded(XmppStream *stream);
     void sendWaiting(XmppStream *stream);
+    void refuseOversized(XmppStream *stream);
+    void refuse(const QString &id, const QString &condition);
     void send(XmppStream *stream, Waiting &waiting);
     void askForConfirmation(XmppStream *stream);
     // The server has them: they leave the outbox.

@@ -26,7 +26,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <atomic>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 
@@ -35,6 +37,13 @@ Q_LOGGING_CATEGORY(lcXmpp, "anlan.xmpp", QtInfoMsg)
 namespace platform {
 
 namespace {
+
+const QString kTooBig = QStringLiteral("stanza-too-big");
+// No server we know takes less than this (prosody's least setting); a smaller message is
+// never taken for one refused for its size.
+constexpr qsizetype kSmallestSizeLimit = 10000;
+// Drops in a row while the same large message went, before it counts as refused.
+constexpr int kDropsOverOneStanza = 3;
 
 // While a connection is being opened or closed the library keeps time-outs of its own (the
 // connection attempt, the server's features, the closing handshake), checked when it runs.
@@ -119,7 +128,15 @@ constexpr qint64 kSlowestReaderBytesPerS = 2000;
 constexpr int kKeepAliveIdleS = 20;
 constexpr int kKeepAliveIntervalS = 5;
 constexpr int kKeepAliveProbes = 4;
-constexpr unsigned kUnacknowledgedLimitMs = 45000;
+// A link that has taken none of our bytes and brought none of the server's for this long,
+// with bytes of ours still on their way, is dead. Counted by the stream, not the kernel: the
+// kernel's own limit on unacknowledged data (TCP_USER_TIMEOUT) also ends a link whose peer
+// only reads slowly, a window at a time, and a large body through it would be sent again and
+// again and never arrive.
+constexpr qint64 kDeadLinkLimitMs = 45000;
+// The whole login, from the first byte to the session announced, is given up after this (a
+// server that leaves <auth> or the session's setup unanswered would hold the attempt for ever).
+constexpr qint64 kLoginLimitMs = 30000;
 
 void logLine(xmpp_log_level_t level, const char *area, const char *msg)
 {
@@ -135,13 +152,12 @@ void keepAlive(int fd)
     const int idle = kKeepAliveIdleS;
     const int interval = kKeepAliveIntervalS;
     const int probes = kKeepAliveProbes;
-    const unsigned unacknowledged = kUnacknowledgedLimitMs;
     ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
     ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-    // Data the server has not acknowledged for this long ends the connection too.
-    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged, sizeof unacknowledged);
+    // No TCP_USER_TIMEOUT: the stream notices a link that takes nothing itself (see
+    // kDeadLinkLimitMs), and the kernel's limit would end one that is only slow.
 }
 
 // The library's functions: only called once a context exists, which the library's opening
@@ -181,6 +197,9 @@ struct XmppStream::Link {
     qint64 handled = -1;
     qint64 handledBefore = -1; // the count of the session this connection resumes
     bool negotiated = false; // the library reported the connection open and logged in, once
+    bool resumeAsked = false;     // <resume/> went to the server
+    qint64 advertisedLimit = 0;   // the largest stanza the server said it takes (0: not said)
+    bool newSessionAtOnce = false; // closed to log in again at once (a resumption refused)
     int runsSinceConnect = 0;
     // The server stopped answering (set here, or by the stream's thread while a run that
     // waits on the server is out, and read by that run's callbacks).
@@ -329,7 +348,24 @@ struct XmppStreamCallbacks {
         QString text;
         if (streamError && streamError->text)
             text = QString::fromUtf8(streamError->text);
-        link->stream->onConnectionEvent(link, event == XMPP_CONN_CONNECT, error, text);
+        // A server that will not take a stanza for good closes the stream with a policy
+        // violation (prosody and ejabberd say "XML stanza is too big" for its size; prosody
+        // adds <stanza-too-big xmlns='urn:xmpp:errors'/>).
+        XmppStream::Refusal refusal = XmppStream::Refusal::None;
+        if (streamError && streamError->type == XMPP_SE_POLICY_VIOLATION) {
+            refusal = XmppStream::Refusal::Policy;
+            char *buffer = nullptr;
+            size_t length = 0;
+            if (streamError->stanza &&
+                lib().xmpp_stanza_to_text(streamError->stanza, &buffer, &length) == XMPP_EOK && buffer) {
+                if (QByteArray(buffer, qsizetype(length)).contains("stanza-too-big"))
+                    refusal = XmppStream::Refusal::Size;
+                lib().xmpp_free(link->stream->m_ctx, buffer);
+            }
+            if (text.contains(QLatin1String("too big"), Qt::CaseInsensitive))
+                refusal = XmppStream::Refusal::Size;
+        }
+        link->stream->onConnectionEvent(link, event == XMPP_CONN_CONNECT, error, text, refusal);
     }
 };
 
@@ -340,6 +376,9 @@ XmppStream::XmppStream(QObject *parent) : QObject(parent), m_limits(Limits::scal
     m_livenessTimer.setSingleShot(true);
     connect(&m_livenessTimer, &QTimer::timeout, this, &XmppStream::checkLiveness);
     connect(&m_lentLimit, &QTimer::timeout, this, &XmppStream::onLentRunTooLong);
+    m_loginLimit.setSingleShot(true);
+    m_loginLimit.setTimerType(Qt::PreciseTimer); // a coarse one may end a login 5% early
+    connect(&m_loginLimit, &QTimer::timeout, this, &XmppStream::onLoginTooLong);
     m_clock.start();
 }
 
@@ -413,6 +452,8 @@ XmppStream::Limits XmppStream::Limits::scaledTo(qint64 answerMs)
     limits.lookMs = qMax<qint64>(1, limits.answerMs / 15);
     limits.lookupMs = limits.answerMs * 2 / 3;
     limits.handshakeMs = qMax(limits.answerMs, kShortestHandshakeLimitMs);
+    limits.deadMs = limits.answerMs * kDeadLinkLimitMs / kAnswerLimitMs;
+    limits.loginMs = qMax(limits.answerMs * kLoginLimitMs / kAnswerLimitMs, 2 * kShortestHandshakeLimitMs);
     limits.msPerByte = double(limits.answerMs) / double(kAnswerLimitMs) * 1000.0 / double(kSlowestReaderBytesPerS);
     return limits;
 }
@@ -604,7 +645,41 @@ bool XmppStream::openLink()
         return false;
     }
     m_link = link;
+    m_loginLimit.start(int(m_limits.loginMs));
     return true;
+}
+
+void XmppStream::onLoginTooLong()
+{
+    // Each step of a login waits on the server (the handshake, <auth>, the binding, stream
+    // management); one left unanswered would hold the attempt for ever. The link is shut as
+    // a dead one is: the library reports it lost, and the reconnection's back-off follows.
+    Link *link = m_lent ? m_lentLink : m_link;
+    const int fd = m_lent ? m_lentAbortFd : (m_link ? m_link->fd : -1);
+    if (!link || link->announced || link->gaveUp)
+        return;
+    qCInfo(lcXmpp) << "the chat server did not complete the login within" << m_limits.loginMs << "ms";
+    link->gaveUp = true;
+    if (fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+    schedulePump();
+}
+
+void XmppStream::loginAgainAtOnce(int attempt)
+{
+    if (m_userDisconnect || attempt != m_attempt || m_link || m_lent || m_state == State::Disconnected)
+        return;
+    if (openLink()) {
+        // The delegates gave the password for this attempt already.
+        lib().xmpp_conn_set_pass(m_link->conn, m_password.constData());
+        updateWatches();
+        schedulePump();
+        return;
+    }
+    const QString why = QStringLiteral("the connection could not start");
+    qCInfo(lcXmpp) << "chat connection ended:" << why;
+    setState(State::Disconnected);
+    dispatch([this, why](XmppStreamDelegate *d) { d->xmppStreamDidDisconnect(this, why); });
 }
 
 bool XmppStream::authenticateWithPassword(const QString &password)
@@ -612,6 +687,7 @@ bool XmppStream::authenticateWithPassword(const QString &password)
     if (m_state != State::Connected)
         return false;
     const QByteArray pass = password.toUtf8();
+    m_password = pass; // a resumption refused without a reason logs in again at once
     if (m_lent) {
         m_pendingPassword = pass;
         m_passwordPending = true;
@@ -746,11 +822,17 @@ bool XmppStream::sendPrepared(const Prepared &stanza)
 {
     if (m_lent || m_state != State::Authenticated || !m_link || stanza.element.isNull() || stanza.text.isEmpty())
         return false;
+    if (exceedsStanzaLimit(stanza.text.size())) {
+        qCInfo(lcXmpp) << "did not send a stanza of" << stanza.text.size() << "bytes: the server takes at most"
+                       << stanzaSizeLimit();
+        return false;
+    }
     // Handed to the library as text: it queues a copy, counts it for stream management as it
     // counts a stanza it wrote out itself, and asks the server for its count after it.
     const bool counted = m_link->smEnabled && m_smNumbered;
     if (counted)
-        m_unacknowledged.push_back({m_smNext++, stanza.text});
+        m_unacknowledged.push_back({m_smNext++, stanza.text, stanza.element.attribute(QStringLiteral("id")),
+                                    stanza.element.name() == QLatin1String("message")});
     if (counted && m_unhanded > 0)
         ++m_unhanded; // behind what still goes again after the resumption
     else
@@ -847,8 +929,8 @@ void XmppStream::dispatch(const std::function<void(XmppStreamDelegate *)> &call)
     }
 }
 
-void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
-                                   const QString &streamError)
+void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const QString &streamError,
+                                   Refusal refusal)
 {
     if (!connected) {
         // The library has closed the socket: its number may come back at once.
@@ -879,6 +961,11 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     // connection that failed before it was authenticated keeps nothing: the library dropped
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
+    if (link->authenticated && refusal == Refusal::None && error != 0 && !link->gaveUp)
+        refusal = refusalWithoutItsError();
+    // What the server refused for good is not sent again, on a resumption or by anyone.
+    const std::optional<Unacknowledged> refused =
+        link->authenticated && refusal != Refusal::None ? takeRefused(refusal) : std::nullopt;
     if (link->authenticated) {
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
@@ -890,6 +977,11 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
     }
     m_link = nullptr;
     m_dead.append(link);
+    if (link->newSessionAtOnce && !link->gaveUp) {
+        // Not a failure: the attempt goes on with a new link, and nobody is told of a drop.
+        m_events.push_back([this, attempt = m_attempt] { loginAgainAtOnce(attempt); });
+        return;
+    }
     QString reason = streamError;
     // Remembered through later failures of other kinds, until a login succeeds.
     if (link->certificateRefused)
@@ -902,13 +994,22 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error,
         reason = error ? QStringLiteral("connection error %1").arg(error)
                        : QStringLiteral("connection closed");
     qCInfo(lcXmpp) << "chat connection ended:" << reason;
-    m_events.push_back([this, negotiating, reason, attempt = m_attempt] {
+    m_events.push_back([this, negotiating, reason, refused, refusal, attempt = m_attempt] {
         // What arrived before the drop is counted in the state that resumes the session:
         // kept before anyone may connect again.
         QPointer<XmppStream> self(this);
         keepDelivered();
         if (!self)
             return;
+        // Told before the drop, so that nothing sends it again when the drop is handled.
+        if (refused) {
+            const QString condition = refusal == Refusal::Size ? kTooBig : QStringLiteral("policy-violation");
+            dispatch([this, id = refused->id, condition](XmppStreamDelegate *d) {
+                d->xmppStreamDidRefuseStanza(this, id, condition);
+            });
+            if (!self)
+                return;
+        }
         // A disconnect() that took the library back from the run that ended the connection
         // has told the delegates already; a later attempt is not this one.
         if (m_userDisconnect || attempt != m_attempt)
@@ -1038,12 +1139,16 @@ void XmppStream::runLibraryOnce()
 void XmppStream::afterRun()
 {
     m_inPump = true;
-    if (m_link && m_state == State::Connecting && lib().xmpp_conn_is_connected(m_link->conn)) {
+    if (m_link && !m_link->reachedConnected && m_state != State::Disconnected &&
+        lib().xmpp_conn_is_connected(m_link->conn)) {
         m_link->reachedConnected = true;
-        setState(State::Connected);
         // Delegates give the password now, before the server's features arrive (which
-        // takes at least one more library call).
-        dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidConnect(this); });
+        // takes at least one more library call). A link that logs in again at once within
+        // the same attempt has it already.
+        if (m_state == State::Connecting) {
+            setState(State::Connected);
+            dispatch([this](XmppStreamDelegate *d) { d->xmppStreamDidConnect(this); });
+        }
     }
     announceWhenSettled();
     m_inPump = false;
@@ -1237,6 +1342,8 @@ void XmppStream::announceWhenSettled()
             m_boundJID = XmppJID::jidWithString(QString::fromUtf8(bound));
         m_wasAuthenticated = true;
         m_resumed = link->resumed;
+        if (link->advertisedLimit > 0)
+            m_advertisedLimit = qsizetype(link->advertisedLimit);
         m_certificateRefused = false;
         m_lastHeardMs = m_clock.elapsed();
         m_lastSentMs = -1;
@@ -1260,6 +1367,29 @@ void XmppStream::onLibraryLog(const char *area, const char *message)
         if (match.hasMatch())
             m_link->resumedH = match.captured(1).toLongLong();
     }
+    if (m_link && !qstrncmp(message, "RECV: <stream:features", 22) && std::strstr(message, "urn:xmpp:stream-limits:0")) {
+        // The largest stanza the server takes, when it says (XEP-0478).
+        static const QRegularExpression maxBytes(QStringLiteral("<max-bytes>\\s*(\\d+)\\s*</max-bytes>"));
+        const QRegularExpressionMatch match = maxBytes.match(QString::fromUtf8(message));
+        if (match.hasMatch())
+            m_link->advertisedLimit = match.captured(1).toLongLong();
+    }
+    if (m_link && !m_link->authenticated && !qstrncmp(message, "SENT: <resume", 13))
+        m_link->resumeAsked = true;
+    if (m_link && m_link->resumeAsked && !m_link->authenticated && !qstrncmp(message, "RECV: <failed", 13)) {
+        // A refused resumption. The library binds a new session only when the refusal names
+        // item-not-found or feature-not-implemented; a bare <failed/> (which the protocol
+        // allows) or another reason leaves it waiting for ever. Such a link is closed here and
+        // a new one logs in at once, with no session to resume: a new session, as the
+        // library would have bound.
+        const QByteArray text(message);
+        if (!text.contains("item-not-found") && !text.contains("feature-not-implemented") && m_link->fd >= 0) {
+            qCInfo(lcXmpp) << "the server refused to resume the session without a reason the library knows:"
+                           << "logging in to a new session";
+            m_link->newSessionAtOnce = true;
+            ::shutdown(m_link->fd, SHUT_RDWR);
+        }
+    }
     if (!m_link || !m_link->authenticated || m_link->announced)
         return;
     if (!qstrcmp(area, "conn") && !qstrncmp(message, "SENT: <enable", 13))
@@ -1277,6 +1407,15 @@ void XmppStream::checkLiveness()
     const qint64 now = m_clock.elapsed();
     if (m_probeSentMs >= 0 && m_lastHeardMs > m_probeSentMs)
         m_probeSentMs = -1;
+    if (const qint64 still = now - lastMovedMs(); bytesOnTheirWay() && still >= deadLinkDueMs()) {
+        // However slowly a server reads, the socket's queue shrinks now and then; this one has
+        // not for the whole limit, and nothing came from the server meanwhile.
+        qCInfo(lcXmpp) << "the link took none of our bytes and brought nothing for" << still << "ms";
+        m_link->gaveUp = true;
+        ::shutdown(m_link->fd, SHUT_RDWR);
+        schedulePump();
+        return;
+    }
     if (m_probeSentMs >= 0 && now >= answerDueMs()) {
         // Closing our side makes the library see the connection end as it sees any drop.
         qCInfo(lcXmpp) << "no answer from the chat server for" << (now - qMax(m_probeSentMs, m_takenMs))
@@ -1318,6 +1457,11 @@ void XmppStream::armLiveness()
         if (m_lastSentMs > m_lastHeardMs)
             due = qMin(due, m_lastSentMs + m_limits.unansweredMs);
     }
+    if (bytesOnTheirWay()) {
+        // Looked at now and then, to see the socket take them (or stop taking them).
+        due = qMin(due, lastMovedMs() + deadLinkDueMs());
+        due = qMin(due, m_clock.elapsed() + m_limits.lookMs);
+    }
     const qint64 wait = qMax<qint64>(0, due - m_clock.elapsed());
     if (!m_livenessTimer.isActive() || m_livenessTimer.remainingTime() != int(wait))
         m_livenessTimer.start(int(wait));
@@ -1332,6 +1476,23 @@ void XmppStream::noteTaken(qint64 written, qint64 acknowledged)
         m_takenMs = m_clock.elapsed();
     link->seenWritten = written;
     link->seenAcknowledged = acknowledged;
+}
+
+bool XmppStream::bytesOnTheirWay() const
+{
+    return m_link && m_link->seenWritten > m_link->seenAcknowledged;
+}
+
+qint64 XmppStream::lastMovedMs() const
+{
+    return qMax(m_takenMs, m_lastHeardMs);
+}
+
+qint64 XmppStream::deadLinkDueMs() const
+{
+    // The socket is looked at every lookMs: a link seen still has been still up to that much
+    // longer, and is given up within the limit of its last movement.
+    return qMax<qint64>(1, m_limits.deadMs - m_limits.lookMs);
 }
 
 qint64 XmppStream::answerDueMs() const
@@ -1378,8 +1539,11 @@ void XmppStream::smCounted(qint64 h)
 {
     // The count is 32 bits wide and wraps.
     while (!m_unacknowledged.empty() &&
-           quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu)
+           quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu) {
+        if (m_unacknowledged.front().id == m_suspect)
+            m_suspect.clear(); // the server took it: its drops were the link's
         m_unacknowledged.pop_front();
+    }
     m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
 }
 
@@ -1404,7 +1568,85 @@ void XmppStream::resendUnacknowledged(Link *link)
     while (char *replayed = lib().xmpp_conn_send_queue_drop_element(link->conn, XMPP_QUEUE_OLDEST))
         lib().xmpp_free(m_ctx, replayed);
     smCounted(link->resumedH);
+    // The server numbers what comes now from its count on: what goes again is numbered so
+    // (a stanza it refused for good and left out must not shift the count of those after).
+    qint64 number = link->resumedH;
+    for (Unacknowledged &stanza : m_unacknowledged)
+        stanza.number = number++;
+    m_smNext = number;
     m_unhanded = qsizetype(m_unacknowledged.size());
+}
+
+XmppStream::Refusal XmppStream::refusalWithoutItsError()
+{
+    // A server that closes the stream over a stanza while we still write it resets the
+    // connection, and the library, failing to write, drops it without reading the stream
+    // error that came first. The same large message uncounted at each of several such drops
+    // in a row, the server counting nothing in between, is taken as refused for its size.
+    const auto largest = largestUncounted();
+    if (largest == m_unacknowledged.end() || largest->text.size() < kSmallestSizeLimit) {
+        m_suspect.clear();
+        m_suspectDrops = 0;
+        return Refusal::None;
+    }
+    if (largest->id != m_suspect) {
+        m_suspect = largest->id;
+        m_suspectDrops = 0;
+    }
+    if (++m_suspectDrops < kDropsOverOneStanza)
+        return Refusal::None;
+    qCInfo(lcXmpp) << "the link dropped" << m_suspectDrops << "times while a message of" << largest->text.size()
+                   << "bytes went, the server counting nothing in between";
+    m_suspect.clear();
+    m_suspectDrops = 0;
+    return Refusal::Size;
+}
+
+std::deque<XmppStream::Unacknowledged>::iterator XmppStream::largestUncounted()
+{
+    auto largest = m_unacknowledged.end();
+    if (!m_smNumbered)
+        return largest;
+    for (auto it = m_unacknowledged.begin(); it != m_unacknowledged.end(); ++it) {
+        if (it->message && !it->id.isEmpty() && (largest == m_unacknowledged.end() || it->text.size() > largest->text.size()))
+            largest = it;
+    }
+    return largest;
+}
+
+std::optional<XmppStream::Unacknowledged> XmppStream::takeRefused(Refusal refusal)
+{
+    // The server reads a session's stanzas in order and has counted some of them; the one it
+    // would not take is among those it has not counted. A size refusal names no stanza: it is
+    // the largest message of them, and so is taken any other policy violation.
+    const auto largest = largestUncounted();
+    if (largest == m_unacknowledged.end())
+        return std::nullopt;
+    Unacknowledged taken = *largest;
+    m_unacknowledged.erase(largest);
+    m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
+    if (refusal == Refusal::Size) {
+        // The server takes less than this: anything as large is refused before it goes.
+        m_learnedLimit = m_learnedLimit > 0 ? qMin(m_learnedLimit, taken.text.size() - 1) : taken.text.size() - 1;
+    }
+    qCInfo(lcXmpp) << "the server refused a message of" << taken.text.size() << "bytes for good";
+    return taken;
+}
+
+qsizetype XmppStream::stanzaSizeLimit() const
+{
+    qsizetype limit = 0;
+    for (const qsizetype known : {m_configuredLimit, m_advertisedLimit, m_learnedLimit}) {
+        if (known > 0)
+            limit = limit > 0 ? qMin(limit, known) : known;
+    }
+    return limit;
+}
+
+bool XmppStream::exceedsStanzaLimit(qsizetype bytes) const
+{
+    const qsizetype limit = stanzaSizeLimit();
+    return limit > 0 && bytes > limit;
 }
 
 bool XmppStream::mayHandOverMore() const

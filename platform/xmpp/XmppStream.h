@@ -144,6 +144,15 @@ public:
     // A new unique stanza id.
     QString generateUUID() const;
 
+    // The largest stanza (its text in bytes) the server takes, as far as the stream knows: the
+    // least of a limit configured for the server, one it advertised (XEP-0478 stream limits)
+    // and one learnt from a stanza it refused for its size; 0 when none is known. A stanza
+    // over it is not sent (sendPrepared answers false): the server would close the stream.
+    qsizetype stanzaSizeLimit() const;
+    bool exceedsStanzaLimit(qsizetype bytes) const;
+    // The limit the server is known to be configured with (0: not known).
+    void setConfiguredStanzaSizeLimit(qsizetype bytes) { m_configuredLimit = qMax<qsizetype>(0, bytes); }
+
     // Feeds one stanza as if the server had sent it (the way a test injects hostile input;
     // also used by the stack to replay). Applies the same checks as received stanzas.
     void injectElement(const QString &xml);
@@ -172,6 +181,10 @@ private:
     void reclaimLibrary();
     void finishLending();
     void onLentRunTooLong();
+    void onLoginTooLong();
+    // A resumption the library could not make sense of was refused: a new link of the same
+    // attempt logs in to a new session.
+    void loginAgainAtOnce(int attempt);
     void schedulePump();
     void watchSocket(Link *link, int fd);
     void updateWatches();
@@ -181,7 +194,9 @@ private:
     void deliver(const XmlElement &stanza);
     void setState(State state);
     void release(Link *link);
-    void onConnectionEvent(Link *link, bool connected, int error, const QString &streamError);
+    // Why the server closed the stream, when it refused something for good.
+    enum class Refusal { None, Policy, Size };
+    void onConnectionEvent(Link *link, bool connected, int error, const QString &streamError, Refusal refusal);
     void onLibraryLog(const char *area, const char *message);
     void announceWhenSettled();
     void checkLiveness();
@@ -204,6 +219,12 @@ private:
     void noteTaken(qint64 written, qint64 acknowledged);
     // When an asked server that has not answered counts as gone.
     qint64 answerDueMs() const;
+    // Bytes of ours the server has not acknowledged yet (as last looked at).
+    bool bytesOnTheirWay() const;
+    // When the link last took our bytes or brought the server's.
+    qint64 lastMovedMs() const;
+    // How long a link with bytes on their way may stay still before it counts as dead.
+    qint64 deadLinkDueMs() const;
 
     _xmpp_ctx_t *context(); // made at the first connection
     struct Logger;
@@ -225,6 +246,8 @@ private:
     QString m_hostAddress;              // the address found for hostName
     int m_attempt = 0;
     QTimer m_negotiationTimer; // the library's time-outs while opening or closing
+    QTimer m_loginLimit;       // the current link's whole login
+    QByteArray m_password;     // the last one given, for a login started again at once
     // Whether the server still answers: when the link has been quiet for a while, or what was
     // sent has had no answer, the stream asks the server for one and gives the link up when
     // none comes (a link can die without either end being told).
@@ -236,6 +259,8 @@ private:
         qint64 lookMs = 0;      // how often bytes on their way are looked at while asking
         qint64 lookupMs = 0;    // the server's name is found within this, or the attempt fails
         qint64 handshakeMs = 0; // a run opening the connection with nothing moving is given up
+        qint64 deadMs = 0;      // bytes of ours on their way, nothing moving either way: dead
+        qint64 loginMs = 0;     // the whole login, or the attempt is given up
         double msPerByte = 0;   // how long the slowest server we serve takes to read a byte
         static Limits scaledTo(qint64 answerMs);
     };
@@ -301,7 +326,20 @@ private:
     struct Unacknowledged {
         qint64 number = 0;
         QByteArray text;
+        QString id;
+        bool message = false;
     };
+    // The stanza the server closed the stream over, taken out of what goes again.
+    std::optional<Unacknowledged> takeRefused(Refusal refusal);
+    // The largest message the server has not counted (end() when none, or not numbered).
+    std::deque<Unacknowledged>::iterator largestUncounted();
+    // A drop with no stream error: whether it is a size refusal whose error was lost.
+    Refusal refusalWithoutItsError();
+    QString m_suspect;     // the large message uncounted at the last drops
+    int m_suspectDrops = 0;
+    qsizetype m_configuredLimit = 0; // stanza sizes in bytes; 0: not known
+    qsizetype m_advertisedLimit = 0;
+    qsizetype m_learnedLimit = 0;
     std::deque<Unacknowledged> m_unacknowledged;
     qint64 m_smNext = 0; // the number the server gives the next stanza
     // False once a resumption's count could not be read: the numbers are not the server's

@@ -32,6 +32,10 @@ public:
     // (XmppStream::holdWrites) until it is and then releases them. One that cannot keep them
     // calls dropWithoutAcknowledging() (before releasing its hold).
     virtual void xmppStreamWillAcknowledge(XmppStream *) {}
+    // The server closed the stream over a stanza it will never take (its size, or another
+    // policy): the stanza of that id is not sent again by the stream. condition is
+    // "stanza-too-big" for its size, else "policy-violation". Told before the drop.
+    virtual void xmppStreamDidRefuseStanza(XmppStream *, const QString & /*id*/, const QString & /*condition*/) {}
     // error is empty for a disconnection that was asked for.
     virtual void xmppStreamDidDisconnect(XmppStream *, const QString &) {}
 };

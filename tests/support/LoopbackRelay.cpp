@@ -88,6 +88,10 @@ bool LoopbackRelay::start()
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
+    // Set on the listener, before it listens: the connections it accepts inherit it, and
+    // the window they offer is scaled for it from their start.
+    if (m_listener >= 0 && m_receiveBuffer > 0)
+        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &m_receiveBuffer, sizeof m_receiveBuffer);
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(m_listener, 16) != 0 ||
         ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
@@ -119,6 +123,7 @@ void LoopbackRelay::loop()
     std::vector<Pair> pairs;
     int dropsSeen = 0;
     int mutesSeen = 0;
+    int stallsSeen = 0;
     int cutsSeen = 0;
     QElapsedTimer clock;
     clock.start();
@@ -131,6 +136,12 @@ void LoopbackRelay::loop()
             for (Pair &pair : pairs)
                 pair.dropped = true;
             m_dropsApplied = drops;
+        }
+        if (const int stalls = m_stallRequests; stalls != stallsSeen) {
+            stallsSeen = stalls;
+            for (Pair &pair : pairs)
+                pair.stalled = true;
+            m_stallsApplied = stalls;
         }
         if (const int mutes = m_muteRequests; mutes != mutesSeen) {
             mutesSeen = mutes;
@@ -155,6 +166,11 @@ void LoopbackRelay::loop()
 
         std::vector<pollfd> fds{{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         for (const Pair &pair : pairs) {
+            if (pair.stalled) {
+                fds.push_back({pair.client, 0, 0});
+                fds.push_back({pair.server, 0, 0});
+                continue;
+            }
             if (pair.dropped) {
                 fds.push_back({pair.client, POLLIN, 0});
                 fds.push_back({pair.server, POLLIN, 0});
@@ -206,6 +222,8 @@ void LoopbackRelay::loop()
             Pair &pair = pairs[i];
             const short clientEvents = i * 2 + 2 < fds.size() ? fds[i * 2 + 2].revents : 0;
             const short serverEvents = i * 2 + 3 < fds.size() ? fds[i * 2 + 3].revents : 0;
+            if (pair.stalled)
+                continue;
             if (pair.dropped) {
                 // A dead link passes nothing and tells neither end; an end that gives up
                 // closes only its own side.

@@ -31,11 +31,18 @@ public:
 
     // Bytes a second the relay reads from its clients (0: as fast as they come).
     void setUpstreamRate(int bytesPerSecond) { m_rate = bytesPerSecond; }
+    // The receive buffer of the relay's side of each client connection (call before start;
+    // 0: the system's own, which grows far beyond what a busy server keeps for a client).
+    void setClientReceiveBuffer(int bytes) { m_receiveBuffer = bytes; }
     // From now on the connections open now pass nothing either way; they stay open.
     void dropOpenConnections() { ++m_dropRequests; }
     // The same, returning once the relay has stopped passing anything on them: bytes the
     // client writes after the call never reach the server (a link dying at an exact point).
     void dropOpenConnectionsNow();
+    // From the return on, the relay reads and writes nothing more on the connections open
+    // now: what the client sends fills the relay's receive buffer and is then no longer
+    // acknowledged, as when the far end of a link vanished. They stay open.
+    void stallOpenConnectionsNow() { applyNow(++m_stallRequests, m_stallsApplied); }
     // From the return on, the connections open now pass the client's bytes to the server and
     // lose the server's on the way (its answers and counts never arrive); they stay open.
     void muteDownstreamNow();
@@ -58,6 +65,7 @@ private:
         int server = -1;
         bool dropped = false;
         bool muted = false; // the server's bytes are lost on the way
+        bool stalled = false; // nothing is read or written on either side
         std::vector<char> toServer;
         std::vector<char> toClient;
     };
@@ -67,6 +75,7 @@ private:
     void applyNow(int request, const std::atomic<int> &applied);
 
     int m_target;
+    int m_receiveBuffer = 0;
     int m_port = 0;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
@@ -76,6 +85,8 @@ private:
     std::atomic<int> m_dropRequests{0};
     std::atomic<int> m_dropsApplied{0};
     std::atomic<int> m_cutRequests{0};
+    std::atomic<int> m_stallRequests{0};
+    std::atomic<int> m_stallsApplied{0};
     std::atomic<int> m_muteRequests{0};
     std::atomic<int> m_mutesApplied{0};
     std::atomic<bool> m_refusing{false};

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -65,6 +66,11 @@ bool ProsodyServer::writeConfig()
                  m_certFile.isEmpty() ? QString() : QStringLiteral("\"tls\";"));
     if (m_hibernationSeconds > 0)
         text.prepend(QStringLiteral("smacks_hibernation_time = %1\n").arg(m_hibernationSeconds));
+    if (m_stanzaSizeLimit > 0) {
+        // In place of the template's own setting, which a line before it would not override.
+        static const QRegularExpression limit(QStringLiteral("(?m)^c2s_stanza_size_limit\\s*=.*$"));
+        text.replace(limit, QStringLiteral("c2s_stanza_size_limit = %1").arg(m_stanzaSizeLimit));
+    }
     QDir().mkpath(m_dir.path() + QStringLiteral("/certs"));
     QFile groups(m_dir.path() + QStringLiteral("/groups.txt"));
     if (!groups.exists() && !groups.open(QIODevice::WriteOnly)) {

@@ -40,6 +40,9 @@ public:
     // default, ten minutes, unless set before start): a test stands for a long absence by
     // letting a shorter hold run out.
     void setHibernationSeconds(int seconds) override { m_hibernationSeconds = seconds; }
+    // The largest stanza a logged-in client may send, in bytes (prosody's c2s_stanza_size_limit,
+    // 256 KiB unless set; at least 10,000); before start.
+    void setStanzaSizeLimit(int bytes) { m_stanzaSizeLimit = bytes; }
 
     // Registers an account with prosodyctl (before or between starts).
     bool addAccount(const QString &user, const QString &password) override;
@@ -75,6 +78,7 @@ private:
     bool m_requireEncryption = false;
     bool m_withoutTls = false;
     int m_hibernationSeconds = 0;
+    int m_stanzaSizeLimit = 0;
     int m_port = 0;
     std::unique_ptr<QProcess> m_process;
     QString m_error;

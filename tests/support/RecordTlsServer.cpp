@@ -189,6 +189,21 @@ void RecordTlsServer::serve(int fd)
     socket.write(QString::fromLatin1(kStreamOpen).arg(3).arg(m_domain).toUtf8() +
                  "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>" +
                  (streamManagement ? "<sm xmlns='urn:xmpp:sm:3'/>" : "") + "</stream:features>");
+    const bool refuseResumption = streamManagement && m_resumptionRefusedBare;
+    if (refuseResumption) {
+        // A client with a session to resume asks first; one without binds at once.
+        QByteArray first;
+        if (!readUntil(socket, buffer, ">", m_stop, &first))
+            return fail(QStringLiteral("nothing after the features"));
+        if (first.contains("<resume")) {
+            if (!first.contains("/>") && !readUntil(socket, buffer, "</resume>", m_stop))
+                return fail(QStringLiteral("an unfinished <resume>"));
+            socket.write("<failed xmlns='urn:xmpp:sm:3'/>");
+            socket.flush();
+        } else {
+            buffer.prepend(first);
+        }
+    }
     QByteArray bind;
     if (!readUntil(socket, buffer, "</iq>", m_stop, &bind))
         return fail(QStringLiteral("no resource binding"));
@@ -200,7 +215,8 @@ void RecordTlsServer::serve(int fd)
     if (streamManagement) {
         if (!readUntil(socket, buffer, "<enable", m_stop) || !readUntil(socket, buffer, "/>", m_stop))
             return fail(QStringLiteral("stream management not enabled"));
-        socket.write("<enabled xmlns='urn:xmpp:sm:3'/>");
+        socket.write(refuseResumption ? "<enabled xmlns='urn:xmpp:sm:3' resume='true' id='sm1'/>"
+                                      : "<enabled xmlns='urn:xmpp:sm:3'/>");
         socket.waitForBytesWritten(kStepLimitMs);
     }
     int session = 0;

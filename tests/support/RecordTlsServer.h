@@ -30,6 +30,10 @@ public:
 
     // Offers stream management from the next login on (call before start).
     void setStreamManagement(bool offered) { m_streamManagement = offered; }
+    // With stream management: offers resumption, and answers a client that asks to resume
+    // with a bare <failed xmlns='urn:xmpp:sm:3'/> (no reason, as the protocol allows), then
+    // waits for it to bind a new session.
+    void setResumptionRefusedBare(bool refused) { m_resumptionRefusedBare = refused; }
     // Once the client's first TLS message (its ClientHello) has come, says nothing for ms
     // before answering it, as a server slow in the middle of the handshake. May be changed
     // while a stall lasts: a stall shortened ends at the shorter time (0: at once).
@@ -72,6 +76,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_streamManagement{false};
+    std::atomic<bool> m_resumptionRefusedBare{false};
     std::atomic<int> m_handshakeStallMs{0};
     std::atomic<int> m_logins{0};
     std::atomic<bool> m_stalling{false};

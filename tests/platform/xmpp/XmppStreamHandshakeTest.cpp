@@ -3,6 +3,7 @@
 // reconnection's back-off logs in once the server behaves, and a disconnection asked for in
 // the middle of the stall ends the attempt at once. And while the server leaves a login
 // unanswered: the stream given up then leaves nothing of the library behind.
+#include "platform/xmpp/XmppOutbox.h"
 #include "platform/xmpp/XmppReconnect.h"
 #include "platform/xmpp/XmppStream.h"
 #include "platform/xmpp/XmppStreamDelegate.h"
@@ -10,6 +11,7 @@
 #include "support/ChatServer.h"
 #include "support/HomeTest.h"
 #include "support/InterfaceWatch.h"
+#include "support/LoopbackRelay.h"
 #include "support/RecordTlsServer.h"
 #include "support/Wait.h"
 
@@ -202,6 +204,84 @@ TEST_F(XmppStreamHandshakeTest, AStreamGivenUpWhileItsLoginIsUnansweredLeavesNot
 #ifdef ANLAN_LEAK_CHECK
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer's report is above";
 #endif
+}
+
+TEST_F(XmppStreamHandshakeTest, ALoginTheServerNeverAnswersIsGivenUpAndTriedAgainWithTheBackOff)
+{
+    // The server takes <auth> and says nothing more. The whole login has a limit (twice the
+    // answer limit, never under 10 s), after which the attempt is given up and the
+    // reconnection's back-off tries again.
+    server->setLoginUnanswered(true);
+    ASSERT_TRUE(server->start());
+    makeStream();
+    constexpr int kAnswerLimitMs = 1500;
+    constexpr qint64 kLoginLimitMs = 10000;
+    stream->setAnswerLimitForTests(kAnswerLimitMs);
+    platform::XmppReconnect reconnect;
+    reconnect.activate(stream.get());
+    const qint64 connectMs = attempts.clock.elapsed();
+    ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return server->loginAwaited(); }))
+        << "server: " << qPrintable(server->errorText());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !attempts.drops.isEmpty(); }, kLoginLimitMs + testsupport::waitLimitMs()))
+        << "the login was never given up";
+    EXPECT_EQ(attempts.drops.first(), QStringLiteral("the server stopped answering"));
+    EXPECT_GE(attempts.firstDropMs - connectMs, kLoginLimitMs);
+    EXPECT_LT(attempts.firstDropMs - connectMs, kLoginLimitMs + 3 * kLongestStallMs);
+    EXPECT_EQ(attempts.authentications, 0);
+    // Tried again after the back-off's first pause: the server sees a second login.
+    ASSERT_TRUE(testsupport::waitFor([&] { return reconnect.attempts() == 1 && server->loginAwaited(); },
+                                     testsupport::waitLimitMs()));
+    EXPECT_EQ(reconnect.nextDelayMs(), 2000);
+    reconnect.deactivate();
+}
+
+TEST_F(XmppStreamHandshakeTest, ABareRefusalOfTheResumptionGoesOnToANewSessionAtOnceAndWhatWaitsGoes)
+{
+    // The server offers resumption, then answers the client's <resume/> with a bare
+    // <failed/>: the stream must bind a new session at once, not wait for a limit, and the
+    // message kept meanwhile goes in it.
+    server->setStreamManagement(true);
+    server->setResumptionRefusedBare(true);
+    ASSERT_TRUE(server->start());
+    testsupport::LoopbackRelay relay(server->port());
+    ASSERT_TRUE(relay.start());
+    makeStream();
+    stream->setHostPort(relay.port());
+    platform::XmppReconnect reconnect;
+    reconnect.activate(stream.get());
+    platform::XmppOutbox outbox(home() + QStringLiteral("/outbox.sqlite"));
+    ASSERT_TRUE(outbox.activate(stream.get()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
+    ASSERT_TRUE(stream->connectWithTimeout());
+    ASSERT_TRUE(testsupport::waitFor([&] { return attempts.authentications == 1; }, testsupport::waitLimitMs() * 2))
+        << "drops: " << qPrintable(attempts.drops.join(QStringLiteral("; ")))
+        << "; server: " << qPrintable(server->errorText());
+
+    relay.cutOpenConnections();
+    ASSERT_TRUE(testsupport::waitFor([&] { return stream->isDisconnected(); }));
+    platform::XmlElement message(QStringLiteral("message"));
+    message.setAttribute(QStringLiteral("to"), QStringLiteral("bob@") + kDomain);
+    message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
+    platform::XmlElement body(QStringLiteral("body"));
+    body.setText(QStringLiteral("kept while the link was down"));
+    message.addChild(body);
+    ASSERT_TRUE(outbox.sendMessage(message));
+
+    QElapsedTimer sinceCut;
+    sinceCut.start();
+    // Within the back-off's first pause and a login, far inside the 30 s login limit.
+    ASSERT_TRUE(testsupport::waitFor([&] { return attempts.authentications == 2; }, testsupport::waitLimitMs() * 2))
+        << "drops: " << qPrintable(attempts.drops.join(QStringLiteral("; ")));
+    EXPECT_LT(sinceCut.elapsed(), 15000);
+    EXPECT_FALSE(stream->resumedSession());
+    EXPECT_EQ(server->logins(), 2);
+    ASSERT_TRUE(testsupport::waitFor([&] { return server->received(2).contains("kept while the link was down"); }))
+        << "the second session received: " << server->received(2).left(2000).constData();
+    // One drop told (the cut); the refused resumption was no failure.
+    EXPECT_EQ(attempts.drops.size(), 1) << qPrintable(attempts.drops.join(QStringLiteral("; ")));
+    outbox.deactivate();
+    reconnect.deactivate();
 }
 
 } // namespace

@@ -280,6 +280,128 @@ TEST_F(XmppStreamTransportTest, AServerReadingSlowlyGetsALargeBodyOnceWithoutADr
     stream.removeDelegate(&login);
 }
 
+TEST_F(XmppStreamTransportTest, AServerReadingSlowlyThroughASmallBufferIsNeverTakenForDead)
+{
+    // A server that reads 3,000 B/s and keeps 16 KiB for its client: our socket's queue stays
+    // full for minutes and shrinks a window at a time. The link is alive however long that
+    // takes, and the 200 KB body arrives once. Run at ten times the speed, the stream's
+    // limits (45 s without movement) scaled to match.
+    testsupport::LoopbackRelay relay(server.port());
+    relay.setClientReceiveBuffer(16 * 1024);
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    stream.setAnswerLimitForTests(1500);
+    Login login;
+    loginThrough(stream, login, relay.port());
+    testsupport::ChatPeer bob(server, "bob", "pw2");
+    ASSERT_TRUE(bob.login());
+
+    relay.setUpstreamRate(30000);
+    const QString body(200 * 1000, QLatin1Char('v'));
+    ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), body)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty(); }, testsupport::waitLimitMs() * 4))
+        << "relayed " << relay.upstreamBytes() << " bytes; drops: " << qPrintable(login.drops.join(" | "));
+    EXPECT_TRUE(login.drops.isEmpty()) << "given up while the server was still reading: "
+                                       << qPrintable(login.drops.join(" | "));
+    EXPECT_EQ(login.authentications, 1);
+    EXPECT_EQ(relay.connections(), 1);
+    EXPECT_FALSE(testsupport::waitFor([&] { return bob.messages.size() > 1; }, 1000)) << "a second copy arrived";
+    EXPECT_EQ(bob.messages.first().childText("body").size(), body.size());
+    stream.removeDelegate(&login);
+}
+
+TEST_F(XmppStreamTransportTest, ALinkThatTakesNothingWithABodyOnItsWayIsGivenUpWithinTheDeadLinkLimit)
+{
+    // The far end vanishes with a large body on its way: the socket takes what the buffers
+    // hold, then nothing is acknowledged. Noticed within the limit of no movement (45 s, here
+    // scaled to 4.5 s), not after the time a slow server would need for the whole body.
+    testsupport::LoopbackRelay relay(server.port());
+    relay.setClientReceiveBuffer(16 * 1024);
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    stream.setAnswerLimitForTests(1500);
+    constexpr qint64 kDeadLinkLimitMs = 4500;
+    Login login;
+    loginThrough(stream, login, relay.port());
+    relay.stallOpenConnectionsNow();
+    QElapsedTimer sinceDeath;
+    sinceDeath.start();
+    ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), QString(200 * 1000, QLatin1Char('v')))));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !login.drops.isEmpty(); }, kDeadLinkLimitMs * 4))
+        << "never given up";
+    EXPECT_EQ(login.drops.first(), "the server stopped answering");
+    EXPECT_LT(sinceDeath.elapsed(), kDeadLinkLimitMs + 1500) << "given up long after the link stopped taking bytes";
+    stream.removeDelegate(&login);
+}
+
+// Against a prosody that takes stanzas of 10,000 bytes at most (its smallest setting).
+class XmppStreamStanzaLimitTest : public XmppStreamTransportTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        limited.setStanzaSizeLimit(10000);
+        startWithAliceAndBob(limited);
+    }
+    testsupport::ChatServer &chat() override { return limited; }
+    testsupport::ProsodyServer limited;
+};
+
+TEST_F(XmppStreamStanzaLimitTest, AMessageTooBigForTheServerIsRefusedOnceAndWhatFollowsArrives)
+{
+    // The server closes the stream over the large one ("XML stanza is too big"). It must not
+    // go again after the next login, and the short one sent after it must arrive; a second
+    // large one is then refused before it goes, without costing a login.
+    XmppStream stream;
+    Login login;
+    platform::XmppReconnect reconnect;
+    reconnect.activate(&stream);
+    platform::XmppOutbox outbox(home() + "/outbox.sqlite");
+    ASSERT_TRUE(outbox.activate(&stream));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
+    QStringList refused;
+    QStringList confirmed;
+    QObject::connect(&outbox, &platform::XmppOutbox::refused, [&](const QString &id, const QString &condition) {
+        refused << id + ":" + condition;
+    });
+    QObject::connect(&outbox, &platform::XmppOutbox::confirmed, [&](const QStringList &ids) { confirmed << ids; });
+    loginThrough(stream, login, limited.port());
+    testsupport::ChatPeer bob(limited, "bob", "pw2");
+    ASSERT_TRUE(bob.login());
+
+    XmlElement big = chatMessage(bare("bob"), QString(20000, QLatin1Char('b')));
+    big.setAttribute("id", "big-1");
+    XmlElement after = chatMessage(bare("bob"), "sent after the big one");
+    after.setAttribute("id", "short-1");
+    ASSERT_TRUE(outbox.sendMessage(big));
+    ASSERT_TRUE(outbox.sendMessage(after));
+    ASSERT_TRUE(testsupport::waitFor([&] { return confirmed.contains("short-1"); }, testsupport::waitLimitMs() * 3))
+        << "logins: " << login.authentications << "; drops: " << qPrintable(login.drops.join(" | "))
+        << "; refused: " << qPrintable(refused.join(", "));
+    EXPECT_EQ(refused, QStringList{"big-1:stanza-too-big"});
+    EXPECT_FALSE(outbox.isPending("big-1"));
+    // The first login, and one for each drop over it: the server's stream error, or (when the
+    // reset that follows it came first) three drops in a row over the same message.
+    EXPECT_LE(login.authentications, 4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty(); }));
+    EXPECT_EQ(bodies(bob.messages), QStringList{"sent after the big one"});
+    EXPECT_GT(stream.stanzaSizeLimit(), 0);
+
+    const int logins = login.authentications;
+    const qsizetype drops = login.drops.size();
+    XmlElement again = chatMessage(bare("bob"), QString(20000, QLatin1Char('c')));
+    again.setAttribute("id", "big-2");
+    ASSERT_TRUE(outbox.sendMessage(again));
+    ASSERT_TRUE(testsupport::waitFor([&] { return refused.size() == 2; }));
+    EXPECT_EQ(refused.last(), "big-2:stanza-too-big");
+    EXPECT_EQ(login.authentications, logins);
+    EXPECT_EQ(login.drops.size(), drops);
+    EXPECT_TRUE(stream.isAuthenticated());
+    outbox.deactivate();
+    reconnect.deactivate();
+    stream.removeDelegate(&login);
+}
+
 TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
 {
     // Where a stanza ends within the last 16 KiB record decides how much of it the TLS
