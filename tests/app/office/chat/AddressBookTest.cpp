@@ -315,13 +315,30 @@ TEST_F(AddressBookTest, TheWelcomeIsKeptSentOnceAndFiledWithoutHoldingTheInterfa
     QStringList kept;
     QObject::connect(AppDelegate::shared().xmppStreamService()->xmppOutbox(), &platform::XmppOutbox::kept, &owner,
                      [&kept](const QString &id) { kept << id; });
-    testsupport::InterfaceWatch watch;
-    ChatViewController *chat = createRoom(QStringLiteral("safety"));
+    tapAndSettle(header(0)->selectHeader());
+    tapAndSettle(book->navigationItem()->rightBarButtonItem()->button());
+    platform::AlertView *prompt = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        prompt = lastAlert();
+        return prompt && prompt->textFieldAtIndex(0);
+    }));
+    prompt->textFieldAtIndex(0)->setText(QStringLiteral("safety"));
+    prompt->pressButton(0);
+    // Watched from the moment the room says it is made (the welcome goes in the same turn),
+    // after the conversation screen was built.
+    ASSERT_NE(book->room(), nullptr);
+    std::unique_ptr<testsupport::InterfaceWatch> watch;
+    QObject::connect(book->room(), &platform::XmppRoom::joinedChanged, &owner, [&watch](bool joined) {
+        if (joined && !watch)
+            watch = std::make_unique<testsupport::InterfaceWatch>();
+    });
+    auto *chat = qobject_cast<ChatViewController *>(top(book));
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
     EXPECT_EQ(chat->messages().first().body, QStringLiteral("欢迎加入safety"));
     EXPECT_GE(commits->load(), 1);
-    EXPECT_LT(watch.longestMs(), 200) << "the interface waited for the archive's commit";
+    ASSERT_NE(watch, nullptr);
+    EXPECT_LT(watch->longestMs(), 200) << "the interface waited for the archive's commit";
     archive()->setBeforeCommitForTests(nullptr);
 
     // Sent once, as the outbox sends: with the id it kept it under.

@@ -12,6 +12,7 @@
 #include "platform/media/OggSpeexReader.h"
 #include "platform/media/SpeexRecorder.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/CapInsetsImageView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/xmpp/XmppJID.h"

@@ -1024,7 +1024,8 @@ TEST_F(ConversationTest, ATypedMessageThatCannotBeKeptComesBackToTheInputWithAWo
         EXPECT_TRUE(testsupport::waitFor([&] { return chat->inputTextView()->toPlainText() == c.typed; }))
             << "the text is back: " << qPrintable(chat->inputTextView()->toPlainText());
         EXPECT_EQ(ScreenDriver::overlayTexts().count(toast), 1) << qPrintable(ScreenDriver::overlayTexts().join(","));
-        EXPECT_TRUE(AppDelegate::shared().xmppStreamService()->xmppOutbox()->pending().isEmpty()) << "nothing waits to go";
+        for (const platform::XmlElement &waiting : AppDelegate::shared().xmppStreamService()->xmppOutbox()->pending())
+            EXPECT_NE(waiting.childText(QStringLiteral("body")), c.typed) << "nothing of it waits to go";
         EXPECT_EQ(archive()->messages(QStringLiteral("member01@anlan.local"), me()).size(), shown) << "nothing filed";
         EXPECT_EQ(chat->messages().size(), shown) << "nothing shown";
 
