@@ -136,6 +136,12 @@ void XmppStreamService::setupXmppStream()
         m_archiving->archiveSentLater(message, me, std::move(done));
     });
     m_outbox->activate(m_stream.get());
+    QObject::connect(m_outbox.get(), &XmppOutbox::kept, this, &XmppStreamService::messageKept);
+    QObject::connect(m_outbox.get(), &XmppOutbox::notKept, this, &XmppStreamService::messageNotKept);
+    QObject::connect(m_outbox.get(), &XmppOutbox::refused, this, [this](const QString &id, const QString &condition) {
+        m_refused.insert(id);
+        emit messageRefused(id, condition);
+    });
 
     m_carbons = std::make_unique<XmppMessageCarbons>(m_archiving.get());
     m_carbons->activate(m_stream.get());
@@ -285,6 +291,8 @@ void XmppStreamService::joinRoom(const QString &roomJid)
     }
     if (!room->xmppStream())
         room->activate(m_stream.get());
+    // What the room sends is kept and sent once, as every message of the person's.
+    room->setMessageSender([this](const XmlElement &message) { return sendMessage(message); });
     room->joinRoomUsingNickname(OAAcountTool::getOAUserName(), XmppRoom::historyElement(0));
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -61,6 +62,9 @@ public:
     // server has it (sent again otherwise, the next session or the next start), filed as
     // sent at once, online or not. False when it could not be kept.
     bool sendMessage(const platform::XmlElement &message);
+    // Whether the server refused the message of that id (sent in this run): it was not
+    // delivered and does not go again.
+    bool wasRefused(const QString &id) const { return m_refused.contains(id); }
 
     // Joins (or rejoins) a room with the account name as nickname and no history.
     void joinRoom(const QString &roomJid);
@@ -99,6 +103,16 @@ public:
     void xmppMUCDidReceiveRoomInvitation(platform::XmppMUC *, const platform::XmlElement &,
                                          const platform::XmppJID &room) override;
 
+signals:
+    // A message handed to sendMessage() is on disk and filed: it goes.
+    void messageKept(const QString &id);
+    // A message handed to sendMessage() could not be kept (the disk refused it): nothing of
+    // it was shown or sent.
+    void messageNotKept(const QString &id);
+    // The server refused a message sent (the recipient does not exist, the room will not take
+    // it): it was not delivered.
+    void messageRefused(const QString &id, const QString &condition);
+
 private:
     std::unique_ptr<platform::XmppStream> m_stream;
     std::unique_ptr<platform::XmppReconnect> m_reconnect;
@@ -117,4 +131,5 @@ private:
     QList<QPointer<platform::XmppRoom>> m_rooms;
     QList<platform::XmppArchivedContact> m_archivedContacts;
     QString m_caFile;
+    QSet<QString> m_refused;
 };

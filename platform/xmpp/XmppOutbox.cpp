@@ -305,8 +305,17 @@ void XmppOutbox::sendWaiting(XmppStream *stream)
     askForConfirmation(stream);
 }
 
+bool XmppOutbox::mayGo(const Waiting &waiting) const
+{
+    if (waiting.message.attribute(QStringLiteral("type")) != QLatin1String("groupchat"))
+        return true;
+    return m_rooms.contains(XmppJID::jidWithString(waiting.message.attribute(QStringLiteral("to"))).bare());
+}
+
 void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
 {
+    if (!mayGo(waiting))
+        return;
     if (waiting.stanza ? stream->sendPrepared(*waiting.stanza) : stream->sendElement(waiting.message)) {
         waiting.handed = true;
         waiting.mayHaveReached = true;
@@ -343,9 +352,11 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
         else if (waiting.handed)
             m_sentUnconfirmed.append(id);
     }
-    // A check cut by a drop goes on in the resumed session.
-    if (!stream->resumedSession())
+    // A check cut by a drop goes on in the resumed session. A new session is in no room.
+    if (!stream->resumedSession()) {
         m_checkDue = true;
+        m_rooms.clear();
+    }
     if (m_loaded)
         sendWaitingAfterCheck(stream);
 }
@@ -387,6 +398,29 @@ void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElemen
     const XmlElement error = message.child(QStringLiteral("error"));
     const QString condition = error.children().isEmpty() ? QString() : error.children().first().name();
     refuse(id, condition);
+}
+
+void XmppOutbox::xmppStreamDidReceivePresence(XmppStream *stream, const XmlElement &presence)
+{
+    // Only the room's presence for us (status 110) tells whether this session is in it.
+    const XmlElement x = presence.child(QStringLiteral("x"), QStringLiteral("http://jabber.org/protocol/muc#user"));
+    bool self = false;
+    for (const XmlElement &status : x.childrenNamed(QStringLiteral("status")))
+        self = self || status.attribute(QStringLiteral("code")) == QLatin1String("110");
+    if (!self)
+        return;
+    const QString room = XmppJID::jidWithString(presence.attribute(QStringLiteral("from"))).bare();
+    const QString type = presence.attribute(QStringLiteral("type"));
+    if (type == QLatin1String("unavailable") || type == QLatin1String("error")) {
+        m_rooms.remove(room);
+        return;
+    }
+    if (m_rooms.contains(room))
+        return;
+    m_rooms.insert(room);
+    // What waited for the room goes now, unless the archive's check still holds everything.
+    if (m_loaded && !m_checkDue && stream->isAuthenticated())
+        sendWaiting(stream);
 }
 
 void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)

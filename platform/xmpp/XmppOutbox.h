@@ -52,6 +52,14 @@ class XmppOutboxFile;
 // holds for a bounce that comes after the confirmation too (our server took the message, and
 // the recipient's server could not be reached), for the last few hundred messages confirmed.
 //
+// A room message (type "groupchat") goes only once this session is in its room: a room
+// refuses what a non-occupant sends, and after a new session or a restart the room is joined
+// again after the outbox could send. It waits until the room's presence for us (status 110)
+// says the session is in, and goes then, in order with what else waits for that room; a
+// resumed session is still in the rooms it was in. Its confirmation and refusal are as for
+// any message. The account's archive holds no room messages, so a room message that may
+// have reached the room before a new session goes again with its ids.
+//
 // At open, every waiting message is offered to the filing function again with mayBeFiled
 // set: one that was kept here but not filed when the application was killed between the two
 // is filed then, before it goes.
@@ -90,6 +98,7 @@ public:
     void xmppStreamDidAuthenticate(XmppStream *stream) override;
     bool xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq) override;
     void xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message) override;
+    void xmppStreamDidReceivePresence(XmppStream *stream, const XmlElement &presence) override;
     void xmppStreamDidDisconnect(XmppStream *stream, const QString &error) override;
     void xmppStreamDidRefuseStanza(XmppStream *stream, const QString &id, const QString &condition) override;
 
@@ -139,6 +148,8 @@ private:
     void refuseOversized(XmppStream *stream);
     void refuse(const QString &id, const QString &condition);
     void send(XmppStream *stream, Waiting &waiting);
+    // A room message waits until this session is in its room.
+    bool mayGo(const Waiting &waiting) const;
     void askForConfirmation(XmppStream *stream);
     // The server has them: they leave the outbox.
     void confirm(const QStringList &ids);
@@ -161,6 +172,7 @@ private:
     XmppSentArchiveCheck m_check;
     bool m_checkDue = false; // a new session began and its check has not ended
     QTimer m_checkLimit;     // a server that never answers holds nothing for long
+    QSet<QString> m_rooms;   // bare addresses of the rooms this session is in
 };
 
 } // namespace platform

@@ -223,7 +223,7 @@ bool XmppRoom::sendMessageWithBody(const QString &text)
     message.setAttribute(QStringLiteral("to"), m_roomJID.bare());
     message.setAttribute(QStringLiteral("type"), QStringLiteral("groupchat"));
     message.addChild(body);
-    return s->sendElement(message);
+    return m_sender ? m_sender(message) : s->sendElement(message);
 }
 
 void XmppRoom::xmppStreamDidReceivePresence(XmppStream *s, const XmlElement &presence)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/xmpp/XmlElement.h"
 #include "platform/xmpp/XmppJID.h"
 #include "platform/xmpp/XmppModule.h"
 
 #include <QHash>
 #include <QMap>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -46,7 +48,11 @@ public:
     void fetchBanList();
     void fetchMembersList();
     void fetchModeratorsList();
+    // Sends a room message; through the sender when one is set (the outbox: kept on disk
+    // before it goes, sent once), else straight on the stream.
     bool sendMessageWithBody(const QString &body);
+    using Sender = std::function<bool(const XmlElement &message)>;
+    void setMessageSender(Sender sender) { m_sender = std::move(sender); }
 
     void xmppStreamDidReceivePresence(XmppStream *, const XmlElement &presence) override;
     void xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message) override;
@@ -68,6 +74,7 @@ private:
     bool m_joined = false;
     QList<XmppRoomDelegate *> m_delegates;
     QHash<QString, Query> m_pending;
+    Sender m_sender;
 };
 
 } // namespace platform

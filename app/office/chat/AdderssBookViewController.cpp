@@ -306,6 +306,10 @@ void AdderssBookViewController::liaotianshi(const QString &roomName)
     m_room = new XmppRoom(service->roomStorage(), roomJID, this);
     stream->setEnableBackgroundingOnSocket(true);
     m_room->activate(stream);
+    m_room->setMessageSender([](const XmlElement &message) {
+        XmppStreamService *chat = AppDelegate::shared().xmppStreamService();
+        return chat && chat->sendMessage(message);
+    });
     m_room->joinRoomUsingNickname(OAAcountTool::getOAUserRealName(), SetGroupHistory(0));
     m_room->fetchConfigurationForm();
     m_room->addDelegate(this);
@@ -325,8 +329,10 @@ void AdderssBookViewController::xmppRoomDidCreate(XmppRoom *room)
     XmlElement body(QStringLiteral("body"));
     body.setText(QStringLiteral("欢迎加入%1").arg(room->roomJID().user()));
     message.addChild(body);
-    if (platform::XmppStream *stream = AppDelegate::shared().xmppStream())
-        stream->sendElement(message);
+    // Kept on disk before it goes and sent once, as what the person types: the room's
+    // presence for us came just before, so it goes at once.
+    if (XmppStreamService *service = AppDelegate::shared().xmppStreamService())
+        service->sendMessage(message);
 }
 
 void AdderssBookViewController::xmppRoomDidJoin(XmppRoom *room)

@@ -6,7 +6,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewTag.h"
 
+#include <QFont>
 #include <QPushButton>
+#include <algorithm>
 
 ChatMessageCell::ChatMessageCell(QWidget *parent) : TableViewCell(identifier(), parent)
 {
@@ -35,6 +37,38 @@ ChatMessageCell::ChatMessageCell(QWidget *parent) : TableViewCell(identifier(), 
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setFont(platform::Fonts::system(11));
     m_container->raise();
+
+    m_failedMark = new QWidget(contentView());
+    m_failedMark->setObjectName(QStringLiteral("failedMark"));
+    auto *sign = new platform::Label(m_failedMark);
+    sign->setObjectName(QStringLiteral("failedSign"));
+    sign->setText(QStringLiteral("!"));
+    sign->setAlignment(Qt::AlignCenter);
+    QFont bold = platform::Fonts::system(13);
+    bold.setBold(true);
+    sign->setFont(bold);
+    sign->setStyleSheet(QStringLiteral("color:white;background-color:rgb(243,42,62);border-radius:9px;"));
+    sign->setGeometry((kFailedMarkWidth - 18) / 2, 0, 18, 18);
+    auto *words = new platform::Label(m_failedMark);
+    words->setObjectName(QStringLiteral("failedText"));
+    words->setText(QStringLiteral("未送达"));
+    words->setAlignment(Qt::AlignCenter);
+    words->setFont(platform::Fonts::system(10));
+    words->setStyleSheet(QStringLiteral("color:rgb(243,42,62);"));
+    words->setGeometry(0, 20, kFailedMarkWidth, kFailedMarkHeight - 20);
+    m_failedMark->resize(kFailedMarkWidth, kFailedMarkHeight);
+    m_failedMark->hide();
+}
+
+void ChatMessageCell::showFailed(bool failed, const QRect &bubble)
+{
+    m_failedMark->setVisible(failed);
+    if (!failed)
+        return;
+    // Left of the bubble, level with its middle; a bubble that fills the row leaves the mark
+    // at the row's start, over the empty margin outgoing rows keep there.
+    m_failedMark->move(std::max(0, bubble.left() - kFailedMarkWidth - 2), bubble.center().y() - kFailedMarkHeight / 2);
+    m_failedMark->raise();
 }
 
 void ChatMessageCell::clearContent()

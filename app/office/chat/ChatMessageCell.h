@@ -3,6 +3,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include <QPointer>
+#include <QRect>
 
 class QLabel;
 class QPushButton;
@@ -26,6 +27,12 @@ public:
     QLabel *timeLabel() const { return m_timeLabel; }
     QPushButton *avatar() const { return m_avatar; }
     QLabel *nameLabel() const { return m_nameLabel; }
+    // The "not delivered" mark of an outgoing row the server refused: a red "!" over the
+    // words "未送达", beside the bubble (given in the row's coordinates). Hidden otherwise.
+    QWidget *failedMark() const { return m_failedMark; }
+    void showFailed(bool failed, const QRect &bubble);
+    static constexpr int kFailedMarkWidth = 40;
+    static constexpr int kFailedMarkHeight = 36;
     // Removes what the last drawing put into the container (all but the bubble).
     void clearContent();
 
@@ -35,4 +42,5 @@ private:
     QLabel *m_timeLabel;
     QPushButton *m_avatar;
     QLabel *m_nameLabel;
+    QWidget *m_failedMark;
 };

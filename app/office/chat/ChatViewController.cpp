@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QUuid>
 
 using platform::XmlElement;
 using platform::XmppArchivedMessage;
@@ -128,6 +129,12 @@ void ChatViewController::viewDidLoad()
     setIsTapAnywhereToDismissKeyBoard(true);
     initViews();
     dataBinding();
+    if (XmppStreamService *chat = AppDelegate::shared().xmppStreamService()) {
+        connect(chat, &XmppStreamService::messageKept, this, [this](const QString &id) { m_sending.remove(id); });
+        connect(chat, &XmppStreamService::messageNotKept, this, &ChatViewController::messageNotKept);
+        connect(chat, &XmppStreamService::messageRefused, this,
+                [this](const QString &id, const QString &) { messageRefused(id); });
+    }
 }
 
 void ChatViewController::initViews()
@@ -522,6 +529,9 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
                                                          : QStringLiteral("ReceiverTextNodeBkg.png")),
                              out ? QMargins(20, 30, 20, 20) : QMargins(20, 30, 20, 30));
     cell->bubble()->setGeometry(layout.bubble);
+    // A message the server refused was never delivered: its row says so.
+    XmppStreamService *chat = AppDelegate::shared().xmppStreamService();
+    cell->showFailed(out && chat && chat->wasRefused(sentId(message)), layout.bubble.translated(layout.container.topLeft()));
 
     const bool decoded = m_mediaDone.contains(message.pk) || m_pictures.contains(message.pk);
     if (layout.kind != ChatRowLayout::Kind::Text && !decoded)
@@ -569,17 +579,24 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     return cell;
 }
 
-void ChatViewController::sendBody(const QString &to, const QString &type, const QString &body)
+std::optional<QString> ChatViewController::sendBody(const QString &to, const QString &type, const QString &body)
 {
     XmlElement message(QStringLiteral("message"));
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.setAttribute(QStringLiteral("id"), id);
     message.setAttribute(QStringLiteral("type"), type);
     message.setAttribute(QStringLiteral("to"), to);
     XmlElement bodyElement(QStringLiteral("body"));
     bodyElement.setText(body);
     message.addChild(bodyElement);
-    // Kept until the server has it, and shown as sent at once, connected or not.
-    if (XmppStreamService *chat = AppDelegate::shared().xmppStreamService())
-        chat->sendMessage(message);
+    // Kept until the server has it, and shown as sent once it is on disk, connected or not.
+    XmppStreamService *chat = AppDelegate::shared().xmppStreamService();
+    if (!chat || !chat->sendMessage(message)) {
+        showTextMessage(QStringLiteral("消息发送失败"));
+        return std::nullopt;
+    }
+    m_sending.insert(id, QString());
+    return id;
 }
 
 void ChatViewController::sendMessage()
@@ -589,13 +606,61 @@ void ChatViewController::sendMessage()
     // empty bubble on either side. Text with something in it goes as typed.
     if (text.trimmed().isEmpty())
         return;
-    if (m_isSingleChat)
-        sendBody(m_contactObject ? m_contactObject->bareJidStr : (m_userObject ? m_userObject->jidStr : QString()),
-                 QStringLiteral("chat"), text);
-    else
-        sendBody(m_contactObject ? m_contactObject->bareJidStr : m_roomJID.bare(), QStringLiteral("groupchat"), text);
+    const std::optional<QString> id =
+        m_isSingleChat
+            ? sendBody(m_contactObject ? m_contactObject->bareJidStr : (m_userObject ? m_userObject->jidStr : QString()),
+                       QStringLiteral("chat"), text)
+            : sendBody(m_contactObject ? m_contactObject->bareJidStr : m_roomJID.bare(), QStringLiteral("groupchat"),
+                       text);
+    // What was not taken stays in the input; what was is cleared, and comes back should the
+    // outbox fail to keep it.
+    if (!id)
+        return;
+    m_sending.insert(*id, text);
     if (m_input)
         m_input->clear();
+}
+
+void ChatViewController::messageNotKept(const QString &id)
+{
+    const auto it = m_sending.constFind(id);
+    if (it == m_sending.constEnd())
+        return;
+    const QString typed = it.value();
+    m_sending.erase(it);
+    // Nothing of it was shown or sent: the person gets the text back to send again, ahead of
+    // whatever was typed since.
+    if (!typed.isEmpty() && m_input) {
+        const QString now = m_input->toPlainText();
+        m_input->setPlainText(now.isEmpty() ? typed : typed + QLatin1Char('\n') + now);
+        m_input->moveCursor(QTextCursor::End);
+    }
+    showTextMessage(QStringLiteral("消息未能保存，未发送"));
+}
+
+QString ChatViewController::sentId(const XmppArchivedMessage &message)
+{
+    // An outgoing filing key is ">", the id, a space and the body's digest.
+    if (!message.outgoing || !message.filingKey.startsWith(QLatin1Char('>')))
+        return QString();
+    const qsizetype space = message.filingKey.indexOf(QLatin1Char(' '));
+    return space < 0 ? QString() : message.filingKey.mid(1, space - 1);
+}
+
+void ChatViewController::messageRefused(const QString &id)
+{
+    m_sending.remove(id);
+    if (!m_table)
+        return;
+    for (const platform::IndexPath &ip : m_table->indexPathsForVisibleRows()) {
+        if (sentId(m_messages.value(ip.row)) != id)
+            continue;
+        auto *cell = qobject_cast<ChatMessageCell *>(m_table->cellForRowAtIndexPath(ip));
+        if (!cell)
+            continue;
+        const ChatRowLayout layout = ip.row < m_layouts.size() ? m_layouts.at(ip.row) : rowLayout(m_messages.at(ip.row));
+        cell->showFailed(true, layout.bubble.translated(layout.container.topLeft()));
+    }
 }
 
 QImage ChatViewController::imageWithImage(const QImage &image, QSize size)
@@ -627,8 +692,8 @@ void ChatViewController::sendPicture(const QImage &picture)
     if (!m_imgageStr.isEmpty()) {
         sendBody(to, type, m_imgageStr);
         m_imgageStr.clear(); // the typed text stays for its own send
-    } else {
-        sendBody(to, type, trimmed);
+    } else if (const std::optional<QString> id = sendBody(to, type, trimmed)) {
+        m_sending.insert(*id, trimmed);
         if (m_input)
             m_input->clear();
     }

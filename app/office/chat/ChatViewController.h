@@ -16,6 +16,7 @@
 
 #include <QCache>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -167,7 +168,13 @@ private:
     void layoutForBottom(int ms);
     void keyboardWillChangeFrame(const QVariantMap &info);
     void keyboardWillHide();
-    void sendBody(const QString &to, const QString &type, const QString &body);
+    // Hands the message to the chat service; its id, or nothing when it was not taken.
+    std::optional<QString> sendBody(const QString &to, const QString &type, const QString &body);
+    // The outbox's answers for what this screen sent.
+    void messageNotKept(const QString &id);
+    void messageRefused(const QString &id);
+    // The id an outgoing archived message was sent with (empty when not known).
+    static QString sentId(const platform::XmppArchivedMessage &message);
     void stopAnimatingIcon();
 
     bool m_isSingleChat;
@@ -193,6 +200,9 @@ private:
     QCache<qint64, QPixmap> m_pictures{32 * 1024 * 1024};
     QSet<qint64> m_mediaDone;
     QSet<qint64> m_decoding;
+    // What this screen sent and the outbox has not answered yet: id -> the typed text
+    // (empty for a picture or a clip), put back into the input when it cannot be kept.
+    QHash<QString, QString> m_sending;
     QVariantMap m_emojiDic;
     ChatBubbleText m_bubbles;
     QString m_imgageStr;

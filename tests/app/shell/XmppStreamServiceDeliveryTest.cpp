@@ -15,6 +15,7 @@
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
 #include "platform/xmpp/XmppMessageCarbons.h"
 #include "platform/xmpp/XmppOutbox.h"
+#include "platform/xmpp/XmppRoom.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include "support/ChatPeer.h"
@@ -259,6 +260,57 @@ protected:
             if (m.childText("body") == body)
                 list << m;
         return list;
+    }
+    static XmlElement groupchat(const QString &room, const QString &text)
+    {
+        XmlElement message = chat(room, text);
+        message.setAttribute("type", "groupchat");
+        return message;
+    }
+    // Enters the room as that client, making it an instant room (open to others at once)
+    // when it is not there; true once the room's presence for the client came and the room
+    // took its configuration.
+    static bool enterRoom(testsupport::ChatPeer &who, const QString &room, const QString &nick)
+    {
+        const QString seat = room + "/" + nick;
+        XmlElement presence("presence");
+        presence.setAttribute("to", seat);
+        presence.addChild(XmlElement("x", "http://jabber.org/protocol/muc"));
+        who.stream.sendElement(presence);
+        if (!waitChat([&] {
+                for (const XmlElement &p : who.presences)
+                    if (p.attribute("from") == seat && p.attribute("type").isEmpty())
+                        return true;
+                return false;
+            }))
+            return false;
+        XmlElement iq("iq");
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        iq.setAttribute("type", "set");
+        iq.setAttribute("id", id);
+        iq.setAttribute("to", room);
+        XmlElement query("query", "http://jabber.org/protocol/muc#owner");
+        XmlElement form("x", "jabber:x:data");
+        form.setAttribute("type", "submit");
+        query.addChild(form);
+        iq.addChild(query);
+        who.stream.sendElement(iq);
+        return waitChat([&] {
+            for (const XmlElement &answer : who.iqs)
+                if (answer.attribute("id") == id)
+                    return answer.attribute("type") == "result";
+            return false;
+        });
+    }
+    // The bodies a client received from the room, in order.
+    static QStringList roomBodies(const testsupport::ChatPeer &who, const QString &room)
+    {
+        QStringList bodies;
+        for (const XmlElement &m : who.messages)
+            if (m.attribute("type") == "groupchat" && m.hasChild("body") &&
+                m.attribute("from").section('/', 0, 0) == room)
+                bodies << m.childText("body");
+        return bodies;
     }
     QString teacher() const { return "teacher@" + server.domain(); }
     QString peer() const { return "peer@" + server.domain(); }
@@ -661,6 +713,55 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageTheServerRefusesIsGivenUpAndNotSen
     makeService();
     ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isLoaded(); }));
     EXPECT_TRUE(service->xmppOutbox()->pending().isEmpty());
+}
+
+// A room message goes through the outbox as every message does. Written into a link that
+// dies, it arrives once after the resumption. Typed while away (no connection, then the
+// application starts again), it waits until the new session is in the room again (a room
+// refuses what a non-occupant sends) and arrives there once.
+TEST_P(XmppStreamServiceDeliveryTest, ARoomMessageArrivesOnceAfterACutAndAfterARestart)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    const QString room = "staff@" + server.conferenceDomain();
+    ASSERT_TRUE(enterRoom(other, room, "peer"));
+    testsupport::LoopbackRelay relay(server.port());
+    connectThroughRelay(relay);
+    if (HasFatalFailure())
+        return;
+    service->joinRoom(room);
+    ASSERT_TRUE(waitChat([&] { return !service->rooms().isEmpty() && service->rooms().first()->isJoined(); }));
+
+    relay.dropOpenConnections();
+    const qint64 droppedBefore = relay.droppedBytes();
+    XmlElement lost = groupchat(room, "typed as the link died");
+    lost.setAttribute("id", "room-in-the-link-1");
+    ASSERT_TRUE(service->sendMessage(lost));
+    ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+    const int onlineBefore = online;
+    relay.cutOpenConnections();
+    ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
+    EXPECT_TRUE(service->xmppStream()->resumedSession());
+    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("typed as the link died"); }));
+    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+
+    service.reset();
+    makeService(); // not connected: the message waits on disk
+    ASSERT_TRUE(service->sendMessage(groupchat(room, "typed while away")));
+    ASSERT_TRUE(waitChat([&] { return filed(room, true).contains("typed while away"); }));
+    service.reset();
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    EXPECT_FALSE(service->xmppStream()->resumedSession());
+    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("typed while away"); }))
+        << "sent before the session was in the room again, the room refused it";
+    // Whatever would come late comes before this.
+    ASSERT_TRUE(service->sendMessage(groupchat(room, "the last one")));
+    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("the last one"); }));
+    const QStringList expected{"typed as the link died", "typed while away", "the last one"};
+    EXPECT_EQ(roomBodies(other, room), expected);
+    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_EQ(filed(room, true), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamServiceDeliveryTest, testing::ValuesIn(testsupport::everyChatServer()),

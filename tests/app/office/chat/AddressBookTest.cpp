@@ -4,9 +4,16 @@
 #include "office/mail/ContactCell.h"
 #include "office/mail/OrganizationCell.h"
 
+#include "support/InterfaceWatch.h"
+
 #include "platform/ui/AlertView.h"
+#include "platform/xmpp/XmppOutbox.h"
+#include "shell/XmppStreamService.h"
 
 #include <QLineEdit>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 using testsupport::ScreenDriver;
 
@@ -291,6 +298,64 @@ TEST_F(AddressBookTest, ANewRoomIsJoinedWithoutHistoryMadePersistentAndTheChosen
     ASSERT_TRUE(waitChat([&] { return book->room() && book->room()->isJoined(); }));
     EXPECT_EQ(invitesSent().size(), invitesBefore);
     EXPECT_EQ(peerInvitations(), 1);
+}
+
+// The welcome goes the way the person's messages go: kept on disk before it goes, sent
+// once, filed off the interface thread. With every commit of the archive taking 300 ms (a
+// slow disk), the interface is never held for one while the room is made and welcomed.
+TEST_F(AddressBookTest, TheWelcomeIsKeptSentOnceAndFiledWithoutHoldingTheInterfaceOnASlowDisk)
+{
+    start();
+    auto commits = std::make_shared<std::atomic<int>>(0);
+    archive()->setBeforeCommitForTests([commits] {
+        QThread::msleep(300);
+        ++*commits;
+        return true;
+    });
+    QStringList kept;
+    QObject::connect(AppDelegate::shared().xmppStreamService()->xmppOutbox(), &platform::XmppOutbox::kept, &owner,
+                     [&kept](const QString &id) { kept << id; });
+    tapAndSettle(header(0)->selectHeader());
+    tapAndSettle(book->navigationItem()->rightBarButtonItem()->button());
+    platform::AlertView *prompt = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        prompt = lastAlert();
+        return prompt && prompt->textFieldAtIndex(0);
+    }));
+    prompt->textFieldAtIndex(0)->setText(QStringLiteral("safety"));
+    prompt->pressButton(0);
+    // Watched from the moment the room says it is made (the welcome goes in the same turn),
+    // after the conversation screen was built.
+    ASSERT_NE(book->room(), nullptr);
+    std::unique_ptr<testsupport::InterfaceWatch> watch;
+    QObject::connect(book->room(), &platform::XmppRoom::joinedChanged, &owner, [&watch](bool joined) {
+        if (joined && !watch)
+            watch = std::make_unique<testsupport::InterfaceWatch>();
+    });
+    auto *chat = qobject_cast<ChatViewController *>(top(book));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
+    EXPECT_EQ(chat->messages().first().body, QStringLiteral("欢迎加入safety"));
+    EXPECT_GE(commits->load(), 1);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_LT(watch->longestMs(), 200) << "the interface waited for the archive's commit";
+    archive()->setBeforeCommitForTests(nullptr);
+
+    // Sent once, as the outbox sends: with the id it kept it under.
+    QList<platform::XmlElement> welcomes;
+    ASSERT_TRUE(waitChat([&] {
+        welcomes.clear();
+        for (const auto &m : sent->messages)
+            if (m.childText(QStringLiteral("body")) == QStringLiteral("欢迎加入safety"))
+                welcomes << m;
+        return !welcomes.isEmpty() && AppDelegate::shared().xmppStreamService()->xmppOutbox()->pending().isEmpty();
+    }));
+    ASSERT_EQ(welcomes.size(), 1);
+    EXPECT_EQ(kept, QStringList{welcomes.first().attribute(QStringLiteral("id"))});
+    EXPECT_EQ(welcomes.first().child(QStringLiteral("origin-id"), QStringLiteral("urn:xmpp:sid:0")).attribute(QStringLiteral("id")),
+              welcomes.first().attribute(QStringLiteral("id")));
+    EXPECT_EQ(archive()->messages(QStringLiteral("safety@") + prosody.conferenceDomain(), me()).size(), 1)
+        << "filed once, the room's echo of it recognised";
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 #include "platform/media/OggSpeexReader.h"
 #include "platform/media/SpeexRecorder.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/CapInsetsImageView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/xmpp/XmppJID.h"
+#include "platform/xmpp/XmppOutbox.h"
+#include "shell/XmppStreamService.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QtEndian>
 #include <cmath>
 
@@ -601,6 +605,60 @@ TEST_F(ChatRoadTest, AStampLaterThanTheArrivalIsFiledAtTheArrivalAndAnOfflineMes
     for (const auto &m : chat->messages())
         bodies << m.body;
     EXPECT_EQ(bodies, (QStringList{QStringLiteral("离线时发的"), QStringLiteral("时钟快一天"), QStringLiteral("时钟准的")}));
+}
+
+// A message the server refuses (its recipient does not exist) keeps its row, marked as not
+// delivered beside its bubble; a delivered one carries no mark.
+TEST_F(ChatRoadTest, AMessageTheServerRefusesIsMarkedNotDeliveredInItsRow)
+{
+    const auto markOf = [](ChatViewController *chat, int row) -> QWidget * {
+        ScreenDriver::settle();
+        auto *cell = qobject_cast<ChatMessageCell *>(chat->tableView()->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->failedMark() : nullptr;
+    };
+    ChatViewController *chat = openChatWithMember01();
+    ASSERT_NE(chat, nullptr);
+    type(chat, QStringLiteral("收到请回复"));
+    ScreenDriver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitChat([&] { return peerBodies().contains(QStringLiteral("收到请回复")); }));
+    ASSERT_TRUE(waitChat([&] { return AppDelegate::shared().xmppStreamService()->xmppOutbox()->pending().isEmpty(); }));
+    ASSERT_EQ(chat->messages().size(), 1);
+    ASSERT_NE(markOf(chat, 0), nullptr);
+    EXPECT_TRUE(markOf(chat, 0)->isHidden()) << "delivered";
+    chat->navigationController()->popViewControllerAnimated(false);
+
+    platform::XmppRosterUser nobody;
+    nobody.jidStr = QStringLiteral("nobody@") + prosody.domain();
+    nobody.displayName = QStringLiteral("无此人");
+    auto *lost = new ChatViewController(true);
+    lost->setUserObject(nobody);
+    ScreenDriver::show(new platform::NavigationController(lost));
+    ScreenDriver::settle();
+    QSignalSpy refused(AppDelegate::shared().xmppStreamService(), &XmppStreamService::messageRefused);
+    type(lost, QStringLiteral("你在吗"));
+    ScreenDriver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitChat([&] { return refused.size() == 1; }));
+    EXPECT_EQ(refused.first().at(1).toString(), QStringLiteral("service-unavailable"));
+    ASSERT_TRUE(waitChat([&] { return lost->messages().size() == 1; }));
+    ASSERT_TRUE(waitChat([&] {
+        QWidget *mark = markOf(lost, 0);
+        return mark && !mark->isHidden();
+    }));
+    QWidget *mark = markOf(lost, 0);
+    auto *cell = qobject_cast<ChatMessageCell *>(lost->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(texts(mark, QStringLiteral("failedText")).contains(QStringLiteral("未送达")));
+    // Beside the bubble, within the row.
+    const QRect bubble(cell->bubble()->mapTo(cell, QPoint(0, 0)), cell->bubble()->size());
+    const QRect at(mark->mapTo(cell, QPoint(0, 0)), mark->size());
+    EXPECT_LE(at.right(), bubble.left()) << "left of the bubble";
+    EXPECT_GE(at.left(), 0);
+    EXPECT_LE(at.bottom(), cell->height());
+    EXPECT_TRUE(at.top() <= bubble.center().y() && bubble.center().y() <= at.bottom()) << "level with it";
+
+    // Drawn again (the row leaves the screen and comes back), it still says so.
+    lost->tableView()->reloadData();
+    EXPECT_FALSE(markOf(lost, 0)->isHidden());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
 
 #include <QBuffer>
@@ -40,6 +41,7 @@
 #include <QTextCursor>
 #include <QtEndian>
 #include <cmath>
+#include <functional>
 
 using testsupport::ScreenDriver;
 
@@ -988,6 +990,56 @@ TEST_F(ConversationTest, TheFacePagesTurnByDragAndWheelAndRestOnAPage)
         EXPECT_EQ(pages->contentOffset(), QPoint(s.page * W, 0));
     }
     EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty()) << "a drag begun on a face types no face";
+}
+
+// A typed message that cannot be kept (the outbox's file cannot be made, or the archive's
+// commit fails: a full disk, a read-only home) is neither shown nor sent: a toast says so and
+// the text is back in the input. Once the disk takes it again, return sends it.
+TEST_F(ConversationTest, ATypedMessageThatCannotBeKeptComesBackToTheInputWithAWord)
+{
+    auto &clock = useManualScheduler(); // the toast stays until the clock moves
+    const QString outbox = platform::ChatStoreSchema::outboxPath();
+    struct Case {
+        const char *name;
+        QString typed;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    } cases[] = {
+        {"the outbox's file cannot be made", QStringLiteral("明天八点开会"),
+         [&] { ASSERT_TRUE(QDir().mkpath(outbox)); },
+         [&] { ASSERT_TRUE(QDir(outbox).removeRecursively()); }},
+        {"the archive's commit fails", QStringLiteral("请带上安全检查表"),
+         [] { archive()->setBeforeCommitForTests([] { return false; }); },
+         [] { archive()->setBeforeCommitForTests(nullptr); }},
+    };
+    ChatViewController *chat = withUser01();
+    const QString toast = QStringLiteral("消息未能保存，未发送");
+    int shown = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail();
+        ScreenDriver::click(chat->inputTextView());
+        ScreenDriver::typeKeys(c.typed);
+        ScreenDriver::pressKey(Qt::Key_Return);
+        EXPECT_TRUE(testsupport::waitFor([&] { return chat->inputTextView()->toPlainText() == c.typed; }))
+            << "the text is back: " << qPrintable(chat->inputTextView()->toPlainText());
+        EXPECT_EQ(ScreenDriver::overlayTexts().count(toast), 1) << qPrintable(ScreenDriver::overlayTexts().join(","));
+        for (const platform::XmlElement &waiting : AppDelegate::shared().xmppStreamService()->xmppOutbox()->pending())
+            EXPECT_NE(waiting.childText(QStringLiteral("body")), c.typed) << "nothing of it waits to go";
+        EXPECT_EQ(archive()->messages(QStringLiteral("member01@anlan.local"), me()).size(), shown) << "nothing filed";
+        EXPECT_EQ(chat->messages().size(), shown) << "nothing shown";
+
+        c.mend();
+        ScreenDriver::pressKey(Qt::Key_Return);
+        ++shown;
+        EXPECT_TRUE(testsupport::waitFor([&] {
+            return chat->messages().size() == shown && chat->messages().last().body == c.typed;
+        }));
+        EXPECT_TRUE(chat->inputTextView()->toPlainText().isEmpty());
+        clock.advance(2000);
+        ScreenDriver::settle();
+        EXPECT_EQ(ScreenDriver::overlayTexts().count(toast), 0);
+    }
 }
 
 } // namespace
