@@ -2,14 +2,13 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/FadingShadowEffect.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Images.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewTag.h"
 
-#include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 
@@ -213,25 +212,23 @@ void BGScrollView::alertString(const QString &text)
     const QSize screen = parentWidget()->window()->size();
     const int w = screen.width();
     const int h = screen.height();
-    // The holder fades; the label inside it keeps its shadow (a widget takes one effect).
+    // The label and its shadow fade together, in one effect: an effect inside another
+    // effect's widget is drawn without a painter.
     auto *holder = new QWidget(parentWidget());
     holder->setObjectName(QStringLiteral("dailyToastHolder"));
     holder->setGeometry((w - 120) / 2 - 10, h - 150 - 10, 140, 45);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *fade = new QGraphicsOpacityEffect(holder);
-    fade->setOpacity(1.0);
-    holder->setGraphicsEffect(fade);
     m_label = new QLabel(text.isNull() ? QStringLiteral("请选择答案") : text, holder);
     m_label->setObjectName(QStringLiteral("dailyToast"));
     m_label->setGeometry(10, 10, 120, 25);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setFont(platform::Fonts::system(12));
     m_label->setStyleSheet(QStringLiteral("background:black;color:white;"));
-    auto *shadow = new QGraphicsDropShadowEffect(m_label);
-    shadow->setColor(QColor(0, 0, 0, 204));
-    shadow->setOffset(0, 0);
-    shadow->setBlurRadius(10);
-    m_label->setGraphicsEffect(shadow);
+    auto *fade = new platform::FadingShadowEffect(m_label);
+    fade->setColor(QColor(0, 0, 0, 204));
+    fade->setOffset(0, 0);
+    fade->setBlurRadius(10);
+    m_label->setGraphicsEffect(fade);
     holder->show();
     holder->raise();
     // The toast fades over its whole length and goes when the clock says the length is

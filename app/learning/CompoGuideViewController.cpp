@@ -169,7 +169,7 @@ QString CompoGuideViewController::userCodeOrLogin()
     return QString();
 }
 
-void CompoGuideViewController::requestData()
+void CompoGuideViewController::requestData(const QString &doneMessage)
 {
     const QString userCode = userCodeOrLogin();
     if (userCode.isNull())
@@ -178,12 +178,16 @@ void CompoGuideViewController::requestData()
     QPointer<CompoGuideViewController> self(this);
     DOVDataService::requestGeneralURL(ServerConfig::MainSiteBaseURL(), QStringLiteral("message/getUserMessageListToInterface.action"),
                                       {{QStringLiteral("userCode"), userCode}}, QStringLiteral("GET"),
-                                      [self](const QVariant &reply) {
+                                      [self, doneMessage](const QVariant &reply) {
                                           if (!self)
                                               return;
+                                          // One message at a time: the overlay goes before a toast shows.
                                           self->hideHUD();
+                                          if (!doneMessage.isEmpty())
+                                              self->showTextMessage(doneMessage);
                                           if (reply.typeId() != QMetaType::QVariantList) {
-                                              self->showTextMessage(QStringLiteral("网络有问题，请稍候再试"));
+                                              if (doneMessage.isEmpty())
+                                                  self->showTextMessage(QStringLiteral("网络有问题，请稍候再试"));
                                               return;
                                           }
                                           QList<QuestModel> list;
@@ -209,8 +213,10 @@ void CompoGuideViewController::clickUpdate()
                                               return;
                                           switch (JsonValue::intValue(reply.toMap().value(QStringLiteral("result")))) {
                                           case 1:
-                                              self->showTextMessage(QStringLiteral("咨询成功！"));
-                                              self->requestData();
+                                              // Said once the questions are in again (the new one
+                                              // with them), not over their loading overlay; the
+                                              // question was taken even when the list fails to come.
+                                              self->requestData(QStringLiteral("咨询成功！"));
                                               break;
                                           case 0:
                                               self->showTextMessage(QStringLiteral("咨询失败！"));

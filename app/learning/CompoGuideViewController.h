@@ -43,7 +43,9 @@ public:
     QRect qaTableFrame() const { return m_qaFrame; }
     QRect tableFrame() const { return m_questFrame; }
 
-    void requestData();
+    // Loads the user's questions under an overlay; doneMessage, when given, is toasted once
+    // the overlay is gone, in place of the word on a failed load.
+    void requestData(const QString &doneMessage = QString());
     void clickUpdate();
     void clickUpContestButton();
 

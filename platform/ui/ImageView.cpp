@@ -24,20 +24,34 @@ void ImageView::setCornerRadius(qreal radius)
     update();
 }
 
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent *event)
 {
     const QPixmap picture = pixmap();
-    if (m_cornerRadius <= 0 || picture.isNull() || !hasScaledContents()) {
+    const bool plain = m_cornerRadius <= 0 && m_contentMode == ContentMode::ScaleToFill;
+    if (plain || picture.isNull() || !hasScaledContents()) {
         QLabel::paintEvent(event);
         return;
+    }
+    QRectF target(contentsRect());
+    if (m_contentMode == ContentMode::ScaleAspectFit) {
+        const QSizeF fitted = picture.deviceIndependentSize().scaled(target.size(), Qt::KeepAspectRatio);
+        target = QRectF(target.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted);
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(contentsRect()), m_cornerRadius, m_cornerRadius);
-    p.setClipPath(clip);
-    p.drawPixmap(contentsRect(), picture);
+    if (m_cornerRadius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(target, m_cornerRadius, m_cornerRadius);
+        p.setClipPath(clip);
+    }
+    p.drawPixmap(target, picture, picture.rect());
 }
 
 void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder)

@@ -20,6 +20,11 @@ public:
     // Rounds the picture's corners by this many points, clipping what lies outside (0: square).
     void setCornerRadius(qreal radius);
     qreal cornerRadius() const { return m_cornerRadius; }
+    // How the picture fills the view: stretched to the view's shape (the default), or as
+    // large as fits with its own proportions, centred, the rest of the view left clear.
+    enum class ContentMode { ScaleToFill, ScaleAspectFit };
+    void setContentMode(ContentMode mode);
+    ContentMode contentMode() const { return m_contentMode; }
 
 signals:
     void imageLoaded(bool ok);
@@ -30,6 +35,7 @@ protected:
 private:
     QUrl m_url;
     qreal m_cornerRadius = 0;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
 };
 
 } // namespace platform

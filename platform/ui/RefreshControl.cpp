@@ -34,6 +34,8 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
     m_connections.clear();
     if (m_scrollView)
         m_scrollView->removeEventFilter(this);
+    // The old view may be going: its inset is left as it is.
+    m_holdsRoom = false;
     m_scrollView = scrollView;
     if (!scrollView) {
         hide();
@@ -50,6 +52,7 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
     if (m_kind == Kind::Footer)
         m_connections << connect(scrollView, &ScrollView::wheelPastEdge, this,
                                  [this](QPoint overshoot) { wheeledPastEdge(overshoot); });
+    setState(m_state);
     place();
     show();
 }
@@ -133,12 +136,6 @@ void RefreshControl::showRefreshing()
     if (!m_scrollView || m_state == State::Refreshing || m_state == State::NoMoreData)
         return;
     setState(State::Refreshing);
-    QMargins inset = m_scrollView->contentInset();
-    if (m_kind == Kind::Header)
-        inset.setTop(kHeight);
-    else
-        inset.setBottom(kHeight);
-    m_scrollView->setContentInset(inset);
 }
 
 void RefreshControl::endRefreshing()
@@ -146,16 +143,6 @@ void RefreshControl::endRefreshing()
     if (m_state != State::Refreshing)
         return;
     setState(State::Idle);
-    if (!m_scrollView)
-        return;
-    QMargins inset = m_scrollView->contentInset();
-    if (m_kind == Kind::Header)
-        inset.setTop(0);
-    else
-        inset.setBottom(0);
-    m_scrollView->setContentInset(inset);
-    m_scrollView->setContentOffset(m_scrollView->clampedOffset(m_scrollView->contentOffset()));
-    place();
 }
 
 void RefreshControl::endRefreshingAfterPage(qsizetype rows, qsizetype pageSize)
@@ -166,23 +153,39 @@ void RefreshControl::endRefreshingAfterPage(qsizetype rows, qsizetype pageSize)
         resetNoMoreData();
 }
 
-void RefreshControl::endRefreshingWithNoMoreData()
-{
-    endRefreshing();
-    setState(State::NoMoreData);
-}
+void RefreshControl::endRefreshingWithNoMoreData() { setState(State::NoMoreData); }
 
 void RefreshControl::resetNoMoreData()
 {
-    endRefreshing();
-    if (m_state == State::NoMoreData)
+    if (m_state == State::Refreshing || m_state == State::NoMoreData)
         setState(State::Idle);
+}
+
+void RefreshControl::holdRoom(bool hold)
+{
+    if (!m_scrollView || hold == m_holdsRoom)
+        return;
+    m_holdsRoom = hold;
+    // The room goes on top of whatever inset the list's owner gave it, and comes off again.
+    const int room = hold ? kHeight : -kHeight;
+    QMargins inset = m_scrollView->contentInset();
+    if (m_kind == Kind::Header)
+        inset.setTop(inset.top() + room);
+    else
+        inset.setBottom(inset.bottom() + room);
+    m_scrollView->setContentInset(inset);
+    if (!hold)
+        m_scrollView->setContentOffset(m_scrollView->clampedOffset(m_scrollView->contentOffset()));
+    place();
 }
 
 void RefreshControl::setState(State state)
 {
     m_state = state;
     const bool header = m_kind == Kind::Header;
+    // A refreshing control stays in view; so does the footer of a complete list, below the
+    // last row, where every complete list says so.
+    holdRoom(state == State::Refreshing || (!header && state == State::NoMoreData));
     switch (state) {
     case State::Idle:
         m_label->setText(header ? QStringLiteral("下拉可以刷新") : QStringLiteral("上拉可以加载更多数据"));

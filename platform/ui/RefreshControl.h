@@ -23,11 +23,12 @@ class ScrollView;
 // towards the spin, also one that scrolled within the rows a page just added: a spin reaches
 // the end and pulls once, however many pages come back while it turns.
 //
-// A footer whose list is complete says so ("已经全部加载完毕") and starts nothing: no pull,
-// wheel or beginRefreshing asks for a page until the list's first page is loaded again
-// (endRefreshingAfterPage with a full page, or resetNoMoreData). A page is the last one when
-// it holds fewer rows than were asked for, none included; a page that got no answer says
-// nothing of the list's end.
+// A footer whose list is complete says so ("已经全部加载完毕") below the last row, kept in
+// reach (while refreshing or complete, a control adds its height to the view's inset, on
+// top of the owner's own), and starts nothing: no pull, wheel or beginRefreshing asks for a
+// page until the list's first page is loaded again (endRefreshingAfterPage with a full
+// page, or resetNoMoreData). A page is the last one when it holds fewer rows than were
+// asked for, none included; a page that got no answer says nothing of the list's end.
 class RefreshControl : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +72,7 @@ private:
     void wheeledPastEdge(QPoint overshoot);
     int pulledBy() const;
     void setState(State state);
+    void holdRoom(bool hold);
 
     Kind m_kind;
     State m_state = State::Idle;
@@ -78,6 +80,7 @@ private:
     std::function<void()> m_block;
     QLabel *m_label;
     QList<QMetaObject::Connection> m_connections;
+    bool m_holdsRoom = false; // whether the control's height is in the view's inset
     // The time of the wheel turn being handled, and of the last one past the footer's end
     // (none yet: no wheel gesture).
     std::optional<qint64> m_lastWheelMs; // the last turn's time, past the end or not

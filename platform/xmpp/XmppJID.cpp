@@ -6,19 +6,26 @@ namespace platform {
 
 namespace {
 
-QString prep(const QString &text, const Stringprep_profile *profile)
+// The profile's answer, and the prepared text when it is STRINGPREP_OK.
+int prep(const QString &text, const Stringprep_profile *profile, QString *out)
 {
     // libidn reads a C string: a NUL inside would silently cut the part short.
     if (text.contains(QChar(0)))
-        return QString();
+        return STRINGPREP_UNKNOWN_PROFILE;
     QByteArray buffer = text.toUtf8();
     // Preparation may grow the text; leave room, as libidn asks.
     const qsizetype size = buffer.size() * 4 + 16;
     buffer.resize(size, '\0');
-    if (stringprep(buffer.data(), size_t(size), Stringprep_profile_flags(0), profile) !=
-        STRINGPREP_OK)
-        return QString();
-    return QString::fromUtf8(buffer.constData());
+    const int rc = stringprep(buffer.data(), size_t(size), Stringprep_profile_flags(0), profile);
+    if (rc == STRINGPREP_OK)
+        *out = QString::fromUtf8(buffer.constData());
+    return rc;
+}
+
+QString prep(const QString &text, const Stringprep_profile *profile)
+{
+    QString out;
+    return prep(text, profile, &out) == STRINGPREP_OK ? out : QString();
 }
 
 } // namespace
@@ -28,9 +35,31 @@ QString XmppJID::nodeprep(const QString &text)
     if (text.isEmpty())
         return QString();
     const QString out = prep(text, stringprep_xmpp_nodeprep);
-    if (out.toUtf8().size() > 1023)
+    // A text of characters the profile maps to nothing (soft hyphens, joiners) names no user.
+    if (out.isEmpty() || out.toUtf8().size() > 1023)
         return QString();
     return out;
+}
+
+XmppJID::PrepFault XmppJID::nodeprepFault(const QString &text)
+{
+    if (text.isEmpty())
+        return PrepFault::Empty;
+    QString out;
+    switch (prep(text, stringprep_xmpp_nodeprep, &out)) {
+    case STRINGPREP_OK:
+        if (out.isEmpty())
+            return PrepFault::Empty;
+        return out.toUtf8().size() > 1023 ? PrepFault::TooLong : PrepFault::None;
+    case STRINGPREP_CONTAINS_PROHIBITED:
+    case STRINGPREP_BIDI_CONTAINS_PROHIBITED:
+        return PrepFault::Prohibited;
+    case STRINGPREP_BIDI_BOTH_L_AND_RAL:
+    case STRINGPREP_BIDI_LEADTRAIL_NOT_RAL:
+        return PrepFault::MixedDirection;
+    default:
+        return PrepFault::Unusable;
+    }
 }
 
 QString XmppJID::resourceprep(const QString &text)

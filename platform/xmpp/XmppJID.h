@@ -26,6 +26,18 @@ public:
 
     // Prepared text, or a null text when the profile refuses it.
     static QString nodeprep(const QString &text);
+    // Why nodeprep refuses a text (None: it does not). Preparing may change a text it accepts
+    // (upper case becomes lower case, compatibility forms their plain letters): an address
+    // holds the prepared text, not the one typed.
+    enum class PrepFault {
+        None,
+        Empty,
+        Prohibited, // a space, one of " & ' / : < > @, or a control or private-use character
+        MixedDirection, // right-to-left letters beside left-to-right ones, or not at both ends
+        TooLong,        // past 1023 bytes once prepared
+        Unusable,       // a NUL, or text the library cannot read
+    };
+    static PrepFault nodeprepFault(const QString &text);
     static QString resourceprep(const QString &text);
 
     bool operator==(const XmppJID &other) const { return full() == other.full(); }

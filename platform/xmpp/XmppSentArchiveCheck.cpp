@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
+const QString kStanzaIdsNamespace = QStringLiteral("urn:xmpp:sid:0");
 } // namespace
 
 bool XmppSentArchiveCheck::start(XmppStream *stream, const QHash<QString, Sought> &byPeer)
@@ -96,7 +96,7 @@ QStringList XmppSentArchiveCheck::sentIds(const XmlElement &message, const QStri
     if (sent.isNull() || XmppJID::jidWithString(sent.attribute(QStringLiteral("from"))).bare() != account)
         return {};
     QStringList ids;
-    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStanzaIds).attribute(QStringLiteral("id")),
+    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStanzaIdsNamespace).attribute(QStringLiteral("id")),
                               sent.attribute(QStringLiteral("id"))}) {
         if (!id.isEmpty())
             ids << id;

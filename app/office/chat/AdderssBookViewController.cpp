@@ -275,18 +275,42 @@ void AdderssBookViewController::clickedButtonAtIndex(platform::AlertView *alert,
         showTextMessage(QStringLiteral("名称不能为空"));
         return;
     }
-    // The name becomes the room address's local part: refuse what the address rules refuse
-    // (spaces, "@", "/" and the like) instead of joining an address the server cannot have.
-    const XmppJID roomJID = XmppJID::jidWithUser(name, ServerConfig::conferenceDomain());
-    if (!roomJID.isValid() || roomJID.user() != name) {
-        showTextMessage(QStringLiteral("聊天室名称不能含空格或@、/等字符"));
+    // The name becomes the room address's local part: refuse what the address rules refuse,
+    // saying why, instead of joining an address the server cannot have. What the rules only
+    // fold (capitals to small letters) is a valid name: the room is the folded address.
+    const QString refusal = roomNameRefusal(name);
+    if (!refusal.isEmpty()) {
+        showTextMessage(refusal);
         return;
     }
+    const XmppJID roomJID = XmppJID::jidWithUser(name, ServerConfig::conferenceDomain());
     auto *chat = new ChatViewController(false);
     chat->setRoomJID(roomJID);
     liaotianshi(name);
     if (platform::NavigationController *nav = navigationController())
         nav->pushViewController(chat, true);
+}
+
+QString AdderssBookViewController::roomNameRefusal(const QString &name)
+{
+    switch (XmppJID::nodeprepFault(name)) {
+    case XmppJID::PrepFault::None:
+        return QString();
+    case XmppJID::PrepFault::Empty:
+        return QStringLiteral("名称不能为空");
+    case XmppJID::PrepFault::TooLong:
+        return QStringLiteral("聊天室名称太长");
+    case XmppJID::PrepFault::MixedDirection:
+        return QStringLiteral("聊天室名称不能把从右向左书写的文字与其他文字混用");
+    case XmppJID::PrepFault::Prohibited:
+        for (const QChar c : name)
+            if (c.isSpace() || QStringLiteral("\"&'/:<>@").contains(c))
+                return QStringLiteral("聊天室名称不能含空格或@、/等字符");
+        return QStringLiteral("聊天室名称不能含控制字符或特殊用途的字符");
+    case XmppJID::PrepFault::Unusable:
+        break;
+    }
+    return QStringLiteral("聊天室名称含有无法使用的字符");
 }
 
 XmlElement AdderssBookViewController::SetGroupHistory(int maxStanzas) { return XmppRoom::historyElement(maxStanzas); }

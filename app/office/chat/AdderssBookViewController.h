@@ -57,6 +57,8 @@ public:
     void groupChat();
     void liaotianshi(const QString &roomName);
     static platform::XmlElement SetGroupHistory(int maxStanzas);
+    // Why a typed room name cannot name a room (empty: it can).
+    static QString roomNameRefusal(const QString &name);
     void sendDefaultRoomConfig();
 
     void clickSpared(OrganizationCell *header) override;

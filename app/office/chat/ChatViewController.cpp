@@ -537,9 +537,10 @@ platform::TableViewCell *ChatViewController::cellForRowAtIndexPath(platform::Tab
     if (layout.kind != ChatRowLayout::Kind::Text && !decoded)
         decodeMedia(message, layout.kind);
     if (layout.kind == ChatRowLayout::Kind::Picture) {
-        auto *thumb = new QLabel(container);
+        // The whole picture in its own proportions: the full-screen view opens from it.
+        auto *thumb = new platform::ImageView(container);
         thumb->setObjectName(QStringLiteral("pictureThumbnail"));
-        thumb->setScaledContents(true);
+        thumb->setContentMode(platform::ImageView::ContentMode::ScaleAspectFit);
         showPicture(thumb, message.pk);
         thumb->setGeometry(layout.picture);
         new platform::TapGestureRecognizer(thumb, [this, thumb](QWidget *) { seeImage(thumb); });

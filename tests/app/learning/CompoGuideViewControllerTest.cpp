@@ -1,6 +1,7 @@
 #include "LearningScreenTest.h"
 
 #include "account/LoginViewController.h"
+#include "devserver/HeldReply.h"
 #include "devserver/services/CompositionEndpoints.h"
 #include "learning/CompoGuideViewController.h"
 #include "learning/CompoModel.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include <QLabel>
+#include <QMutex>
 #include <QUrlQuery>
 
 namespace {
@@ -113,6 +115,38 @@ TEST_F(CompoGuideViewControllerTest, AskingReloadsTheUsersQuestions)
     EXPECT_TRUE(cell->answerView()->isHidden());
 }
 
+// One message at a time: while the questions load again after an ask, only their overlay
+// shows; "咨询成功！" comes once the overlay has gone.
+TEST_F(CompoGuideViewControllerTest, AnAskSaysItsSuccessOnceTheReloadOverlayHasGone)
+{
+    logIn("U0004");
+    open(event(QString()));
+    ASSERT_TRUE(waitForFirstList());
+    // The reload's answer is held until the test lets it go.
+    QMutex heldMutex;
+    devserver::HeldReply held;
+    const devserver::Reply list = devserver::Reply::json(QVariantList{});
+    server().setReply(kQuestionsRole, "GET", kQuestions, devserver::Reply::held(60'000, list, [&](const devserver::HeldReply &h) {
+                          const QMutexLocker lock(&heldMutex);
+                          held = h;
+                      }));
+    ask(QStringLiteral("问题"));
+    ASSERT_TRUE(waitFor([&] {
+        const QMutexLocker lock(&heldMutex);
+        return held.isOpen();
+    }));
+    ScreenDriver::settle();
+    EXPECT_EQ(ScreenDriver::overlayTexts(), QStringList{QStringLiteral("加载中...")}) << "while the list loads again";
+
+    {
+        const QMutexLocker lock(&heldMutex);
+        ASSERT_TRUE(held.answer(list));
+    }
+    ASSERT_TRUE(waitForToast("咨询成功！"));
+    EXPECT_EQ(ScreenDriver::overlayTexts(), QStringList{QStringLiteral("咨询成功！")}) << "once the list is back";
+    EXPECT_EQ(guide->hud(), nullptr);
+}
+
 TEST_F(CompoGuideViewControllerTest, AskingAnswersEachResult)
 {
     logIn("U0004");
@@ -149,11 +183,15 @@ TEST_F(CompoGuideViewControllerTest, AskingAnswersEachResult)
         clock->advance(3000);
         ScreenDriver::settle();
     }
-    // A list that fails keeps what it showed.
+    // A list that fails after a success keeps what it showed; the question was taken, and
+    // that is what is said.
+    const qsizetype shown = guide->questArray().size();
     server().setReply(kQuestionsRole, "GET", kQuestions, devserver::Reply::json(QVariantMap{{"rows", 1}}));
     server().setReply(kAskRole, "GET", kAsk, devserver::Reply::json(QVariantMap{{"result", 1}}));
     ask("问题");
-    ASSERT_TRUE(waitForToast("网络有问题，请稍候再试"));
+    ASSERT_TRUE(waitForToast("咨询成功！"));
+    EXPECT_FALSE(toasts().contains("网络有问题，请稍候再试"));
+    EXPECT_EQ(guide->questArray().size(), shown);
 }
 
 TEST_F(CompoGuideViewControllerTest, NobodyLoggedInOrNoUserCodeMeansTheLoginAndNothingSent)

@@ -260,16 +260,49 @@ protected:
         ASSERT_TRUE(waitFor([&] { return answered; }));
         ScreenDriver::settle();
     }
-    // Pulls that must ask nothing: by drag and by wheel, twice each.
+    // A person's wheel from the top of the list down until it moves no further.
+    void wheelToTheEnd()
+    {
+        platform::ScrollView *view = list();
+        ASSERT_NE(view, nullptr);
+        view->setContentOffset(QPoint(0, 0));
+        const QPoint middle(view->width() / 2, view->height() / 2);
+        for (int turns = 0; turns < 200; ++turns) {
+            const QPoint before = view->contentOffset();
+            ScreenDriver::wheelAt(view, middle, -360);
+            if (view->contentOffset() == before)
+                break;
+        }
+        ScreenDriver::settle();
+    }
+    // Whether the footer's word is on show: whole within the list's visible area (not past
+    // its end), with nothing of the window over the list there.
+    bool footerReadable() const
+    {
+        auto *label = footer() ? footer()->findChild<QLabel *>() : nullptr;
+        platform::ScrollView *view = list();
+        if (!label || !label->isVisible() || !view)
+            return false;
+        const QRect word(label->mapTo(view, QPoint(0, 0)), label->size());
+        if (!view->rect().contains(word))
+            return false;
+        platform::Window *window = ScreenDriver::window();
+        QWidget *at = window->childAt(view->mapTo(window, word.center()));
+        return at == view || view->isAncestorOf(at);
+    }
+    // Pulls that must ask nothing: by drag and by wheel, twice each; then the list wheeled
+    // through to its end shows that it is complete below its last row.
     void pullsAskNothing(const QList<int> &asked)
     {
         for (int i = 0; i < 2; ++i) {
             dragUp();
             wheelUp();
         }
+        wheelToTheEnd();
         waitForEveryRequestSent();
         EXPECT_EQ(pages(), asked);
         EXPECT_EQ(footerText(), kComplete);
+        EXPECT_TRUE(footerReadable()) << "the end of " << shown() << " rows shows no \"" << kComplete << "\"";
     }
 
     QPointer<platform::ViewController> screen;

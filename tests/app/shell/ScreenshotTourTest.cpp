@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -112,6 +113,46 @@ const QStringList kBarStandIns = {"leftButton", "collectButton"};
 
 // The drawer's centre slides aside while a drawer is open.
 const QStringList kSliding = {"QWidget#centerContainer"};
+
+// Qt's words for drawing gone wrong (a second painter on one device, drawing with none),
+// kept while a walk runs; other messages go on as before.
+class PaintWarnings {
+public:
+    PaintWarnings()
+    {
+        s_kept = this;
+        m_previous = qInstallMessageHandler(&PaintWarnings::handle);
+    }
+    ~PaintWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_kept = nullptr;
+    }
+    QStringList lines() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        PaintWarnings *self = s_kept;
+        if (!self)
+            return;
+        if (message.startsWith(QLatin1String("QPainter::")) || message.contains(QLatin1String("Painter not active"))) {
+            const QMutexLocker lock(&self->m_mutex);
+            self->m_lines.append(message);
+        }
+        if (self->m_previous)
+            self->m_previous(type, context, message);
+    }
+
+    static inline PaintWarnings *s_kept = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
 
 // What a person sees: the screen presented last, or the window when none is.
 QWidget *screenOnTop()
@@ -281,6 +322,7 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
     });
     bool finished = false;
     QObject::connect(&tour, &ScreenshotTour::finished, [&] { finished = true; });
+    const PaintWarnings paintWarnings;
     tour.start();
     // Half a second a step, for every screen of its chapters.
     ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, 240000));
@@ -293,6 +335,7 @@ TEST_P(ScreenshotTourTest, EveryScreenShowsItsTextsWholeItsWidgetsApartAndItsPic
                                   << qPrintable(scaled.join("\n"));
     EXPECT_TRUE(faint.isEmpty()) << faint.size() << " bar titles or pictures lost in their ground:\n"
                                  << qPrintable(faint.join("\n"));
+    EXPECT_TRUE(paintWarnings.lines().isEmpty()) << "drawing went wrong:\n" << qPrintable(paintWarnings.lines().join("\n"));
     const QStringList missing = platform::Images::missingNames().values();
     EXPECT_TRUE(missing.isEmpty()) << "pictures not in the bundle: " << qPrintable(missing.join(", "));
 }

@@ -7,6 +7,8 @@
 #include "support/InterfaceWatch.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
 
@@ -55,8 +57,8 @@ protected:
         const auto alerts = platform::AlertView::visibleAlerts();
         return alerts.isEmpty() ? nullptr : alerts.last();
     }
-    // Chooses the whole group through its header, asks for a room and answers the prompt.
-    ChatViewController *createRoom(const QString &typed)
+    // Chooses the whole group through its header and asks for a room: the name prompt.
+    platform::AlertView *openRoomPrompt()
     {
         if (book->liaoTianDic().isEmpty())
             tapAndSettle(header(0)->selectHeader());
@@ -68,7 +70,13 @@ protected:
             prompt = lastAlert();
             return prompt && prompt->textFieldAtIndex(0);
         }));
-        if (!prompt || !prompt->textFieldAtIndex(0))
+        return prompt && prompt->textFieldAtIndex(0) ? prompt : nullptr;
+    }
+    // Asks for a room and answers the prompt.
+    ChatViewController *createRoom(const QString &typed)
+    {
+        platform::AlertView *prompt = openRoomPrompt();
+        if (!prompt)
             return nullptr;
         prompt->textFieldAtIndex(0)->setText(typed);
         prompt->pressButton(0);
@@ -195,6 +203,68 @@ TEST_F(AddressBookTest, ARoomNameIsAskedForTrimmedAndCheckedBeforeAnythingIsSent
     lastAlert()->pressButton(1);
     ScreenDriver::settle();
     EXPECT_EQ(top(book), book);
+}
+
+// A name is refused only for what a room's address cannot hold, and the toast says what that
+// is; capitals, which the address only folds to small letters, make a room like any name.
+TEST_F(AddressBookTest, ANameWithCapitalsOpensItsRoomAndARefusalSaysWhatTheAddressCannotHold)
+{
+    start();
+    const QString chars = QStringLiteral("聊天室名称不能含空格或@、/等字符");
+    struct Case {
+        const char *name;
+        QString typed;
+        QString room;  // the room's name once opened (empty: refused)
+        QString toast; // the refusal's toast
+    } cases[] = {
+        {"Chinese with a capital", QStringLiteral("安全小组C"), QStringLiteral("安全小组c"), {}},
+        {"letters with a capital", QStringLiteral("anquanC"), QStringLiteral("anquanc"), {}},
+        {"capitals at both ends", QStringLiteral("WalkD"), QStringLiteral("walkd"), {}},
+        {"a full-width space", QStringLiteral("安全\u3000小组"), {}, chars},
+        {"a colon", QStringLiteral("a:b"), {}, chars},
+        {"a slash", QStringLiteral("a/b"), {}, chars},
+        {"a control character", QStringLiteral("a") + QChar(0x7) + QStringLiteral("b"), {}, QStringLiteral("聊天室名称不能含控制字符或特殊用途的字符")},
+        {"right-to-left letters beside Latin ones", QStringLiteral("\u05e9\u05dc\u05d5\u05ddA"), {},
+         QStringLiteral("聊天室名称不能把从右向左书写的文字与其他文字混用")},
+        {"1,026 bytes", QString(342, QChar(u'组')), {}, QStringLiteral("聊天室名称太长")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::AlertView *prompt = openRoomPrompt();
+        ASSERT_NE(prompt, nullptr);
+        QLineEdit *field = prompt->textFieldAtIndex(0);
+        ScreenDriver::click(field);
+        if (c.typed.contains(QChar(0x7)))
+            field->setText(c.typed); // pasted: no key types it
+        else
+            ScreenDriver::typeKeys(c.typed);
+        ASSERT_EQ(field->text(), c.typed);
+        const int presencesBefore = int(sent->presences.size());
+        QList<platform::ProgressHUD *> before = ScreenDriver::overlays();
+        prompt->pressButton(0);
+        // The answer's toast, read in the turn that shows it.
+        QStringList toasts;
+        for (platform::ProgressHUD *hud : ScreenDriver::overlays())
+            if (!before.contains(hud))
+                toasts << hud->labelText();
+        ScreenDriver::settle();
+        auto *chat = qobject_cast<ChatViewController *>(top(book));
+        if (c.room.isEmpty()) {
+            EXPECT_EQ(toasts, QStringList{c.toast});
+            EXPECT_EQ(chat, nullptr) << "no screen is pushed";
+            EXPECT_EQ(sent->presences.size(), presencesBefore) << "no room was joined";
+            continue;
+        }
+        EXPECT_TRUE(toasts.isEmpty()) << qPrintable(toasts.join(","));
+        ASSERT_NE(chat, nullptr) << "the room opens";
+        EXPECT_EQ(chat->title(), c.room);
+        EXPECT_EQ(chat->peer(), c.room + QLatin1Char('@') + prosody.conferenceDomain());
+        ASSERT_GT(sent->presences.size(), presencesBefore);
+        EXPECT_EQ(sent->presences.last().attribute(QStringLiteral("to")),
+                  QStringLiteral("%1@%2/王老师").arg(c.room, prosody.conferenceDomain()));
+        chat->navigationController()->popViewControllerAnimated(false);
+        ScreenDriver::settle();
+    }
 }
 
 TEST_F(AddressBookTest, ANewRoomIsJoinedWithoutHistoryMadePersistentAndTheChosenAreInvitedAndWelcomed)

@@ -804,6 +804,56 @@ TEST_F(ConversationTest, TwoPicturesInOneSecondKeepTheirOwnFilesWrittenOnceAndOp
     ASSERT_TRUE(testsupport::waitFor([] { return !ScreenDriver::window()->findChild<QWidget *>(QStringLiteral("fullImageBackground")); }));
 }
 
+// A picture keeps its own proportions in its bubble's 40 × 40 view, as large as fits and
+// centred, on both sides: read from the drawn row.
+TEST_F(ConversationTest, APictureInItsBubbleKeepsItsProportionsOnBothSides)
+{
+    struct Case {
+        const char *name;
+        QSize picture;
+        bool outgoing;
+        QSize shown; // the picture's drawn size inside the 40 × 40 view
+    } cases[] = {
+        {"wide, received", {423, 211}, false, {40, 20}},
+        {"wide, sent", {423, 211}, true, {40, 20}},
+        {"tall, received", {208, 626}, false, {13, 40}},
+        {"tall, sent", {208, 626}, true, {13, 40}},
+    };
+    qint64 t = at("2026-03-02T10:00:00");
+    for (const Case &c : cases)
+        archiveMessage(QStringLiteral("member01@anlan.local"), ChatMessageBody::pictureBody(jpegOf(Qt::red, c.picture)),
+                       t += 1000, c.outgoing);
+    ChatViewController *chat = withUser01();
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        const Case &c = cases[r];
+        SCOPED_TRACE(c.name);
+        ChatMessageCell *cell = row(chat, r);
+        ASSERT_NE(cell, nullptr);
+        auto *thumb = cell->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
+        ASSERT_NE(thumb, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !thumb->pixmap().isNull(); }));
+        ASSERT_EQ(thumb->size(), QSize(40, 40));
+        ScreenDriver::settle();
+        // The red the picture is drawn in, over the row's pixels within the view.
+        const QImage drawn = cell->grab().toImage();
+        const QRect view(thumb->mapTo(cell, QPoint(0, 0)), thumb->size());
+        QRect red;
+        for (int y = view.top(); y <= view.bottom(); ++y)
+            for (int x = view.left(); x <= view.right(); ++x) {
+                const QColor p = drawn.pixelColor(x, y);
+                if (p.red() > 200 && p.green() < 90 && p.blue() < 90)
+                    red |= QRect(x, y, 1, 1);
+            }
+        EXPECT_NEAR(red.width(), c.shown.width(), 1) << "drawn " << red.width() << " x " << red.height();
+        EXPECT_NEAR(red.height(), c.shown.height(), 1) << "drawn " << red.width() << " x " << red.height();
+        EXPECT_NEAR(red.center().x() - view.left(), 20, 1) << "centred across";
+        EXPECT_NEAR(red.center().y() - view.top(), 20, 1) << "centred down";
+    }
+    // The full-screen view still opens from the whole picture.
+    auto *thumb = row(chat, 0)->container()->findChild<QLabel *>(QStringLiteral("pictureThumbnail"));
+    EXPECT_EQ(thumb->pixmap().size(), QSize(423, 211));
+}
+
 TEST_F(ConversationTest, AReceivedClipIsWrittenOnceAndItsIconAnimatesUntilTheEndOfPlay)
 {
     auto &clock = useManualScheduler();
