@@ -84,7 +84,6 @@ void ProgressHUD::setLabelText(const QString &text)
     m_label->setText(text);
     m_label->setVisible(!text.isEmpty());
     relayout();
-    emit labelTextChanged(text);
 }
 
 QFont ProgressHUD::labelFont() const { return m_labelFont; }

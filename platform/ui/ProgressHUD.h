@@ -49,10 +49,6 @@ public:
     // Hides after the delay, through the scheduler.
     void hide(bool animated, int delayMs);
 
-signals:
-    // The label's text was set (a toast's message, a busy overlay's new step).
-    void labelTextChanged(const QString &text);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

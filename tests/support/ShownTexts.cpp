@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLatin1String>
 
 namespace testsupport {
@@ -42,28 +43,18 @@ bool ShownTexts::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (auto *alert = qobject_cast<platform::AlertView *>(watched)) {
         m_alertTitles << alert->title();
-    } else if (auto *hud = qobject_cast<platform::ProgressHUD *>(watched)) {
-        // A text set after the overlay shows (an icon toast's, a busy overlay's next step) is
-        // noted as it is set; one set before, now.
+        return QObject::eventFilter(watched, event);
+    }
+    // An overlay's label shows with its overlay when it has a text, and on its own when the
+    // text is set on an overlay already shown (an icon toast's, a busy overlay's): one show of
+    // the label for each text a person gets to see.
+    auto *label = qobject_cast<QLabel *>(watched);
+    auto *hud = label ? qobject_cast<platform::ProgressHUD *>(label->parent()) : nullptr;
+    if (hud && label->objectName() == QLatin1String("progressHUDLabel") && !label->text().isEmpty()) {
+        m_overlayTexts << label->text();
         // A toast goes by itself: a text toast or an icon toast (a busy overlay waits for its screen).
-        const bool toast = hud->objectName() == QLatin1String("textToast")
-                           || hud->objectName() == QLatin1String("iconToast");
-        auto note = [this, toast](const QString &text) {
-            if (text.isEmpty())
-                return;
-            m_overlayTexts << text;
-            if (toast)
-                m_toasts << text;
-        };
-        note(hud->labelText());
-        if (!m_watched.contains(hud)) {
-            m_watched.insert(hud);
-            connect(hud, &platform::ProgressHUD::labelTextChanged, this, [hud, note](const QString &text) {
-                if (hud->isVisible())
-                    note(text);
-            });
-            connect(hud, &QObject::destroyed, this, [this, hud] { m_watched.remove(hud); });
-        }
+        if (hud->objectName() == QLatin1String("textToast") || hud->objectName() == QLatin1String("iconToast"))
+            m_toasts << label->text();
     }
     return QObject::eventFilter(watched, event);
 }

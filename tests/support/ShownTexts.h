@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
 #include <QStringList>
 
 namespace testsupport {
 
 // Notes, while it lives, what the screens show for a moment: the title of every alert and the
-// text of every overlay (text toasts, icon toasts, busy overlays) as it is shown, or set while
-// shown. A toast that goes by itself after a second and a half may be gone before a test on a
+// text of every overlay (text toasts, icon toasts, busy overlays) as it is shown, from the show
+// events Qt sends (a text changed while its overlay's label stays shown is not noted). A toast that goes by itself after a second and a half may be gone before a test on a
 // busy machine gets to look at the screen, or not there yet; what was shown stays noted. Only
 // what is shown while it lives (or since mark()) is noted, so a toast from before the action
 // does not count.
@@ -46,8 +45,6 @@ private:
     QStringList m_alertTitles;
     QStringList m_toasts;
     QStringList m_overlayTexts;
-    // The overlays whose later texts are noted.
-    QSet<const QObject *> m_watched;
 };
 
 } // namespace testsupport
