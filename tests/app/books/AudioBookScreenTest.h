@@ -13,6 +13,7 @@
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include <QTest>
@@ -70,6 +71,7 @@ protected:
             return true;
         });
     }
+    // The text toasts on screen now: for waiting until one has gone (what was shown is in `shown`).
     static QStringList toasts()
     {
         QStringList texts;
@@ -87,10 +89,9 @@ protected:
             titles << a->title();
         return titles;
     }
-    static bool waitForAlert(const QString &title, int ms = 10000)
-    {
-        return testsupport::waitFor([&] { return alertTitles().contains(title); }, ms);
-    }
+    // Waits for a confirmation with this title shown since the test began or the last
+    // shown.mark(): it closes by itself after a second, maybe before a busy machine looks.
+    bool waitForAlert(const QString &title, int ms = 10000) { return shown.waitForAlert(title, ms); }
     static DOVDataBase &db() { return *DOVDataBase::shareInstanceDB(); }
     static std::shared_ptr<BookListenModel> storedBook(const QString &code) { return db().selectBookModelByBookCode(code); }
 
@@ -98,6 +99,10 @@ protected:
     static constexpr const char *kTree = "category/getBookCategoryListToInterface.action";
     static constexpr const char *kDetail = "book/getBookAndChapterToInterface.action";
     static constexpr const char *kChapter = "book/getChapterContentToInterface.action";
+
+    // The toasts and confirmations shown since the test began or the last mark: both go by
+    // themselves on the real clock, so a test reads them here rather than on the screen.
+    testsupport::ShownTexts shown;
 
 private:
     platform::TabBarController *m_tabs = nullptr;

@@ -73,7 +73,7 @@ TEST_F(BookCategoryViewControllerTest, TheGridShowsOneSectionPerCategoryWithSubc
 {
     auto *screen = open();
     EXPECT_EQ(screen->title(), "分类");
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(shown.toasts().isEmpty());
     // The demo tree: 儿童故事 with three, 安全教育 with two, 即将上线 with an empty list.
     auto *grid = screen->cateCollectionView();
     ASSERT_EQ(screen->dataArray().size(), 2);
@@ -168,8 +168,11 @@ TEST_F(BookCategoryViewControllerTest, AFailedTreeShowsTheToastAndAnEmptyOneNoth
     for (const Case &c : cases) {
         server().clearRequests();
         reply(kTree, c.reply);
+        shown.mark();
         auto *screen = open();
-        EXPECT_EQ(toasts(), c.toast ? QStringList{"网络有问题，请稍候再试"} : QStringList()) << c.name;
+        if (c.toast)
+            EXPECT_TRUE(shown.waitForOverlay("网络有问题，请稍候再试")) << c.name;
+        EXPECT_EQ(shown.toasts(), c.toast ? QStringList{"网络有问题，请稍候再试"} : QStringList()) << c.name;
         EXPECT_TRUE(screen->dataArray().isEmpty()) << c.name;
         EXPECT_EQ(screen->numberOfSectionsInCollectionView(screen->cateCollectionView()), 0) << c.name;
     }
@@ -279,10 +282,11 @@ TEST_F(BookCategoryViewControllerTest, TheHomeListsAskTheirOwnParameterAndAFaile
 
     server().clearRequests();
     reply(kList, devserver::Reply::drop());
+    shown.mark();
     auto *fresh = openList([](BookListViewController *l) { l->setNewPublisherPage(true); });
     EXPECT_TRUE(fresh->tableView()->isVisible());
     EXPECT_TRUE(fresh->booksArray().isEmpty());
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(shown.toasts().isEmpty());
     server().clearOverrides();
     pullUp(fresh);
     QStringList pages = pagesAsked();

@@ -91,11 +91,12 @@ TEST_F(BookListenDetailViewControllerTest, TheIntroductionOpensAndClosesWithItsB
 TEST_F(BookListenDetailViewControllerTest, CollectFlipsTheStoredFlagAndTheReopenedPageShowsIt)
 {
     auto *detail = open("B002");
+    shown.mark();
     ScreenDriver::tap(detail->headerView()->collectButton());
     ASSERT_NE(storedBook("B002"), nullptr);
     EXPECT_EQ(storedBook("B002")->isCollect(), "Y");
     EXPECT_EQ(BookImage::name(detail->headerView()->collectButton()), "收藏—点击.png");
-    EXPECT_TRUE(alertTitles().isEmpty()) << "no message";
+    EXPECT_TRUE(shown.alertTitles().isEmpty()) << "no message";
 
     auto *again = open("B002");
     EXPECT_EQ(BookImage::name(again->headerView()->collectButton()), "收藏—点击.png");
@@ -161,14 +162,11 @@ TEST_F(BookListenDetailViewControllerTest, TheDownloadButtonOfAChapterWithoutAud
     auto *detail = open("B009");
     ASSERT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), 2);
     server().clearRequests();
-    {
-        testsupport::ShownTexts shown;
-        ScreenDriver::tap(row(detail, 0)->downloadButton());
-        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("没有音频数据"); }))
-            << qPrintable(shown.alertTitles().join(", "));
-    }
-    EXPECT_FALSE(alertTitles().contains("已添加至下载列表"));
+    shown.mark();
+    ScreenDriver::tap(row(detail, 0)->downloadButton());
+    EXPECT_TRUE(shown.waitForAlert("没有音频数据")) << qPrintable(shown.alertTitles().join(", "));
     QTest::qWait(300);
+    EXPECT_FALSE(shown.alertTitles().contains("已添加至下载列表"));
     EXPECT_TRUE(server().requests("book", path("")).isEmpty());
     EXPECT_EQ(db().selectChapterModelByChapterCode("B009-C01"), nullptr);
 }
@@ -181,11 +179,9 @@ TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpen
     EXPECT_TRUE(file.startsWith(QDir(home()).filePath("Library/Caches/Download/")));
     EXPECT_TRUE(file.endsWith("/chapter_B004_B004-C02.mp3")) << qPrintable(file);
 
-    {
-        testsupport::ShownTexts shown;
-        ScreenDriver::tap(row(detail, 1)->downloadButton());
-        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("已添加至下载列表"); }));
-    }
+    shown.mark();
+    ScreenDriver::tap(row(detail, 1)->downloadButton());
+    EXPECT_TRUE(shown.waitForAlert("已添加至下载列表"));
     ASSERT_TRUE(waitForAlert(chapter->chapterName() + "下载完成"));
     EXPECT_TRUE(QFile::exists(file));
     const auto stored = db().selectChapterModelByChapterCode(chapter->chapterCode());
@@ -219,11 +215,9 @@ TEST_F(BookListenDetailViewControllerTest, ARowButtonDownloadsTheChapterThenOpen
     already.write("kept");
     already.close();
     server().clearRequests();
-    {
-        testsupport::ShownTexts shown;
-        ScreenDriver::tap(row(detail, 0)->downloadButton());
-        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("已下载"); }));
-    }
+    shown.mark();
+    ScreenDriver::tap(row(detail, 0)->downloadButton());
+    EXPECT_TRUE(shown.waitForAlert("已下载"));
     QTest::qWait(300);
     EXPECT_TRUE(server().requests("book", path("upload/audio/") + first->audioUrl().section('/', -1)).isEmpty());
     EXPECT_EQ(db().selectChapterModelByChapterCode(first->chapterCode()), nullptr);
@@ -235,13 +229,14 @@ TEST_F(BookListenDetailViewControllerTest, AFailedDownloadChangesNothing)
     const auto chapter = detail->model()->chaptersArray()[0];
     server().setReply("book", "GET", path(("upload/audio/" + chapter->audioUrl().section('/', -1)).toUtf8().constData()),
                       devserver::Reply::json(QVariantMap{{"error", 1}}, 404));
+    shown.mark();
     ScreenDriver::tap(row(detail, 0)->downloadButton());
     ASSERT_TRUE(testsupport::waitFor([&] { return !server().requests("book", path("upload/audio/") + chapter->audioUrl().section('/', -1)).isEmpty(); }));
     QTest::qWait(500);
     EXPECT_FALSE(QFile::exists(ChapterDownload::filePath(*chapter)));
     EXPECT_EQ(db().selectChapterModelByChapterCode(chapter->chapterCode()), nullptr);
     EXPECT_EQ(storedBook("B005"), nullptr);
-    EXPECT_FALSE(alertTitles().contains(chapter->chapterName() + "下载完成"));
+    EXPECT_FALSE(shown.alertTitles().contains(chapter->chapterName() + "下载完成"));
 }
 
 TEST_F(BookListenDetailViewControllerTest, RowsAndTheListenButtonOpenTheReaderAndABookWithoutChaptersOpensNothing)
@@ -289,8 +284,11 @@ TEST_F(BookListenDetailViewControllerTest, BadDetailRepliesShowTheMessageAndLeav
     };
     for (const Case &c : cases) {
         reply(kDetail, c.reply);
+        shown.mark();
         auto *detail = open("B001");
-        EXPECT_EQ(toasts(), c.message ? QStringList{"网络有问题请稍候再试"} : QStringList()) << c.name;
+        if (c.message)
+            EXPECT_TRUE(shown.waitForOverlay("网络有问题请稍候再试")) << c.name;
+        EXPECT_EQ(shown.toasts(), c.message ? QStringList{"网络有问题请稍候再试"} : QStringList()) << c.name;
         EXPECT_EQ(detail->headerView()->isVisible(), !c.message) << c.name;
         EXPECT_EQ(detail->tableView()->isVisible(), !c.message) << c.name;
         if (!c.message) {
@@ -350,11 +348,9 @@ TEST_F(BookListenDetailViewControllerTest, EveryStarOfABookShowsItsOneCollectSta
     BookListenReaderViewController *reader = readerStar(1);
     ASSERT_NE(reader, nullptr);
     EXPECT_TRUE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第2章 after 简介 collected";
-    {
-        testsupport::ShownTexts shown;
-        ScreenDriver::tap(reader->bookUnderView()->collectButton());
-        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("已收藏"); }));
-    }
+    shown.mark();
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    EXPECT_TRUE(shown.waitForAlert("已收藏"));
     ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
     back(reader);
 
@@ -365,11 +361,9 @@ TEST_F(BookListenDetailViewControllerTest, EveryStarOfABookShowsItsOneCollectSta
     reader = readerStar(0);
     ASSERT_NE(reader, nullptr);
     EXPECT_FALSE(StarLook::of(reader->bookUnderView()->collectButton()).filled) << "第1章 after 简介 un-collected";
-    {
-        testsupport::ShownTexts shown;
-        ScreenDriver::tap(reader->bookUnderView()->collectButton());
-        EXPECT_TRUE(testsupport::waitFor([&] { return shown.alertTitles().contains("收藏成功"); }));
-    }
+    shown.mark();
+    ScreenDriver::tap(reader->bookUnderView()->collectButton());
+    EXPECT_TRUE(shown.waitForAlert("收藏成功"));
     EXPECT_TRUE(collectedInMine()) << "what the reader's star shows is in 我的→收藏";
     // The star is read once the flash that covers it has gone.
     ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));

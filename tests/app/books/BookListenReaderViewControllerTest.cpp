@@ -114,6 +114,7 @@ TEST_F(BookListenReaderViewControllerTest, AChapterWithoutAudioSaysSoAndShowsThe
         // The message of the case before has gone.
         ASSERT_TRUE(testsupport::waitFor([&] { return !toasts().contains(said); }));
         server().clearRequests();
+        shown.mark();
         auto book = bookOf("B001", 3);
         book->chaptersArray()[1]->setAudioUrl(QString());
         BookListenReaderViewController *reader = open(book, c.openAt, c.reach != nullptr);
@@ -124,7 +125,7 @@ TEST_F(BookListenReaderViewControllerTest, AChapterWithoutAudioSaysSoAndShowsThe
         }
         ASSERT_TRUE(waitForChapter(reader, c.reach ? 2 : 1));
         ASSERT_EQ(reader->index(), 1);
-        EXPECT_TRUE(testsupport::waitFor([&] { return toasts().contains(said); })) << "toasts: " << qPrintable(toasts().join(", "));
+        EXPECT_TRUE(shown.waitForOverlay(said)) << "toasts: " << qPrintable(shown.toasts().join(", "));
         ScreenDriver::settle();
         EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play");
         EXPECT_FALSE(reader->isPlay());
@@ -134,11 +135,9 @@ TEST_F(BookListenReaderViewControllerTest, AChapterWithoutAudioSaysSoAndShowsThe
         EXPECT_TRUE(server().requests("book", path("")).isEmpty()) << "no stream of the server's root";
 
         ASSERT_TRUE(testsupport::waitFor([&] { return !toasts().contains(said); }));
-        {
-            testsupport::ShownTexts shown;
-            ScreenDriver::tap(reader->bookUnderView()->playButton());
-            EXPECT_TRUE(testsupport::waitFor([&] { return shown.toasts().contains(said); })) << "play pressed";
-        }
+        shown.mark();
+        ScreenDriver::tap(reader->bookUnderView()->playButton());
+        EXPECT_TRUE(shown.waitForOverlay(said)) << "play pressed";
         EXPECT_EQ(testsupport::PlayMark::on(reader->bookUnderView()->playButton()), "play") << "play pressed";
         EXPECT_FALSE(reader->isPlay());
     }
@@ -302,8 +301,10 @@ TEST_F(BookListenReaderViewControllerTest, PreviousNextAndTheCatalogueMoveBetwee
     auto book = bookOf("B001", 4);
     auto *reader = open(book, 0);
     BookUnderView *bar = reader->bookUnderView();
+    shown.mark();
     ScreenDriver::tap(bar->lastButton());
-    EXPECT_EQ(toasts(), QStringList{"已经是第一曲"});
+    EXPECT_TRUE(shown.waitForOverlay("已经是第一曲"));
+    EXPECT_EQ(shown.toasts(), QStringList{"已经是第一曲"});
     EXPECT_EQ(reader->index(), 0);
 
     // The catalogue lists every chapter; picking the third, then next, plays the fourth.
@@ -320,11 +321,9 @@ TEST_F(BookListenReaderViewControllerTest, PreviousNextAndTheCatalogueMoveBetwee
     ASSERT_TRUE(waitForChapter(reader, 3));
     EXPECT_EQ(reader->index(), 3);
     EXPECT_EQ(chaptersAsked(), (QStringList{"B001-C01", "B001-C03", "B001-C04"}));
-    {
-        testsupport::ShownTexts shown;
-        ScreenDriver::tap(bar->nextButton());
-        EXPECT_TRUE(testsupport::waitFor([&] { return shown.toasts().contains("没有下一曲了"); }));
-    }
+    shown.mark();
+    ScreenDriver::tap(bar->nextButton());
+    EXPECT_TRUE(shown.waitForOverlay("没有下一曲了"));
     EXPECT_EQ(reader->index(), 3);
     ScreenDriver::tap(bar->lastButton());
     ASSERT_TRUE(waitForChapter(reader, 4));
@@ -341,10 +340,12 @@ TEST_F(BookListenReaderViewControllerTest, AnEndedChapterMovesOnAndTheLastOneSto
     reader->engineDidChangePlayState(engine, EnginePlayStateEnded);
     ASSERT_TRUE(waitForChapter(reader, 2));
     EXPECT_EQ(reader->index(), 1);
+    shown.mark();
     reader->engineDidChangePlayState(reader->musicPlayer(), EnginePlayStateError);
-    EXPECT_TRUE(toasts().isEmpty() || !toasts().contains("没有下一曲了")) << "an error shows nothing";
+    ScreenDriver::settle();
+    EXPECT_FALSE(shown.toasts().contains("没有下一曲了")) << "an error shows nothing";
     reader->engineDidChangePlayState(reader->musicPlayer(), EnginePlayStateEnded);
-    EXPECT_TRUE(toasts().contains("没有下一曲了"));
+    EXPECT_TRUE(shown.waitForOverlay("没有下一曲了"));
     EXPECT_FALSE(reader->isPlay());
     EXPECT_EQ(requestsTo(kChapter).size(), 2);
 }
@@ -492,9 +493,10 @@ TEST_F(BookListenReaderViewControllerTest, ThroughASoundDeviceTheLastChapterEnds
 
     QSlider *slider = reader->bookUnderView()->progressSlider();
     const int y = slider->height() / 2;
+    shown.mark();
     ScreenDriver::drag(slider, QPoint(2, y), QPoint(int(slider->width() * 0.85), y));
     ASSERT_GT(player->currentTime(), player->duration() * 0.6) << "moved near the end";
-    ASSERT_TRUE(testsupport::waitFor([] { return toasts().contains("没有下一曲了"); }, 30000));
+    ASSERT_TRUE(shown.waitForOverlay("没有下一曲了", 30000));
     EXPECT_FALSE(reader->isPlay());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(testsupport::PlayMark::on(play), "play");
@@ -592,8 +594,9 @@ TEST_F(BookListenReaderViewControllerTest, TheTextFollowsADragAndADragIsNoTap)
 TEST_F(BookListenReaderViewControllerTest, CollectStoresTheChapterAndTheBookOnceAndSaysSoAgain)
 {
     auto *reader = open(bookOf("B004", 2), 1);
+    shown.mark();
     ScreenDriver::tap(reader->bookUnderView()->collectButton());
-    EXPECT_TRUE(alertTitles().contains("收藏成功"));
+    EXPECT_TRUE(shown.waitForAlert("收藏成功"));
     EXPECT_EQ(BookImage::name(reader->bookUnderView()->collectButton()), "收藏-点击.png");
     const auto chapter = db().selectChapterModelByChapterCode("B004-C02");
     ASSERT_NE(chapter, nullptr);
@@ -603,8 +606,9 @@ TEST_F(BookListenReaderViewControllerTest, CollectStoresTheChapterAndTheBookOnce
     EXPECT_EQ(storedBook("B004")->isCollect(), "Y");
     // The confirmation closes itself before the next tap can reach the bar.
     ASSERT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
+    shown.mark();
     ScreenDriver::tap(reader->bookUnderView()->collectButton());
-    EXPECT_TRUE(alertTitles().contains("已收藏"));
+    EXPECT_TRUE(shown.waitForAlert("已收藏"));
 }
 
 TEST_F(BookListenReaderViewControllerTest, SeekingReachesOnlyIntoTheDownloadedShare)
@@ -679,10 +683,11 @@ TEST_F(BookListenReaderViewControllerTest, ABadChapterReplyShowsTheMessageAndPla
     for (const Case &c : cases) {
         server().clearRequests();
         reply(kChapter, c.reply);
+        shown.mark();
         auto *reader = open(bookOf("B001", 2), 0, false);
         ASSERT_TRUE(waitForRequestsTo(kChapter, 1)) << c.name;
         ASSERT_TRUE(settled()) << c.name;
-        EXPECT_TRUE(testsupport::waitFor([] { return toasts().contains("网络有问题，请稍候再试。"); })) << c.name;
+        EXPECT_TRUE(shown.waitForOverlay("网络有问题，请稍候再试。")) << c.name;
         EXPECT_EQ(reader->musicPlayer(), nullptr) << c.name;
         EXPECT_FALSE(reader->isPlay()) << c.name;
     }
@@ -691,8 +696,9 @@ TEST_F(BookListenReaderViewControllerTest, ABadChapterReplyShowsTheMessageAndPla
 TEST_F(BookListenReaderViewControllerTest, ADownloadFromTheReaderMarksTheChapterAndTheBook)
 {
     auto *reader = open(bookOf("B005", 2), 1);
+    shown.mark();
     ScreenDriver::tap(reader->bookUnderView()->downloadButton());
-    EXPECT_TRUE(alertTitles().contains("已添加至下载列表"));
+    EXPECT_TRUE(shown.waitForAlert("已添加至下载列表"));
     ASSERT_TRUE(waitForAlert("第2章下载完成"));
     const auto chapter = db().selectChapterModelByChapterCode("B005-C02");
     ASSERT_NE(chapter, nullptr);

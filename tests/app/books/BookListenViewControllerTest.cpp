@@ -56,7 +56,7 @@ TEST_F(BookListenViewControllerTest, OpeningAsksTheThreeListsOnceAndFillsTheBann
     ASSERT_EQ(home->bestSellerModelArray().size(), 6);
     ASSERT_EQ(home->publisherModelArray().size(), 6);
     EXPECT_EQ(home->bestSellerModelArray().first()->bookCode(), "B001") << "most clicked first";
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(shown.toasts().isEmpty());
 
     LoopView *banner = home->loopSV();
     EXPECT_EQ(banner->geometry(), QRect(0, 0, home->view()->width(), 160));
@@ -166,8 +166,11 @@ TEST_F(BookListenViewControllerTest, AFailedListShowsOneToastAndLeavesTheOthersA
                 rows << QVariantMap{{"bookCode", QStringLiteral("R%1").arg(i)}, {"imgUrl", "upload/images/r-300x400.png"}};
             return devserver::Reply::json(QVariantMap{{"rows", rows}});
         });
+        shown.mark();
         auto *home = open();
-        EXPECT_EQ(toasts(), c.toast ? QStringList{"网络有问题，请稍候再试"} : QStringList()) << c.name;
+        if (c.toast)
+            EXPECT_TRUE(shown.waitForOverlay("网络有问题，请稍候再试")) << c.name;
+        EXPECT_EQ(shown.toasts(), c.toast ? QStringList{"网络有问题，请稍候再试"} : QStringList()) << c.name;
         EXPECT_TRUE(home->bestSellerModelArray().isEmpty()) << c.name;
         EXPECT_EQ(home->bookModelArray().size(), 3) << c.name;
         EXPECT_EQ(home->publisherModelArray().size(), 3) << c.name;
@@ -185,7 +188,7 @@ TEST_F(BookListenViewControllerTest, AnEmptyRecommendedListBuildsNoBannerPages)
     auto *home = open();
     EXPECT_TRUE(home->loopSV()->pages().isEmpty());
     EXPECT_EQ(home->loopSV()->scrollView()->contentSize().width(), 0);
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(shown.toasts().isEmpty());
     ScreenDriver::tap(home->loopSV());
     EXPECT_EQ(ScreenDriver::visibleScreen(), home);
 }

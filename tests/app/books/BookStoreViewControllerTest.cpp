@@ -14,6 +14,7 @@
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include <QImage>
@@ -113,13 +114,15 @@ TEST_F(BookStoreViewControllerTest, FailedAndWrongShapedPagesAddNothingAndAreNot
         {"a bare list", devserver::Reply::json(QVariantList{1, 2})},
         {"rows of wrong kinds", devserver::Reply::json(QVariantMap{{"rows", QVariantList{7, "x", QVariant::fromValue(nullptr)}}})},
     };
+    testsupport::ShownTexts shown;
     for (const Case &c : cases) {
         server().clearOverrides();
         server().clearRequests();
         server().setReply(kStoreRole, "GET", kCommodityList, c.reply);
+        shown.mark();
         auto *shop = open();
         EXPECT_TRUE(ScreenDriver::overlays().isEmpty()) << c.name;
-        EXPECT_EQ(ScreenDriver::overlayTexts(), QStringList()) << c.name << ": no message";
+        EXPECT_EQ(shown.toasts(), QStringList()) << c.name << ": no message";
         const bool wrongKinds = QString(c.name) == "rows of wrong kinds";
         EXPECT_EQ(shop->bookList().size(), wrongKinds ? 3 : 0) << c.name;
         server().clearOverrides();

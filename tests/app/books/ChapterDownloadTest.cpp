@@ -31,11 +31,13 @@ protected:
         ScreenDriver::settle();
         return BookImage::name(chapterRow(detail, i)->downloadButton());
     }
-    // Taps a row's download button and answers the confirmation it shows.
+    // Taps a row's download button and answers the confirmations the tap showed.
     QStringList tapDownload(BookListenDetailViewController *detail, int i)
     {
-        ScreenDriver::tap(chapterRow(detail, i)->downloadButton());
-        return alertTitles();
+        ChapterTableViewCell *row = chapterRow(detail, i);
+        shown.mark();
+        ScreenDriver::tap(row->downloadButton());
+        return shown.alertTitles();
     }
     static QString downloadFolder() { return platform::ApplicationHome::caches() + "/Download"; }
 };
@@ -72,10 +74,10 @@ TEST_F(ChapterDownloadTest, AChapterWhoseAddressNamesAFolderIsNeverDownloaded)
     ASSERT_EQ(detail->numberOfRowsInSection(detail->tableView(), 0), int(std::size(kHostile)));
     server().clearRequests();
     for (int i = 0; i < int(std::size(kHostile)); ++i) {
-        const QStringList shown = tapDownload(detail, i);
-        EXPECT_FALSE(shown.contains("已下载")) << kHostile[i].name;
-        EXPECT_FALSE(shown.contains("已添加至下载列表")) << kHostile[i].name;
-        EXPECT_TRUE(shown.contains("没有音频数据")) << kHostile[i].name << ": " << qPrintable(shown.join(", "));
+        const QStringList titles = tapDownload(detail, i);
+        EXPECT_FALSE(titles.contains("已下载")) << kHostile[i].name;
+        EXPECT_FALSE(titles.contains("已添加至下载列表")) << kHostile[i].name;
+        EXPECT_TRUE(titles.contains("没有音频数据")) << kHostile[i].name << ": " << qPrintable(titles.join(", "));
         EXPECT_TRUE(testsupport::waitFor([] { return alertTitles().isEmpty(); }, 5000));
         EXPECT_EQ(rowPicture(detail, i), "下载—点击.png") << kHostile[i].name;
         EXPECT_TRUE(ChapterDownload::filePath(*detail->model()->chaptersArray()[i]).isEmpty()) << kHostile[i].name;
@@ -132,9 +134,9 @@ TEST_F(ChapterDownloadTest, TwoChaptersWithOneAddressAreDownloadedEachIntoItsOwn
     const auto first = fox->model()->chaptersArray()[0];
     ASSERT_EQ(first->audioUrl(), fourth->audioUrl());
     EXPECT_EQ(rowPicture(fox, 0), "下载—点击.png");
-    const QStringList shown = tapDownload(fox, 0);
-    EXPECT_FALSE(shown.contains("已下载")) << "the other book's chapter was downloaded, not this one";
-    EXPECT_TRUE(shown.contains("已添加至下载列表")) << qPrintable(shown.join(", "));
+    const QStringList titles = tapDownload(fox, 0);
+    EXPECT_FALSE(titles.contains("已下载")) << "the other book's chapter was downloaded, not this one";
+    EXPECT_TRUE(titles.contains("已添加至下载列表")) << qPrintable(titles.join(", "));
     ASSERT_TRUE(waitForAlert(first->chapterName() + "下载完成"));
     EXPECT_EQ(rowPicture(fox, 0), "播放fl.png");
 

@@ -6,9 +6,9 @@
 #include "devserver/services/DemoWav.h"
 
 #include "platform/app/ApplicationHome.h"
-#include "platform/ui/AlertView.h"
 
 #include "support/PulseAudioServer.h"
+#include "support/ShownTexts.h"
 
 #include <QFile>
 #include <QTextDocument>
@@ -439,6 +439,7 @@ TEST_F(MainCoverControllerTest, MediaThatCannotBeHadPlayNothingShowNothingAndAre
         {"the name's sound is a page", "cnSound", "upload/audio/page-4.wav", page, &MainCoverController::startRead},
         {"the video is a page", "videoUrl", "upload/video/page-5.mp4", page, &MainCoverController::playVideo},
     };
+    testsupport::ShownTexts shown;
     for (const Case &c : cases) {
         const QString path = media(c.path);
         server().setReply("card", "GET", kShowCards, devserver::Reply::json(QVariantList{QVariantMap{{"cnName", "梨"}, {c.key, c.path}}}));
@@ -447,6 +448,7 @@ TEST_F(MainCoverControllerTest, MediaThatCannotBeHadPlayNothingShowNothingAndAre
         for (int round = 1; round <= 2; ++round) {
             // The picture turns from its face: the second round closes the panel first.
             reader->dismiss();
+            shown.mark();
             (reader->*c.act)();
             ASSERT_TRUE(waitForRequests(qPrintable(path), round)) << c.name << " round " << round;
             // The answer is handled, and a stored file has had its chance to play.
@@ -455,8 +457,8 @@ TEST_F(MainCoverControllerTest, MediaThatCannotBeHadPlayNothingShowNothingAndAre
             EXPECT_TRUE(reader->player() == nullptr || !reader->player()->isPlaying()) << c.name;
             EXPECT_FALSE(movieShown(reader)) << c.name;
             EXPECT_FALSE(reader->moviePlayer() && reader->moviePlayer()->isPlaying()) << c.name;
-            EXPECT_TRUE(ScreenDriver::overlayTexts().isEmpty()) << c.name;
-            EXPECT_TRUE(platform::AlertView::visibleAlerts().isEmpty()) << c.name;
+            EXPECT_EQ(shown.overlayTexts(), QStringList()) << c.name;
+            EXPECT_EQ(shown.alertTitles(), QStringList()) << c.name;
         }
         EXPECT_EQ(requestsTo(qPrintable(path)).size(), 2) << c.name << ": fetched again at the next tap";
     }

@@ -7,12 +7,12 @@
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include "platform/kits/ShareKit.h"
 #include "platform/kits/ShareSheet.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/ProgressHUD.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -198,19 +198,23 @@ TEST_F(HtmlViewControllerTest, SharingHandsTheFullPageToTheChosenTargetAndToasts
         {"the browser refuses", "QQ", false, false},
         {"cancelled", "", true, false},
     };
+    testsupport::ShownTexts shown;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         opened.clear();
         openerTakes = c.openerTakes;
+        shown.mark();
         ScreenDriver::tap(page->underView()->shareButton());
         platform::ShareSheet *sheet = platform::ShareSheet::visibleSheet(page->view());
         ASSERT_NE(sheet, nullptr);
         for (const QString name : {"新浪微博", "腾讯微博", "QQ空间", "QQ", "微信好友", "微信朋友圈", "取消"})
             EXPECT_NE(ScreenDriver::findOne(name, sheet), nullptr) << name.toStdString();
         ASSERT_TRUE(ScreenDriver::tapText(c.target.isEmpty() ? QString("取消") : c.target, sheet));
+        if (c.toast)
+            EXPECT_TRUE(shown.waitForOverlay("分享成功"));
         ScreenDriver::settle();
         EXPECT_EQ(platform::ShareSheet::visibleSheet(page->view()), nullptr);
-        EXPECT_EQ(ScreenDriver::overlayTexts(page->view()).contains("分享成功"), c.toast);
+        EXPECT_EQ(shown.toasts(), c.toast ? QStringList{"分享成功"} : QStringList());
         if (c.target == "QQ空间") {
             ASSERT_EQ(opened.size(), 1);
             const QUrlQuery q(opened.first());
@@ -222,11 +226,6 @@ TEST_F(HtmlViewControllerTest, SharingHandsTheFullPageToTheChosenTargetAndToasts
         if (c.target.isEmpty() || c.target == "微信好友") {
             EXPECT_TRUE(opened.isEmpty());
         }
-        // Let the toast go before the next case.
-        ScreenDriver::settle();
-        for (auto *hud : ScreenDriver::overlays(page->view()))
-            hud->deleteLater();
-        ScreenDriver::settle();
     }
 }
 

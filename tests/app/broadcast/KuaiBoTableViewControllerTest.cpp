@@ -7,6 +7,7 @@
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include "platform/app/UserDefaults.h"
@@ -76,8 +77,11 @@ protected:
         platform::TableViewCell *c = cell(r);
         return c && c->textLabel()->property("read").toBool();
     }
+    // The overlays on the history now: the busy one stays until its answer; what a toast said is
+    // read from `shown`, as it goes by itself.
     QStringList overlays() { return ScreenDriver::overlayTexts(history->view()); }
 
+    testsupport::ShownTexts shown;
     KuaiBoTableViewController *history = nullptr;
     BaseNavigationController *nav = nullptr;
 };
@@ -93,7 +97,7 @@ TEST_F(KuaiBoTableViewControllerTest, ListsTheArchiveNewestFirstWithTheRightText
 
     open();
     EXPECT_EQ(history->title(), "快播消息");
-    EXPECT_TRUE(overlays().contains("加载中"));
+    EXPECT_TRUE(shown.overlayTexts().contains("加载中"));
     ASSERT_TRUE(waitForRequests(1));
     ASSERT_TRUE(waitFor([&] { return overlays().isEmpty(); }));
     // An empty page with an empty text counts as a page: its summary shows.
@@ -110,15 +114,16 @@ TEST_F(KuaiBoTableViewControllerTest, ListsTheArchiveNewestFirstWithTheRightText
 TEST_F(KuaiBoTableViewControllerTest, WithoutAnArchiveOneRowReloadsAndEmptyListShowsNone)
 {
     open();
-    ASSERT_TRUE(waitFor([&] { return overlays().contains("没有新消息"); }));
+    ASSERT_TRUE(shown.waitForOverlay("没有新消息"));
     EXPECT_EQ(rowTexts(), QStringList{KuaiBoTableViewController::emptyText()});
 
     // The row fetches again; now the server fails.
     server().setReply("oa", "POST", kFetch, Reply::raw("down", "text/plain", 500));
     server().clearRequests();
+    shown.mark();
     history->tableView()->tapRowAtIndexPath({0, 0});
-    EXPECT_TRUE(overlays().contains("加载中"));
-    ASSERT_TRUE(waitFor([&] { return overlays().contains("加载失败"); }));
+    EXPECT_TRUE(shown.overlayTexts().contains("加载中"));
+    ASSERT_TRUE(shown.waitForOverlay("加载失败"));
     EXPECT_EQ(server().requests("oa", kFetch).size(), 1);
     EXPECT_EQ(rowTexts(), QStringList{KuaiBoTableViewController::emptyText()});
     nav->deleteLater();
@@ -135,15 +140,17 @@ TEST_F(KuaiBoTableViewControllerTest, PullToRefreshShowsNewMessagesOrTheFailureA
     open();
     ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() == 1; }));
     server().setReply("oa", "POST", kFetch, Reply::json(QVariantList{message("9", 1765400009000)}));
+    shown.mark();
     history->head()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return history->tableView()->numberOfRowsInSection(0) == 2; }));
     EXPECT_FALSE(history->head()->isRefreshing());
     EXPECT_EQ(rowTexts().first(), "正文9");
-    EXPECT_TRUE(overlays().isEmpty()); // no progress toast for a pull
+    EXPECT_EQ(shown.overlayTexts(), QStringList()) << "no progress overlay or toast for a pull";
 
     server().setReply("oa", "POST", kFetch, Reply::raw("down", "text/plain", 500));
+    shown.mark();
     history->head()->beginRefreshing();
-    ASSERT_TRUE(waitFor([&] { return overlays().contains("加载失败"); }));
+    ASSERT_TRUE(shown.waitForOverlay("加载失败"));
     EXPECT_FALSE(history->head()->isRefreshing());
     EXPECT_EQ(history->tableView()->numberOfRowsInSection(0), 2);
 }

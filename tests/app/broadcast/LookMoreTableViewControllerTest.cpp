@@ -10,6 +10,7 @@
 
 #include "support/AppServerFixture.h"
 #include "support/ScreenDriver.h"
+#include "support/ShownTexts.h"
 #include "support/Wait.h"
 
 #include "platform/ui/RefreshControl.h"
@@ -91,10 +92,12 @@ TEST_F(LookMoreTableViewControllerTest, PagesThroughTheCategoryInDayGroups)
     EXPECT_EQ(sectionSizes(), (QList<int>{2, 2, 2, 2, 2}));
 
     // Nothing older: an empty reply changes nothing and says nothing.
+    testsupport::ShownTexts shown;
     pull();
     ASSERT_TRUE(waitFor([&] { return server().requests("oa", kMore).size() == 2 && !more->isRequesting(); }));
+    ScreenDriver::settle();
     EXPECT_EQ(sectionSizes(), (QList<int>{2, 2, 2, 2, 2}));
-    EXPECT_TRUE(ScreenDriver::overlayTexts(more->view()).isEmpty());
+    EXPECT_EQ(shown.toasts(), QStringList());
 }
 
 // Through the window: the footer sits below the last group, and a drag past the end asks

@@ -25,6 +25,9 @@ const char kHomeVariable[] = "ANLAN_SINGLE_INSTANCE_HOME";
 const char kArgumentsVariable[] = "ANLAN_SINGLE_INSTANCE_ARGUMENTS"; // separated by '\x1f'
 // A first copy whose main thread stays busy (as with a long launch) until this file exists.
 const char kBusyUntilVariable[] = "ANLAN_SINGLE_INSTANCE_BUSY_UNTIL";
+// How long a copy's start waits for the running copy's answer, in milliseconds.
+const char kStartLimitVariable[] = "ANLAN_SINGLE_INSTANCE_START_LIMIT_MS";
+constexpr int kStartLimitMs = 10000;
 
 // A copy: says "first" when it holds the home, then "handed: A|B|..." for each later start;
 // a later start says "handed over" and ends with status 0; 1 when nobody answered.
@@ -35,7 +38,9 @@ const char kBusyUntilVariable[] = "ANLAN_SINGLE_INSTANCE_BUSY_UNTIL";
     static char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     SingleInstance instance(home);
-    switch (instance.start(arguments, 10000)) {
+    bool given = false;
+    const int limit = qEnvironmentVariableIntValue(kStartLimitVariable, &given);
+    switch (instance.start(arguments, given ? limit : kStartLimitMs)) {
     case SingleInstance::Start::HandedOver:
         std::puts("handed over");
         std::fflush(stdout);
@@ -70,14 +75,17 @@ const bool g_isCopy = [] {
 struct Copy {
     QProcess process;
     QString out;
+    int startLimitMs;
 
     Copy(const QString &home, const QString &runtime, const QStringList &arguments = {},
-         const QString &busyUntil = {})
+         const QString &busyUntil = {}, int startLimitMs = kStartLimitMs)
+        : startLimitMs(startLimitMs)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kHomeVariable, home);
         if (!busyUntil.isEmpty())
             env.insert(kBusyUntilVariable, busyUntil);
+        env.insert(kStartLimitVariable, QString::number(startLimitMs));
         env.insert(kArgumentsVariable, arguments.join(QChar(0x1f)));
         env.insert("XDG_RUNTIME_DIR", runtime);
         process.setProcessEnvironment(env);
@@ -97,7 +105,13 @@ struct Copy {
             return out.contains(line) || process.state() == QProcess::NotRunning;
         }) && (out += QString::fromUtf8(process.readAllStandardOutput()), out.contains(line));
     }
-    bool ends() { return waitFor([&] { return process.state() == QProcess::NotRunning; }); }
+    // A start that nobody answers ends only once its own limit has passed: the wait covers that
+    // limit and a margin for starting and ending a program (both scaled as every wait is).
+    bool ends()
+    {
+        constexpr int kMarginMs = 10000;
+        return waitFor([&] { return process.state() == QProcess::NotRunning; }, startLimitMs + kMarginMs);
+    }
 };
 
 class SingleInstanceTest : public ::testing::Test {
@@ -204,13 +218,14 @@ TEST_F(SingleInstanceTest, ALockFileThatNamesNoProcessIsTakenOverOnceNobodyHolds
 TEST_F(SingleInstanceTest, ALockFileThatNamesNoProcessButIsHeldStays)
 {
     // The same empty file while a live process holds it (as a copy does between creating its lock
-    // and writing it): the start waits it out and says nobody answered, and the file stays.
+    // and writing it): the start waits it out and says nobody answered, and the file stays. Its
+    // wait is shortened: nobody answers however long it waits.
     const QString home = makeHome("home");
     const QString path = home + "/Library/running.lock";
     QFile lock(path);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
-    Copy next(home, runtime);
+    Copy next(home, runtime, {}, {}, 2000);
     ASSERT_TRUE(next.ends()) << next.out.toStdString();
     EXPECT_EQ(next.process.exitCode(), 1) << "a held lock was taken over";
     EXPECT_TRUE(QFile::exists(path));

@@ -1,5 +1,6 @@
 #include "ChatTest.h"
 #include "SentStanzas.h"
+#include "support/ShownTexts.h"
 
 #include "office/mail/ContactCell.h"
 #include "office/mail/OrganizationCell.h"
@@ -190,12 +191,14 @@ TEST_F(AddressBookTest, ARoomNameIsAskedForTrimmedAndCheckedBeforeAnythingIsSent
         {"an at sign", QStringLiteral("a@b"), QStringLiteral("聊天室名称不能含空格或@、/等字符")},
     };
     const int presencesBefore = int(sent->presences.size());
+    testsupport::ShownTexts shown;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = ScreenDriver::overlayTexts().count(c.toast);
+        shown.mark();
         ChatViewController *chat = createRoom(c.typed);
         EXPECT_EQ(chat, nullptr) << "no screen is pushed";
-        EXPECT_EQ(ScreenDriver::overlayTexts().count(c.toast), before + 1) << qPrintable(ScreenDriver::overlayTexts().join(","));
+        EXPECT_TRUE(shown.waitForOverlay(c.toast)) << qPrintable(shown.toasts().join(","));
+        EXPECT_EQ(shown.toasts(), QStringList{c.toast});
     }
     EXPECT_EQ(sent->presences.size(), presencesBefore) << "no room was joined";
     // "取消" does nothing.

@@ -1,4 +1,5 @@
 #include "ChatTest.h"
+#include "support/ShownTexts.h"
 
 #include "office/chat/OALoginViewController.h"
 
@@ -36,9 +37,10 @@ TEST_F(OALoginViewControllerTest, TheFormStoresTrimmedKeysOnlyWhenBothAreGivenAn
         {"no password", QStringLiteral("member02"), QString(), false},
         {"both, with spaces around", QStringLiteral(" member02 "), QStringLiteral(" 123456\n"), true},
     };
+    testsupport::ShownTexts shown;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto toastsBefore = ScreenDriver::overlayTexts().count(QStringLiteral("请输入用户名或密码"));
+        shown.mark();
         form->OAUserNameTextField()->setText(c.user);
         form->OAPasswordTextField()->setText(c.password);
         ScreenDriver::tapText(QStringLiteral("登录"), form->view());
@@ -46,7 +48,8 @@ TEST_F(OALoginViewControllerTest, TheFormStoresTrimmedKeysOnlyWhenBothAreGivenAn
             EXPECT_EQ(defaults().stringForKey(QStringLiteral("kXMPPLoginUserNameKey")), QStringLiteral("member02"));
             EXPECT_EQ(defaults().stringForKey(QStringLiteral("kXMPPLoginPasswordKey")), QStringLiteral("123456"));
         } else {
-            EXPECT_EQ(ScreenDriver::overlayTexts().count(QStringLiteral("请输入用户名或密码")), toastsBefore + 1);
+            EXPECT_TRUE(shown.waitForOverlay(QStringLiteral("请输入用户名或密码")));
+            EXPECT_EQ(shown.toasts(), QStringList{QStringLiteral("请输入用户名或密码")});
             EXPECT_TRUE(defaults().stringForKey(QStringLiteral("kXMPPLoginUserNameKey")).isEmpty());
         }
     }
