@@ -39,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Reads the table dictionary (every table's columns) on its way.
     YWDataBase::shareDataBase()->getAllGroupAndContract();
     {
-        platform::XmppMessageArchivingStorage archive;
+        // One store for the whole run, closed at each input's end: what it keeps between
+        // openings (its writing thread) does not depend on the bytes; its connections, opened
+        // on each input's files, go with close(). Never destroyed: libFuzzer ends the process
+        // from inside its loop.
+        static auto *const kept = new platform::XmppMessageArchivingStorage;
+        platform::XmppMessageArchivingStorage &archive = *kept;
         archive.contacts();
         archive.messages(QStringLiteral("peer@anlan.local"));
         platform::XmppArchivedMessage message;

@@ -49,7 +49,19 @@ XmppMessageArchivingStorage::XmppMessageArchivingStorage(QObject *parent) : QObj
     m_checkpoints.setMaxThreadCount(1);
     m_thread.setObjectName(QStringLiteral("chat archive"));
 }
-XmppMessageArchivingStorage::~XmppMessageArchivingStorage() { close(); }
+XmppMessageArchivingStorage::~XmppMessageArchivingStorage()
+{
+    close();
+    if (!m_worker)
+        return;
+    // Told to end from outside, once its last job ran in close(): a job that ended the thread
+    // itself could let it tear down its event dispatcher while this thread, having queued the
+    // job, was still about to wake that dispatcher (Qt wakes it after letting go of the queue).
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+    m_worker = nullptr;
+}
 
 void XmppMessageArchivingStorage::onWriter(std::function<void()> job) const
 {
@@ -73,10 +85,9 @@ void XmppMessageArchivingStorage::close()
     m_db.reset();
     if (!m_worker)
         return;
-    // The last job runs after every write handed over before: nothing is left unwritten. It is
-    // waited for, and only then is the thread told to end: a job that ended the thread itself
-    // could let it tear down its event dispatcher while this thread, having queued the job,
-    // was still about to wake that dispatcher (Qt wakes it after letting go of the queue).
+    // The last job runs after every write handed over before: nothing is left unwritten. The
+    // thread stays for the store's next opening and ends with the store: a store closed and
+    // opened again (a new file at the same path) does not start a thread each time.
     QMetaObject::invokeMethod(
         m_worker,
         [this] {
@@ -88,10 +99,6 @@ void XmppMessageArchivingStorage::close()
             m_writeDb.reset();
         },
         Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
-    m_worker = nullptr;
     // The answers of commits that ended meanwhile still reach whoever waits for them.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
