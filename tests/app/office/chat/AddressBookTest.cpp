@@ -8,6 +8,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/xmpp/XmppOutbox.h"
+#include "platform/xmpp/XmppRoom.h"
 #include "shell/XmppStreamService.h"
 
 #include <QLineEdit>
