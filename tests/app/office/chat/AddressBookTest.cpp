@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/xmpp/XmppOutbox.h"
+#include "platform/xmpp/XmppRoom.h"
 #include "shell/XmppStreamService.h"
 
 #include <QLineEdit>
