@@ -228,11 +228,15 @@ TEST_F(XmppMessageArchiveManagementTest, ACommitThatFailsAnywhereInTheCatchUpLos
         catchUp.activate(&bob);
         platform::XmppReconnect reconnect;
         reconnect.activate(&bob);
-        QSignalSpy caughtUp(&catchUp, &platform::XmppMessageArchiveManagement::caughtUp);
+        // The session whose catch-up ended last: one whose last commit fails has ended its
+        // reading before the failure drops it.
+        std::atomic<int> caughtUpIn{0};
+        QObject::connect(&catchUp, &platform::XmppMessageArchiveManagement::caughtUp,
+                         [&] { caughtUpIn = records.logins(); });
 
         ASSERT_TRUE(bob.connectWithTimeout());
         const int sessions = c.failing > 0 ? 2 : 1;
-        ASSERT_TRUE(testsupport::waitFor([&] { return caughtUp.count() == 1; }, testsupport::waitLimitMs() * 4))
+        ASSERT_TRUE(testsupport::waitFor([&] { return caughtUpIn == sessions; }, testsupport::waitLimitMs() * 4))
             << "sessions " << records.logins() << ", questions " << archive.queries() << ", commits " << commits;
         storage.flush();
         QStringList filed;
