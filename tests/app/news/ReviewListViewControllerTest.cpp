@@ -120,15 +120,18 @@ TEST_F(ReviewListViewControllerTest, TheListEndsAtItsLastComment)
     ASSERT_EQ(list->reviewArray().size(), 8);
     const int lastBottom = table->rectForRowAtIndexPath({0, 7}).bottom() + 1;
     ASSERT_GT(lastBottom, table->height()) << "the rows are taller than the screen";
-    const auto blankBelowLastRow = [&] { return table->contentOffset().y() + table->height() - lastBottom; };
-    EXPECT_LE(table->maximumOffset().y() + table->height(), lastBottom);
+    // Below the last row only the complete list's footer, which says so.
+    const int end = lastBottom + platform::RefreshControl::kHeight;
+    const auto blankBelowLastRow = [&] { return table->contentOffset().y() + table->height() - end; };
+    EXPECT_TRUE(list->refreshFooter()->hasNoMoreData());
+    EXPECT_LE(table->maximumOffset().y() + table->height(), end);
 
     for (int i = 0; i < 6; ++i)
         ScreenDriver::wheelAt(table, QPoint(160, 200), -240);
     ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
     ScreenDriver::settle();
     EXPECT_LE(blankBelowLastRow(), 0) << "wheel";
-    EXPECT_EQ(table->contentOffset().y() + table->height(), lastBottom) << "the last row at the bottom";
+    EXPECT_EQ(table->contentOffset().y() + table->height(), end) << "the last row and the footer at the bottom";
     if (const QByteArray dir = qgetenv("ANLAN_TEST_PICTURES"); !dir.isEmpty())
         list->view()->grab().save(QString::fromLocal8Bit(dir) + "/comments-end.png");
 
@@ -138,7 +141,7 @@ TEST_F(ReviewListViewControllerTest, TheListEndsAtItsLastComment)
     ASSERT_TRUE(waitFor([&] { return !list->refreshFooter()->isRefreshing(); }));
     ScreenDriver::settle();
     EXPECT_LE(blankBelowLastRow(), 0) << "drag";
-    EXPECT_EQ(table->contentOffset().y() + table->height(), lastBottom);
+    EXPECT_EQ(table->contentOffset().y() + table->height(), end);
 }
 
 TEST_F(ReviewListViewControllerTest, PraiseTreadAndReportAnswerPerReply)
