@@ -389,6 +389,12 @@ TEST_F(XmppStreamServiceTest, InvitationIsAcceptedHalfASecondLaterAndRoomTalkIsA
 
     // Our own room message comes back from the room; the archive keeps it once.
     ASSERT_TRUE(service->rooms().first()->sendMessageWithBody("大家好"));
+    // A room message is kept on disk before it goes, so it is filed a moment later: the
+    // peer answers once it is, as a person answers what reached the room.
+    ASSERT_TRUE(waitChat([&] {
+        const auto filed = service->xmppMessageArchivingCoreDataStorage()->messages(room("r2"));
+        return !filed.isEmpty() && filed.first().body == "大家好";
+    }));
     peer.say(room("r2"), "欢迎", "groupchat");
     // A last message through the room: the room hands on what it has in order, so a second
     // copy of the first two would be filed before it.
