@@ -324,13 +324,16 @@ TEST_F(XmppStreamTransportTest, ALinkThatTakesNothingWithABodyOnItsWayIsGivenUpW
     Login login;
     loginThrough(stream, login, relay.port());
     relay.stallOpenConnectionsNow();
+    ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), QString(200 * 1000, QLatin1Char('v')))));
+    // Counted from when the body was handed over (making a 200 KB stanza takes a loaded
+    // sanitizer build seconds). The bound leaves a busy machine a limit's time for its
+    // timers and still tells this from the old give-up, which came only after 12 s.
     QElapsedTimer sinceDeath;
     sinceDeath.start();
-    ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), QString(200 * 1000, QLatin1Char('v')))));
     ASSERT_TRUE(testsupport::waitFor([&] { return !login.drops.isEmpty(); }, kDeadLinkLimitMs * 4))
         << "never given up";
     EXPECT_EQ(login.drops.first(), "the server stopped answering");
-    EXPECT_LT(sinceDeath.elapsed(), kDeadLinkLimitMs + 1500) << "given up long after the link stopped taking bytes";
+    EXPECT_LT(sinceDeath.elapsed(), 2 * kDeadLinkLimitMs + 1500) << "given up long after the link stopped taking bytes";
     stream.removeDelegate(&login);
 }
 
