@@ -170,8 +170,9 @@ TEST_F(BookCategoryViewControllerTest, AFailedTreeShowsTheToastAndAnEmptyOneNoth
         reply(kTree, c.reply);
         shown.mark();
         auto *screen = open();
-        if (c.toast)
+        if (c.toast) {
             EXPECT_TRUE(shown.waitForOverlay("网络有问题，请稍候再试")) << c.name;
+        }
         EXPECT_EQ(shown.toasts(), c.toast ? QStringList{"网络有问题，请稍候再试"} : QStringList()) << c.name;
         EXPECT_TRUE(screen->dataArray().isEmpty()) << c.name;
         EXPECT_EQ(screen->numberOfSectionsInCollectionView(screen->cateCollectionView()), 0) << c.name;

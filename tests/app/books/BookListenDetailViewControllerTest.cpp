@@ -286,8 +286,9 @@ TEST_F(BookListenDetailViewControllerTest, BadDetailRepliesShowTheMessageAndLeav
         reply(kDetail, c.reply);
         shown.mark();
         auto *detail = open("B001");
-        if (c.message)
+        if (c.message) {
             EXPECT_TRUE(shown.waitForOverlay("网络有问题请稍候再试")) << c.name;
+        }
         EXPECT_EQ(shown.toasts(), c.message ? QStringList{"网络有问题请稍候再试"} : QStringList()) << c.name;
         EXPECT_EQ(detail->headerView()->isVisible(), !c.message) << c.name;
         EXPECT_EQ(detail->tableView()->isVisible(), !c.message) << c.name;

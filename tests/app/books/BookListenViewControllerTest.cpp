@@ -168,8 +168,9 @@ TEST_F(BookListenViewControllerTest, AFailedListShowsOneToastAndLeavesTheOthersA
         });
         shown.mark();
         auto *home = open();
-        if (c.toast)
+        if (c.toast) {
             EXPECT_TRUE(shown.waitForOverlay("网络有问题，请稍候再试")) << c.name;
+        }
         EXPECT_EQ(shown.toasts(), c.toast ? QStringList{"网络有问题，请稍候再试"} : QStringList()) << c.name;
         EXPECT_TRUE(home->bestSellerModelArray().isEmpty()) << c.name;
         EXPECT_EQ(home->bookModelArray().size(), 3) << c.name;

@@ -51,9 +51,10 @@ protected:
     {
         testsupport::settle(700);
         EXPECT_TRUE(testsupport::waitFor([&] { return r->imageView()->angle() == r->imageView()->targetAngle(); }));
-        if (std::lround(r->imageView()->targetAngle() / kPi) % 2 == 1)
+        if (std::lround(r->imageView()->targetAngle() / kPi) % 2 == 1) {
             EXPECT_TRUE(testsupport::waitFor([&] { return r->labelContentView()->isVisible(); }))
                 << "a turn to the card's back ends with the panel up";
+        }
     }
     static void choose(MainCoverController *r, int i)
     {

@@ -210,8 +210,9 @@ TEST_F(HtmlViewControllerTest, SharingHandsTheFullPageToTheChosenTargetAndToasts
         for (const QString name : {"新浪微博", "腾讯微博", "QQ空间", "QQ", "微信好友", "微信朋友圈", "取消"})
             EXPECT_NE(ScreenDriver::findOne(name, sheet), nullptr) << name.toStdString();
         ASSERT_TRUE(ScreenDriver::tapText(c.target.isEmpty() ? QString("取消") : c.target, sheet));
-        if (c.toast)
+        if (c.toast) {
             EXPECT_TRUE(shown.waitForOverlay("分享成功"));
+        }
         ScreenDriver::settle();
         EXPECT_EQ(platform::ShareSheet::visibleSheet(page->view()), nullptr);
         EXPECT_EQ(shown.toasts(), c.toast ? QStringList{"分享成功"} : QStringList());

@@ -161,10 +161,12 @@ TEST_F(XmppMessageArchivingStorageTest, TheScreensReadersBringTheStanzaOnlyWhere
         EXPECT_FALSE(whole.at(i).messageStr.isEmpty()) << "the whole conversation's reader";
         EXPECT_EQ(!last.at(i).messageStr.isEmpty(), c.stanzaRead) << "the latest messages";
         EXPECT_EQ(!after.at(i).messageStr.isEmpty(), c.stanzaRead) << "what was archived after";
-        if (i < 2)
+        if (i < 2) {
             EXPECT_EQ(!before.at(i).messageStr.isEmpty(), c.stanzaRead) << "what comes before";
-        if (c.stanzaRead)
+        }
+        if (c.stanzaRead) {
             EXPECT_EQ(last.at(i).messageStr, whole.at(i).messageStr);
+        }
         EXPECT_EQ(last.at(i).body, QString::fromUtf8(c.body));
     }
 }

@@ -712,9 +712,10 @@ TEST_F(XmppStreamTransportTest, TheArchivesCommitHoldsTheAcknowledgementButNotTh
             [&] { return Filing::highestAcknowledged(records.received(sessions)) >= 1; },
             testsupport::waitLimitMs() * 2))
             << "the filed message was never acknowledged";
-        if (c.fails)
+        if (c.fails) {
             EXPECT_LT(Filing::highestAcknowledged(records.received(1)), 1)
                 << "the session whose commit failed acknowledged the message";
+        }
         storage.flush();
         QStringList filed;
         for (const auto &m : storage.messages("bob@" + server.domain(), "alice@" + server.domain()))
