@@ -35,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (which != 0)
         fuzzsupport::writeDatabase(platform::ChatStoreSchema::rosterPath(), bytes);
 
-    MUCDataBase::shareDataBase()->getAllInfo();
-    // Reads the table dictionary (every table's columns) on its way.
-    YWDataBase::shareDataBase()->getAllGroupAndContract();
-    {
+    // Each file's readers run on the input's file only: on a file the input left out a store
+    // would make a fresh file of its own, the same for every input, which tries nothing and
+    // took about half the time of an input that fills one file.
+    if (which != 1) {
+        MUCDataBase::shareDataBase()->getAllInfo();
         // One store for the whole run, closed at each input's end: what it keeps between
         // openings (its writing thread) does not depend on the bytes; its connections, opened
         // on each input's files, go with close(). Never destroyed: libFuzzer ends the process
@@ -56,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         archive.contacts();
         archive.close();
     }
-    auto &roster = platform::XmppRosterStorage::sharedInstance();
-    roster.users();
-    roster.groups();
-    roster.userForJID(QStringLiteral("peer@anlan.local"), QStringLiteral("teacher@anlan.local"));
-    roster.setAvailable(QStringLiteral("teacher@anlan.local"), QStringLiteral("peer@anlan.local"), true);
+    if (which != 0) {
+        // Reads the table dictionary (every table's columns) on its way.
+        YWDataBase::shareDataBase()->getAllGroupAndContract();
+        auto &roster = platform::XmppRosterStorage::sharedInstance();
+        roster.users();
+        roster.groups();
+        roster.userForJID(QStringLiteral("peer@anlan.local"), QStringLiteral("teacher@anlan.local"));
+        roster.setAvailable(QStringLiteral("teacher@anlan.local"), QStringLiteral("peer@anlan.local"), true);
+    }
     fuzzsupport::dropDatabases();
     return 0;
 }

@@ -2,15 +2,18 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace platform {
 
 namespace {
 
 struct Table {
+    // The table's name, or for an index (no columns) the index's.
     QString name;
     QStringList columns;
     QString create;
@@ -74,23 +77,23 @@ const QList<Table> &archiveTables()
          {{QStringLiteral("ZFILINGKEY"), QStringLiteral("VARCHAR")},
           {QStringLiteral("ZSTANZAID"), QStringLiteral("VARCHAR")},
           {QStringLiteral("ZSORTKEY"), QStringLiteral("INTEGER")}}},
-        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_INDEX"), {},
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZBAREJIDSTR_INDEX"), {},
          QStringLiteral("CREATE INDEX IF NOT EXISTS"
                         " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZBAREJIDSTR_INDEX"
                         " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT (ZBAREJIDSTR, ZTIMESTAMP)")},
         // A message is filed once: a second row with the key or the archive's id of one
         // already filed cannot be written, in this run or the next.
-        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_KEY_INDEX"), {},
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZFILINGKEY_INDEX"), {},
          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS"
                         " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZFILINGKEY_INDEX"
                         " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT"
                         " (ZSTREAMBAREJIDSTR, ZBAREJIDSTR, ZFILINGKEY) WHERE ZFILINGKEY IS NOT NULL")},
-        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_STANZAID_INDEX"), {},
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSTANZAID_INDEX"), {},
          QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS"
                         " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSTANZAID_INDEX"
                         " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT"
                         " (ZSTREAMBAREJIDSTR, ZSTANZAID) WHERE ZSTANZAID IS NOT NULL")},
-        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ORDER_INDEX"), {},
+        {QStringLiteral("ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSORTKEY_INDEX"), {},
          QStringLiteral("CREATE INDEX IF NOT EXISTS"
                         " ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSORTKEY_INDEX"
                         " ON ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT (ZBAREJIDSTR, ZSORTKEY)")},
@@ -104,36 +107,69 @@ const QList<Table> &archiveTables()
     return tables;
 }
 
+// Whether the file already holds every table, index and column: then opening it writes
+// nothing, and a file the application opens at each start is not rewritten each time.
+bool complete(SqliteConnection &db, const QList<Table> &tables)
+{
+    auto query = db.prepare(
+        QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'index')"));
+    if (!query)
+        return false;
+    QSet<QString> present;
+    SqliteStatement::Step step;
+    while ((step = query->step()) == SqliteStatement::Step::Row)
+        present.insert(query->textOrEmpty(0));
+    if (step == SqliteStatement::Step::Error)
+        return false;
+    for (const Table &table : tables) {
+        if (!present.contains(table.name.toLower()))
+            return false;
+        if (table.appended.isEmpty())
+            continue;
+        const QStringList columns = db.columnNames(table.name);
+        for (const auto &appended : table.appended) {
+            if (!columns.contains(appended.first))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool createTables(SqliteConnection &db, const QList<Table> &tables)
+{
+    if (complete(db, tables))
+        return true;
+    bool ok = db.executeScript(QStringLiteral("BEGIN"));
+    for (const Table &table : tables) {
+        if (table.columns.isEmpty()) {
+            ok = db.executeScript(table.create) && ok;
+            continue;
+        }
+        if (!db.tableExists(table.name)) {
+            ok = db.executeScript(table.create) && ok;
+            continue;
+        }
+        // A file of an earlier version: its missing columns are appended, nothing dropped.
+        if (table.appended.isEmpty())
+            continue;
+        const QStringList present = db.columnNames(table.name);
+        for (const auto &[column, type] : table.appended) {
+            if (!present.contains(column))
+                ok = db.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                          .arg(table.name, column, type)) && ok;
+        }
+    }
+    ok = db.executeScript(QStringLiteral("COMMIT")) && ok;
+    return ok;
+}
+
 bool createTables(const QString &path, const QList<Table> &tables)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return false;
     auto db = SqliteConnection::open(path);
-    if (!db)
-        return false;
-    bool ok = db->executeScript(QStringLiteral("BEGIN"));
-    for (const Table &table : tables) {
-        if (table.columns.isEmpty()) {
-            ok = db->executeScript(table.create) && ok;
-            continue;
-        }
-        if (!db->tableExists(table.name)) {
-            ok = db->executeScript(table.create) && ok;
-            continue;
-        }
-        // A file of an earlier version: its missing columns are appended, nothing dropped.
-        if (table.appended.isEmpty())
-            continue;
-        const QStringList present = db->columnNames(table.name);
-        for (const auto &[column, type] : table.appended) {
-            if (!present.contains(column))
-                ok = db->executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                           .arg(table.name, column, type)) && ok;
-        }
-    }
-    ok = db->executeScript(QStringLiteral("COMMIT")) && ok;
-    return ok;
+    return db && createTables(*db, tables);
 }
 
 QStringList statements(const QList<Table> &tables)
@@ -187,6 +223,16 @@ bool ChatStoreSchema::createRosterTables(const QString &path)
 bool ChatStoreSchema::createArchiveTables(const QString &path)
 {
     return createTables(path, archiveTables());
+}
+
+bool ChatStoreSchema::createRosterTables(SqliteConnection &db)
+{
+    return createTables(db, rosterTables());
+}
+
+bool ChatStoreSchema::createArchiveTables(SqliteConnection &db)
+{
+    return createTables(db, archiveTables());
 }
 
 bool ChatStoreSchema::createStores()

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+class SqliteConnection;
+
 // The one definition of the chat stack's two store files: where they live, their tables,
 // the order of every table's columns (readers address columns by position in a
 // "SELECT *" row) and how times are stored. The roster, archive and room stores write
@@ -52,6 +54,10 @@ public:
     // the file holds every table and column afterwards.
     static bool createRosterTables(const QString &path);
     static bool createArchiveTables(const QString &path);
+    // The same on a connection already open on the file (a store's own, which then need not
+    // open a second one for it).
+    static bool createRosterTables(SqliteConnection &db);
+    static bool createArchiveTables(SqliteConnection &db);
     // Creates the store folder and both files' tables.
     static bool createStores();
 

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <sqlite3.h>
 #include <utility>
@@ -119,9 +121,12 @@ SqliteConnection *XmppMessageArchivingStorage::writer()
 {
     if (!m_writeDb) {
         const QString path = ChatStoreSchema::archivePath();
-        if (!ChatStoreSchema::createArchiveTables(path))
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return nullptr;
+        // The tables are made, or brought up to date, on the writer's own connection.
         m_writeDb = SqliteConnection::open(path);
+        if (m_writeDb && !ChatStoreSchema::createArchiveTables(*m_writeDb))
+            m_writeDb.reset();
         // A commit appends to the write-ahead log and waits until the log is on the disk:
         // what a commit filed is what the server is then told it may forget (the stream
         // acknowledges a burst only after its commit), so it must survive a power loss, not

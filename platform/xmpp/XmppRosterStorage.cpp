@@ -5,6 +5,9 @@
 #include "platform/xmpp/ChatStoreSchema.h"
 #include "platform/xmpp/XmppJID.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <mutex>
 
 namespace platform {
@@ -30,9 +33,11 @@ SqliteConnection *XmppRosterStorage::db() const
 {
     if (!m_db) {
         const QString path = ChatStoreSchema::rosterPath();
-        if (!ChatStoreSchema::createRosterTables(path))
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return nullptr;
         m_db = SqliteConnection::open(path);
+        if (m_db && !ChatStoreSchema::createRosterTables(*m_db))
+            m_db.reset();
     }
     return m_db.get();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
 #include "support/HomeTest.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using platform::ChatStoreSchema;
@@ -81,4 +83,45 @@ TEST_F(ChatStoreSchemaTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone)
     file.close();
     EXPECT_FALSE(ChatStoreSchema::createRosterTables(ChatStoreSchema::rosterPath()));
     EXPECT_EQ(QFileInfo(ChatStoreSchema::rosterPath()).size(), 2048);
+}
+
+// A file the application opens at every start is written only when it lacks a piece; a
+// missing table or index is made again.
+TEST_F(ChatStoreSchemaTest, AFileThatHoldsEveryPieceIsNotWrittenAndAMissingOneIsMadeAgain)
+{
+    struct Case { const char *name; QString drop; QString piece; };
+    const Case cases[] = {
+        {"complete", {}, {}},
+        {"an index dropped",
+         "DROP INDEX ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSORTKEY_INDEX",
+         "ZXMPPMESSAGEARCHIVING_MESSAGE_COREDATAOBJECT_ZSORTKEY_INDEX"},
+        {"a table dropped", "DROP TABLE ZXMPPMESSAGEARCHIVING_CHECKPOINT",
+         "ZXMPPMESSAGEARCHIVING_CHECKPOINT"},
+    };
+    const auto bytes = [] {
+        QFile file(ChatStoreSchema::archivePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ChatStoreSchema::archivePath());
+        ASSERT_TRUE(ChatStoreSchema::createArchiveTables(ChatStoreSchema::archivePath()));
+        if (!c.drop.isEmpty()) {
+            auto db = SqliteConnection::open(ChatStoreSchema::archivePath());
+            ASSERT_TRUE(db && db->executeScript(c.drop));
+        }
+        const QByteArray before = bytes();
+        ASSERT_FALSE(before.isEmpty());
+        auto db = SqliteConnection::open(ChatStoreSchema::archivePath());
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(ChatStoreSchema::createArchiveTables(*db));
+        if (c.drop.isEmpty()) {
+            EXPECT_EQ(bytes(), before);
+            continue;
+        }
+        EXPECT_NE(bytes(), before);
+        auto found = db->prepare("SELECT 1 FROM sqlite_master WHERE name = ?");
+        ASSERT_TRUE(found && found->bind(1, c.piece));
+        EXPECT_EQ(found->step(), platform::SqliteStatement::Step::Row);
+    }
 }
