@@ -8,9 +8,12 @@
 
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <QLabel>
+
+#include <memory>
 
 using devserver::Reply;
 using testsupport::ScreenDriver;
@@ -258,8 +261,11 @@ TEST_F(ReviewListViewControllerTest, LongAndMarkedUpCommentsShowAsPlainText)
                                                                     "not a comment"}}}));
     ReviewListViewController *list = openList();
     ASSERT_EQ(list->reviewArray().size(), 2);
-    // The long comment pushes the second row out of view: ask the list for its cell.
-    auto *marked = qobject_cast<CommentCell *>(list->cellForRowAtIndexPath(list->tableView(), {0, 1}));
+    // The long comment pushes the second row out of view: ask the list for its cell. A cell
+    // made for a caller other than the table has no parent and is the caller's to delete.
+    platform::TableViewCell *asked = list->cellForRowAtIndexPath(list->tableView(), {0, 1});
+    const std::unique_ptr<platform::TableViewCell> owned(asked && !asked->parent() ? asked : nullptr);
+    auto *marked = qobject_cast<CommentCell *>(asked);
     ASSERT_NE(marked, nullptr);
     EXPECT_EQ(marked->reviewLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(marked->reviewLabel()->text(), "<b>粗体</b>");
