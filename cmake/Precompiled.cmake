@@ -35,3 +35,20 @@ function(anlan_pch_reuse target from)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${from})
 endfunction()
+
+# anlan_pch_shared(target kind group): the targets of one group (the benchmarks, the fuzz
+# targets) share one precompiled header of `kind`, made by the first of them; each parsing the
+# same Qt and standard headers again cost a few seconds of a core per program. The group's
+# targets must be compiled with the same flags (see anlan_pch_reuse).
+function(anlan_pch_shared target kind group)
+  if(NOT ANLAN_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY ANLAN_PCH_OWNER_${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY ANLAN_PCH_OWNER_${group} ${target})
+    anlan_pch(${target} ${kind})
+  endif()
+endfunction()

@@ -3,12 +3,11 @@
 # reads the file:
 #  - each test an entry of its own, named as the test (the default: ctest -R NAME runs one);
 #  - with ANLAN_TESTS_TOGETHER set in ctest's environment (CI, scripts/test), the tests of one
-#    label (and so one environment) a few to an entry (one process), whole suites packed
-#    together where they fit (see below), except the groups that run
-#    alone (their tests need a process of their own, or are long enough that a start is
-#    nothing beside them). Each test of an entry keeps its time limit: the test main ends the
-#    process when one test passes it (ANLAN_TEST_LIMIT_S), and ctest's limit for the entry is
-#    the sum of its tests'.
+#    label (and so one environment) several to an entry (one process), whole suites packed
+#    together where they fit (see below), except the groups that run alone (their tests need a
+#    process of their own, or are long enough that a start is nothing beside them). Each test
+#    of an entry keeps its time limit: the test main ends the process when one test passes it
+#    (ANLAN_TEST_LIMIT_S), and ctest's limit for the entry is the sum of its tests'.
 # Every test carries the label of the first group whose filter takes it, or none.
 #
 # Variables: EXE, the program; RUNNER, what runs it (a list joined by "|"); WORKDIR; CONFIG, a
@@ -130,15 +129,16 @@ foreach(test ${tests})
   list(APPEND members_${id} "${test}")
 endforeach()
 
-# Appends an entry of the together form: its tests (a list), its name, and its label.
-function(anlan_add_together chunk name label)
+# Appends an entry of the together form: `alone` (one test, named as the test, with no limit of
+# its own to pass on) or `packed` (several, named `name`); its tests (a list) and label.
+function(anlan_add_together kind chunk name label)
   list(LENGTH chunk n)
   set(timeout 240)
   if(TIMEOUT_${label})
     set(timeout ${TIMEOUT_${label}})
   endif()
   set(env "${ENV_${label}}")
-  if(NOT name MATCHES "^alone:")
+  if(kind STREQUAL "packed")
     if(env)
       string(APPEND env ";")
     endif()
@@ -153,7 +153,7 @@ function(anlan_add_together chunk name label)
     math(EXPR cost "${n} * ${COST_${label}}")
   endif()
   set(props "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${limit} COST ${cost}")
-  if(name MATCHES "^alone:")
+  if(kind STREQUAL "alone")
     set(name "${shown_${chunk}}")
     string(APPEND props " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   elseif(label)
@@ -176,7 +176,7 @@ foreach(key ${keys})
   set(members ${members_${id}})
   list(LENGTH members count)
   if(key MATCHES "^alone:")
-    anlan_add_together("${members}" "alone:" "${label}")
+    anlan_add_together(alone "${members}" "" "${label}")
     continue()
   endif()
   if(NOT DEFINED ${pack}_label)
@@ -193,7 +193,7 @@ foreach(key ${keys})
   math(EXPR total "${held} + ${count}")
   if(held GREATER 0 AND (total GREATER max OR count GREATER max))
     list(JOIN ${pack}_names ", " name)
-    anlan_add_together("${${pack}_tests}" "${name}" "${label}")
+    anlan_add_together(packed "${${pack}_tests}" "${name}" "${label}")
     set(${pack}_tests)
     set(${pack}_names)
   endif()
@@ -215,7 +215,7 @@ foreach(key ${keys})
       else()
         list(SUBLIST members ${take} -1 members)
       endif()
-      anlan_add_together("${chunk}" "${suite_${id}}.* ${part}/${parts}" "${label}")
+      anlan_add_together(packed "${chunk}" "${suite_${id}}.* ${part}/${parts}" "${label}")
     endwhile()
   else()
     list(APPEND ${pack}_tests ${members})
@@ -225,7 +225,7 @@ endforeach()
 foreach(pack ${packs})
   if(${pack}_tests)
     list(JOIN ${pack}_names ", " name)
-    anlan_add_together("${${pack}_tests}" "${name}" "${${pack}_label}")
+    anlan_add_together(packed "${${pack}_tests}" "${name}" "${${pack}_label}")
   endif()
 endforeach()
 
