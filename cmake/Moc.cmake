@@ -1,6 +1,6 @@
 # moc through a wrapper that leaves the compiler's own include folders out of its search
-# (see moc-without-system-headers.sh.in): one of our headers took moc 1.07 s with them and
-# 0.31 s without, with the same output, and the application has some 270 headers to moc
+# (see moc-without-system-headers.sh.in): with them moc reads the standard library for each of
+# our headers and writes the same output, and the application has some 270 headers to moc
 # before any of its sources can compile. anlan_moc_wrapper() sets it on every target with
 # AUTOMOC, once all targets exist.
 get_target_property(ANLAN_MOC Qt6::moc LOCATION)

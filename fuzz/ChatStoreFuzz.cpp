@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzzsupport::writeDatabase(platform::ChatStoreSchema::rosterPath(), bytes);
 
     // Each file's readers run on the input's file only: on a file the input left out a store
-    // would make a fresh file of its own, the same for every input, which tries nothing and
-    // took about half the time of an input that fills one file.
+    // would make a fresh file of its own, the same for every input, work that tries nothing
+    // yet takes a large share of an input's time.
     if (which != 1) {
         MUCDataBase::shareDataBase()->getAllInfo();
         // One store for the whole run, closed at each input's end: what it keeps between

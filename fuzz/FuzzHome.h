@@ -24,7 +24,7 @@ void resetHome();
 // a connection left open would carry one input's database into the next. Everything an input
 // allocates is thus freed within it.
 void dropDatabases();
-// Qt's messages below critical are still composed but no longer printed (unless
+// Qt's messages below critical are composed but not printed (unless
 // ANLAN_FUZZ_LOGS is set): a target whose code warns about every damaged file would spend
 // most of its time writing to the terminal.
 void quietLogs();

@@ -6,15 +6,15 @@
 # once more; a failed test, a leak report or any other crash stands as it is.
 # The sanitizer runtime of this compiler reads a dynamic TLS block that happens to start 16
 # bytes past a page boundary as carrying an old C library's header, takes the two words before
-# it as an address and a length, and its tracer then dies scanning that range at exit: about
-# one run in two of a program that plays sound crashed so, and its rerun too. Not following
+# it as an address and a length, and its tracer then dies scanning that range at exit: a
+# program that plays sound often crashed so, and its rerun too. Not following
 # __tls_get_addr leaves those blocks to be found through the thread's own vector of them, a
 # heap block like any other, so leaks are still reported.
 # AddressSanitizer hands the free parts of its heap back to the system every five seconds by
 # default, in one go on whichever thread allocates next: with a test's heap of a few hundred
-# megabytes that took the interface thread 1.1 to 1.2 s at a time (madvise and the flushes of
-# every core's page tables it sets off), which the tests that bound the interface's pauses then
-# counted as the code's. The heap is kept instead; the process ends within minutes anyway.
+# megabytes that holds the interface thread for about a second at a time (madvise and the
+# flushes of every core's page tables it sets off), which the tests that bound the interface's
+# pauses would count as the code's. The heap is kept instead; the process ends within minutes.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1"
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;; # ctest asking for the list of tests
