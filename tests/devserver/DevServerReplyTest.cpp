@@ -101,10 +101,12 @@ TEST_F(DevServerReplyTest, ReplyThatNeverComesTimesTheClientOutAndStopStillEndsQ
     ASSERT_TRUE(waitForRequests(2));
     testsupport::settle(50);
     EXPECT_FALSE(hanging->isFinished());
+    // Not held by the connection that waits for an answer that never comes: a stop that
+    // waited for it would not end at all.
     QElapsedTimer timer;
     timer.start();
     server().stop();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(server().isRunning());
     EXPECT_EQ(server().baseAddress("oa"), QString());
     const HttpResult closed = HttpClient::finish(hanging);

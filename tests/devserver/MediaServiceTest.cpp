@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringDecoder>
@@ -184,16 +185,18 @@ TEST_F(MediaServiceTest, ARateInTheAddressThrottlesTheBody)
     url.setQuery("rate=40000");
     QElapsedTimer timer;
     timer.start();
-    const HttpResult r = client.get(url);
+    QNetworkReply *throttled = client.start("GET", url);
+
+    // Without the field the same file comes at once: asked for after the throttled copy,
+    // it has come whole while that one still trickles in.
+    EXPECT_TRUE(client.get(media("book", "audio/slow.wav")).body == tone);
+    EXPECT_FALSE(throttled->isFinished()) << "the body without a rate came no sooner than the throttled one";
+
+    const HttpResult r = HttpClient::finish(throttled);
     const qint64 elapsed = timer.elapsed();
     EXPECT_EQ(r.status, 200);
     EXPECT_TRUE(r.body == tone);
     EXPECT_GE(elapsed, 1'200);
-
-    // Without the field the same file comes at once.
-    timer.restart();
-    EXPECT_TRUE(client.get(media("book", "audio/slow.wav")).body == tone);
-    EXPECT_LT(timer.elapsed(), 1'000);
 }
 
 TEST_F(MediaServiceTest, ADropInTheAddressClosesTheConnectionMidBody)

@@ -1,8 +1,13 @@
 #include "support/InterfaceWatch.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace testsupport {
 
@@ -23,6 +28,16 @@ InterfaceWatch::InterfaceWatch()
     m_lastOnCoreNs = counts.onCoreNs;
     m_clock.start();
     m_timer.start(5);
+}
+
+bool InterfaceWatch::answersWithin(int limitMs)
+{
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [ran] { *ran = true; }, Qt::QueuedConnection);
+    const QDeadlineTimer limit(limitMs);
+    while (!*ran && !limit.hasExpired())
+        QThread::msleep(1);
+    return *ran;
 }
 
 InterfaceWatch::Sched InterfaceWatch::sched()

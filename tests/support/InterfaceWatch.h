@@ -21,6 +21,11 @@ public:
     // the thread it waits for stands without a core).
     qint64 longestOnCoreMs() const { return m_longestOnCoreMs; }
 
+    // Called on another thread (a stand-in for a slow disk or server, say): whether the
+    // interface thread runs a call posted to it now within limitMs. One that waits for the
+    // caller never does, however idle the machine; one that is merely busy does, late.
+    static bool answersWithin(int limitMs);
+
 private:
     // Nanoseconds this thread has stood ready to run without a core (0 where the kernel does
     // not tell: every gap then counts whole).

@@ -10,6 +10,7 @@
 #include "news/NewsTableView.h"
 
 #include "devserver/services/DemoPng.h"
+#include "platform/app/Application.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 
@@ -228,7 +229,8 @@ TEST_F(NewsTableViewTest, TenThousandBannersDoNotStall)
 {
     NewsTableView *list = makeList();
     // The interface thread's own work, which a busy machine does not stretch (a loaded CI
-    // run took 22 s of the clock for what takes 1.5 s on a core).
+    // run took 22 s of the clock for what takes 1.5 s on a core): a guard against a freeze.
+    // What the banners cost is counted below.
     testsupport::ThreadCpuTimer work;
     work.start();
     list->setHeaderImageArray(banners(10000));
@@ -236,6 +238,14 @@ TEST_F(NewsTableViewTest, TenThousandBannersDoNotStall)
     EXPECT_LT(work.elapsed(), 20000);
     EXPECT_EQ(list->headerImageArray().size(), 10000);
     EXPECT_LE(platform::ImageCache::sharedCache().downloadsStarted(), 3) << "pictures only for the first banners";
+    // Views only for the banners in view and beside it, and dots only as many as the strip
+    // shows (one every 14 points of the screen's width).
+    const auto pictures = list->bannerPager()->contentView()->findChildren<platform::ImageView *>(Qt::FindDirectChildrenOnly);
+    EXPECT_LE(pictures.size(), 3) << "picture views made";
+    auto *dots = list->findChild<QWidget *>(QStringLiteral("dotStrip"));
+    ASSERT_NE(dots, nullptr);
+    const int screenWidth = platform::Application::sharedApplication().screenSize().width();
+    EXPECT_LE(dots->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).size(), screenWidth / 14 + 1) << "dots made";
 }
 
 } // namespace

@@ -136,12 +136,13 @@ TEST_F(AudioPlayerTest, AGrowingFilePlaysOnAsItGrowsAndEndsWhenComplete)
     EXPECT_EQ(ends.results, QList<bool>{true});
 }
 
-// A download that fails: what arrived is played and the end comes at its end.
+// A download that fails: what arrived is played and the end comes at its end, seconds before
+// the end of the whole file (twenty seconds, of which one arrived).
 TEST_F(AudioPlayerTest, AGrowingFileThatStopsGrowingEndsAtWhatArrived)
 {
     testsupport::PulseAudioServer pulse;
     ASSERT_TRUE(pulse.start()) << qPrintable(pulse.errorText());
-    const QByteArray whole = testsupport::wavSeconds(5);
+    const QByteArray whole = testsupport::wavSeconds(20);
     const QString path = write(QStringLiteral("cut.wav"), whole.left(44 + testsupport::kWavBytesPerSecond));
     QString error;
     auto player = AudioPlayer::make(path, &error, whole.size());
@@ -152,8 +153,8 @@ TEST_F(AudioPlayerTest, AGrowingFileThatStopsGrowingEndsAtWhatArrived)
     player->fileComplete();
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !ends.results.isEmpty(); }, 5000));
-    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !ends.results.isEmpty(); }, testsupport::waitLimitMs()));
+    EXPECT_LT(clock.elapsed(), 10000) << "played on past what arrived";
 }
 
 } // namespace

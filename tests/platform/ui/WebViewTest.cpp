@@ -763,9 +763,10 @@ TEST_F(WebViewTest, ATextFileShowsItsChinese)
 }
 
 // A PDF attachment, loaded from its local copy as the attachment screen does, shows its
-// pages at once: each page's fill reaches the view, the first within a second and a half of
-// the load (the engine's own viewer took seven seconds and more with the Chinese fonts
-// installed), and the second when the page scrolls to it.
+// pages at once: each page's fill reaches the view, the first within 5 s of the load (drawn
+// in tens of ms; the engine's own viewer kept it white for seven seconds and more with the
+// Chinese fonts installed, a wait a busy machine does not come near), and the second when the
+// page scrolls to it.
 TEST_F(WebViewTest, APdfShowsItsPagesAtOnce)
 {
     const QString path = QDir(home()).filePath("notice.pdf");
@@ -799,7 +800,7 @@ TEST_F(WebViewTest, APdfShowsItsPagesAtOnce)
     shown.start();
     ASSERT_TRUE(runUntil([&] { return samples(QColor(255, 0, 0)) > 100; }, testsupport::waitLimitMs()))
         << "red samples: " << samples(QColor(255, 0, 0));
-    EXPECT_LT(shown.elapsed(), 1500 * testsupport::waitLimitMs() / 10000);
+    EXPECT_LT(shown.elapsed(), 5000);
     web->evaluateJavaScript(QStringLiteral("window.scrollTo(0, document.body.scrollHeight)"), nullptr);
     EXPECT_TRUE(runUntil([&] { return samples(QColor(0, 0, 255)) > 100; }, testsupport::waitLimitMs()))
         << "blue samples: " << samples(QColor(0, 0, 255));

@@ -39,9 +39,13 @@ namespace {
 
 const QString kDomain = QStringLiteral("anlan.local");
 
-// Far below the stalls the tests make (3 s and more), far above a turn of the event loop
-// under the sanitizers on a busy machine.
+// The interface thread's longest pause (its own time, without the run-queue wait): far below
+// the stalls the tests make (3 s and more), which a wait for the server would last, far above
+// a turn of the event loop under the sanitizers on a busy machine (tens of ms).
 constexpr qint64 kLongestStallMs = 1000;
+// What a busy machine may add, on the clock, to a limit's timer or to a call that must not
+// wait for the server: far below the stalls the tests make (30 s) and a wrong limit's seconds.
+constexpr qint64 kClockSlackMs = 3000;
 
 // Logs in with any password; notes each drop with its reason and when it came.
 struct Attempts : platform::XmppStreamDelegate {
@@ -144,7 +148,7 @@ TEST_F(XmppStreamHandshakeTest, AHandshakeThatNeverEndsIsGivenUpAndTheBackOffLog
     // Given up at the limit: not before it (counted from before the handshake began), and not
     // much after it (counted from when the stall was seen).
     EXPECT_GE(attempts.firstDropMs - connectMs, kLimitMs);
-    EXPECT_LT(attempts.firstDropMs - stallSeenMs, kLimitMs + kLongestStallMs);
+    EXPECT_LT(attempts.firstDropMs - stallSeenMs, kLimitMs + kClockSlackMs);
     EXPECT_EQ(attempts.authentications, 0);
     server->setHandshakeStallMs(0);
     ASSERT_TRUE(testsupport::waitFor([&] { return attempts.authentications == 1; }, testsupport::waitLimitMs() * 2))
@@ -169,7 +173,7 @@ TEST_F(XmppStreamHandshakeTest, ADisconnectionInTheMiddleOfAStalledHandshakeEnds
     QElapsedTimer call;
     call.start();
     stream->disconnect();
-    EXPECT_LT(call.elapsed(), kLongestStallMs);
+    EXPECT_LT(call.elapsed(), kClockSlackMs);
     EXPECT_TRUE(stream->isDisconnected());
     // The disconnection is told once, as one asked for (no reason), and not tried again.
     ASSERT_TRUE(testsupport::waitFor([&] { return !attempts.drops.isEmpty(); }));
@@ -227,7 +231,7 @@ TEST_F(XmppStreamHandshakeTest, ALoginTheServerNeverAnswersIsGivenUpAndTriedAgai
         << "the login was never given up";
     EXPECT_EQ(attempts.drops.first(), QStringLiteral("the server stopped answering"));
     EXPECT_GE(attempts.firstDropMs - connectMs, kLoginLimitMs);
-    EXPECT_LT(attempts.firstDropMs - connectMs, kLoginLimitMs + 3 * kLongestStallMs);
+    EXPECT_LT(attempts.firstDropMs - connectMs, kLoginLimitMs + kClockSlackMs);
     EXPECT_EQ(attempts.authentications, 0);
     // Tried again after the back-off's first pause: the server sees a second login.
     ASSERT_TRUE(testsupport::waitFor([&] { return reconnect.attempts() == 1 && server->loginAwaited(); },

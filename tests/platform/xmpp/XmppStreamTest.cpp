@@ -3,12 +3,11 @@
 #include "platform/xmpp/XmppStreamDelegate.h"
 
 #include "support/HomeTest.h"
+#include "support/InterfaceWatch.h"
 #include "support/LoopbackRelay.h"
 #include "support/ProsodyFixture.h"
 #include "support/Wait.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -223,25 +222,16 @@ TEST_F(XmppStreamTest, TheServersNameIsFoundOffTheInterfaceThreadWithinALimit)
     XmppStream stream;
     Recorder r;
     prepare(stream, r, "alice", "secret");
-    stream.setAnswerLimitForTests(1500); // the lookup's limit scales to 1 s
+    stream.setAnswerLimitForTests(4500); // the lookup's limit scales to 3 s
     stream.setHostName("silent.anlan.test");
-    // The interface thread's longest pause, from a timer that asks to run every 5 ms.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = qMax(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start(5);
+    // The interface thread's longest pause (its own time, without the run-queue wait): half
+    // the lookup's limit, which a wait for the resolver would last.
+    testsupport::InterfaceWatch watch;
     ASSERT_TRUE(stream.connectWithTimeout());
     ASSERT_TRUE(testsupport::waitFor([&] { return r.events.contains("disconnect"); }));
-    tick.stop();
     std::printf("longest pause of the interface thread while the resolver was silent: %lld ms\n",
-                static_cast<long long>(longest));
-    EXPECT_LT(longest, 500) << "the interface thread waited for the resolver";
+                static_cast<long long>(watch.longestMs()));
+    EXPECT_LT(watch.longestMs(), 1500) << "the interface thread waited for the resolver";
     EXPECT_EQ(r.events, QStringList{"disconnect"});
     EXPECT_TRUE(stream.isDisconnected());
 

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextObjectInterface>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -18,6 +19,9 @@ constexpr int kInlineObjectType = QTextFormat::UserObject + 1;
 constexpr int kDelegateWidth = QTextFormat::UserProperty + 1;
 constexpr int kDelegateAscent = QTextFormat::UserProperty + 2;
 constexpr int kLongestWord = 256;
+
+std::atomic<qint64> g_charactersLaidOut{0};
+std::atomic<qint64> g_linesDrawn{0};
 
 // Sizes inline objects by their run delegates and draws nothing: a picture's place stays
 // empty for what is laid over it.
@@ -112,6 +116,7 @@ QString plainText(QStringView text)
 BubbleLayout::BubbleLayout(const platform::AttributedString &text, qreal width)
     : m_document(std::make_unique<QTextDocument>())
 {
+    g_charactersLaidOut += text.length();
     QTextDocument &doc = *m_document;
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
@@ -216,7 +221,12 @@ void BubbleLayout::draw(QPainter *painter, QPointF origin, int count, const QRec
             continue;
         const QTextLayout *layout = layoutOf(line);
         layout->lineAt(line.lineInBlock).draw(painter, origin + layout->position());
+        ++g_linesDrawn;
     }
 }
+
+qint64 BubbleLayout::charactersLaidOut() { return g_charactersLaidOut.load(); }
+
+qint64 BubbleLayout::linesDrawn() { return g_linesDrawn.load(); }
 
 #include "BubbleLayout.moc"

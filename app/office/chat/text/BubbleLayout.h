@@ -52,6 +52,12 @@ public:
     // coordinates), with the text block's top left at origin.
     void draw(QPainter *painter, QPointF origin, int count, const QRectF &clip) const;
 
+    // What showing texts has cost in this process: characters laid out (each layout counts
+    // its whole string) and lines drawn. A view can so be held to laying a text out once and
+    // drawing only the lines on screen.
+    static qint64 charactersLaidOut();
+    static qint64 linesDrawn();
+
 private:
     QTextLayout *layoutOf(const Line &line) const;
 

@@ -5,7 +5,7 @@
 #include "office/mail/ContactCell.h"
 #include "office/mail/OrganizationCell.h"
 
-#include "support/InterfaceWatch.h"
+#include "support/CommitWatch.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -15,8 +15,6 @@
 #include "shell/XmppStreamService.h"
 
 #include <QLineEdit>
-#include <QThread>
-#include <atomic>
 #include <memory>
 
 using testsupport::ScreenDriver;
@@ -380,12 +378,8 @@ TEST_F(AddressBookTest, ANewRoomIsJoinedWithoutHistoryMadePersistentAndTheChosen
 TEST_F(AddressBookTest, TheWelcomeIsKeptSentOnceAndFiledWithoutHoldingTheInterfaceOnASlowDisk)
 {
     start();
-    auto commits = std::make_shared<std::atomic<int>>(0);
-    archive()->setBeforeCommitForTests([commits] {
-        QThread::msleep(300);
-        ++*commits;
-        return true;
-    });
+    // A slow disk: each commit takes 300 ms, and meanwhile the interface thread must answer.
+    auto disk = std::make_unique<testsupport::CommitWatch>(archive(), 300);
     QStringList kept;
     QObject::connect(AppDelegate::shared().xmppStreamService()->xmppOutbox(), &platform::XmppOutbox::kept, &owner,
                      [&kept](const QString &id) { kept << id; });
@@ -398,22 +392,14 @@ TEST_F(AddressBookTest, TheWelcomeIsKeptSentOnceAndFiledWithoutHoldingTheInterfa
     }));
     prompt->textFieldAtIndex(0)->setText(QStringLiteral("safety"));
     prompt->pressButton(0);
-    // Watched from the moment the room says it is made (the welcome goes in the same turn),
-    // after the conversation screen was built.
     ASSERT_NE(book->room(), nullptr);
-    std::unique_ptr<testsupport::InterfaceWatch> watch;
-    QObject::connect(book->room(), &platform::XmppRoom::joinedChanged, &owner, [&watch](bool joined) {
-        if (joined && !watch)
-            watch = std::make_unique<testsupport::InterfaceWatch>();
-    });
     auto *chat = qobject_cast<ChatViewController *>(top(book));
     ASSERT_NE(chat, nullptr);
     ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
     EXPECT_EQ(chat->messages().first().body, QStringLiteral("欢迎加入safety"));
-    EXPECT_GE(commits->load(), 1);
-    ASSERT_NE(watch, nullptr);
-    EXPECT_LT(watch->longestMs(), 200) << "the interface waited for the archive's commit";
-    archive()->setBeforeCommitForTests(nullptr);
+    EXPECT_GE(disk->commits(), 1);
+    EXPECT_EQ(disk->answered(), disk->commits()) << "the interface waited for the archive's commit";
+    disk.reset();
 
     // Sent once, as the outbox sends: with the id it kept it under.
     QList<platform::XmlElement> welcomes;

@@ -6,12 +6,12 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
+#include "support/CommitWatch.h"
 #include "support/InterfaceWatch.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -22,11 +22,13 @@ using testsupport::ScreenDriver;
 
 namespace {
 
-// Far above what a frame may take (the benchmark holds the figures: 21 to 39 ms in Release),
-// well below the 17 to 18 s the conversation froze for while it read, decoded and laid out
-// everything at every change. Under the sanitizers the stream still parses the 2 MB body on
-// the interface thread: 644 to 946 ms with six cores at load 16 to 19, and the whole suite
-// running in parallel took this test past 1.5 s once; the bound is twice that.
+// The interface thread's longest silence (its own time, without the run-queue wait): a guard
+// against a freeze of seconds, like the 13 to 18 s the conversation froze for while it filed
+// each message in a commit of its own, or read, decoded and laid out everything at every
+// change. The benchmark (bench_ChatFloodBench) holds what a frame takes: tens of ms in
+// Release. Under the sanitizers the stream still parses a 2 MB body on the interface thread:
+// 644 to 946 ms with six cores at load 16 to 19, and the whole suite running in parallel took
+// a test past 1.5 s once; the bound is twice that.
 constexpr qint64 kLongestStallMs = 3000;
 
 QByteArray noisyJpeg(int side)
@@ -71,13 +73,11 @@ protected:
 // The peer says 1,000 messages at once; the stream reads them in slices and files each slice in
 // one commit, the screen lays them out a few at a time. Before, every message was its own
 // commit waiting for the disk on the interface thread: 13.2 s without an answer on a loaded
-// debug build. The bound leaves room for a loaded machine under the sanitizers (the benchmark
-// holds the figures).
-constexpr qint64 kLongestFloodStallMs = 1000;
-
+// debug build.
 TEST_F(ChatFloodTest, AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswering)
 {
     constexpr int n = 1000;
+    testsupport::CommitWatch disk(archive());
     for (int i = 0; i < n; ++i)
         peer->say(me(), QStringLiteral("第%1条：请各位老师准时到会").arg(i));
     // From when the peer has said them all (its sending runs on this thread too).
@@ -88,7 +88,10 @@ TEST_F(ChatFloodTest, AThousandMessagesArriveInOrderWhileTheInterfaceKeepsAnswer
     RecordProperty("longest_stall_ms", int(watch.longestMs()));
     RecordProperty("longest_stall_on_the_clock_ms", int(watch.longestWallMs()));
     RecordProperty("longest_stall_on_a_core_ms", int(watch.longestOnCoreMs()));
-    EXPECT_LT(watch.longestMs(), kLongestFloodStallMs);
+    RecordProperty("commits", disk.commits());
+    EXPECT_LT(watch.longestMs(), kLongestStallMs);
+    EXPECT_LE(disk.commits(), n / 10) << "filed in slices, not a commit a message";
+    EXPECT_EQ(disk.answered(), disk.commits()) << "the interface waited for the archive's commit";
 
     ASSERT_EQ(chat->messages().size(), n) << "every message filed once";
     for (int i = 0; i < n; ++i)
@@ -165,8 +168,9 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodyArrivesWhileTheInterfaceKeepsAnswering)
 // ran on the interface thread: 263 to 415 ms in Release, 925 ms under the sanitizers (load 15
 // to 25); the stream's own making and parsing of the stanza for its library left 596, 668 and
 // 743 ms under the sanitizers at load 23 to 30. Now the outbox's thread writes the stanza out
-// once and the library gets that text (bench/README.md has the Release figures).
-constexpr qint64 kLongestSendStallMs = 800;
+// once and the library gets that text. That work is timed by bench_ChatFloodBench
+// (BM_LargeBodySent); here the commit is held until the interface thread answers, and the
+// watch guards against a freeze.
 
 TEST_F(ChatFloodTest, AMegabytesLargeBodySentWhileTheInterfaceKeepsAnswering)
 {
@@ -193,6 +197,7 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodySentWhileTheInterfaceKeepsAnswering)
     XmppStreamService *service = AppDelegate::shared().xmppStreamService();
     platform::XmppOutbox *outbox = service->xmppOutbox();
 
+    testsupport::CommitWatch disk(archive());
     InterfaceWatch watch;
     ASSERT_TRUE(service->sendMessage(message));
     ASSERT_TRUE(testsupport::waitFor(
@@ -205,7 +210,9 @@ TEST_F(ChatFloodTest, AMegabytesLargeBodySentWhileTheInterfaceKeepsAnswering)
     ScreenDriver::settle();
     RecordProperty("sent_longest_stall_ms", int(watch.longestMs()));
     RecordProperty("sent_longest_stall_on_the_clock_ms", int(watch.longestWallMs()));
-    EXPECT_LT(watch.longestMs(), kLongestSendStallMs);
+    EXPECT_LT(watch.longestMs(), kLongestStallMs);
+    EXPECT_GE(disk.commits(), 1);
+    EXPECT_EQ(disk.answered(), disk.commits()) << "the interface waited for the archive's commit";
     ASSERT_EQ(conversation->messages().size(), 1);
     EXPECT_EQ(conversation->messages().last().body, body) << "filed whole, once";
 

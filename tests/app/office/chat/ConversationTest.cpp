@@ -5,6 +5,7 @@
 #include "office/chat/ChatMessageCell.h"
 #include "office/chat/ChatPictureDecoder.h"
 #include "office/chat/text/BubbleBuilder.h"
+#include "office/chat/text/BubbleLayout.h"
 #include "office/chat/text/BubbleTextView.h"
 #include "office/chat/text/FacePages.h"
 #include "office/chat/text/FaceTable.h"
@@ -33,7 +34,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QPlainTextEdit>
@@ -889,37 +889,37 @@ TEST_F(ConversationTest, AReceivedClipIsWrittenOnceAndItsIconAnimatesUntilTheEnd
     EXPECT_EQ(chat->objImgView(), nullptr);
 }
 
-// A message of 100,000 characters is shown whole: laid out once when its row is made, then
-// scrolled through drawing only the lines on screen. Opening the conversation and wheeling
-// through the message costs less than half as much as laying it out at every step would.
+// A message of 100,000 characters is shown whole: laid out once when its row is made (and
+// measured once before), then scrolled through drawing only the lines on screen. Counted as
+// the work the layout does: characters laid out and lines drawn.
 TEST_F(ConversationTest, AHundredThousandCharacterMessageIsShownWholeAndScrollsWithoutLayingItOutAgain)
 {
     const QString huge = QString(99990, QChar(u'字')) + QStringLiteral("这是最后十个字的结尾");
     ASSERT_EQ(huge.size(), 100000);
     archiveMessage(QStringLiteral("member01@anlan.local"), huge, at("2026-03-02T10:00:00"), false);
     archiveMessage(QStringLiteral("member01@anlan.local"), QStringLiteral("后面一条"), at("2026-03-02T10:01:00"), true);
-    QElapsedTimer clock;
-    clock.start();
-    (void)BubbleBuilder::size(huge, FaceTable::load());
-    const qint64 oneLayoutMs = qMax<qint64>(1, clock.elapsed());
 
-    clock.restart();
+    const qint64 laidOutBefore = BubbleLayout::charactersLaidOut();
     ChatViewController *chat = withUser01();
     platform::TableView *table = chat->tableView();
     ASSERT_EQ(chat->messages().size(), 2);
     EXPECT_EQ(chat->messages().first().body.size(), 100000) << "the archive keeps it whole";
+    const qint64 laidOutOpening = BubbleLayout::charactersLaidOut() - laidOutBefore;
+    // Measured once and laid out once for drawing; the other message is a few characters.
+    EXPECT_GE(laidOutOpening, huge.size()) << "the message was never laid out";
+    EXPECT_LT(laidOutOpening, 3 * huge.size()) << "laid out " << laidOutOpening << " characters to open";
+
     // Up from the end, through the long message, a wheel notch at a time.
+    const qint64 laidOutOpen = BubbleLayout::charactersLaidOut();
+    const qint64 drawnOpen = BubbleLayout::linesDrawn();
     int paints = 0;
     for (; paints < 60 && table->contentOffset().y() > 0; ++paints) {
         ScreenDriver::wheelAt(table, table->rect().center(), 120 * 3);
         table->repaint();
     }
-    const qint64 openedAndScrolledMs = clock.elapsed();
     EXPECT_EQ(paints, 60) << "the message is taller than 60 wheel steps";
-    // Laid out again at every paint, the 60 steps alone would take 60 layouts.
-    EXPECT_LT(openedAndScrolledMs, 30 * oneLayoutMs)
-        << "opened and wheeled 60 times in " << openedAndScrolledMs << " ms; one layout of the message takes "
-        << oneLayoutMs << " ms";
+    EXPECT_EQ(BubbleLayout::charactersLaidOut() - laidOutOpen, 0) << "laid out again while scrolling";
+    const qint64 drawn = BubbleLayout::linesDrawn() - drawnOpen;
 
     auto *cell = qobject_cast<ChatMessageCell *>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(cell, nullptr);
@@ -930,6 +930,17 @@ TEST_F(ConversationTest, AHundredThousandCharacterMessageIsShownWholeAndScrollsW
         << "every line fits in the bubble";
     EXPECT_LE(cell->container()->y() + text->y() + text->height(), chat->rowHeights().first())
         << "the row holds the whole text";
+
+    // Each step drew the lines on screen, not the thousands of the whole message.
+    const BubbleLayout whole(text->attributedText(), BubbleBuilder::kWidth);
+    ASSERT_GT(whole.lines().size(), 2);
+    const qreal lineHeight = whole.lines().at(1).top - whole.lines().at(0).top;
+    ASSERT_GT(lineHeight, 0);
+    const qint64 linesOnScreen = qint64(std::ceil(table->height() / lineHeight)) + 2;
+    EXPECT_GT(drawn, 0) << "nothing of the message was drawn";
+    EXPECT_LE(drawn, 2 * paints * linesOnScreen)
+        << drawn << " lines drawn in " << paints << " steps; a screen holds " << linesOnScreen << " of its "
+        << whole.lines().size();
 }
 
 // A picture the image reader refuses is decoded once: new messages, redrawn rows and
