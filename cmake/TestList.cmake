@@ -162,6 +162,7 @@ function(anlan_add_together kind chunk name label)
     set(limit ${timeout})
     string(APPEND props " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
   else()
+    # The test main's exit code when every test of the entry skipped (PackedRun::kAllSkipped).
     string(APPEND props " SKIP_RETURN_CODE 77")
   endif()
   string(APPEND props " TIMEOUT ${limit}")
