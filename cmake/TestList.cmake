@@ -5,9 +5,13 @@
 #  - with ANLAN_TESTS_TOGETHER set in ctest's environment (CI, scripts/test), the tests of one
 #    label (and so one environment) several to an entry (one process), whole suites packed
 #    together where they fit (see below), except the groups that run alone (their tests need a
-#    process of their own, or are long enough that a start is nothing beside them). Each test
-#    of an entry keeps its time limit: the test main ends the process when one test passes it
-#    (ANLAN_TEST_LIMIT_S), and ctest's limit for the entry is the sum of its tests'.
+#    process of their own, or are long enough that a start is nothing beside them). The test
+#    main watches such an entry's tests from a process of its own (tests/support/PackedRun.h):
+#    each step (a test, a suite's set-up or tear-down, the start, the exit) has the limit a
+#    test alone would have (ANLAN_TEST_LIMIT_S), a crash names its test and the tests after
+#    it run in a fresh process, and an entry whose every test skipped ends with the skip code.
+#    ctest's own limit for the entry only stands behind that: one test's limit and a quarter
+#    of it for each test.
 # Every test carries the label of the first group whose filter takes it, or none.
 #
 # Variables: EXE, the program; RUNNER, what runs it (a list joined by "|"); WORKDIR; CONFIG, a
@@ -145,18 +149,24 @@ function(anlan_add_together kind chunk name label)
     string(APPEND env "ANLAN_TEST_LIMIT_S=${timeout}")
   endif()
   list(JOIN chunk ":" filter)
-  math(EXPR limit "${timeout} * ${n}")
+  math(EXPR limit "${timeout} + ${n} * ${timeout} / 4")
   # Longer entries first when ctest has no times of an earlier run: a long one started last
   # would leave the other jobs idle at the end.
   set(cost ${n})
   if(COST_${label})
     math(EXPR cost "${n} * ${COST_${label}}")
   endif()
-  set(props "WORKING_DIRECTORY [==[${WORKDIR}]==] TIMEOUT ${limit} COST ${cost}")
+  set(props "WORKING_DIRECTORY [==[${WORKDIR}]==] COST ${cost}")
   if(kind STREQUAL "alone")
     set(name "${shown_${chunk}}")
+    set(limit ${timeout})
     string(APPEND props " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
-  elseif(label)
+  else()
+    # The test main's exit code when every test of the entry skipped (PackedRun::kAllSkipped).
+    string(APPEND props " SKIP_RETURN_CODE 77")
+  endif()
+  string(APPEND props " TIMEOUT ${limit}")
+  if(kind STREQUAL "packed" AND label)
     # A suite can have tests of two labels: its entries' names stay apart.
     string(APPEND name " (${label})")
   endif()

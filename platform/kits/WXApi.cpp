@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -24,12 +25,17 @@ namespace {
 QMutex mutex;
 constexpr int kGatewayTimeoutMs = 10000;
 
+std::atomic<quint64> registrations{0};
+
 struct Registration {
     QString appId;
     QString description;
     std::optional<bool> installed;
     QString gateway;
     std::function<void(const QUrl &)> openURL;
+    // Which registration this is: the answer to a request sent under an earlier one (before a
+    // reset) is handed to no one, not to the open-URL handler of whoever registered since.
+    quint64 serial = ++registrations;
 };
 // Read and written under mutex.
 Registration &registration()
@@ -126,8 +132,13 @@ bool WXApi::sendReq(const PayReq &request)
     QNetworkRequest post{QUrl(payGateway())};
     post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     post.setTransferTimeout(kGatewayTimeoutMs);
+    quint64 serial = 0;
+    {
+        QMutexLocker lock(&mutex);
+        serial = registration().serial;
+    }
     QNetworkReply *reply = manager->post(post, form.toString(QUrl::FullyEncoded).toUtf8());
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, appId] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, appId, serial] {
         reply->deleteLater();
         int code = -1;
         if (reply->error() == QNetworkReply::NoError) {
@@ -138,7 +149,8 @@ bool WXApi::sendReq(const PayReq &request)
         std::function<void(const QUrl &)> handler;
         {
             QMutexLocker lock(&mutex);
-            handler = registration().openURL;
+            if (registration().serial == serial)
+                handler = registration().openURL;
         }
         if (handler)
             handler(QUrl(QStringLiteral("%1://pay/?ret=%2").arg(appId).arg(code)));

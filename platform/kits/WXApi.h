@@ -41,8 +41,9 @@ public:
 // "<appid>://pay/?ret=CODE" to the open-URL handler, as the client opening the application
 // again would. A gateway that is down, a time-out (10 s) or an answer of another shape hands
 // back ret -1. Without the client, or before registerApp(), sendReq() sends nothing and
-// answers false. handleOpenURL() turns such an address into a payment response for the
-// delegate.
+// answers false. reset() forgets the registration, and the answers of requests sent before
+// it with it: they reach no handler set since. handleOpenURL() turns such an address into a
+// payment response for the delegate.
 class WXApi {
 public:
     static bool registerApp(const QString &appId, const QString &description);

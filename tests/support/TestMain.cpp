@@ -1,18 +1,18 @@
 // The one main of every test program: an offscreen QApplication, then GoogleTest.
 #include "platform/app/LateLibrary.h"
 #include "platform/app/QuitOnSignal.h"
+#include "support/PackedRun.h"
+
 #include <QApplication>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -89,66 +89,12 @@ void awaitQtThreadsGone()
     while (!onlyUnnamedThreadsLeft() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
-// Where ctest runs several tests in one process (scripts/test), it gives them
-// ANLAN_TEST_LIMIT_S, the limit each would have had running alone: the first test that runs
-// past it ends the process, saying which, as ctest would have stopped it alone.
-class TestLimit : public ::testing::EmptyTestEventListener {
-public:
-    explicit TestLimit(int seconds) : m_limit(seconds), m_watch([this] { watch(); }) {}
-    ~TestLimit() override
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_watch.join();
-    }
-    void OnTestStart(const ::testing::TestInfo &test) override
-    {
-        const std::lock_guard lock(m_mutex);
-        m_name = std::string(test.test_suite_name()) + "." + test.name();
-        m_until = std::chrono::steady_clock::now() + m_limit;
-        m_running = true;
-        m_wake.notify_all();
-    }
-    void OnTestEnd(const ::testing::TestInfo &) override
-    {
-        const std::lock_guard lock(m_mutex);
-        m_running = false;
-    }
-
-private:
-    void watch()
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_done) {
-            if (!m_running) {
-                m_wake.wait(lock);
-                continue;
-            }
-            if (m_wake.wait_until(lock, m_until) == std::cv_status::timeout && m_running
-                && std::chrono::steady_clock::now() >= m_until) {
-                std::fprintf(stderr, "\n== %s ran past its limit of %lld s: the run ends here\n",
-                             m_name.c_str(), static_cast<long long>(m_limit.count()));
-                std::fflush(stderr);
-                std::_Exit(124);
-            }
-        }
-    }
-    const std::chrono::seconds m_limit;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::string m_name;
-    std::chrono::steady_clock::time_point m_until;
-    bool m_running = false;
-    bool m_done = false;
-    std::thread m_watch;
-};
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Packed with other tests, the tests run in a process of their own, watched by this one.
+    testsupport::PackedRun::superviseIfPacked(argc, argv);
     std::atexit(awaitQtThreadsGone);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -166,14 +112,8 @@ int main(int argc, char **argv)
     // As the application: a write to a closed connection fails instead of ending the program.
     platform::QuitOnSignal::ignoreBrokenPipe();
     ::testing::InitGoogleTest(&argc, argv);
-    TestLimit *limit = nullptr;
-    if (const int seconds = qEnvironmentVariableIntValue("ANLAN_TEST_LIMIT_S"); seconds > 0) {
-        limit = new TestLimit(seconds);
-        ::testing::UnitTest::GetInstance()->listeners().Append(limit);
-    }
+    testsupport::PackedRun::reportToWatcher();
     const int result = RUN_ALL_TESTS();
-    if (limit)
-        delete ::testing::UnitTest::GetInstance()->listeners().Release(limit);
     // A web engine still being opened on its own thread must not meet the application's end.
     platform::LateLibrary::finishOpenings();
     // Threads the test left (a network layer's, a pool's) finish and free their thread data

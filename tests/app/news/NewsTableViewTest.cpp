@@ -13,10 +13,14 @@
 #include "platform/app/Application.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableViewCell.h"
 
 #include "support/ThreadCpuTimer.h"
 
 #include <QLabel>
+
+#include <memory>
+#include <vector>
 
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
@@ -44,7 +48,18 @@ protected:
     void TearDown() override
     {
         NewsTableView::setNetworkCheck({});
+        asked.clear();
         NewsScreenFixture::TearDown();
+    }
+    // The list's cell for a row, asked for as the table asks. A cell made for a caller other
+    // than the table has no parent and is the caller's to delete: the test keeps it until its
+    // end.
+    platform::TableViewCell *cellFor(NewsTableView *list, platform::IndexPath ip)
+    {
+        platform::TableViewCell *cell = list->cellForRowAtIndexPath(list, ip);
+        if (cell && !cell->parent())
+            asked.emplace_back(cell);
+        return cell;
     }
     NewsTableView *makeList()
     {
@@ -70,6 +85,7 @@ protected:
         return list;
     }
     Recorder recorder;
+    std::vector<std::unique_ptr<platform::TableViewCell>> asked;
 };
 
 TEST_F(NewsTableViewTest, CellsAndHeightsByKindFreshOrCached)
@@ -96,7 +112,7 @@ TEST_F(NewsTableViewTest, CellsAndHeightsByKindFreshOrCached)
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(list->heightForRowAtIndexPath(list, {0, i}), cases[i].height);
-        EXPECT_STREQ(list->cellForRowAtIndexPath(list, {0, i})->metaObject()->className(), cases[i].cell);
+        EXPECT_STREQ(cellFor(list, {0, i})->metaObject()->className(), cases[i].cell);
     }
 }
 
@@ -123,7 +139,7 @@ TEST_F(NewsTableViewTest, AnAdvertisementRowTakesItsPicturesHeightOnceItArrives)
     list->articles() << tall;
     list->reloadData();
     ASSERT_TRUE(waitFor([&] { return list->heightForRowAtIndexPath(list, {0, 1}) == 470; }));
-    auto *cell = qobject_cast<AdNewsCell *>(list->cellForRowAtIndexPath(list, {0, 1}));
+    auto *cell = qobject_cast<AdNewsCell *>(cellFor(list, {0, 1}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->adImageView()->height(), 450);
 }
@@ -138,7 +154,7 @@ TEST_F(NewsTableViewTest, ArticleRowsShowTitleSummaryCountAndTime)
                      << article({{"TYPEID", "1"}, {"ARTICLENAME", "无图"}, {"INTRODUCTION", "x"}, {"COMMENTARYCOUNT", "3"}})
                      << article({{"TYPEID", 2}, {"ARTICLENAME", "图集"}, {"THUMBNAILIMAGE", "/a.png,/b.png"}});
     list->reloadData();
-    auto *withPicture = qobject_cast<ArticleNewsCell *>(list->cellForRowAtIndexPath(list, {0, 0}));
+    auto *withPicture = qobject_cast<ArticleNewsCell *>(cellFor(list, {0, 0}));
     ASSERT_NE(withPicture, nullptr);
     EXPECT_EQ(withPicture->titleLabel()->text(), "【专题】标题");
     EXPECT_TRUE(withPicture->titleLabel()->styleSheet().contains("#ff0000"));
@@ -147,12 +163,12 @@ TEST_F(NewsTableViewTest, ArticleRowsShowTitleSummaryCountAndTime)
     EXPECT_EQ(withPicture->timeLabel()->text(), "12-12 15:30");
     EXPECT_EQ(withPicture->titleLabel()->geometry().x(), 89);
     EXPECT_EQ(withPicture->newsImageView()->imageURL(), QUrl(ServerConfig::CMSBaseURL() + "/a.png"));
-    auto *plain = qobject_cast<ArticleNewsCell *>(list->cellForRowAtIndexPath(list, {0, 1}));
+    auto *plain = qobject_cast<ArticleNewsCell *>(cellFor(list, {0, 1}));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->titleLabel()->geometry(), QRect(10, 8, 300, 20));
     EXPECT_FALSE(plain->newsImageView()->isVisibleTo(plain));
     EXPECT_EQ(plain->contentLabel()->text(), "x");
-    auto *set = qobject_cast<ImageNewsCell *>(list->cellForRowAtIndexPath(list, {0, 2}));
+    auto *set = qobject_cast<ImageNewsCell *>(cellFor(list, {0, 2}));
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->pictureView(0)->imageURL(), QUrl(ServerConfig::CMSBaseURL() + "/a.png"));
     EXPECT_EQ(set->pictureView(1)->imageURL(), QUrl(ServerConfig::CMSBaseURL() + "/b.png"));

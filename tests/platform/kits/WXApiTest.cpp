@@ -1,9 +1,11 @@
 #include "platform/kits/WXApi.h"
 
+#include "devserver/HeldReply.h"
 #include "devserver/services/PayEndpoints.h"
 #include "platform/net/RequestAddress.h"
 #include "support/DevServerFixture.h"
 #include "support/HomeTest.h"
+#include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
 #include <QFile>
@@ -14,6 +16,11 @@
 #include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 using platform::BaseResp;
 using platform::WXApi;
@@ -189,6 +196,59 @@ TEST_F(WXApiPayTest, AGatewayThatIsDownOrAnswersNonsenseGivesAFailure)
     ASSERT_TRUE(WXApi::sendReq(req));
     ASSERT_TRUE(QTest::qWaitFor([this] { return handedBack.size() == 2; }, testsupport::waitLimitMs()));
     EXPECT_EQ(handedBackRet(1), "-1");
+}
+
+// A reset (a fresh start of the kit) ends what the registration before it began: the answer
+// to a request sent before it reaches no handler set since, while a request sent since is
+// answered as usual.
+TEST_F(WXApiPayTest, AnAnswerToARequestSentBeforeAResetReachesNoLaterHandler)
+{
+    struct Gateway {
+        std::atomic<int> calls{0};
+        std::mutex mutex;
+        std::optional<devserver::HeldReply> held;
+    };
+    auto gateway = std::make_shared<Gateway>();
+    server().setHandler(devserver::PayEndpoints::kGatewayRole, "POST", devserver::PayEndpoints::kGatewayPay,
+                        [gateway](const devserver::Request &) {
+                            if (gateway->calls++ > 0)
+                                return devserver::Reply::json(QVariantMap{{"ret", -2}});
+                            return devserver::Reply::held(20000, devserver::Reply::drop(),
+                                                          [gateway](const devserver::HeldReply &h) {
+                                                              const std::lock_guard lock(gateway->mutex);
+                                                              gateway->held = h;
+                                                          });
+                        });
+    const auto held = [gateway]() -> std::optional<devserver::HeldReply> {
+        const std::lock_guard lock(gateway->mutex);
+        return gateway->held;
+    };
+    ASSERT_TRUE(WXApi::sendReq(order()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return held().has_value(); }));
+
+    WXApi::reset();
+    QList<QUrl> later;
+    ASSERT_TRUE(WXApi::registerApp(devserver::PayEndpoints::kAppId, "zezozi"));
+    WXApi::setInstalled(true);
+    WXApi::setPayGateway(server().url(devserver::PayEndpoints::kGatewayRole, "wxpay/pay").toString());
+    WXApi::setOpenURLHandler([&later](const QUrl &url) { later.append(url); });
+
+    // The earlier request's answer reaches the kit before the later request is even sent.
+    auto written = std::make_shared<std::atomic<int>>(-1);
+    ASSERT_TRUE(held()->answer(devserver::Reply::json(QVariantMap{{"ret", 0}}), [written](bool ok) { *written = ok; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return *written != -1; }));
+    ASSERT_EQ(*written, 1) << "the answer was written to the kit's connection";
+    ASSERT_TRUE(WXApi::sendReq(order()));
+    const auto laterRets = [&later] {
+        QStringList rets;
+        for (const QUrl &url : later)
+            rets << QUrlQuery(url).queryItemValue("ret");
+        return rets;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return laterRets().contains("-2"); }));
+    testsupport::ScreenDriver::settle();
+    EXPECT_EQ(laterRets(), QStringList{"-2"}) << "only the answer to the request sent since the reset";
+    EXPECT_TRUE(handedBack.isEmpty());
 }
 
 TEST_F(WXApiPayTest, NothingIsSentWithoutTheClient)
