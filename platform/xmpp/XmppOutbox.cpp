@@ -21,6 +21,9 @@ const QString kTooBig = QStringLiteral("stanza-too-big");
 // Confirmed messages whose bounce is still recognised: a remote server's refusal comes
 // seconds after the confirmation, not hundreds of messages later.
 constexpr qsizetype kConfirmedRemembered = 256;
+// A message the server said to send later goes again after 1 s, then 2, 4 ... up to 60 s.
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLongestRetryMs = 60000;
 } // namespace
 
 XmppOutbox::XmppOutbox(QString path, QObject *parent)
@@ -294,6 +297,24 @@ void XmppOutbox::xmppStreamDidRefuseStanza(XmppStream *, const QString &id, cons
         refuse(id, condition);
 }
 
+void XmppOutbox::retryLater(const QString &id)
+{
+    // No confirmation covers it now: the server answered it, and did not take it.
+    m_sentUnconfirmed.removeAll(id);
+    for (QStringList &ids : m_confirming)
+        ids.removeAll(id);
+    m_waiting[id].handed = false;
+    Retry &retry = m_retries[id];
+    const int pauseMs = qMin(kLongestRetryMs, kFirstRetryMs << qMin(retry.tries, 6));
+    ++retry.tries;
+    retry.notBefore.setRemainingTime(pauseMs);
+    qCInfo(lcOutbox) << "the server said to send a message later: it goes again in" << pauseMs << "ms";
+    QTimer::singleShot(pauseMs, this, [this] {
+        if (XmppStream *stream = xmppStream(); m_loaded && !m_checkDue && stream && stream->isAuthenticated())
+            sendWaiting(stream);
+    });
+}
+
 void XmppOutbox::sendWaiting(XmppStream *stream)
 {
     refuseOversized(stream);
@@ -316,6 +337,9 @@ void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
 {
     if (!mayGo(waiting))
         return;
+    if (const auto retry = m_retries.constFind(waiting.message.attribute(QStringLiteral("id")));
+        retry != m_retries.constEnd() && !retry->notBefore.hasExpired())
+        return; // the server said to wait: the retry's timer sends it
     if (waiting.stanza ? stream->sendPrepared(*waiting.stanza) : stream->sendElement(waiting.message)) {
         waiting.handed = true;
         waiting.mayHaveReached = true;
@@ -397,6 +421,12 @@ void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElemen
     // The server will not deliver it: sending it again would only bring the same answer.
     const XmlElement error = message.child(QStringLiteral("error"));
     const QString condition = error.children().isEmpty() ? QString() : error.children().first().name();
+    // Unless it said to wait (a rate limit, a full queue): then the message goes again later,
+    // while it is still here to go.
+    if (error.attribute(QStringLiteral("type")) == QLatin1String("wait") && m_waiting.contains(id)) {
+        retryLater(id);
+        return;
+    }
     refuse(id, condition);
 }
 
@@ -437,6 +467,7 @@ void XmppOutbox::forget(const QStringList &ids)
 {
     QStringList gone;
     for (const QString &id : ids) {
+        m_retries.remove(id);
         if (m_waiting.remove(id))
             gone << id;
     }

@@ -5,6 +5,7 @@
 #include "platform/xmpp/XmppSentArchiveCheck.h"
 #include "platform/xmpp/XmppStream.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -51,6 +52,8 @@ class XmppOutboxFile;
 // the server bounces with an error is given up (refused(id, condition)), not sent again; that
 // holds for a bounce that comes after the confirmation too (our server took the message, and
 // the recipient's server could not be reached), for the last few hundred messages confirmed.
+// A bounce of type "wait" (try later) of a message still here is no refusal: it goes again
+// after 1 s, then 2, 4 ... up to 60 s.
 //
 // A room message (type "groupchat") goes only once this session is in its room: a room
 // refuses what a non-occupant sends, and after a new session or a restart the room is joined
@@ -113,8 +116,9 @@ signals:
     void confirmed(const QStringList &ids);
     // A message the server will not take (not sent again; it leaves the outbox): answered
     // with an error (its condition's name, e.g. "service-unavailable"); the stream closed
-    // over it ("stanza-too-big" for its size, else "policy-violation"); or, before it went,
-    // over the size the server is known to take ("stanza-too-big").
+    // over its size or ended the session while it went ("stanza-too-big"); or, before it
+    // went, over the size the server is known to refuse ("stanza-too-big"). A bounce of
+    // type "wait" refuses nothing: the message goes again later.
     void refused(const QString &id, const QString &condition);
 
 private:
@@ -147,6 +151,8 @@ private:
     void sendWaiting(XmppStream *stream);
     void refuseOversized(XmppStream *stream);
     void refuse(const QString &id, const QString &condition);
+    // The server bounced it saying to wait: it goes again after a pause that grows.
+    void retryLater(const QString &id);
     void send(XmppStream *stream, Waiting &waiting);
     // A room message waits until this session is in its room.
     bool mayGo(const Waiting &waiting) const;
@@ -173,6 +179,11 @@ private:
     bool m_checkDue = false; // a new session began and its check has not ended
     QTimer m_checkLimit;     // a server that never answers holds nothing for long
     QSet<QString> m_rooms;   // bare addresses of the rooms this session is in
+    struct Retry {
+        int tries = 0;
+        QDeadlineTimer notBefore;
+    };
+    QHash<QString, Retry> m_retries; // messages the server said to send later
 };
 
 } // namespace platform

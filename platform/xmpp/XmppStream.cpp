@@ -25,6 +25,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -42,8 +43,8 @@ const QString kTooBig = QStringLiteral("stanza-too-big");
 // No server we know takes less than this (prosody's least setting); a smaller message is
 // never taken for one refused for its size.
 constexpr qsizetype kSmallestSizeLimit = 10000;
-// Drops in a row while the same large message went, before it counts as refused.
-constexpr int kDropsOverOneStanza = 3;
+// Resumed sessions in a row whose count never moved, before the session is given up.
+constexpr int kStuckResumptionsToGiveUp = 2;
 
 // While a connection is being opened or closed the library keeps time-outs of its own (the
 // connection attempt, the server's features, the closing handshake), checked when it runs.
@@ -190,6 +191,9 @@ struct XmppStream::Link {
     bool announced = false;
     bool resumed = false;  // the server answered <resumed/>
     qint64 resumedH = -1;  // the count it gave there (-1: not read)
+    qint64 resumedMs = -1; // when the resumed session was set up
+    // The server's count moved past the one it resumed with (a new session: irrelevant).
+    bool countMoved = false;
     bool smEnabled = false; // stanzas sent on this connection are counted by the server
     // The stanzas read in this session, as the library counts them for its answers to <r/>:
     // from <enabled/>, or at a resumption from the count the dropped connection reached; each
@@ -300,8 +304,10 @@ struct XmppStreamCallbacks {
         if (name && !qstrcmp(name, "a") && link->stream && link == link->stream->m_link) {
             bool ok = false;
             const qint64 h = QByteArray(lib().xmpp_stanza_get_attribute(stanza, "h")).toLongLong(&ok);
-            if (ok)
+            if (ok) {
+                link->countMoved = link->countMoved || h != link->resumedH;
                 link->stream->smCounted(h);
+            }
         }
         if (name && !qstrcmp(name, "enabled") && link->stream) {
             // How long the server holds the session after a drop (seconds), when it says.
@@ -348,12 +354,12 @@ struct XmppStreamCallbacks {
         QString text;
         if (streamError && streamError->text)
             text = QString::fromUtf8(streamError->text);
-        // A server that will not take a stanza for good closes the stream with a policy
-        // violation (prosody and ejabberd say "XML stanza is too big" for its size; prosody
-        // adds <stanza-too-big xmlns='urn:xmpp:errors'/>).
+        // A server that will not take a stanza for its size closes the stream with a policy
+        // violation (prosody and ejabberd say "XML stanza is too big"; prosody adds
+        // <stanza-too-big xmlns='urn:xmpp:errors'/>). Any other policy violation (a rate
+        // limit: "Too many unacked stanzas") names no stanza: the link ends, nothing is refused.
         XmppStream::Refusal refusal = XmppStream::Refusal::None;
         if (streamError && streamError->type == XMPP_SE_POLICY_VIOLATION) {
-            refusal = XmppStream::Refusal::Policy;
             char *buffer = nullptr;
             size_t length = 0;
             if (streamError->stanza &&
@@ -731,6 +737,11 @@ void XmppStream::disconnect()
         return;
     }
     // (Otherwise the connection ended in a run taken back just now; its report is not given.)
+    // What the server's refusals taught holds for this run of logins only: the next may be
+    // to a server set up otherwise.
+    m_refusedSize = 0;
+    m_takenSize = 0;
+    m_cutWhileWriting.clear();
     m_userDisconnect = true;
     setState(State::Disconnected);
     flush();
@@ -951,21 +962,35 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const 
         // Announced once stream management has settled (announceWhenSettled).
         link->authenticated = true;
         link->negotiated = true;
-        if (link->resumed)
+        if (link->resumed) {
+            // The server held the session: a link lost while writing was the link's doing.
+            m_cutWhileWriting.clear();
+            link->resumedMs = m_clock.elapsed();
             resendUnacknowledged(link);
-        else
+        } else {
+            // Told before the session is announced: nothing sends it again in the new one.
+            tellRefused(refusedByLostSession(link));
+            m_stuckResumptions = 0;
             smEnabled(); // a new session, whether or not the server counts it
+        }
         return;
     }
     // The connection dropped or failed: keep what stream management needs to resume. A
     // connection that failed before it was authenticated keeps nothing: the library dropped
     // the resumption id of the state it was given, and its counts belong to no session now.
     const bool negotiating = link->reachedConnected && !link->authenticated;
-    if (link->authenticated && refusal == Refusal::None && error != 0 && !link->gaveUp)
-        refusal = refusalWithoutItsError();
+    if (link->authenticated && refusal == Refusal::None && streamError.isEmpty() && error != 0 && !link->gaveUp)
+        noteCutWhileWriting();
     // What the server refused for good is not sent again, on a resumption or by anyone.
     const std::optional<Unacknowledged> refused =
-        link->authenticated && refusal != Refusal::None ? takeRefused(refusal) : std::nullopt;
+        link->authenticated && refusal != Refusal::None ? takeRefused() : std::nullopt;
+    if (link->authenticated && link->resumed && link->countMoved) {
+        m_stuckResumptions = 0;
+    } else if (link->authenticated && link->resumed && !m_unacknowledged.empty() && link->gaveUp) {
+        // Given up (no answer, or no count) with the server counting nothing of what went
+        // again since it resumed the session.
+        ++m_stuckResumptions;
+    }
     if (link->authenticated) {
         if (xmpp_sm_state_t *sm = lib().xmpp_conn_get_sm_state(link->conn)) {
             if (m_smState)
@@ -975,10 +1000,21 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const 
             m_smHandled = link->handled;
         }
     }
+    if (m_stuckResumptions >= kStuckResumptionsToGiveUp && m_smState) {
+        // A session the server resumes and then takes nothing in would be resumed for ever:
+        // the next login starts a new one (what the server may have of ours is asked for first
+        // by whoever sends again, so nothing doubles).
+        qCInfo(lcXmpp) << "the server counted nothing in" << m_stuckResumptions
+                       << "resumed sessions in a row: giving the session up for a new one";
+        lib().xmpp_free_sm_state(m_smState);
+        m_smState = nullptr;
+        m_stuckResumptions = 0;
+    }
     m_link = nullptr;
     m_dead.append(link);
     if (link->newSessionAtOnce && !link->gaveUp) {
         // Not a failure: the attempt goes on with a new link, and nobody is told of a drop.
+        tellRefused(refusedByLostSession(link));
         m_events.push_back([this, attempt = m_attempt] { loginAgainAtOnce(attempt); });
         return;
     }
@@ -994,7 +1030,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const 
         reason = error ? QStringLiteral("connection error %1").arg(error)
                        : QStringLiteral("connection closed");
     qCInfo(lcXmpp) << "chat connection ended:" << reason;
-    m_events.push_back([this, negotiating, reason, refused, refusal, attempt = m_attempt] {
+    m_events.push_back([this, negotiating, reason, refused, attempt = m_attempt] {
         // What arrived before the drop is counted in the state that resumes the session:
         // kept before anyone may connect again.
         QPointer<XmppStream> self(this);
@@ -1003,10 +1039,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const 
             return;
         // Told before the drop, so that nothing sends it again when the drop is handled.
         if (refused) {
-            const QString condition = refusal == Refusal::Size ? kTooBig : QStringLiteral("policy-violation");
-            dispatch([this, id = refused->id, condition](XmppStreamDelegate *d) {
-                d->xmppStreamDidRefuseStanza(this, id, condition);
-            });
+            dispatch([this, id = refused->id](XmppStreamDelegate *d) { d->xmppStreamDidRefuseStanza(this, id, kTooBig); });
             if (!self)
                 return;
         }
@@ -1416,6 +1449,13 @@ void XmppStream::checkLiveness()
         schedulePump();
         return;
     }
+    if (countStuck() && now >= stuckCountDueMs()) {
+        qCInfo(lcXmpp) << "the resumed session's count did not move for" << (now - m_link->resumedMs) << "ms";
+        m_link->gaveUp = true;
+        ::shutdown(m_link->fd, SHUT_RDWR);
+        schedulePump();
+        return;
+    }
     if (m_probeSentMs >= 0 && now >= answerDueMs()) {
         // Closing our side makes the library see the connection end as it sees any drop.
         qCInfo(lcXmpp) << "no answer from the chat server for" << (now - qMax(m_probeSentMs, m_takenMs))
@@ -1457,6 +1497,8 @@ void XmppStream::armLiveness()
         if (m_lastSentMs > m_lastHeardMs)
             due = qMin(due, m_lastSentMs + m_limits.unansweredMs);
     }
+    if (countStuck())
+        due = qMin(due, stuckCountDueMs());
     if (bytesOnTheirWay()) {
         // Looked at now and then, to see the socket take them (or stop taking them).
         due = qMin(due, lastMovedMs() + deadLinkDueMs());
@@ -1493,6 +1535,18 @@ qint64 XmppStream::deadLinkDueMs() const
     // The socket is looked at every lookMs: a link seen still has been still up to that much
     // longer, and is given up within the limit of its last movement.
     return qMax<qint64>(1, m_limits.deadMs - m_limits.lookMs);
+}
+
+bool XmppStream::countStuck() const
+{
+    return m_link && m_link->resumed && !m_link->countMoved && !m_unacknowledged.empty();
+}
+
+qint64 XmppStream::stuckCountDueMs() const
+{
+    // As for an answer, the server may still be reading what it has not read of ours.
+    const qint64 behind = qMax<qint64>(0, m_link->seenWritten - m_link->acknowledgedWhenHeard);
+    return qMax(m_link->resumedMs, m_takenMs) + m_limits.deadMs + qint64(double(behind) * m_limits.msPerByte);
 }
 
 qint64 XmppStream::answerDueMs() const
@@ -1540,10 +1594,15 @@ void XmppStream::smCounted(qint64 h)
     // The count is 32 bits wide and wraps.
     while (!m_unacknowledged.empty() &&
            quint32(quint32(h) - quint32(m_unacknowledged.front().number)) - 1u < 0x7fffffffu) {
-        if (m_unacknowledged.front().id == m_suspect)
-            m_suspect.clear(); // the server took it: its drops were the link's
+        const Unacknowledged &taken = m_unacknowledged.front();
+        if (taken.id == m_cutWhileWriting)
+            m_cutWhileWriting.clear(); // the server took it: the drop was the link's
+        m_takenSize = qMax(m_takenSize, taken.text.size());
         m_unacknowledged.pop_front();
     }
+    // A server that took a stanza as large as one it refused has a larger limit now.
+    if (m_refusedSize > 0 && m_takenSize >= m_refusedSize)
+        m_refusedSize = 0;
     m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
 }
 
@@ -1577,29 +1636,40 @@ void XmppStream::resendUnacknowledged(Link *link)
     m_unhanded = qsizetype(m_unacknowledged.size());
 }
 
-XmppStream::Refusal XmppStream::refusalWithoutItsError()
+void XmppStream::noteCutWhileWriting()
 {
-    // A server that closes the stream over a stanza while we still write it resets the
-    // connection, and the library, failing to write, drops it without reading the stream
-    // error that came first. The same large message uncounted at each of several such drops
-    // in a row, the server counting nothing in between, is taken as refused for its size.
+    // A link cut at any byte of a stanza leaves the server a prefix of well-formed XML and a
+    // connection gone without a word: the server holds the session for resumption. A server
+    // that refuses a stanza for its size ends the session itself, and its error may be lost
+    // in the reset that follows while we still write. So a drop without a stream error only
+    // puts the large message it was writing in doubt; the resumption that follows tells
+    // (refusedByLostSession). A message no larger than one the server took is no suspect.
+    m_cutWhileWriting.clear();
     const auto largest = largestUncounted();
-    if (largest == m_unacknowledged.end() || largest->text.size() < kSmallestSizeLimit) {
-        m_suspect.clear();
-        m_suspectDrops = 0;
-        return Refusal::None;
-    }
-    if (largest->id != m_suspect) {
-        m_suspect = largest->id;
-        m_suspectDrops = 0;
-    }
-    if (++m_suspectDrops < kDropsOverOneStanza)
-        return Refusal::None;
-    qCInfo(lcXmpp) << "the link dropped" << m_suspectDrops << "times while a message of" << largest->text.size()
-                   << "bytes went, the server counting nothing in between";
-    m_suspect.clear();
-    m_suspectDrops = 0;
-    return Refusal::Size;
+    if (largest == m_unacknowledged.end() || largest->text.size() < kSmallestSizeLimit ||
+        largest->text.size() <= m_takenSize)
+        return;
+    m_cutWhileWriting = largest->id;
+}
+
+std::optional<XmppStream::Unacknowledged> XmppStream::refusedByLostSession(Link *link)
+{
+    // Only a server that ended the session itself refuses a resumption asked for within the
+    // time it said it holds one (an older state is not offered, see forgetExpiredResumption).
+    const QString suspect = std::exchange(m_cutWhileWriting, QString());
+    if (suspect.isEmpty() || !link->resumeAsked || link->resumed)
+        return std::nullopt;
+    qCInfo(lcXmpp) << "the server ended the session while a large message went, without an error we could read";
+    return takeRefused(suspect);
+}
+
+void XmppStream::tellRefused(const std::optional<Unacknowledged> &refused)
+{
+    if (!refused)
+        return;
+    m_events.push_back([this, id = refused->id] {
+        dispatch([this, id](XmppStreamDelegate *d) { d->xmppStreamDidRefuseStanza(this, id, kTooBig); });
+    });
 }
 
 std::deque<XmppStream::Unacknowledged>::iterator XmppStream::largestUncounted()
@@ -1614,29 +1684,33 @@ std::deque<XmppStream::Unacknowledged>::iterator XmppStream::largestUncounted()
     return largest;
 }
 
-std::optional<XmppStream::Unacknowledged> XmppStream::takeRefused(Refusal refusal)
+std::optional<XmppStream::Unacknowledged> XmppStream::takeRefused(const QString &id)
 {
     // The server reads a session's stanzas in order and has counted some of them; the one it
     // would not take is among those it has not counted. A size refusal names no stanza: it is
-    // the largest message of them, and so is taken any other policy violation.
-    const auto largest = largestUncounted();
-    if (largest == m_unacknowledged.end())
-        return std::nullopt;
-    Unacknowledged taken = *largest;
-    m_unacknowledged.erase(largest);
-    m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
-    if (refusal == Refusal::Size) {
-        // The server takes less than this: anything as large is refused before it goes.
-        m_learnedLimit = m_learnedLimit > 0 ? qMin(m_learnedLimit, taken.text.size() - 1) : taken.text.size() - 1;
+    // the largest message of them.
+    auto refused = largestUncounted();
+    if (!id.isEmpty() && refused != m_unacknowledged.end()) {
+        refused = std::find_if(m_unacknowledged.begin(), m_unacknowledged.end(),
+                               [&id](const Unacknowledged &stanza) { return stanza.message && stanza.id == id; });
     }
-    qCInfo(lcXmpp) << "the server refused a message of" << taken.text.size() << "bytes for good";
+    if (refused == m_unacknowledged.end())
+        return std::nullopt;
+    Unacknowledged taken = *refused;
+    m_unacknowledged.erase(refused);
+    m_unhanded = qMin(m_unhanded, qsizetype(m_unacknowledged.size()));
+    // Anything as large is refused before it goes; a size between the largest the server took
+    // and this one is not known to be refused, and goes.
+    if (taken.text.size() > m_takenSize)
+        m_refusedSize = m_refusedSize > 0 ? qMin(m_refusedSize, taken.text.size()) : taken.text.size();
+    qCInfo(lcXmpp) << "the server refused a message of" << taken.text.size() << "bytes for its size";
     return taken;
 }
 
 qsizetype XmppStream::stanzaSizeLimit() const
 {
     qsizetype limit = 0;
-    for (const qsizetype known : {m_configuredLimit, m_advertisedLimit, m_learnedLimit}) {
+    for (const qsizetype known : {m_configuredLimit, m_advertisedLimit, m_refusedSize - 1}) {
         if (known > 0)
             limit = limit > 0 ? qMin(limit, known) : known;
     }

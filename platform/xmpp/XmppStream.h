@@ -146,8 +146,10 @@ public:
 
     // The largest stanza (its text in bytes) the server takes, as far as the stream knows: the
     // least of a limit configured for the server, one it advertised (XEP-0478 stream limits)
-    // and one learnt from a stanza it refused for its size; 0 when none is known. A stanza
-    // over it is not sent (sendPrepared answers false): the server would close the stream.
+    // and one less than the smallest message it refused for its size; 0 when none is known. A
+    // stanza over it is not sent (sendPrepared answers false): the server would close the
+    // stream. What is learnt from refusals never falls to a size the server has taken, and is
+    // forgotten when the stream's owner disconnects it.
     qsizetype stanzaSizeLimit() const;
     bool exceedsStanzaLimit(qsizetype bytes) const;
     // The limit the server is known to be configured with (0: not known).
@@ -194,8 +196,10 @@ private:
     void deliver(const XmlElement &stanza);
     void setState(State state);
     void release(Link *link);
-    // Why the server closed the stream, when it refused something for good.
-    enum class Refusal { None, Policy, Size };
+    // Why the server closed the stream, when it refused something for good: only a stream
+    // error about a stanza's size names one (any other ends the link, and what it had not
+    // counted goes again).
+    enum class Refusal { None, Size };
     void onConnectionEvent(Link *link, bool connected, int error, const QString &streamError, Refusal refusal);
     void onLibraryLog(const char *area, const char *message);
     void announceWhenSettled();
@@ -225,6 +229,10 @@ private:
     qint64 lastMovedMs() const;
     // How long a link with bytes on their way may stay still before it counts as dead.
     qint64 deadLinkDueMs() const;
+    // A resumed session whose count has not moved, with stanzas the server has not counted;
+    // and when it is given up for that (the dead-link limit after the link took our last byte).
+    bool countStuck() const;
+    qint64 stuckCountDueMs() const;
 
     _xmpp_ctx_t *context(); // made at the first connection
     struct Logger;
@@ -329,17 +337,24 @@ private:
         QString id;
         bool message = false;
     };
-    // The stanza the server closed the stream over, taken out of what goes again.
-    std::optional<Unacknowledged> takeRefused(Refusal refusal);
+    // The stanza the server refused for its size, taken out of what goes again: the largest
+    // message it has not counted, or the one of that id.
+    std::optional<Unacknowledged> takeRefused(const QString &id = QString());
     // The largest message the server has not counted (end() when none, or not numbered).
     std::deque<Unacknowledged>::iterator largestUncounted();
-    // A drop with no stream error: whether it is a size refusal whose error was lost.
-    Refusal refusalWithoutItsError();
-    QString m_suspect;     // the large message uncounted at the last drops
-    int m_suspectDrops = 0;
+    // A link lost while writing, with no stream error read: the large message it was writing
+    // is kept in mind until the server shows whether it ended the session itself.
+    void noteCutWhileWriting();
+    // The server would not resume the session after such a loss: see the definition.
+    std::optional<Unacknowledged> refusedByLostSession(Link *link);
+    void tellRefused(const std::optional<Unacknowledged> &refused);
+    QString m_cutWhileWriting; // the message of the last such loss (empty: none)
     qsizetype m_configuredLimit = 0; // stanza sizes in bytes; 0: not known
     qsizetype m_advertisedLimit = 0;
-    qsizetype m_learnedLimit = 0;
+    qsizetype m_refusedSize = 0; // the smallest message the server refused for its size
+    qsizetype m_takenSize = 0;   // the largest message the server counted
+    // Resumed sessions in a row in which the server counted nothing of what went again.
+    int m_stuckResumptions = 0;
     std::deque<Unacknowledged> m_unacknowledged;
     qint64 m_smNext = 0; // the number the server gives the next stanza
     // False once a resumption's count could not be read: the numbers are not the server's

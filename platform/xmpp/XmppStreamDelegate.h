@@ -32,9 +32,10 @@ public:
     // (XmppStream::holdWrites) until it is and then releases them. One that cannot keep them
     // calls dropWithoutAcknowledging() (before releasing its hold).
     virtual void xmppStreamWillAcknowledge(XmppStream *) {}
-    // The server closed the stream over a stanza it will never take (its size, or another
-    // policy): the stanza of that id is not sent again by the stream. condition is
-    // "stanza-too-big" for its size, else "policy-violation". Told before the drop.
+    // The server will never take the stanza of that id for its size ("stanza-too-big"): it
+    // closed the stream over it saying so, or ended the session while it went (see
+    // XmppStream::noteCutWhileWriting). The stream does not send it again. Told before the
+    // drop, or before the new session is announced.
     virtual void xmppStreamDidRefuseStanza(XmppStream *, const QString & /*id*/, const QString & /*condition*/) {}
     // error is empty for a disconnection that was asked for.
     virtual void xmppStreamDidDisconnect(XmppStream *, const QString &) {}

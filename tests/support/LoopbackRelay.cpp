@@ -151,8 +151,28 @@ void LoopbackRelay::loop()
         }
         if (const int cuts = m_cutRequests; cuts != cutsSeen) {
             cutsSeen = cuts;
-            for (Pair &pair : pairs)
+            const Cut how = Cut(int(m_cutHow));
+            for (Pair &pair : pairs) {
+                if (how == Cut::Finish) {
+                    // Each end reads the end of the stream after what it was given; what it
+                    // sends after that is lost, and its closing ends the pair.
+                    for (int fd : {pair.client, pair.server}) {
+                        if (fd >= 0)
+                            ::shutdown(fd, SHUT_WR);
+                    }
+                    pair.dropped = true;
+                    continue;
+                }
+                if (how == Cut::Reset) {
+                    const linger abortive{1, 0};
+                    for (int fd : {pair.client, pair.server}) {
+                        if (fd >= 0)
+                            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+                    }
+                }
                 closePair(pair);
+            }
+            m_cutsApplied = cuts;
         }
         std::erase_if(pairs, [](const Pair &p) { return p.client < 0 && p.server < 0; });
 

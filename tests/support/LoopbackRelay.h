@@ -48,8 +48,22 @@ public:
     void muteDownstreamNow();
     // New connections are closed at once while refusing.
     void setRefusing(bool refusing) { m_refusing = refusing; }
-    // Closes every open connection (both ends see it end).
-    void cutOpenConnections() { ++m_cutRequests; }
+    // How a cut ends the connections: closed (a reset when the relay holds unread bytes of
+    // one, else an orderly end), reset (RST to both ends), or ended in order (FIN to both
+    // ends, whatever the relay holds; what comes after is read and lost).
+    enum class Cut { Close, Reset, Finish };
+    // Ends every open connection (both ends see it end).
+    void cutOpenConnections(Cut how = Cut::Close)
+    {
+        m_cutHow = int(how);
+        ++m_cutRequests;
+    }
+    // The same, returning once the relay has ended them.
+    void cutOpenConnectionsNow(Cut how)
+    {
+        m_cutHow = int(how);
+        applyNow(++m_cutRequests, m_cutsApplied);
+    }
 
     // Connections accepted and passed on so far (refused ones not counted).
     int connections() const { return m_connections; }
@@ -85,6 +99,8 @@ private:
     std::atomic<int> m_dropRequests{0};
     std::atomic<int> m_dropsApplied{0};
     std::atomic<int> m_cutRequests{0};
+    std::atomic<int> m_cutsApplied{0};
+    std::atomic<int> m_cutHow{0};
     std::atomic<int> m_stallRequests{0};
     std::atomic<int> m_stallsApplied{0};
     std::atomic<int> m_muteRequests{0};

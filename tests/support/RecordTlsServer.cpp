@@ -190,7 +190,9 @@ void RecordTlsServer::serve(int fd)
                  "<stream:features><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'/>" +
                  (streamManagement ? "<sm xmlns='urn:xmpp:sm:3'/>" : "") + "</stream:features>");
     const bool refuseResumption = streamManagement && m_resumptionRefusedBare;
-    if (refuseResumption) {
+    const bool resumeStuck = streamManagement && !refuseResumption && m_resumedWithoutCounting;
+    bool resumed = false;
+    if (refuseResumption || resumeStuck) {
         // A client with a session to resume asks first; one without binds at once.
         QByteArray first;
         if (!readUntil(socket, buffer, ">", m_stop, &first))
@@ -198,25 +200,29 @@ void RecordTlsServer::serve(int fd)
         if (first.contains("<resume")) {
             if (!first.contains("/>") && !readUntil(socket, buffer, "</resume>", m_stop))
                 return fail(QStringLiteral("an unfinished <resume>"));
-            socket.write("<failed xmlns='urn:xmpp:sm:3'/>");
+            resumed = resumeStuck;
+            socket.write(resumed ? "<resumed xmlns='urn:xmpp:sm:3' previd='sm1' h='0'/>"
+                                 : "<failed xmlns='urn:xmpp:sm:3'/>");
             socket.flush();
         } else {
             buffer.prepend(first);
         }
     }
-    QByteArray bind;
-    if (!readUntil(socket, buffer, "</iq>", m_stop, &bind))
-        return fail(QStringLiteral("no resource binding"));
-    const auto id = QRegularExpression(QStringLiteral("id=['\"]([^'\"]+)['\"]")).match(QString::fromUtf8(bind));
-    socket.write("<iq type='result' id='" + id.captured(1).toUtf8() +
-                 "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>alice@" + m_domain.toUtf8() +
-                 "/r</jid></bind></iq>");
-    socket.waitForBytesWritten(kStepLimitMs);
-    if (streamManagement) {
+    if (!resumed) {
+        QByteArray bind;
+        if (!readUntil(socket, buffer, "</iq>", m_stop, &bind))
+            return fail(QStringLiteral("no resource binding"));
+        const auto id = QRegularExpression(QStringLiteral("id=['\"]([^'\"]+)['\"]")).match(QString::fromUtf8(bind));
+        socket.write("<iq type='result' id='" + id.captured(1).toUtf8() +
+                     "'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><jid>alice@" + m_domain.toUtf8() +
+                     "/r</jid></bind></iq>");
+        socket.waitForBytesWritten(kStepLimitMs);
+    }
+    if (streamManagement && !resumed) {
         if (!readUntil(socket, buffer, "<enable", m_stop) || !readUntil(socket, buffer, "/>", m_stop))
             return fail(QStringLiteral("stream management not enabled"));
-        socket.write(refuseResumption ? "<enabled xmlns='urn:xmpp:sm:3' resume='true' id='sm1'/>"
-                                      : "<enabled xmlns='urn:xmpp:sm:3'/>");
+        socket.write(refuseResumption || resumeStuck ? "<enabled xmlns='urn:xmpp:sm:3' resume='true' id='sm1'/>"
+                                                     : "<enabled xmlns='urn:xmpp:sm:3'/>");
         socket.waitForBytesWritten(kStepLimitMs);
     }
     int session = 0;
@@ -226,6 +232,8 @@ void RecordTlsServer::serve(int fd)
         session = int(m_received.size());
     }
     ++m_logins;
+    if (resumed)
+        ++m_resumptions;
 
     // Logged in: each stanza the test gives goes out in one write; what the client says is
     // kept, and its iqs are answered when the test answers them.
@@ -255,7 +263,7 @@ void RecordTlsServer::serve(int fd)
             std::lock_guard lock(m_mutex);
             m_received[session - 1] += said;
         }
-        if (!m_iqAnswer)
+        if (!m_iqAnswer || resumed)
             continue;
         // The client's iqs have children (a question), so each ends with its closing tag.
         unanswered += said;

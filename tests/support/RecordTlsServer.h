@@ -34,6 +34,12 @@ public:
     // with a bare <failed xmlns='urn:xmpp:sm:3'/> (no reason, as the protocol allows), then
     // waits for it to bind a new session.
     void setResumptionRefusedBare(bool refused) { m_resumptionRefusedBare = refused; }
+    // With stream management: offers resumption, and answers a client that asks to resume
+    // with <resumed h='0'/>, then takes in what it sends and never counts or answers any of
+    // it, as a server whose resumed session is stuck. A client that binds anew is served.
+    void setResumedWithoutCounting(bool stuck) { m_resumedWithoutCounting = stuck; }
+    // Resumptions answered so far (setResumedWithoutCounting).
+    int resumptions() const { return m_resumptions; }
     // Once the client's first TLS message (its ClientHello) has come, says nothing for ms
     // before answering it, as a server slow in the middle of the handshake. May be changed
     // while a stall lasts: a stall shortened ends at the shorter time (0: at once).
@@ -57,8 +63,8 @@ public:
     // Written to the logged-in client in one piece, after what was given before (to the next
     // session logged in when none is).
     void send(const QByteArray &stanza);
-    // Sessions logged in so far, and what the client sent in session n (from 1) after its
-    // login, up to now.
+    // Sessions logged in so far (resumed ones among them), and what the client sent in
+    // session n (from 1) after its login, up to now.
     int logins() const { return m_logins; }
     QByteArray received(int session) const;
     // Why the script stopped early (empty while it runs or ended with the client).
@@ -77,6 +83,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_streamManagement{false};
     std::atomic<bool> m_resumptionRefusedBare{false};
+    std::atomic<bool> m_resumedWithoutCounting{false};
+    std::atomic<int> m_resumptions{0};
     std::atomic<int> m_handshakeStallMs{0};
     std::atomic<int> m_logins{0};
     std::atomic<bool> m_stalling{false};

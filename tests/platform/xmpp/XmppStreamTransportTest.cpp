@@ -30,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using platform::XmlElement;
 using platform::XmppJID;
@@ -113,6 +114,29 @@ XmlElement chatMessage(const QString &to, const QString &text)
     m.addChild(body);
     return m;
 }
+
+// The application's sending side of a stream: reconnected by the module, messages kept in an
+// outbox, which messages it refused (id:condition) and confirmed noted.
+struct Sending {
+    Sending(XmppStream &stream, const QString &outboxPath) : stream(stream), outbox(outboxPath)
+    {
+        reconnect.activate(&stream);
+        QObject::connect(&outbox, &platform::XmppOutbox::refused,
+                         [this](const QString &id, const QString &condition) { refused << id + ":" + condition; });
+        QObject::connect(&outbox, &platform::XmppOutbox::confirmed, [this](const QStringList &ids) { confirmed << ids; });
+    }
+    ~Sending()
+    {
+        outbox.deactivate();
+        reconnect.deactivate();
+    }
+    bool loaded() { return outbox.activate(&stream) && testsupport::waitFor([this] { return outbox.isLoaded(); }); }
+    XmppStream &stream;
+    platform::XmppReconnect reconnect;
+    platform::XmppOutbox outbox;
+    QStringList refused;
+    QStringList confirmed;
+};
 
 const char kEmbedderVariable[] = "ANLAN_STREAM_EMBEDDER";
 
@@ -357,17 +381,11 @@ TEST_F(XmppStreamStanzaLimitTest, AMessageTooBigForTheServerIsRefusedOnceAndWhat
     // large one is then refused before it goes, without costing a login.
     XmppStream stream;
     Login login;
-    platform::XmppReconnect reconnect;
-    reconnect.activate(&stream);
-    platform::XmppOutbox outbox(home() + "/outbox.sqlite");
-    ASSERT_TRUE(outbox.activate(&stream));
-    ASSERT_TRUE(testsupport::waitFor([&] { return outbox.isLoaded(); }));
-    QStringList refused;
-    QStringList confirmed;
-    QObject::connect(&outbox, &platform::XmppOutbox::refused, [&](const QString &id, const QString &condition) {
-        refused << id + ":" + condition;
-    });
-    QObject::connect(&outbox, &platform::XmppOutbox::confirmed, [&](const QStringList &ids) { confirmed << ids; });
+    Sending sending(stream, home() + "/outbox.sqlite");
+    ASSERT_TRUE(sending.loaded());
+    QStringList &refused = sending.refused;
+    QStringList &confirmed = sending.confirmed;
+    platform::XmppOutbox &outbox = sending.outbox;
     loginThrough(stream, login, limited.port());
     testsupport::ChatPeer bob(limited, "bob", "pw2");
     ASSERT_TRUE(bob.login());
@@ -400,8 +418,224 @@ TEST_F(XmppStreamStanzaLimitTest, AMessageTooBigForTheServerIsRefusedOnceAndWhat
     EXPECT_EQ(login.authentications, logins);
     EXPECT_EQ(login.drops.size(), drops);
     EXPECT_TRUE(stream.isAuthenticated());
-    outbox.deactivate();
-    reconnect.deactivate();
+    stream.removeDelegate(&login);
+}
+
+// A voice clip or picture sent from a lift or a train: the link is cut again and again while
+// the body is on its way. However often, the server (which takes it) gets it once, nothing is
+// refused, and a later message of that size is sent as any other.
+struct CutWhileSending {
+    const char *name;
+    int cuts;
+    testsupport::LoopbackRelay::Cut how;
+    int bodyBytes;
+};
+
+class XmppStreamCutWhileSendingTest : public XmppStreamTransportTest,
+                                      public testing::WithParamInterface<CutWhileSending> {};
+
+TEST_P(XmppStreamCutWhileSendingTest, TheBodyArrivesOnceAndItsSizeStaysSendable)
+{
+    const CutWhileSending cut = GetParam();
+    testsupport::LoopbackRelay relay(server.port());
+    ASSERT_TRUE(relay.start());
+    XmppStream stream;
+    // A resumed session in which prosody takes nothing more (it happens after such cuts) is
+    // given up after two; the limits run at ten times the speed.
+    stream.setAnswerLimitForTests(1500);
+    Login login;
+    Sending sending(stream, home() + "/outbox.sqlite");
+    ASSERT_TRUE(sending.loaded());
+    QStringList &refused = sending.refused;
+    QStringList &confirmed = sending.confirmed;
+    platform::XmppOutbox &outbox = sending.outbox;
+    loginThrough(stream, login, relay.port());
+    testsupport::ChatPeer bob(server, "bob", "pw2");
+    ASSERT_TRUE(bob.login());
+
+    // 100 KB/s: the body is on the link for a fifth of a second or more, and each cut comes
+    // once a quarter of it has passed since the link (new or resumed) was logged in.
+    relay.setUpstreamRate(100 * 1024);
+    const QString body(cut.bodyBytes, QLatin1Char('v'));
+    XmlElement voice = chatMessage(bare("bob"), body);
+    voice.setAttribute("id", "voice-1");
+    ASSERT_TRUE(outbox.sendMessage(voice));
+    const int limit = testsupport::waitLimitMs() * 3;
+    for (int i = 0; i < cut.cuts; ++i) {
+        const qint64 mark = relay.upstreamBytes();
+        ASSERT_TRUE(testsupport::waitFor([&] { return relay.upstreamBytes() >= mark + cut.bodyBytes / 4; }, limit))
+            << "cut " << i << ": the body did not go again; refused: " << qPrintable(refused.join(", "))
+            << "; drops: " << qPrintable(login.drops.join(" | "));
+        ASSERT_TRUE(bob.messages.isEmpty()) << "cut " << i << " came after the body arrived";
+        relay.cutOpenConnectionsNow(cut.how);
+        ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == i + 2; }, limit))
+            << "cut " << i << ": not logged in again; drops: " << qPrintable(login.drops.join(" | "));
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return confirmed.contains("voice-1") || !refused.isEmpty(); }, limit))
+        << "drops: " << qPrintable(login.drops.join(" | ")) << "; relayed " << relay.upstreamBytes()
+        << " bytes; uncounted: " << stream.unacknowledgedStanzas() << "; bob has " << bob.messages.size();
+    EXPECT_EQ(refused.join(", ").toStdString(), "");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bob.messages.isEmpty(); }, limit));
+    EXPECT_FALSE(testsupport::waitFor([&] { return bob.messages.size() > 1; }, 1000)) << "a second copy arrived";
+    EXPECT_EQ(bob.messages.first().childText("body").size(), body.size());
+    EXPECT_EQ(stream.stanzaSizeLimit(), 0);
+
+    // The same size again on a link that holds: sent, not refused before it goes.
+    XmlElement again = chatMessage(bare("bob"), QString(cut.bodyBytes, QLatin1Char('w')));
+    again.setAttribute("id", "voice-2");
+    ASSERT_TRUE(outbox.sendMessage(again));
+    ASSERT_TRUE(testsupport::waitFor([&] { return confirmed.contains("voice-2") || refused.size() > 0; }, limit));
+    EXPECT_EQ(refused.join(", ").toStdString(), "");
+    ASSERT_TRUE(testsupport::waitFor([&] { return bob.messages.size() >= 2; }, limit));
+    EXPECT_EQ(bob.messages.last().childText("body").size(), cut.bodyBytes);
+    stream.removeDelegate(&login);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, XmppStreamCutWhileSendingTest,
+    testing::Values(CutWhileSending{"ThreeResets20KB", 3, testsupport::LoopbackRelay::Cut::Reset, 20 * 1000},
+                    CutWhileSending{"ThreeEnds50KB", 3, testsupport::LoopbackRelay::Cut::Finish, 50 * 1000},
+                    CutWhileSending{"FiveResets100KB", 5, testsupport::LoopbackRelay::Cut::Reset, 100 * 1000},
+                    CutWhileSending{"FiveEnds30KB", 5, testsupport::LoopbackRelay::Cut::Finish, 30 * 1000},
+                    CutWhileSending{"TenResets50KB", 10, testsupport::LoopbackRelay::Cut::Reset, 50 * 1000},
+                    CutWhileSending{"TenEnds20KB", 10, testsupport::LoopbackRelay::Cut::Finish, 20 * 1000}),
+    [](const testing::TestParamInfo<CutWhileSending> &info) { return std::string(info.param.name); });
+
+// Answers a scripted server's iqs as a live one does: a ping with its result, a question to
+// the archive with an empty last page, anything else with an error.
+void answerAsALiveServer(const QByteArray &iq, const testsupport::RecordTlsServer::Write &write)
+{
+    const QByteArray id = QRegularExpression(QStringLiteral("id=['\"]([^'\"]+)['\"]"))
+                              .match(QString::fromUtf8(iq))
+                              .captured(1)
+                              .toUtf8();
+    if (iq.contains("urn:xmpp:ping"))
+        write("<iq type='result' id='" + id + "'/>");
+    else if (iq.contains("urn:xmpp:mam:2"))
+        write("<iq type='result' id='" + id + "'><fin xmlns='urn:xmpp:mam:2' complete='true'>"
+              "<set xmlns='http://jabber.org/protocol/rsm'><count>0</count></set></fin></iq>");
+    else
+        write("<iq type='error' id='" + id + "'><error type='cancel'><service-unavailable "
+              "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>");
+}
+
+int occurrences(const QByteArray &text, const QByteArray &what)
+{
+    int count = 0;
+    for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(XmppStreamTransportTest, OnlyAnErrorThatNamesTheMessageOrItsSizeRefusesIt)
+{
+    // The server answers the message (before the question that follows it) with a stream
+    // error or a bounce. A rate limit's policy violation names no stanza, and a bounce of type
+    // "wait" says to come back: the message goes again (after the next login, or a pause) and
+    // the server takes it. A bounce that gives up, or a stream error about the size, refuses it.
+    const QByteArray streamError = "<stream:error><policy-violation xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>";
+    const QByteArray endOfError = "</stream:error></stream:stream>";
+    const struct {
+        const char *name;
+        QByteArray answer;
+        QString refusal; // empty: goes again and is taken
+    } cases[] = {
+        {"a rate limit's policy violation",
+         streamError + "<text xmlns='urn:ietf:params:xml:ns:xmpp-streams'>Too many unacked stanzas</text>" + endOfError,
+         {}},
+        {"a bounce of type wait",
+         "<message type='error' id='m-1'><error type='wait'><resource-constraint "
+         "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></message>",
+         {}},
+        {"a policy violation about its size", streamError + "<stanza-too-big xmlns='urn:xmpp:errors'/>" + endOfError,
+         "m-1:stanza-too-big"},
+        {"a bounce of type cancel",
+         "<message type='error' id='m-1'><error type='cancel'><service-unavailable "
+         "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></message>",
+         "m-1:service-unavailable"},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+        records.setStreamManagement(true);
+        // The first question after the message is answered with the case's answer first, as
+        // a server that handles stanzas in order does.
+        std::atomic<int> pings{0};
+        const QByteArray answer = c.answer;
+        records.setIqAnswer([&pings, answer](const QByteArray &iq, const testsupport::RecordTlsServer::Write &write) {
+            if (iq.contains("urn:xmpp:ping") && pings++ == 0) {
+                write(answer);
+                if (answer.contains("</stream:stream>"))
+                    return;
+            }
+            answerAsALiveServer(iq, write);
+        });
+        ASSERT_TRUE(records.start());
+        XmppStream stream;
+        Login login;
+        Sending sending(stream, home() + QString("/outbox-%1.sqlite").arg(++round));
+        ASSERT_TRUE(sending.loaded());
+        const QStringList &refused = sending.refused;
+        const QStringList &confirmed = sending.confirmed;
+        platform::XmppOutbox &outbox = sending.outbox;
+        loginThrough(stream, login, records.port());
+        if (HasFatalFailure())
+            return;
+        XmlElement message = chatMessage(bare("bob"), "eleven byte");
+        message.setAttribute("id", "m-1");
+        ASSERT_TRUE(outbox.sendMessage(message));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !refused.isEmpty() || confirmed.contains("m-1"); },
+                                         testsupport::waitLimitMs() * 3))
+            << "logins: " << records.logins() << "; " << qPrintable(records.errorText());
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(refused.join(", ").toStdString(), "");
+            QByteArray received;
+            for (int session = 1; session <= records.logins(); ++session)
+                received += records.received(session);
+            EXPECT_EQ(occurrences(received, "<message"), 2) << "sent once, answered, sent once more";
+        } else {
+            EXPECT_EQ(refused.join(", "), c.refusal);
+            EXPECT_FALSE(outbox.isPending("m-1"));
+        }
+        stream.removeDelegate(&login);
+    }
+}
+
+TEST_F(XmppStreamTransportTest, AResumedSessionInWhichTheServerCountsNothingIsGivenUpForANewOne)
+{
+    // The server resumes the session each time and then takes in what goes again without
+    // counting or answering any of it. After two such sessions in a row the stream starts a
+    // new one; the archive is asked first, and the message goes once there.
+    testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
+    records.setStreamManagement(true);
+    records.setResumedWithoutCounting(true);
+    // Silent in the first session too, so the message is still uncounted when it is given up.
+    records.setIqAnswer([&records](const QByteArray &iq, const testsupport::RecordTlsServer::Write &write) {
+        if (records.resumptions() > 0)
+            answerAsALiveServer(iq, write);
+    });
+    ASSERT_TRUE(records.start());
+    XmppStream stream;
+    stream.setAnswerLimitForTests(1500);
+    Login login;
+    Sending sending(stream, home() + "/outbox.sqlite");
+    ASSERT_TRUE(sending.loaded());
+    const QStringList &confirmed = sending.confirmed;
+    loginThrough(stream, login, records.port());
+    XmlElement message = chatMessage(bare("bob"), "goes once");
+    message.setAttribute("id", "m-1");
+    ASSERT_TRUE(sending.outbox.sendMessage(message));
+    ASSERT_TRUE(testsupport::waitFor([&] { return confirmed.contains("m-1"); }, testsupport::waitLimitMs() * 6))
+        << "logins: " << records.logins() << ", resumed: " << records.resumptions()
+        << "; drops: " << qPrintable(login.drops.join(" | "));
+    EXPECT_EQ(records.resumptions(), 2);
+    EXPECT_EQ(records.logins(), 4) << "the first session, two resumed ones, a new one";
+    EXPECT_FALSE(stream.resumedSession());
+    const QByteArray last = records.received(records.logins());
+    EXPECT_EQ(occurrences(last, "<message"), 1) << last.constData();
+    EXPECT_TRUE(last.contains("urn:xmpp:mam:2")) << "the archive is asked before it goes again";
+    EXPECT_LT(last.indexOf("urn:xmpp:mam:2"), last.indexOf("<message"));
     stream.removeDelegate(&login);
 }
 
