@@ -395,6 +395,12 @@ void BubbleTextView::displayLayer() { ensureTextFrame(); }
 void BubbleTextView::resizeEvent(QResizeEvent *event)
 {
     platform::Label::resizeEvent(event);
+    // A view sized while hidden hears of it when first shown: a layout already made at that
+    // size is kept (a long text costs a tenth of a second to lay out again).
+    if (m_textFrame && m_frameSize == size()) {
+        update();
+        return;
+    }
     setNeedsDisplay();
 }
 

@@ -937,6 +937,10 @@ TEST_F(ConversationTest, AHundredThousandCharacterMessageIsShownWholeAndScrollsW
     const qreal lineHeight = whole.lines().at(1).top - whole.lines().at(0).top;
     ASSERT_GT(lineHeight, 0);
     const qint64 linesOnScreen = qint64(std::ceil(table->height() / lineHeight)) + 2;
+    RecordProperty("characters_laid_out_to_open", int(laidOutOpening));
+    RecordProperty("lines_drawn_in_steps", int(drawn));
+    RecordProperty("lines_of_the_message", int(whole.lines().size()));
+    RecordProperty("lines_on_a_screen", int(linesOnScreen));
     EXPECT_GT(drawn, 0) << "nothing of the message was drawn";
     EXPECT_LE(drawn, 2 * paints * linesOnScreen)
         << drawn << " lines drawn in " << paints << " steps; a screen holds " << linesOnScreen << " of its "
