@@ -32,6 +32,8 @@ QPushButton *OrderButtonTableViewCell::addPair(const QString &caption, const QSt
     image->setObjectName(name + QStringLiteral("ImageButton"));
     image->setCheckable(true);
     image->setFlat(true);
+    // The mark is its picture alone: a checked button would draw a pressed panel behind it.
+    image->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
     image->setIcon(icon);
     image->setIconSize(QSize(20, 20));
     image->setGeometry(x, 10, 24, 24);

@@ -19,8 +19,8 @@ RefreshControl::RefreshControl(Kind kind) : m_kind(kind), m_label(new QLabel(thi
     setState(State::Idle);
 }
 
-// The control goes with its scroll view's content, while the scroll view itself is being
-// destroyed: it is not asked for anything then (its event filter goes with this object).
+// The control goes with its scroll view, while the scroll view itself is being destroyed: it
+// is not asked for anything then (its event filter goes with this object).
 RefreshControl::~RefreshControl()
 {
     for (const auto &c : m_connections)
@@ -41,7 +41,12 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
         hide();
         return;
     }
-    setParent(scrollView->contentView());
+    // On the view itself, over the content, not in the content: the content's widget is only
+    // as tall as its rows, and a child is drawn only within its parent, so a sign above the
+    // first row or below the last would never be seen there. A sign, not a control: a press
+    // on it is a press on the list.
+    setParent(scrollView);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     // The time of the wheel turn the scroll view is about to handle (its report of a turn
     // past the end carries none).
     scrollView->installEventFilter(this);
@@ -55,6 +60,7 @@ void RefreshControl::setScrollView(ScrollView *scrollView)
     setState(m_state);
     place();
     show();
+    raise();
 }
 
 bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
@@ -66,6 +72,8 @@ bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
         m_lastWheelMs = timeMs;
         if (!sameSpin)
             m_spinPulled = false;
+    } else if (watched == m_scrollView && event->type() == QEvent::Resize) {
+        place();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -74,11 +82,14 @@ void RefreshControl::place()
 {
     if (!m_scrollView)
         return;
+    // Where the content's top or end is on the view now: the header just above the first row,
+    // the footer just below the last.
     const int w = m_scrollView->width();
+    const int top = -m_scrollView->contentOffset().y();
     if (m_kind == Kind::Header)
-        setGeometry(0, -kHeight, w, kHeight);
+        setGeometry(0, top - kHeight, w, kHeight);
     else
-        setGeometry(0, qMax(m_scrollView->contentSize().height(), 0), w, kHeight);
+        setGeometry(0, top + qMax(m_scrollView->contentSize().height(), 0), w, kHeight);
     m_label->setGeometry(rect());
 }
 

@@ -44,8 +44,8 @@ public:
     State state() const { return m_state; }
     bool isRefreshing() const { return m_state == State::Refreshing; }
 
-    // Attaches to a scroll view (the control adds itself to it and follows its scrolling);
-    // nothing detaches it.
+    // Attaches to a scroll view (the control adds itself to it, over its content, and follows
+    // its scrolling); nothing detaches it.
     void setScrollView(ScrollView *scrollView);
     ScrollView *scrollView() const { return m_scrollView; }
 

@@ -367,21 +367,40 @@ double LayoutCheck::contrastRatio(QColor a, QColor b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-LayoutCheck::Ink LayoutCheck::inkOf(QWidget *w)
+namespace {
+
+// How often each colour shows in a picture, opaque.
+QHash<QRgb, int> colourCounts(const QImage &shot)
 {
-    QWidget *top = w->window();
-    const QImage shot = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
     QHash<QRgb, int> counts;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             ++counts[shot.pixel(x, y) | 0xff000000u];
-    Ink ink;
+    return counts;
+}
+
+// The colour most pixels show.
+QColor groundOf(const QHash<QRgb, int> &counts)
+{
+    QColor ground;
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.value() > most) {
             most = it.value();
-            ink.ground = QColor::fromRgb(it.key());
+            ground = QColor::fromRgb(it.key());
         }
+    return ground;
+}
+
+} // namespace
+
+LayoutCheck::Ink LayoutCheck::inkOf(QWidget *w)
+{
+    QWidget *top = w->window();
+    const QImage shot = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+    const QHash<QRgb, int> counts = colourCounts(shot);
+    Ink ink;
+    ink.ground = groundOf(counts);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const double ratio = contrastRatio(QColor::fromRgb(it.key()), ink.ground);
         ink.strongest = qMax(ink.strongest, ratio);
@@ -389,6 +408,31 @@ LayoutCheck::Ink LayoutCheck::inkOf(QWidget *w)
             ink.inked += it.value();
     }
     return ink;
+}
+
+LayoutCheck::Words LayoutCheck::wordsDrawn(QLabel *label, QRect area)
+{
+    QWidget *top = label->window();
+    const QPoint at = label->mapTo(top, QPoint(0, 0));
+    const QRect seen = QRect(at, label->size()) & area & top->rect();
+    Words words;
+    if (seen.isEmpty())
+        return words;
+    const QImage own = label->grab(seen.translated(-at)).toImage();
+    const QImage shot = top->grab(seen).toImage();
+    if (own.size() != shot.size())
+        return words;
+    const QColor ownGround = groundOf(colourCounts(own));
+    const QColor shotGround = groundOf(colourCounts(shot));
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const bool stroke = contrastRatio(QColor::fromRgb(own.pixel(x, y)), ownGround) >= kLeastContrast;
+            const bool standsOut = contrastRatio(QColor::fromRgb(shot.pixel(x, y)), shotGround) >= kLeastContrast;
+            words.strokes += stroke;
+            words.drawn += stroke && standsOut;
+            words.foreign += !stroke && standsOut;
+        }
+    return words;
 }
 
 QStringList LayoutCheck::unreadableOverlays(QWidget *root)

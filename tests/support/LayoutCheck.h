@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
+
 namespace testsupport {
 
 // Reads what a person would see cut off or covered on a screen, with the real fonts at
@@ -70,6 +72,18 @@ public:
         double strongest = 1;
     };
     static Ink inkOf(QWidget *w);
+    // How much of a label's words its window draws where the label stands, within area
+    // (window coordinates): the label's strokes as it paints itself (its pixels that stand
+    // out from its own ground by kLeastContrast), how many of them stand out at the same
+    // places in the window's picture, and how many pixels stand out there that are no stroke
+    // of the label. A label an ancestor cuts off, something covers or that lies outside area
+    // draws none of its strokes there.
+    struct Words {
+        int strokes = 0;
+        int drawn = 0;
+        int foreign = 0;
+    };
+    static Words wordsDrawn(QLabel *label, QRect area);
     static double contrastRatio(QColor a, QColor b);
     // The shares (0 to 1) of light and dark pixels in the widget's area as its window
     // paints it: a white picture or white words need light strokes on a dark enough ground.

@@ -7,6 +7,8 @@
 #include "platform/ui/ViewTag.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 
@@ -48,15 +50,13 @@ ChatMessageCell::ChatMessageCell(QWidget *parent) : TableViewCell(identifier(), 
     bold.setBold(true);
     sign->setFont(bold);
     sign->setStyleSheet(QStringLiteral("color:white;background-color:rgb(243,42,62);border-radius:9px;"));
-    sign->setGeometry((kFailedMarkWidth - 18) / 2, 0, 18, 18);
     auto *words = new platform::Label(m_failedMark);
     words->setObjectName(QStringLiteral("failedText"));
     words->setText(QStringLiteral("未送达"));
     words->setAlignment(Qt::AlignCenter);
-    words->setFont(platform::Fonts::system(10));
     words->setStyleSheet(QStringLiteral("color:rgb(243,42,62);"));
-    words->setGeometry(0, 20, kFailedMarkWidth, kFailedMarkHeight - 20);
-    m_failedMark->resize(kFailedMarkWidth, kFailedMarkHeight);
+    m_failedSign = sign;
+    m_failedWords = words;
     m_failedMark->hide();
 }
 
@@ -65,9 +65,22 @@ void ChatMessageCell::showFailed(bool failed, const QRect &bubble)
     m_failedMark->setVisible(failed);
     if (!failed)
         return;
-    // Left of the bubble, level with its middle; a bubble that fills the row leaves the mark
-    // at the row's start, over the empty margin outgoing rows keep there.
-    m_failedMark->move(std::max(0, bubble.left() - kFailedMarkWidth - 2), bubble.center().y() - kFailedMarkHeight / 2);
+    // Left of the bubble, level with its middle, as wide as its words and clear of the
+    // bubble: the widest bubble leaves only the row's margin, where the words take a smaller
+    // size to stand whole.
+    const int room = bubble.left() - kFailedMarkGap;
+    int size = kFailedWordsSize;
+    QFont font = platform::Fonts::system(size);
+    while (size > kFailedWordsLeast && QFontMetrics(font).horizontalAdvance(m_failedWords->text()) > room) {
+        --size;
+        font = platform::Fonts::system(size);
+    }
+    m_failedWords->setFont(font);
+    const int width = std::max(kFailedSignSize, QFontMetrics(font).horizontalAdvance(m_failedWords->text()));
+    m_failedMark->setGeometry(std::max(0, room - width), bubble.center().y() - kFailedMarkHeight / 2, width,
+                              kFailedMarkHeight);
+    m_failedSign->setGeometry((width - kFailedSignSize) / 2, 0, kFailedSignSize, kFailedSignSize);
+    m_failedWords->setGeometry(0, kFailedSignSize + 2, width, kFailedMarkHeight - kFailedSignSize - 2);
     m_failedMark->raise();
 }
 

@@ -28,11 +28,15 @@ public:
     QPushButton *avatar() const { return m_avatar; }
     QLabel *nameLabel() const { return m_nameLabel; }
     // The "not delivered" mark of an outgoing row the server refused: a red "!" over the
-    // words "未送达", beside the bubble (given in the row's coordinates). Hidden otherwise.
+    // words "未送达", beside the bubble (given in the row's coordinates) and clear of it.
+    // Hidden otherwise.
     QWidget *failedMark() const { return m_failedMark; }
     void showFailed(bool failed, const QRect &bubble);
-    static constexpr int kFailedMarkWidth = 40;
     static constexpr int kFailedMarkHeight = 36;
+    static constexpr int kFailedMarkGap = 2; // between the mark and the bubble
+    static constexpr int kFailedSignSize = 18;
+    static constexpr int kFailedWordsSize = 10;
+    static constexpr int kFailedWordsLeast = 8;
     // Removes what the last drawing put into the container (all but the bubble).
     void clearContent();
 
@@ -43,4 +47,6 @@ private:
     QPushButton *m_avatar;
     QLabel *m_nameLabel;
     QWidget *m_failedMark;
+    QLabel *m_failedSign;
+    QLabel *m_failedWords;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -184,6 +187,57 @@ TEST_F(BookOrderViewControllerTest, TheFormShowsItsRowsAndMakesRoomForTheInvoice
     EXPECT_FALSE(form->isNeedInvoice());
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     checkLayout(616);
+}
+
+// The invoice choices are pictures only: whichever is chosen, the window draws nothing around
+// a round mark's picture, chosen or not (no box behind it).
+TEST_F(BookOrderViewControllerTest, NothingIsDrawnBehindTheChosenInvoiceMark)
+{
+    auto *form = open(30);
+    ASSERT_NE(invoiceCell(form), nullptr);
+    // The pixels the window draws around the mark's picture (3 points out from the button)
+    // that differ from the row's ground.
+    const auto drawnAround = [](QPushButton *mark) {
+        QWidget *window = mark->window();
+        const QRect button(mark->mapTo(window, QPoint(0, 0)), mark->size());
+        QRect picture(QPoint(0, 0), mark->iconSize());
+        picture.moveCenter(button.center());
+        const QRect area = button.adjusted(-3, -3, 3, 3);
+        const QImage shot = window->grab(area).toImage();
+        const QColor ground = shot.pixelColor(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const bool off = qAbs(c.red() - ground.red()) > 8 || qAbs(c.green() - ground.green()) > 8
+                                 || qAbs(c.blue() - ground.blue()) > 8;
+                drawn += off && !picture.contains(area.topLeft() + QPoint(x, y));
+            }
+        return drawn;
+    };
+    struct Step {
+        const char *name;
+        std::function<QPushButton *(OrderButtonTableViewCell *)> tap; // none: as the form opens
+        bool needChosen;
+    };
+    const QList<Step> steps{
+        {"不需要 as the form opens", {}, false},
+        {"需要 by its words", &OrderButtonTableViewCell::needButton, true},
+        {"不需要 by its mark", &OrderButtonTableViewCell::dontNeedImageButton, false},
+        {"需要 by its mark", &OrderButtonTableViewCell::needImageButton, true},
+        {"不需要 by its words", &OrderButtonTableViewCell::dontNeedButton, false},
+    };
+    for (const Step &step : steps) {
+        if (step.tap) {
+            ScreenDriver::click(step.tap(invoiceCell(form)));
+            ScreenDriver::settle();
+        }
+        OrderButtonTableViewCell *cell = invoiceCell(form);
+        ASSERT_NE(cell, nullptr) << step.name;
+        EXPECT_EQ(form->isNeedInvoice(), step.needChosen) << step.name;
+        EXPECT_EQ(drawnAround(cell->needImageButton()), 0) << step.name << ": around the mark of 需要";
+        EXPECT_EQ(drawnAround(cell->dontNeedImageButton()), 0) << step.name << ": around the mark of 不需要";
+    }
 }
 
 TEST_F(BookOrderViewControllerTest, TheOrderCarriesWhatTheFieldsShowEvenWhileOneIsBeingEdited)

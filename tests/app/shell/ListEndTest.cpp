@@ -1,18 +1,26 @@
 // Every list that pages, pulled up past its end by a person: once a page comes back short or
-// empty, the footer says the list is complete and no pull-up, by drag or by wheel, asks the
-// server for another page, until the list's first page is loaded again.
+// empty, the footer says the list is complete (as the window draws it, under the last row) and
+// no pull-up, by drag or by wheel, asks the server for another page, until the list's first
+// page is loaded again. Every list that pulls down shows its header's words above the first
+// row through the pull.
 #include "books/BookListViewController.h"
 #include "books/BookStoreViewController.h"
 #include "books/CardCatagoryController.h"
+#include "broadcast/KuaiBoTableViewController.h"
 #include "core/BaseNavigationController.h"
 #include "data/DOVDataService.h"
+#include "news/NewsViewController.h"
 #include "news/ReviewListViewController.h"
 #include "office/mail/DidCollectMessageViewController.h"
+#include "office/mail/DidDeleteViewController.h"
+#include "office/mail/DidSendMessageViewController.h"
 #include "office/mail/OAMessageViewController.h"
 #include "office/mail/ReceiveFeedbackViewController.h"
 #include "teaching/EducationViewController.h"
 #include "teaching/OrdinaryEduViewController.h"
 
+#include "devserver/HeldReply.h"
+#include "devserver/services/BroadcastEndpoints.h"
 #include "devserver/services/CardStoreEndpoints.h"
 #include "devserver/services/MailEndpoints.h"
 #include "devserver/services/NewsEndpoints.h"
@@ -25,16 +33,20 @@
 #include "platform/ui/Window.h"
 
 #include "support/AppServerFixture.h"
+#include "support/LayoutCheck.h"
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
 
 #include <QLabel>
+#include <QMutex>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 using devserver::Reply;
+using testsupport::LayoutCheck;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
@@ -63,6 +75,24 @@ struct PagedList {
 
 void PrintTo(const PagedList &list, std::ostream *os) { *os << list.name; }
 
+// The office login the mail lists carry.
+void logInToTheOffice()
+{
+    auto &defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(QVariantMap{{"userCode", "U0004"}, {"userName", "member01"}, {"userRealName", "张老师"}}, "OAUserDic");
+    defaults.synchronize();
+}
+
+// Whether the window draws the label's words within the list's area: nearly all of their
+// strokes, and little else there.
+bool drawnOn(QLabel *label, const platform::ScrollView *view)
+{
+    QWidget *window = view->window();
+    const LayoutCheck::Words words = LayoutCheck::wordsDrawn(label, QRect(view->mapTo(window, QPoint(0, 0)), view->size()));
+    return words.strokes >= LayoutCheck::kInkedPixels && words.drawn * 10 >= words.strokes * 9
+        && words.foreign * 10 <= words.strokes;
+}
+
 std::shared_ptr<ColumnModel> column(const char *code)
 {
     return BaseModel::create<ColumnModel>(QVariantMap{{"COLUMNSCODE", code}, {"COLUMNSNAME", "消防安全"}});
@@ -89,6 +119,10 @@ QList<PagedList> pagedLists()
          "pageNumber", 10, true, mail, {}},
         {"CollectedFolder", "collected folder", [] { return new DidCollectMessageViewController; }, MailEndpoints::kRole,
          MailEndpoints::kList, "pageNumber", 10, true, mail, {}, 2},
+        {"SentFolder", "sent folder (发件箱)", [] { return new DidSendMessageViewController; }, MailEndpoints::kRole,
+         MailEndpoints::kList, "pageNumber", 10, true, mail, {}, 2},
+        {"Trash", "trash", [] { return new DidDeleteViewController; }, MailEndpoints::kRole, MailEndpoints::kList,
+         "pageNumber", 10, true, mail, {}, 2},
         {"ReceiversFeedback", "receivers' feedback",
          [] {
              auto *feedback = new ReceiveFeedbackViewController;
@@ -150,11 +184,7 @@ protected:
     void SetUp() override
     {
         AppServerFixture::SetUp();
-        // The office login the mail lists carry.
-        auto &defaults = platform::UserDefaults::standardUserDefaults();
-        defaults.setObject(QVariantMap{{"userCode", "U0004"}, {"userName", "member01"}, {"userRealName", "张老师"}},
-                           "OAUserDic");
-        defaults.synchronize();
+        logInToTheOffice();
     }
 
     // The list's pages: `total` rows, pageSize a page, by the page number asked.
@@ -276,7 +306,7 @@ protected:
         ScreenDriver::settle();
     }
     // Whether the footer's word is on show: whole within the list's visible area (not past
-    // its end), with nothing of the window over the list there.
+    // its end), with nothing of the window over the list there, and drawn there.
     bool footerReadable() const
     {
         auto *label = footer() ? footer()->findChild<QLabel *>() : nullptr;
@@ -288,7 +318,7 @@ protected:
             return false;
         platform::Window *window = ScreenDriver::window();
         QWidget *at = window->childAt(view->mapTo(window, word.center()));
-        return at == view || view->isAncestorOf(at);
+        return (at == view || view->isAncestorOf(at)) && drawnOn(label, view);
     }
     // Pulls that must ask nothing: by drag and by wheel, twice each; then the list wheeled
     // through to its end shows that it is complete below its last row.
@@ -360,5 +390,145 @@ TEST_P(ListEndTest, AShortOrEmptyPageEndsTheListUntilItsFirstPageIsLoadedAgain)
 
 INSTANTIATE_TEST_SUITE_P(EveryListThatPages, ListEndTest, ::testing::ValuesIn(pagedLists()),
                          [](const ::testing::TestParamInfo<PagedList> &info) { return std::string(info.param.id); });
+
+// A list that a pull down at its top loads again, and the first page it is given.
+struct PulledList {
+    const char *id;
+    std::function<platform::ViewController *()> make;
+    const char *role;
+    const char *method;
+    QString path;
+    Reply firstPage;
+    // First pages asked as the screen opens.
+    int openingPages = 1;
+};
+
+void PrintTo(const PulledList &list, std::ostream *os) { *os << list.id; }
+
+QList<PulledList> pulledLists()
+{
+    QList<PulledList> lists;
+    for (const PagedList &paged : pagedLists()) {
+        if (!paged.pullsDown)
+            continue;
+        QVariantList rows;
+        for (int i = 0; i < 3; ++i)
+            rows << paged.row(i);
+        lists.append({paged.id, paged.make, paged.role, "GET", paged.path,
+                      Reply::json(QVariantMap{{"rows", rows}, {"total", 3}}), paged.openingPages});
+    }
+    QVariantList articles;
+    for (int i = 0; i < 3; ++i)
+        articles << QVariantMap{{"TYPEID", 1}, {"ARTICLEID", 500 + i}, {"ARTICLENAME", QStringLiteral("防溺水%1").arg(i)}};
+    lists.append({"NewsChannel",
+                  [] {
+                      auto *home = new NewsViewController;
+                      home->setAreaId(QStringLiteral("12"));
+                      home->setAreaName(QStringLiteral("西湖区"));
+                      return home;
+                  },
+                  devserver::NewsEndpoints::kRole, "GET", devserver::NewsEndpoints::kArticles,
+                  Reply::json(QVariantMap{{"rows", articles}})});
+    lists.append({"QuickBroadcasts", [] { return new KuaiBoTableViewController; }, "oa", "POST",
+                  devserver::BroadcastEndpoints::kBatchList,
+                  Reply::json(QVariantList{QVariantMap{{"fileCode", "K1"}, {"fileTitle", "消防安全"}, {"createTime", 1767225600000.0},
+                                                       {"fileContent", "正文"}, {"fileSummary", "摘要"}}})});
+    return lists;
+}
+
+class PullDownTest : public testsupport::AppServerFixture, public ::testing::WithParamInterface<PulledList> {
+protected:
+    void SetUp() override
+    {
+        AppServerFixture::SetUp();
+        logInToTheOffice();
+    }
+
+    // The header of the list on show (a screen of tabs has one list a tab).
+    platform::RefreshControl *header() const
+    {
+        if (!screen)
+            return nullptr;
+        for (auto *control : screen->view()->findChildren<platform::RefreshControl *>(QStringLiteral("refreshHeader")))
+            if (control->scrollView() && control->scrollView()->isVisible())
+                return control;
+        return nullptr;
+    }
+    int asked() { return int(server().requests(GetParam().role, GetParam().path).size()); }
+
+    // The header's words, as the window draws them within the list.
+    void expectShown(const char *words, const char *when)
+    {
+        platform::RefreshControl *control = header();
+        ASSERT_NE(control, nullptr) << when;
+        auto *label = control->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr) << when;
+        EXPECT_EQ(label->text(), QString::fromUtf8(words)) << when;
+        platform::ScrollView *view = control->scrollView();
+        const LayoutCheck::Words drawn =
+            LayoutCheck::wordsDrawn(label, QRect(view->mapTo(view->window(), QPoint(0, 0)), view->size()));
+        EXPECT_TRUE(drawnOn(label, view)) << when << ": of the " << drawn.strokes << " pixels of \"" << words
+                                          << "\" the window draws " << drawn.drawn << " above the first row, and "
+                                          << drawn.foreign << " others";
+    }
+
+    QPointer<platform::ViewController> screen;
+};
+
+TEST_P(PullDownTest, TheHeaderSaysEachStepOfThePullAboveTheFirstRow)
+{
+    const PulledList &c = GetParam();
+    server().setReply(c.role, c.method, c.path, c.firstPage);
+    server().clearRequests();
+    screen = c.make();
+    ScreenDriver::show(new BaseNavigationController(screen));
+    ASSERT_TRUE(waitFor([&] {
+        return asked() == c.openingPages && header() && !header()->isRefreshing() && ScreenDriver::overlays().isEmpty();
+    }));
+    ScreenDriver::settle();
+    ASSERT_EQ(asked(), c.openingPages);
+
+    // The pull's page waits until the header has been read.
+    struct Held {
+        QMutex mutex;
+        std::optional<devserver::HeldReply> reply;
+    };
+    auto held = std::make_shared<Held>();
+    const Reply firstPage = c.firstPage;
+    server().setHandler(c.role, c.method, c.path, [held, firstPage](const devserver::Request &) {
+        return Reply::held(20000, firstPage, [held](const devserver::HeldReply &reply) {
+            QMutexLocker lock(&held->mutex);
+            held->reply = reply;
+        });
+    });
+
+    platform::ScrollView *view = header()->scrollView();
+    const QPoint from(view->width() / 2, 60);
+    ScreenDriver::pressAt(view, from);
+    ScreenDriver::moveTo(view, from + QPoint(0, 20));
+    ScreenDriver::moveTo(view, from + QPoint(0, platform::RefreshControl::kHeight - 10));
+    expectShown("下拉可以刷新", "pulled short of the header's height");
+    ScreenDriver::moveTo(view, from + QPoint(0, 2 * platform::RefreshControl::kHeight));
+    expectShown("松开立即刷新", "pulled past it");
+    ScreenDriver::releaseAt(view, from + QPoint(0, 2 * platform::RefreshControl::kHeight));
+    ASSERT_TRUE(waitFor([&] {
+        QMutexLocker lock(&held->mutex);
+        return held->reply.has_value();
+    }));
+    ScreenDriver::settle();
+    expectShown("正在刷新数据中...", "let go, while the page is on its way");
+
+    {
+        QMutexLocker lock(&held->mutex);
+        held->reply->answer(firstPage);
+    }
+    EXPECT_TRUE(waitFor([&] { return header() && !header()->isRefreshing(); }));
+    EXPECT_EQ(asked(), c.openingPages + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryListThatPullsDown, PullDownTest, ::testing::ValuesIn(pulledLists()),
+                         [](const ::testing::TestParamInfo<PulledList> &info) { return std::string(info.param.id); });
+
+} // namespace
 
 } // namespace

@@ -32,6 +32,7 @@ const QList<LayoutCheck::AllowedOverlap> kAllowed = {
     {"", "platform::EdgeSwipeArea#edgeSwipeArea", "*", "the strip at the left edge that swipes a screen back"},
     {"", "platform::ProgressHUD#textToast", "*", "a toast shows over the screen for a moment"},
     {"", "platform::AlertView#alertView", "*", "an alert shows over the screen until it is answered"},
+    {"", "QWidget#scrollContent", "platform::RefreshControl#refreshFooter", "a list's footer sign below its last row, over the rest of a short list's page"},
     {"", "platform::WebView#webView", "platform::ProgressHUD#progressHUD", "a page still loading under its overlay"},
     {"", "BGScrollView#BgScrollView", "QWidget#dailyToastHolder", "the daily question's toast over its page"},
     // Pictures the layouts put behind what they frame.

@@ -19,6 +19,8 @@
 #include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
 
+#include "support/LayoutCheck.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -659,6 +661,65 @@ TEST_F(ChatRoadTest, AMessageTheServerRefusesIsMarkedNotDeliveredInItsRow)
     // Drawn again (the row leaves the screen and comes back), it still says so.
     lost->tableView()->reloadData();
     EXPECT_FALSE(markOf(lost, 0)->isHidden());
+}
+
+// The not-delivered mark stands whole beside the bubble of every width, up to the widest the
+// row allows, as the window draws it: its words' strokes all drawn, and nothing of the bubble
+// within them.
+TEST_F(ChatRoadTest, TheNotDeliveredMarkStandsWholeBesideBubblesOfEveryWidth)
+{
+    struct Bubble {
+        const char *name;
+        QString body;
+    };
+    const QList<Bubble> bubbles{
+        {"one word", QStringLiteral("在")},
+        {"half the row", QStringLiteral("明天开会")},
+        {"nearly the widest", QStringLiteral("明天上午九点开会")},
+        {"lines of words", QStringLiteral("请各位老师在本周五下午四点之前把学生的安全教育作业收齐交到教务处")},
+        // Letters without a space break anywhere: their lines fill the width bubble text may take.
+        {"the widest", QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789")},
+    };
+    platform::XmppRosterUser nobody;
+    nobody.jidStr = QStringLiteral("nobody@") + prosody.domain();
+    nobody.displayName = QStringLiteral("无此人");
+    auto *lost = new ChatViewController(true);
+    lost->setUserObject(nobody);
+    ScreenDriver::show(new platform::NavigationController(lost));
+    ScreenDriver::settle();
+    QSignalSpy refused(AppDelegate::shared().xmppStreamService(), &XmppStreamService::messageRefused);
+    for (const Bubble &b : bubbles) {
+        type(lost, b.body);
+        ScreenDriver::pressKey(Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitChat([&] { return refused.size() == bubbles.size() && lost->messages().size() == bubbles.size(); }));
+
+    platform::TableView *table = lost->tableView();
+    QWidget *window = table->window();
+    int widest = 0;
+    for (int row = 0; row < bubbles.size(); ++row) {
+        const char *name = bubbles.at(row).name;
+        table->scrollToRowAtIndexPath({0, row});
+        ASSERT_TRUE(waitChat([&] {
+            auto *cell = qobject_cast<ChatMessageCell *>(table->cellForRowAtIndexPath({0, row}));
+            return cell && !cell->failedMark()->isHidden();
+        })) << name;
+        ScreenDriver::settle();
+        auto *cell = qobject_cast<ChatMessageCell *>(table->cellForRowAtIndexPath({0, row}));
+        auto *words = cell->failedMark()->findChild<QLabel *>(QStringLiteral("failedText"));
+        ASSERT_NE(words, nullptr) << name;
+        widest = std::max(widest, cell->bubble()->width());
+        const QRect list(table->mapTo(window, QPoint(0, 0)), table->size());
+        const testsupport::LayoutCheck::Words drawn = testsupport::LayoutCheck::wordsDrawn(words, list);
+        EXPECT_GE(drawn.strokes, testsupport::LayoutCheck::kInkedPixels) << name;
+        EXPECT_GE(drawn.drawn * 10, drawn.strokes * 9) << name << ": " << drawn.drawn << " of " << drawn.strokes << " strokes drawn";
+        EXPECT_LE(drawn.foreign * 10, drawn.strokes)
+            << name << ": " << drawn.foreign << " pixels of something else (the bubble) among the words' "
+            << drawn.strokes << " strokes";
+    }
+    // The widest bubble of all: its text runs the whole width bubble text may take, but for
+    // less than a letter.
+    EXPECT_GE(widest, BubbleBuilder::kWidth + 40 - 10);
 }
 
 } // namespace
