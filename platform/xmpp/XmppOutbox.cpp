@@ -275,13 +275,11 @@ void XmppOutbox::checkRooms(XmppStream *stream)
 {
     if (!m_loaded)
         return;
-    QHash<QString, XmppSentArchiveCheck::Sought> byRoom;
+    const QHash<QString, XmppSentArchiveCheck::Sought> byRoom = mayHaveReached(true);
     for (auto seat = m_seats.cbegin(); seat != m_seats.cend(); ++seat) {
         const QString &room = seat.key();
         if (m_rooms.contains(room) || m_roomChecks.count(room))
             continue;
-        if (byRoom.isEmpty())
-            byRoom = mayHaveReached(true);
         auto check = std::make_unique<RoomCheck>();
         if (!check->check.startInRoom(stream, room, seat.value(), byRoom.value(room))) {
             m_rooms.insert(room);
