@@ -248,10 +248,16 @@ protected:
         if (HasFatalFailure())
             return;
         service->joinRoom(room);
-        ASSERT_TRUE(waitChat([&] { return inRoom(); }));
+        ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
     }
-    // Whether the service's (one) room has taken its join.
-    bool inRoom() const { return !service->rooms().isEmpty() && service->rooms().first()->isJoined(); }
+    // Whether the room has taken the service's join.
+    bool inRoom(const QString &room) const
+    {
+        for (const XmppRoom *r : service->rooms())
+            if (r->roomJID().bare() == room)
+                return r->isJoined();
+        return false;
+    }
     // Connects through the relay, makes the link die silently (nothing passes, nothing
     // closes) and sends a message of that id into it: written to the socket, never read.
     void sendIntoADeadLink(testsupport::LoopbackRelay &relay, const QString &id, const QString &body)
@@ -823,7 +829,7 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsFor
     ASSERT_TRUE(enterRoom(other, room, "peer"));
     service->joinRoom(room);
     EXPECT_TRUE(service->roomRefusal(room).isEmpty()) << "a join asked again";
-    ASSERT_TRUE(waitChat([&] { return inRoom(); }));
+    ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
     ASSERT_TRUE(service->sendMessage(groupchat(room, "once in the room")));
     ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("once in the room"); }));
     EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
@@ -894,7 +900,7 @@ TEST_P(XmppStreamServiceRoomDeliveryTest, ARoomMessageTheRoomTookIsNotSentAgainB
         }
         EXPECT_FALSE(service->xmppStream()->resumedSession());
         // The rooms of the archive are joined again at every login.
-        ASSERT_TRUE(waitChat([&] { return inRoom(); }));
+        ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
         ASSERT_TRUE(service->sendMessage(groupchat(room, "the last one")));
         ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("the last one"); }));
         const QStringList expected{"taken, its answer lost", "the last one"};
