@@ -802,7 +802,8 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsFor
     XmlElement waiting = groupchat(room, "waits for the room");
     waiting.setAttribute("id", "waits-1");
     ASSERT_TRUE(service->sendMessage(waiting));
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isPending("waits-1"); }));
+    // Kept and filed: it waits for the room.
+    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().size() == 1; }));
 
     service->joinRoom(room);
     ASSERT_TRUE(waitChat([&] { return roomRefused.size() == 1; }));
