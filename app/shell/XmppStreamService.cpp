@@ -138,10 +138,9 @@ void XmppStreamService::setupXmppStream()
     m_outbox->activate(m_stream.get());
     QObject::connect(m_outbox.get(), &XmppOutbox::kept, this, &XmppStreamService::messageKept);
     QObject::connect(m_outbox.get(), &XmppOutbox::notKept, this, &XmppStreamService::messageNotKept);
-    QObject::connect(m_outbox.get(), &XmppOutbox::refused, this, [this](const QString &id, const QString &condition) {
-        m_refused.insert(id);
-        emit messageRefused(id, condition);
-    });
+    QObject::connect(m_outbox.get(), &XmppOutbox::refused, this, &XmppStreamService::messageRefused);
+    QObject::connect(m_outbox.get(), &XmppOutbox::loaded, this, &XmppStreamService::refusalsRead);
+    QObject::connect(m_outbox.get(), &XmppOutbox::roomRefused, this, &XmppStreamService::roomRefused);
 
     m_carbons = std::make_unique<XmppMessageCarbons>(m_archiving.get());
     m_carbons->activate(m_stream.get());
@@ -267,6 +266,13 @@ bool XmppStreamService::resetChatStores()
     }
     setupXmppStream();
     return emptied;
+}
+
+bool XmppStreamService::wasRefused(const QString &id) const { return m_outbox && m_outbox->wasRefused(id); }
+
+QString XmppStreamService::roomRefusal(const QString &roomJid) const
+{
+    return m_outbox ? m_outbox->roomRefusal(XmppJID::jidWithString(roomJid).bare()) : QString();
 }
 
 bool XmppStreamService::sendMessage(const XmlElement &message)

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -62,9 +61,12 @@ public:
     // server has it (sent again otherwise, the next session or the next start), filed as
     // sent at once, online or not. False when it could not be kept.
     bool sendMessage(const platform::XmlElement &message);
-    // Whether the server refused the message of that id (sent in this run): it was not
-    // delivered and does not go again.
-    bool wasRefused(const QString &id) const { return m_refused.contains(id); }
+    // Whether the server refused the message of that id (in this run or an earlier one): it
+    // was not delivered and does not go again. Known for earlier runs once refusalsRead().
+    bool wasRefused(const QString &id) const;
+    // The condition a room refused this session's last join with (e.g. "conflict": the
+    // nickname is in use); empty when it did not.
+    QString roomRefusal(const QString &roomJid) const;
 
     // Joins (or rejoins) a room with the account name as nickname and no history.
     void joinRoom(const QString &roomJid);
@@ -112,6 +114,10 @@ signals:
     // The server refused a message sent (the recipient does not exist, the room will not take
     // it): it was not delivered.
     void messageRefused(const QString &id, const QString &condition);
+    // The refusals of earlier runs were read (wasRefused() answers for them from now on).
+    void refusalsRead();
+    // A room refused the join (see roomRefusal()): what waited for it was refused.
+    void roomRefused(const QString &roomJid, const QString &condition);
 
 private:
     std::unique_ptr<platform::XmppStream> m_stream;
@@ -131,5 +137,4 @@ private:
     QList<QPointer<platform::XmppRoom>> m_rooms;
     QList<platform::XmppArchivedContact> m_archivedContacts;
     QString m_caFile;
-    QSet<QString> m_refused;
 };

@@ -1,5 +1,8 @@
 #include "platform/db/SqliteConnection.h"
 
+#include "platform/db/SqliteMemoryFiles.h"
+#include "platform/db/SqliteWalIndex.h"
+
 #include <QLoggingCategory>
 #include <sqlite3.h>
 
@@ -26,7 +29,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Mo
     }
     const QByteArray name = path.toUtf8();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    // On disk, a log's index is kept where a file system that stops taking writes cannot end
+    // the process over it (SqliteWalIndex).
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags,
+                                   SqliteMemoryFiles::isOn() ? nullptr : SqliteWalIndex::vfsName());
     if (rc != SQLITE_OK) {
         qCWarning(lcSqlite) << "cannot open" << path << (db ? sqlite3_errmsg(db) : "");
         sqlite3_close(db);

@@ -24,6 +24,25 @@ constexpr qsizetype kConfirmedRemembered = 256;
 // A message the server said to send later goes again after 1 s, then 2, 4 ... up to 60 s.
 constexpr int kFirstRetryMs = 1000;
 constexpr int kLongestRetryMs = 60000;
+const QString kMuc = QStringLiteral("http://jabber.org/protocol/muc");
+const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
+
+bool isRoomMessage(const XmlElement &message)
+{
+    return message.attribute(QStringLiteral("type")) == QLatin1String("groupchat");
+}
+
+QString bareTo(const XmlElement &message)
+{
+    return XmppJID::jidWithString(message.attribute(QStringLiteral("to"))).bare();
+}
+
+// The name of an error stanza's condition (empty when it names none).
+QString errorCondition(const XmlElement &stanza)
+{
+    const XmlElement error = stanza.child(QStringLiteral("error"));
+    return error.children().isEmpty() ? QString() : error.children().first().name();
+}
 } // namespace
 
 XmppOutbox::XmppOutbox(QString path, QObject *parent)
@@ -48,7 +67,8 @@ XmppOutbox::XmppOutbox(QString path, QObject *parent)
             std::optional<XmppStream::Prepared> stanza = message ? XmppStream::prepare(*message) : std::nullopt;
             rows.append({row.id, std::move(message), std::move(stanza), row.filed, row.keptMs});
         }
-        QMetaObject::invokeMethod(this, [this, rows] { onLoaded(rows); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, rows, refused = file.readRefused()] { onLoaded(rows, refused); }, Qt::QueuedConnection);
     });
 }
 
@@ -135,8 +155,9 @@ bool XmppOutbox::sendMessage(XmlElement message)
     return true;
 }
 
-void XmppOutbox::onLoaded(const QList<Loaded> &rows)
+void XmppOutbox::onLoaded(const QList<Loaded> &rows, const QHash<QString, QString> &refused)
 {
+    m_refused.insert(refused);
     QStringList unreadable;
     for (const Loaded &row : rows) {
         if (!row.message || row.id.isEmpty() || m_waiting.contains(row.id)) {
@@ -158,8 +179,10 @@ void XmppOutbox::onLoaded(const QList<Loaded> &rows)
         onWorker([unreadable](XmppOutboxFile &file) { file.remove(unreadable); });
     m_loaded = true;
     emit loaded();
-    if (XmppStream *stream = xmppStream(); stream && stream->isAuthenticated())
+    if (XmppStream *stream = xmppStream(); stream && stream->isAuthenticated()) {
+        checkRooms(stream);
         sendWaitingAfterCheck(stream);
+    }
 }
 
 void XmppOutbox::onKept(const QString &id, const Waiting &ready, bool written)
@@ -201,6 +224,11 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
     m_order.append(id);
     m_waiting.insert(id, waiting);
     emit kept(id);
+    // A room that refused the join takes nothing until a join is asked again.
+    if (isRoomMessage(waiting.message) && m_refusedRooms.contains(bareTo(waiting.message))) {
+        refuse(id, m_refusedRooms.value(bareTo(waiting.message)));
+        return;
+    }
     // While the archive is checked, a new message waits behind the older ones.
     if (XmppStream *stream = xmppStream(); m_loaded && !m_checkDue && stream && stream->isAuthenticated()) {
         refuseOversized(stream);
@@ -210,28 +238,33 @@ void XmppOutbox::onFiled(const QString &id, bool filed)
     }
 }
 
+QHash<QString, XmppSentArchiveCheck::Sought> XmppOutbox::mayHaveReached(bool rooms) const
+{
+    QHash<QString, XmppSentArchiveCheck::Sought> byPeer;
+    for (const QString &id : m_order) {
+        const Waiting &waiting = m_waiting[id];
+        if (!waiting.mayHaveReached || isRoomMessage(waiting.message) != rooms)
+            continue;
+        const QString peer = bareTo(waiting.message);
+        const bool first = !byPeer.contains(peer);
+        XmppSentArchiveCheck::Sought &sought = byPeer[peer];
+        sought.ids.insert(id);
+        // The oldest time of them, or none when one has no time.
+        if (first)
+            sought.sinceMs = waiting.keptMs;
+        else if (waiting.keptMs == 0 || sought.sinceMs == 0)
+            sought.sinceMs = 0;
+        else
+            sought.sinceMs = qMin(sought.sinceMs, waiting.keptMs);
+    }
+    return byPeer;
+}
+
 void XmppOutbox::sendWaitingAfterCheck(XmppStream *stream)
 {
+    // A room keeps its own archive, not the account's: it is read once the session is in it.
     if (m_checkDue && !m_check.isRunning()) {
-        QHash<QString, XmppSentArchiveCheck::Sought> byPeer;
-        for (const QString &id : std::as_const(m_order)) {
-            const Waiting &waiting = m_waiting[id];
-            // A room keeps its own archive, not the account's.
-            if (!waiting.mayHaveReached || waiting.message.attribute(QStringLiteral("type")) == QLatin1String("groupchat"))
-                continue;
-            const QString peer = XmppJID::jidWithString(waiting.message.attribute(QStringLiteral("to"))).bare();
-            const bool first = !byPeer.contains(peer);
-            XmppSentArchiveCheck::Sought &sought = byPeer[peer];
-            sought.ids.insert(id);
-            // The oldest time of them, or none when one has no time.
-            if (first)
-                sought.sinceMs = waiting.keptMs;
-            else if (waiting.keptMs == 0 || sought.sinceMs == 0)
-                sought.sinceMs = 0;
-            else
-                sought.sinceMs = qMin(sought.sinceMs, waiting.keptMs);
-        }
-        if (m_check.start(stream, byPeer)) {
+        if (m_check.start(stream, mayHaveReached(false))) {
             m_checkLimit.start();
             return;
         }
@@ -239,6 +272,80 @@ void XmppOutbox::sendWaitingAfterCheck(XmppStream *stream)
     }
     if (!m_check.isRunning())
         sendWaiting(stream);
+}
+
+void XmppOutbox::checkRooms(XmppStream *stream)
+{
+    if (!m_loaded)
+        return;
+    const QHash<QString, XmppSentArchiveCheck::Sought> byRoom = mayHaveReached(true);
+    for (auto seat = m_seats.cbegin(); seat != m_seats.cend(); ++seat) {
+        const QString &room = seat.key();
+        if (m_rooms.contains(room) || m_roomChecks.count(room))
+            continue;
+        auto check = std::make_unique<RoomCheck>();
+        if (!check->check.startInRoom(stream, room, seat.value(), byRoom.value(room))) {
+            m_rooms.insert(room);
+            continue;
+        }
+        check->limit.setSingleShot(true);
+        check->limit.setInterval(m_checkLimit.interval());
+        // Ended from the event loop: the check (and its timer) goes when it ends.
+        connect(&check->limit, &QTimer::timeout, this, [this, room] {
+            qCWarning(lcOutbox) << "the archive of" << room << "did not answer within" << m_checkLimit.interval()
+                                << "ms: what waits for the room goes without its check";
+            QMetaObject::invokeMethod(
+                this,
+                [this, room] {
+                    if (XmppStream *stream = xmppStream())
+                        onRoomCheckEnded(stream, room);
+                },
+                Qt::QueuedConnection);
+        });
+        check->limit.start();
+        m_roomChecks[room] = std::move(check);
+    }
+    // What waited for the rooms entered goes now, unless the account's check still holds
+    // everything.
+    if (!m_checkDue && stream->isAuthenticated())
+        sendWaiting(stream);
+}
+
+void XmppOutbox::onRoomCheckEnded(XmppStream *stream, const QString &room)
+{
+    const auto it = m_roomChecks.find(room);
+    if (it == m_roomChecks.end())
+        return;
+    QStringList confirmedNow;
+    for (const QString &id : it->second->check.found()) {
+        if (m_waiting.contains(id))
+            confirmedNow << id;
+    }
+    m_roomChecks.erase(it);
+    if (!confirmedNow.isEmpty())
+        confirm(confirmedNow);
+    enterRoom(stream, room);
+}
+
+void XmppOutbox::enterRoom(XmppStream *stream, const QString &room)
+{
+    m_rooms.insert(room);
+    if (m_loaded && !m_checkDue && stream->isAuthenticated())
+        sendWaiting(stream);
+}
+
+void XmppOutbox::refuseRoom(const QString &room, const QString &condition)
+{
+    qCWarning(lcOutbox) << "the room" << room << "refused the join:" << condition;
+    m_refusedRooms.insert(room, condition);
+    QStringList ids;
+    for (const QString &id : std::as_const(m_order)) {
+        if (isRoomMessage(m_waiting[id].message) && bareTo(m_waiting[id].message) == room)
+            ids << id;
+    }
+    for (const QString &id : std::as_const(ids))
+        refuse(id, condition);
+    emit roomRefused(room, condition);
 }
 
 void XmppOutbox::onCheckEnded(XmppStream *stream)
@@ -284,7 +391,12 @@ void XmppOutbox::refuseOversized(XmppStream *stream)
 
 void XmppOutbox::refuse(const QString &id, const QString &condition)
 {
-    forget({id});
+    // It leaves the outbox and is noted as refused in one commit: a message shown as not
+    // delivered is so in every later run too.
+    if (m_waiting.remove(id))
+        m_order.removeAll(id);
+    m_refused.insert(id, condition);
+    onWorker([id, condition](XmppOutboxFile &file) { file.refuse(id, condition); });
     m_sentUnconfirmed.removeAll(id);
     for (QStringList &ids : m_confirming)
         ids.removeAll(id);
@@ -328,9 +440,7 @@ void XmppOutbox::sendWaiting(XmppStream *stream)
 
 bool XmppOutbox::mayGo(const Waiting &waiting) const
 {
-    if (waiting.message.attribute(QStringLiteral("type")) != QLatin1String("groupchat"))
-        return true;
-    return m_rooms.contains(XmppJID::jidWithString(waiting.message.attribute(QStringLiteral("to"))).bare());
+    return !isRoomMessage(waiting.message) || m_rooms.contains(bareTo(waiting.message));
 }
 
 void XmppOutbox::send(XmppStream *stream, Waiting &waiting)
@@ -376,17 +486,29 @@ void XmppOutbox::xmppStreamDidAuthenticate(XmppStream *stream)
         else if (waiting.handed)
             m_sentUnconfirmed.append(id);
     }
-    // A check cut by a drop goes on in the resumed session. A new session is in no room.
+    // A check cut by a drop goes on in the resumed session, a room's too. A new session is
+    // in no room, and has asked to join none.
     if (!stream->resumedSession()) {
         m_checkDue = true;
+        m_joining.clear();
+        m_seats.clear();
         m_rooms.clear();
     }
-    if (m_loaded)
+    if (m_loaded) {
+        checkRooms(stream);
         sendWaitingAfterCheck(stream);
+    }
 }
 
 bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq)
 {
+    for (auto &[room, check] : m_roomChecks) {
+        if (check->check.handleIQ(stream, iq)) {
+            if (!check->check.isRunning())
+                onRoomCheckEnded(stream, QString(room));
+            return true;
+        }
+    }
     if (m_check.handleIQ(stream, iq)) {
         // The time allowed is the whole check's, not each page's: a busy server answering
         // page after page just in time would otherwise hold what waits for all its pages.
@@ -411,6 +533,8 @@ bool XmppOutbox::xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq
 void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)
 {
     m_check.handleMessage(stream, message);
+    for (const auto &[room, check] : m_roomChecks)
+        check->check.handleMessage(stream, message);
     if (message.attribute(QStringLiteral("type")) != QLatin1String("error"))
         return;
     const QString id = message.attribute(QStringLiteral("id"));
@@ -419,38 +543,58 @@ void XmppOutbox::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElemen
     if (!m_waiting.contains(id) && !m_confirmedLately.removeOne(id))
         return;
     // The server will not deliver it: sending it again would only bring the same answer.
-    const XmlElement error = message.child(QStringLiteral("error"));
-    const QString condition = error.children().isEmpty() ? QString() : error.children().first().name();
     // Unless it said to wait (a rate limit, a full queue): then the message goes again later,
     // while it is still here to go.
-    if (error.attribute(QStringLiteral("type")) == QLatin1String("wait") && m_waiting.contains(id)) {
+    const bool later = message.child(QStringLiteral("error")).attribute(QStringLiteral("type")) == QLatin1String("wait");
+    if (later && m_waiting.contains(id)) {
         retryLater(id);
         return;
     }
-    refuse(id, condition);
+    refuse(id, errorCondition(message));
 }
 
 void XmppOutbox::xmppStreamDidReceivePresence(XmppStream *stream, const XmlElement &presence)
 {
+    const XmppJID from = XmppJID::jidWithString(presence.attribute(QStringLiteral("from")));
+    const QString room = from.bare();
+    const QString type = presence.attribute(QStringLiteral("type"));
+    // A join answered with an error: the room will not take what this session sends it.
+    if (type == QLatin1String("error")) {
+        if (m_joining.remove(room) && !m_seats.contains(room))
+            refuseRoom(room, errorCondition(presence));
+        return;
+    }
     // Only the room's presence for us (status 110) tells whether this session is in it.
-    const XmlElement x = presence.child(QStringLiteral("x"), QStringLiteral("http://jabber.org/protocol/muc#user"));
+    const XmlElement x = presence.child(QStringLiteral("x"), kMucUser);
     bool self = false;
     for (const XmlElement &status : x.childrenNamed(QStringLiteral("status")))
         self = self || status.attribute(QStringLiteral("code")) == QLatin1String("110");
     if (!self)
         return;
-    const QString room = XmppJID::jidWithString(presence.attribute(QStringLiteral("from"))).bare();
-    const QString type = presence.attribute(QStringLiteral("type"));
-    if (type == QLatin1String("unavailable") || type == QLatin1String("error")) {
+    m_joining.remove(room);
+    if (type == QLatin1String("unavailable")) {
+        m_seats.remove(room);
         m_rooms.remove(room);
+        m_roomChecks.erase(room);
         return;
     }
-    if (m_rooms.contains(room))
+    if (m_seats.contains(room))
         return;
-    m_rooms.insert(room);
-    // What waited for the room goes now, unless the archive's check still holds everything.
-    if (m_loaded && !m_checkDue && stream->isAuthenticated())
-        sendWaiting(stream);
+    m_seats.insert(room, from.resource());
+    // What waited for the room goes now, after the room's archive said which of it the room
+    // has passed on already.
+    checkRooms(stream);
+}
+
+void XmppOutbox::xmppStreamDidSendPresence(XmppStream *, const XmlElement &presence)
+{
+    // A join asked again may be taken: what is kept for the room waits for its answer.
+    const XmppJID to = XmppJID::jidWithString(presence.attribute(QStringLiteral("to")));
+    if (!to.isValid() || to.resource().isEmpty() || !presence.hasChild(QStringLiteral("x"), kMuc) ||
+        !presence.attribute(QStringLiteral("type")).isEmpty())
+        return;
+    m_joining.insert(to.bare(), to.resource());
+    m_refusedRooms.remove(to.bare());
 }
 
 void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)
@@ -461,6 +605,8 @@ void XmppOutbox::xmppStreamDidDisconnect(XmppStream *, const QString &)
     m_confirming.clear();
     m_check.reset();
     m_checkLimit.stop();
+    // A room's check begins again after a resumption (the session is still in the room).
+    m_roomChecks.clear();
 }
 
 void XmppOutbox::forget(const QStringList &ids)

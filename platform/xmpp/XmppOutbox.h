@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -54,14 +55,21 @@ class XmppOutboxFile;
 // the recipient's server could not be reached), for the last few hundred messages confirmed.
 // A bounce of type "wait" (try later) of a message still here is no refusal: it goes again
 // after 1 s, then 2, 4 ... up to 60 s.
+// The refusal is written to the file in the commit that lets the message go: wasRefused()
+// answers for it in every later run.
 //
 // A room message (type "groupchat") goes only once this session is in its room: a room
 // refuses what a non-occupant sends, and after a new session or a restart the room is joined
 // again after the outbox could send. It waits until the room's presence for us (status 110)
 // says the session is in, and goes then, in order with what else waits for that room; a
 // resumed session is still in the rooms it was in. Its confirmation and refusal are as for
-// any message. The account's archive holds no room messages, so a room message that may
-// have reached the room before a new session goes again with its ids.
+// any message. The account's archive holds no room messages: the room keeps its own. So
+// when a new session is in the room, the room's archive is read first for the messages to
+// it that may have reached it (XmppSentArchiveCheck, from our seat there, within
+// kArchiveCheckLimitMs): those it passed on are confirmed, the rest goes. A room that
+// answers the join with an error (a nickname in use, a room closed to us) will take nothing
+// from this session: what waits for it, and what is kept for it until a join is asked again,
+// is refused with the error's condition (roomRefused() says so).
 //
 // At open, every waiting message is offered to the filing function again with mayBeFiled
 // set: one that was kept here but not filed when the application was killed between the two
@@ -94,6 +102,11 @@ public:
     QList<XmlElement> pending() const;
     // Whether the waiting messages of the file have been read.
     bool isLoaded() const { return m_loaded; }
+    // Whether the server refused the message of that id, in this run or an earlier one (after
+    // isLoaded(); a refusal is kept in the file with the message's end there).
+    bool wasRefused(const QString &id) const { return m_refused.contains(id); }
+    // The condition the room answered this session's last join with, when it refused it.
+    QString roomRefusal(const QString &room) const { return m_refusedRooms.value(room); }
 
     // Writes what is queued and closes the file (waits for the outbox's thread).
     void close();
@@ -102,6 +115,7 @@ public:
     bool xmppStreamDidReceiveIQ(XmppStream *stream, const XmlElement &iq) override;
     void xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message) override;
     void xmppStreamDidReceivePresence(XmppStream *stream, const XmlElement &presence) override;
+    void xmppStreamDidSendPresence(XmppStream *stream, const XmlElement &presence) override;
     void xmppStreamDidDisconnect(XmppStream *stream, const QString &error) override;
     void xmppStreamDidRefuseStanza(XmppStream *stream, const QString &id, const QString &condition) override;
 
@@ -120,6 +134,9 @@ signals:
     // went, over the size the server is known to refuse ("stanza-too-big"). A bounce of
     // type "wait" refuses nothing: the message goes again later.
     void refused(const QString &id, const QString &condition);
+    // A room refused this session's join (the error's condition, e.g. "conflict" for a
+    // nickname in use); what waited for it was refused just before.
+    void roomRefused(const QString &room, const QString &condition);
 
 private:
     struct Waiting {
@@ -142,11 +159,20 @@ private:
         qint64 keptMs = 0;
     };
     void startWorker();
-    void onLoaded(const QList<Loaded> &rows);
+    void onLoaded(const QList<Loaded> &rows, const QHash<QString, QString> &refused);
     void onKept(const QString &id, const Waiting &ready, bool written);
     void onFiled(const QString &id, bool filed);
+    // What waits that may have reached its peer (a room: rooms true), by the peer's address.
+    QHash<QString, XmppSentArchiveCheck::Sought> mayHaveReached(bool rooms) const;
     // At a new session, the archive's check first when it is due; then what waits.
     void sendWaitingAfterCheck(XmppStream *stream);
+    // Starts the check of each room this session is in that has not been checked; a room
+    // without anything to look for is entered at once.
+    void checkRooms(XmppStream *stream);
+    void onRoomCheckEnded(XmppStream *stream, const QString &room);
+    // What waits for the room may go.
+    void enterRoom(XmppStream *stream, const QString &room);
+    void refuseRoom(const QString &room, const QString &condition);
     void onCheckEnded(XmppStream *stream);
     void sendWaiting(XmppStream *stream);
     void refuseOversized(XmppStream *stream);
@@ -178,7 +204,16 @@ private:
     XmppSentArchiveCheck m_check;
     bool m_checkDue = false; // a new session began and its check has not ended
     QTimer m_checkLimit;     // a server that never answers holds nothing for long
-    QSet<QString> m_rooms;   // bare addresses of the rooms this session is in
+    struct RoomCheck {
+        XmppSentArchiveCheck check;
+        QTimer limit;
+    };
+    QHash<QString, QString> m_joining;     // rooms a join was asked for -> the nickname asked
+    QHash<QString, QString> m_seats;       // rooms this session is in -> our nickname there
+    std::map<QString, std::unique_ptr<RoomCheck>> m_roomChecks; // the room archives being read
+    QSet<QString> m_rooms;                 // rooms this session is in and checked: messages go
+    QHash<QString, QString> m_refusedRooms; // rooms that refused the last join -> the condition
+    QHash<QString, QString> m_refused;     // refused messages' ids -> the condition
     struct Retry {
         int tries = 0;
         QDeadlineTimer notBefore;

@@ -25,7 +25,9 @@ bool XmppOutboxFile::open()
                                                     "seq INTEGER PRIMARY KEY AUTOINCREMENT, "
                                                     "id TEXT NOT NULL UNIQUE, stanza TEXT NOT NULL, "
                                                     "filed INTEGER NOT NULL DEFAULT 0, "
-                                                    "kept INTEGER NOT NULL DEFAULT 0)")))
+                                                    "kept INTEGER NOT NULL DEFAULT 0); "
+                                                    "CREATE TABLE IF NOT EXISTS refused ("
+                                                    "id TEXT PRIMARY KEY, condition TEXT NOT NULL DEFAULT '')")))
         m_db.reset();
     // A file of an earlier version: its messages count as perhaps not filed, kept at a time
     // not known.
@@ -37,13 +39,16 @@ bool XmppOutboxFile::open()
     return m_db != nullptr;
 }
 
+bool XmppOutboxFile::openToRead()
+{
+    // Nothing waits in a file that is not there; it is made by the first message kept.
+    return (m_db || QFileInfo::exists(m_path)) && open();
+}
+
 QList<XmppOutboxFile::Row> XmppOutboxFile::readAll()
 {
     QList<Row> list;
-    // Nothing waits in a file that is not there; it is made by the first message kept.
-    if (!m_db && !QFileInfo::exists(m_path))
-        return list;
-    if (!open())
+    if (!openToRead())
         return list;
     auto q = m_db->prepare(QStringLiteral("SELECT id, stanza, filed, kept FROM outbox ORDER BY seq"));
     while (q && q->step() == SqliteStatement::Step::Row)
@@ -76,6 +81,31 @@ bool XmppOutboxFile::remove(const QStringList &ids)
     for (const QString &id : ids)
         ok = m_db->execute(QStringLiteral("DELETE FROM outbox WHERE id = ?"), {id}) && ok;
     return m_db->executeScript(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")) && ok;
+}
+
+bool XmppOutboxFile::refuse(const QString &id, const QString &condition)
+{
+    if (!open() || !m_db->executeScript(QStringLiteral("BEGIN")))
+        return false;
+    const bool ok = m_db->execute(QStringLiteral("DELETE FROM outbox WHERE id = ?"), {id}) &&
+                    m_db->execute(QStringLiteral("INSERT OR REPLACE INTO refused (id, condition) VALUES (?, ?)"),
+                                  {id, condition});
+    // A commit the disk refused leaves the transaction open: nothing of it is kept.
+    if (ok && m_db->executeScript(QStringLiteral("COMMIT")))
+        return true;
+    m_db->executeScript(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+QHash<QString, QString> XmppOutboxFile::readRefused()
+{
+    QHash<QString, QString> refused;
+    if (!openToRead())
+        return refused;
+    auto q = m_db->prepare(QStringLiteral("SELECT id, condition FROM refused"));
+    while (q && q->step() == SqliteStatement::Step::Row)
+        refused.insert(q->textOrEmpty(0), q->textOrEmpty(1));
+    return refused;
 }
 
 void XmppOutboxFile::close() { m_db.reset(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,8 @@ namespace platform {
 class SqliteConnection;
 
 // The outbox's file: the messages handed over and not yet confirmed by the server, in the
-// order they were handed over. Used from one thread only (the outbox's worker); each write
+// order they were handed over, and the ids of those the server refused (shown as not
+// delivered in every later run). Used from one thread only (the outbox's worker); each write
 // is committed before it returns, with the log synced to disk (a power cut keeps it).
 class XmppOutboxFile {
 public:
@@ -34,9 +36,16 @@ public:
     bool markFiled(const QString &id);
     // Forgets messages, in one commit.
     bool remove(const QStringList &ids);
+    // Notes that the server refused the message, and forgets it as waiting, in one commit.
+    bool refuse(const QString &id, const QString &condition);
+    // The ids of the messages refused, with the condition each was refused with (none, and
+    // no file made, when there is no file).
+    QHash<QString, QString> readRefused();
     void close();
 
 private:
+    // Opened when there is a file to read; nothing is made for reading alone.
+    bool openToRead();
     QString m_path;
     std::unique_ptr<SqliteConnection> m_db;
 };

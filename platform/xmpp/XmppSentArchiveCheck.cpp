@@ -10,12 +10,36 @@ namespace platform {
 
 namespace {
 const QString kStanzaIdsNamespace = QStringLiteral("urn:xmpp:sid:0");
+
+// The ids the sender gave a message: its origin id, then its own.
+QStringList ownIds(const XmlElement &sent)
+{
+    QStringList ids;
+    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStanzaIdsNamespace).attribute(QStringLiteral("id")),
+                              sent.attribute(QStringLiteral("id"))}) {
+        if (!id.isEmpty())
+            ids << id;
+    }
+    return ids;
+}
 } // namespace
 
 bool XmppSentArchiveCheck::start(XmppStream *stream, const QHash<QString, Sought> &byPeer)
 {
+    return begin(stream, byPeer, QString());
+}
+
+bool XmppSentArchiveCheck::startInRoom(XmppStream *stream, const QString &room, const QString &nickname,
+                                       const Sought &sought)
+{
+    return !nickname.isEmpty() && begin(stream, {{room, sought}}, nickname);
+}
+
+bool XmppSentArchiveCheck::begin(XmppStream *stream, const QHash<QString, Sought> &byPeer, const QString &nickname)
+{
     reset();
     m_found.clear();
+    m_nickname = nickname;
     m_left = byPeer;
     m_left.removeIf([](const auto &entry) { return entry.key().isEmpty() || entry.value().ids.isEmpty(); });
     nextPeer(stream);
@@ -47,7 +71,11 @@ void XmppSentArchiveCheck::nextPeer(XmppStream *stream)
 void XmppSentArchiveCheck::ask(XmppStream *stream, const QString &from)
 {
     m_queryId = stream->generateUUID();
-    QList<QPair<QString, QString>> fields{{QStringLiteral("with"), m_peer}};
+    // A room's archive is the room's conversation: it is asked at the room's address.
+    const bool room = !m_nickname.isEmpty();
+    QList<QPair<QString, QString>> fields;
+    if (!room)
+        fields.append({QStringLiteral("with"), m_peer});
     const bool forward = byTime();
     if (forward) {
         const qint64 startMs = m_left.value(m_peer).sinceMs - kClockMarginMs;
@@ -56,6 +84,8 @@ void XmppSentArchiveCheck::ask(XmppStream *stream, const QString &from)
     XmlElement iq = XmppMessageArchiveManagement::query(
         stream->generateUUID(), m_queryId, fields, kPageSize,
         forward ? XmppMessageArchiveManagement::Page::After : XmppMessageArchiveManagement::Page::Before, from);
+    if (room)
+        iq.setAttribute(QStringLiteral("to"), m_peer);
     ++m_pages;
     if (stream->sendElement(iq)) {
         m_iqId = iq.attribute(QStringLiteral("id"));
@@ -95,13 +125,21 @@ QStringList XmppSentArchiveCheck::sentIds(const XmlElement &message, const QStri
         XmppMessageArchiveManagement::forwardedResult(message, queryId, account).child(QStringLiteral("message"));
     if (sent.isNull() || XmppJID::jidWithString(sent.attribute(QStringLiteral("from"))).bare() != account)
         return {};
-    QStringList ids;
-    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStanzaIdsNamespace).attribute(QStringLiteral("id")),
-                              sent.attribute(QStringLiteral("id"))}) {
-        if (!id.isEmpty())
-            ids << id;
-    }
-    return ids;
+    return ownIds(sent);
+}
+
+QStringList XmppSentArchiveCheck::sentIdsInRoom(const XmlElement &message, const QString &queryId, const QString &room,
+                                                const QString &nickname)
+{
+    // The room's archive speaks as the room.
+    if (XmppJID::jidWithString(message.attribute(QStringLiteral("from"))).full() != room)
+        return {};
+    const XmlElement sent =
+        XmppMessageArchiveManagement::forwardedResult(message, queryId, room).child(QStringLiteral("message"));
+    const XmppJID from = XmppJID::jidWithString(sent.attribute(QStringLiteral("from")));
+    if (sent.isNull() || from.bare() != room || from.resource() != nickname)
+        return {};
+    return ownIds(sent);
 }
 
 void XmppSentArchiveCheck::handleMessage(XmppStream *stream, const XmlElement &message)
@@ -111,7 +149,9 @@ void XmppSentArchiveCheck::handleMessage(XmppStream *stream, const XmlElement &m
     const auto left = m_left.find(m_peer);
     if (left == m_left.end())
         return;
-    for (const QString &id : sentIds(message, m_queryId, stream->myJID().bare())) {
+    const QStringList ids = m_nickname.isEmpty() ? sentIds(message, m_queryId, stream->myJID().bare())
+                                                 : sentIdsInRoom(message, m_queryId, m_peer, m_nickname);
+    for (const QString &id : ids) {
         if (left->ids.remove(id)) {
             m_found << id;
             return;

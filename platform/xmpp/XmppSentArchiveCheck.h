@@ -26,6 +26,11 @@ class XmppStream;
 // the message is the account's, by its id or its origin id). What is not found goes again, as
 // without the check: nothing is dropped on a guess. A server without an archive answers with
 // an error, and the check ends at once.
+//
+// A room keeps its own archive of what it passed on (the account's holds none of it): for
+// messages to a room, that archive is read the same way (the question goes to the room's
+// address), and a message found is one the room passed on from our seat in it (our
+// nickname there), by its origin id or its id.
 class XmppSentArchiveCheck {
 public:
     static constexpr int kPageSize = 100;
@@ -42,6 +47,9 @@ public:
     // Starts reading for these messages, by the bare address they went to. False, with nothing
     // asked, when there is nothing to look for or the question could not be sent.
     bool start(XmppStream *stream, const QHash<QString, Sought> &byPeer);
+    // Starts reading the room's own archive for these messages, sent from the seat of that
+    // nickname. False, with nothing asked, as for start().
+    bool startInRoom(XmppStream *stream, const QString &room, const QString &nickname, const Sought &sought);
     bool isRunning() const { return !m_iqId.isEmpty(); }
     // The answer to the running question: true when the iq was it. The check goes on to the
     // next page or address, or ends (isRunning() false).
@@ -54,15 +62,21 @@ public:
     // the result comes from the account's own archive and the message is one the account
     // sent; nothing otherwise.
     static QStringList sentIds(const XmlElement &message, const QString &queryId, const QString &account);
+    // The same for a result of the room's archive: the message the room passed on from the
+    // seat of that nickname.
+    static QStringList sentIdsInRoom(const XmlElement &message, const QString &queryId, const QString &room,
+                                     const QString &nickname);
     // Gives the running question up (its answer, when it comes, is not recognised).
     void reset();
 
 private:
+    bool begin(XmppStream *stream, const QHash<QString, Sought> &byPeer, const QString &nickname);
     void ask(XmppStream *stream, const QString &from);
     void nextPeer(XmppStream *stream);
     bool byTime() const { return m_left.value(m_peer).sinceMs > 0; }
 
     QHash<QString, Sought> m_left; // what is not found yet, by address
+    QString m_nickname;            // in a room's archive: our seat there; empty: the account's
     QString m_peer;                // the address being read
     int m_pages = 0;               // pages read for it
     QString m_iqId;

@@ -134,6 +134,13 @@ void ChatViewController::viewDidLoad()
         connect(chat, &XmppStreamService::messageNotKept, this, &ChatViewController::messageNotKept);
         connect(chat, &XmppStreamService::messageRefused, this,
                 [this](const QString &id, const QString &) { messageRefused(id); });
+        connect(chat, &XmppStreamService::refusalsRead, this, &ChatViewController::showFailedMarks);
+        connect(chat, &XmppStreamService::roomRefused, this, [this](const QString &room, const QString &condition) {
+            if (!m_isSingleChat && room == peer())
+                showRoomRefusal(condition);
+        });
+        if (const QString condition = m_isSingleChat ? QString() : chat->roomRefusal(peer()); !condition.isEmpty())
+            showRoomRefusal(condition);
     }
 }
 
@@ -651,16 +658,30 @@ QString ChatViewController::sentId(const XmppArchivedMessage &message)
 void ChatViewController::messageRefused(const QString &id)
 {
     m_sending.remove(id);
-    if (!m_table)
+    showFailedMarks();
+}
+
+void ChatViewController::showRoomRefusal(const QString &condition)
+{
+    // A nickname in use is the person's to mend (another device or person holds it); any
+    // other refusal is the room's.
+    showTextMessage(condition == QLatin1String("conflict") ? QStringLiteral("昵称已被占用，无法进入群聊，消息未送达")
+                                                           : QStringLiteral("无法进入群聊，消息未送达"));
+}
+
+void ChatViewController::showFailedMarks()
+{
+    XmppStreamService *chat = AppDelegate::shared().xmppStreamService();
+    if (!m_table || !chat)
         return;
     for (const platform::IndexPath &ip : m_table->indexPathsForVisibleRows()) {
-        if (sentId(m_messages.value(ip.row)) != id)
-            continue;
         auto *cell = qobject_cast<ChatMessageCell *>(m_table->cellForRowAtIndexPath(ip));
-        if (!cell)
+        if (!cell || ip.row >= m_messages.size())
             continue;
-        const ChatRowLayout layout = ip.row < m_layouts.size() ? m_layouts.at(ip.row) : rowLayout(m_messages.at(ip.row));
-        cell->showFailed(true, layout.bubble.translated(layout.container.topLeft()));
+        const XmppArchivedMessage &message = m_messages.at(ip.row);
+        const ChatRowLayout layout = ip.row < m_layouts.size() ? m_layouts.at(ip.row) : rowLayout(message);
+        cell->showFailed(message.outgoing && chat->wasRefused(sentId(message)),
+                         layout.bubble.translated(layout.container.topLeft()));
     }
 }
 

@@ -173,6 +173,10 @@ private:
     // The outbox's answers for what this screen sent.
     void messageNotKept(const QString &id);
     void messageRefused(const QString &id);
+    // Marks each row in view that the server refused as not delivered (and no other).
+    void showFailedMarks();
+    // Says that the room refused the join (the error's condition), so nothing reaches it.
+    void showRoomRefusal(const QString &condition);
     // The id an outgoing archived message was sent with (empty when not known).
     static QString sentId(const platform::XmppArchivedMessage &message);
     void stopAnimatingIcon();

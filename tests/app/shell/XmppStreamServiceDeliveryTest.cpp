@@ -99,6 +99,7 @@ protected:
         ASSERT_TRUE(server.enableTls(true)) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("teacher", "pw1")) << qPrintable(server.errorText());
         ASSERT_TRUE(server.addAccount("peer", "pw2")) << qPrintable(server.errorText());
+        server.setHibernationSeconds(hibernationSeconds());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
         ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
         UserDefaults::standardUserDefaults().setObject("teacher", "OAuserName");
@@ -112,6 +113,8 @@ protected:
         service.reset();
         HomeTest::TearDown();
     }
+    // How long the server holds a dropped session for resumption (0: its own default).
+    virtual int hibernationSeconds() const { return 0; }
     XmppStreamService &makeService(bool trusted = true)
     {
         service = std::make_unique<XmppStreamService>();
@@ -237,6 +240,23 @@ protected:
         ServerConfig::setChat(server.host(), server.domain(), relay.port(), server.conferenceDomain());
         makeService();
         ASSERT_TRUE(connectAndWaitOnline());
+    }
+    // A service that reaches the server through the relay, online and in the room.
+    void joinThroughRelay(testsupport::LoopbackRelay &relay, const QString &room)
+    {
+        connectThroughRelay(relay);
+        if (HasFatalFailure())
+            return;
+        service->joinRoom(room);
+        ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
+    }
+    // Whether the room has taken the service's join.
+    bool inRoom(const QString &room) const
+    {
+        for (const XmppRoom *r : service->rooms())
+            if (r->roomJID().bare() == room)
+                return r->isJoined();
+        return false;
     }
     // Connects through the relay, makes the link die silently (nothing passes, nothing
     // closes) and sends a message of that id into it: written to the socket, never read.
@@ -709,10 +729,13 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageTheServerRefusesIsGivenUpAndNotSen
     EXPECT_EQ(refused.first().at(0).toString(), "refused-1");
     EXPECT_FALSE(refused.first().at(1).toString().isEmpty()) << "the error's condition";
     EXPECT_FALSE(service->xmppOutbox()->isPending("refused-1"));
+    EXPECT_TRUE(service->wasRefused("refused-1"));
     service.reset();
     makeService();
     ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isLoaded(); }));
     EXPECT_TRUE(service->xmppOutbox()->pending().isEmpty());
+    EXPECT_TRUE(service->wasRefused("refused-1")) << "still refused after the restart";
+    EXPECT_FALSE(service->wasRefused("never-sent"));
 }
 
 // A room message goes through the outbox as every message does. Written into a link that
@@ -726,11 +749,9 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomMessageArrivesOnceAfterACutAndAfterAR
     const QString room = "staff@" + server.conferenceDomain();
     ASSERT_TRUE(enterRoom(other, room, "peer"));
     testsupport::LoopbackRelay relay(server.port());
-    connectThroughRelay(relay);
+    joinThroughRelay(relay, room);
     if (HasFatalFailure())
         return;
-    service->joinRoom(room);
-    ASSERT_TRUE(waitChat([&] { return !service->rooms().isEmpty() && service->rooms().first()->isJoined(); }));
 
     relay.dropOpenConnections();
     const qint64 droppedBefore = relay.droppedBytes();
@@ -764,7 +785,134 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomMessageArrivesOnceAfterACutAndAfterAR
     EXPECT_EQ(filed(room, true), expected);
 }
 
+// A room that answers the join with an error (another occupant holds the nickname) takes
+// nothing from the session: what waits for it is refused with the error's condition at once,
+// and so is what is kept for it afterwards, until a join is asked again. Once the nickname
+// is free, the next join is taken and a message goes, once.
+TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsForIt)
+{
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    const QString room = "staff@" + server.conferenceDomain();
+    ASSERT_TRUE(enterRoom(other, room, "teacher")) << "the peer holds the nickname the application joins with";
+    makeService();
+    ASSERT_TRUE(connectAndWaitOnline());
+    QSignalSpy refused(service->xmppOutbox(), &XmppOutbox::refused);
+    QSignalSpy roomRefused(service.get(), &XmppStreamService::roomRefused);
+    XmlElement waiting = groupchat(room, "waits for the room");
+    waiting.setAttribute("id", "waits-1");
+    ASSERT_TRUE(service->sendMessage(waiting));
+    // Kept and filed: it waits for the room.
+    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().size() == 1; }));
+
+    service->joinRoom(room);
+    ASSERT_TRUE(waitChat([&] { return roomRefused.size() == 1; }));
+    EXPECT_EQ(roomRefused.first().at(0).toString(), room);
+    EXPECT_EQ(roomRefused.first().at(1).toString(), "conflict");
+    EXPECT_EQ(service->roomRefusal(room), "conflict");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().at(0).toString(), "waits-1");
+    EXPECT_EQ(refused.first().at(1).toString(), "conflict");
+    EXPECT_TRUE(service->wasRefused("waits-1"));
+    EXPECT_FALSE(service->xmppOutbox()->isPending("waits-1"));
+
+    XmlElement after = groupchat(room, "typed after the refusal");
+    after.setAttribute("id", "after-1");
+    ASSERT_TRUE(service->sendMessage(after));
+    ASSERT_TRUE(waitChat([&] { return refused.size() == 2; }));
+    EXPECT_EQ(refused.last().at(0).toString(), "after-1");
+
+    // The nickname is free again: the next join is taken.
+    XmlElement leave("presence");
+    leave.setAttribute("to", room + "/teacher");
+    leave.setAttribute("type", "unavailable");
+    other.stream.sendElement(leave);
+    ASSERT_TRUE(enterRoom(other, room, "peer"));
+    service->joinRoom(room);
+    EXPECT_TRUE(service->roomRefusal(room).isEmpty()) << "a join asked again";
+    ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
+    ASSERT_TRUE(service->sendMessage(groupchat(room, "once in the room")));
+    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("once in the room"); }));
+    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_EQ(roomBodies(other, room), QStringList{"once in the room"});
+    EXPECT_EQ(refused.size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamServiceDeliveryTest, testing::ValuesIn(testsupport::everyChatServer()),
+                         testsupport::chatServerTestName);
+
+// The server holds a dropped session for a short while only: a link down for longer costs the
+// session, and the next one is new.
+class XmppStreamServiceRoomDeliveryTest : public XmppStreamServiceDeliveryTest {
+protected:
+    int hibernationSeconds() const override { return 3; }
+    // Whether the client saw the room give up the seat of that nickname.
+    static bool sawSeatGivenUp(const testsupport::ChatPeer &who, const QString &room, const QString &nick)
+    {
+        for (const XmlElement &p : who.presences)
+            if (p.attribute("from") == room + "/" + nick && p.attribute("type") == "unavailable")
+                return true;
+        return false;
+    }
+};
+
+// The room takes a message but its answer never comes back, and the session then ends for
+// good: the server lets it go while the link is down, or the application starts again. The
+// new session joins the room again, reads the room's archive there and finds the message: it
+// is not sent again, and the room has it once.
+TEST_P(XmppStreamServiceRoomDeliveryTest, ARoomMessageTheRoomTookIsNotSentAgainByANewSession)
+{
+    struct Case {
+        const char *name;
+        bool restart;
+    };
+    const Case cases[] = {{"the session expired while the link was down", false},
+                          {"the application started again", true}};
+    testsupport::ChatPeer other(server, "peer", "pw2");
+    ASSERT_TRUE(other.login());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString room = QString(c.restart ? "restart" : "expiry") + "@" + server.conferenceDomain();
+        ASSERT_TRUE(enterRoom(other, room, "peer"));
+        testsupport::LoopbackRelay relay(server.port());
+        joinThroughRelay(relay, room);
+        if (HasFatalFailure())
+            return;
+
+        relay.muteDownstreamNow();
+        XmlElement taken = groupchat(room, "taken, its answer lost");
+        taken.setAttribute("id", QString("taken-in-") + (c.restart ? "restart" : "expiry"));
+        ASSERT_TRUE(service->sendMessage(taken));
+        ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("taken, its answer lost"); }));
+        ASSERT_EQ(service->xmppOutbox()->pending().size(), 1) << "the room's answer came through";
+        const int onlineBefore = online;
+        if (c.restart) {
+            service.reset();
+            ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
+            makeService();
+            ASSERT_TRUE(connectAndWaitOnline());
+        } else {
+            relay.setRefusing(true);
+            relay.cutOpenConnections();
+            // The server lets the session go: the room gives up its seat.
+            ASSERT_TRUE(waitChat([&] { return sawSeatGivenUp(other, room, "teacher"); }));
+            relay.setRefusing(false);
+            ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
+        }
+        EXPECT_FALSE(service->xmppStream()->resumedSession());
+        // The rooms of the archive are joined again at every login.
+        ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
+        ASSERT_TRUE(service->sendMessage(groupchat(room, "the last one")));
+        ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("the last one"); }));
+        const QStringList expected{"taken, its answer lost", "the last one"};
+        EXPECT_EQ(roomBodies(other, room), expected);
+        EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+        EXPECT_EQ(filed(room, true), expected);
+        service.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamServiceRoomDeliveryTest, testing::ValuesIn(testsupport::everyChatServer()),
                          testsupport::chatServerTestName);
 
 } // namespace

@@ -16,10 +16,12 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/xmpp/XmppJID.h"
+#include "platform/app/SharedInstances.h"
 #include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
 
 #include "support/LayoutCheck.h"
+#include "support/ShownTexts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,6 +122,44 @@ protected:
     {
         chat->inputTextView()->setFocus();
         ScreenDriver::typeKeys(text);
+    }
+    // The red of the "not delivered" mark as the window draws the row: pixels of it between
+    // the row's start and its bubble (where an outgoing row shows nothing else).
+    static int markPixels(ChatViewController *chat, int row)
+    {
+        chat->tableView()->scrollToRowAtIndexPath({0, row});
+        ScreenDriver::settle();
+        auto *cell = qobject_cast<ChatMessageCell *>(chat->tableView()->cellForRowAtIndexPath({0, row}));
+        if (!cell || !cell->isVisible())
+            return -1;
+        QWidget *top = cell->window();
+        const QPoint at = cell->mapTo(top, QPoint(0, 0));
+        const int bubbleLeft = cell->bubble()->mapTo(cell, QPoint(0, 0)).x();
+        const QImage shot = top->grab(QRect(at, QSize(bubbleLeft, cell->height()))).toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 100 && c.blue() < 120;
+            }
+        return red;
+    }
+    // Shows a conversation at the root of its own navigation stack.
+    static ChatViewController *show(ChatViewController *chat)
+    {
+        ScreenDriver::show(new platform::NavigationController(chat));
+        ScreenDriver::settle();
+        return chat;
+    }
+    // The application ends (its screens closed, every shared part of it gone, the home kept)
+    // and starts again as member02, this time without a chat server.
+    void restartOffline()
+    {
+        ScreenDriver::show(nullptr);
+        ScreenDriver::settle();
+        sent.reset();
+        platform::SharedInstances::resetAll();
+        storeMemberWithoutServer();
     }
 
     std::unique_ptr<SentStanzas> sent;
@@ -661,6 +701,74 @@ TEST_F(ChatRoadTest, AMessageTheServerRefusesIsMarkedNotDeliveredInItsRow)
     // Drawn again (the row leaves the screen and comes back), it still says so.
     lost->tableView()->reloadData();
     EXPECT_FALSE(markOf(lost, 0)->isHidden());
+    EXPECT_GT(markPixels(lost, 0), 0) << "drawn";
+
+    // And after the application started again.
+    restartOffline();
+    auto *again = new ChatViewController(true);
+    again->setUserObject(nobody);
+    show(again);
+    ASSERT_TRUE(waitChat([&] { return again->messages().size() == 1; }));
+    EXPECT_TRUE(waitChat([&] { return markPixels(again, 0) > 0; })) << "not marked after the restart";
+}
+
+// A room that refuses the join (someone holds the nickname the application joins with): the
+// room's conversation says so, and the message typed for the room is marked not delivered
+// instead of waiting for ever.
+TEST_F(ChatRoadTest, ARoomThatRefusesTheJoinSaysSoAndMarksWhatWaitedForIt)
+{
+    const QString room = QStringLiteral("staff@") + prosody.conferenceDomain();
+    const QString seat = room + QStringLiteral("/member02");
+    platform::XmlElement join(QStringLiteral("presence"));
+    join.setAttribute(QStringLiteral("to"), seat);
+    join.addChild(platform::XmlElement(QStringLiteral("x"), QStringLiteral("http://jabber.org/protocol/muc")));
+    peer->stream.sendElement(join);
+    ASSERT_TRUE(waitChat([&] {
+        for (const platform::XmlElement &p : peer->presences)
+            if (p.attribute(QStringLiteral("from")) == seat && p.attribute(QStringLiteral("type")).isEmpty())
+                return true;
+        return false;
+    })) << "member01 sits in the room as member02";
+    // An instant room: open to others at once.
+    platform::XmlElement form(QStringLiteral("x"), QStringLiteral("jabber:x:data"));
+    form.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
+    platform::XmlElement query(QStringLiteral("query"), QStringLiteral("http://jabber.org/protocol/muc#owner"));
+    query.addChild(form);
+    platform::XmlElement configure(QStringLiteral("iq"));
+    configure.setAttribute(QStringLiteral("type"), QStringLiteral("set"));
+    configure.setAttribute(QStringLiteral("id"), QStringLiteral("configure-1"));
+    configure.setAttribute(QStringLiteral("to"), room);
+    configure.addChild(query);
+    peer->stream.sendElement(configure);
+    ASSERT_TRUE(waitChat([&] {
+        for (const platform::XmlElement &iq : peer->iqs)
+            if (iq.attribute(QStringLiteral("id")) == QStringLiteral("configure-1"))
+                return iq.attribute(QStringLiteral("type")) == QStringLiteral("result");
+        return false;
+    }));
+
+    auto *chat = new ChatViewController(false);
+    chat->setRoomJID(platform::XmppJID::jidWithString(room));
+    show(chat);
+    type(chat, QStringLiteral("全体注意"));
+    ScreenDriver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitChat([&] { return chat->messages().size() == 1; }));
+    EXPECT_EQ(markPixels(chat, 0), 0) << "waiting, not refused";
+
+    testsupport::ShownTexts shown;
+    AppDelegate::shared().xmppStreamService()->joinRoom(room); // as the application does at each login
+    EXPECT_TRUE(shown.waitForOverlay(QStringLiteral("昵称已被占用，无法进入群聊，消息未送达")))
+        << qPrintable(shown.overlayTexts().join(QStringLiteral(" | ")));
+    EXPECT_TRUE(waitChat([&] { return markPixels(chat, 0) > 0; })) << "marked not delivered";
+    EXPECT_TRUE(AppDelegate::shared().xmppStreamService()->xmppOutbox()->pending().isEmpty()) << "not waiting";
+
+    // Opened again later, the room's conversation still says so.
+    shown.mark();
+    auto *later = new ChatViewController(false);
+    later->setRoomJID(platform::XmppJID::jidWithString(room));
+    show(later);
+    EXPECT_TRUE(shown.waitForOverlay(QStringLiteral("昵称已被占用，无法进入群聊，消息未送达")));
+    EXPECT_TRUE(waitChat([&] { return markPixels(later, 0) > 0; }));
 }
 
 // The not-delivered mark stands whole beside the bubble of every width, up to the widest the

@@ -14,6 +14,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
+#include "platform/app/SharedInstances.h"
 #include "platform/media/OggSpeexWriter.h"
 #include "platform/media/SpeexPlayer.h"
 #include "platform/media/SpeexRecorder.h"
@@ -30,6 +31,9 @@
 #include "platform/xmpp/XmppMessageArchiving.h"
 #include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
+
+#include "support/LoopHome.h"
+#include "support/ShownTexts.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -95,6 +99,11 @@ protected:
     {
         ChatTest::SetUp();
         storeMemberWithoutServer();
+        storeRoster();
+    }
+    // 张老师 and 钱签约 in member02's roster, as the server gave them.
+    void storeRoster()
+    {
         QList<platform::XmlElement> items;
         for (const auto &[jid, name] : {std::pair{QStringLiteral("member01@anlan.local"), QStringLiteral("张老师")},
                                         std::pair{QStringLiteral("sign01@anlan.local"), QStringLiteral("钱签约")}})
@@ -1105,6 +1114,57 @@ TEST_F(ConversationTest, ATypedMessageThatCannotBeKeptComesBackToTheInputWithAWo
         ScreenDriver::settle();
         EXPECT_EQ(ScreenDriver::overlayTexts().count(toast), 0);
     }
+}
+
+// Every file of the home made immutable under the running application (as the system makes a
+// home read-only): a message typed then cannot be kept, and the conversation says so as for
+// any disk that refuses it, keeps what it shows and goes on, message after message. Once the
+// home takes writes again, the next message is kept and shown.
+TEST_F(ConversationTest, AHomeWhoseFilesAllTurnImmutableIsSaidAndTheApplicationGoesOn)
+{
+    testsupport::LoopHome loop;
+    if (!loop.whyNot().isEmpty())
+        GTEST_SKIP() << qPrintable(loop.whyNot());
+    // The application starts again with its home on that file system.
+    ScreenDriver::show(nullptr);
+    ScreenDriver::settle();
+    platform::SharedInstances::resetAll();
+    platform::ApplicationHome::setPath(loop.path());
+    ASSERT_TRUE(platform::ApplicationHome::ensureLayout());
+    storeMemberWithoutServer();
+    storeRoster();
+    ChatViewController *chat = withUser01();
+    const auto send = [&](const QString &typed) {
+        ScreenDriver::click(chat->inputTextView());
+        ScreenDriver::typeKeys(typed);
+        ScreenDriver::pressKey(Qt::Key_Return);
+    };
+    send(QStringLiteral("写得下"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chat->messages().size() == 1; }));
+
+    ASSERT_TRUE(loop.makeImmutable()) << qPrintable(loop.whyNot());
+    const QString toast = QStringLiteral("消息未能保存，未发送");
+    for (const QString &typed : {QStringLiteral("写不下"), QStringLiteral("还是写不下")}) {
+        SCOPED_TRACE(typed.toStdString());
+        testsupport::ShownTexts shown;
+        send(typed);
+        EXPECT_TRUE(shown.waitForOverlay(toast)) << qPrintable(shown.overlayTexts().join(QStringLiteral(" | ")));
+        EXPECT_TRUE(testsupport::waitFor([&] { return chat->inputTextView()->toPlainText() == typed; }))
+            << "the text is back: " << qPrintable(chat->inputTextView()->toPlainText());
+        EXPECT_EQ(chat->messages().size(), 1) << "nothing more shown";
+        chat->inputTextView()->clear();
+    }
+
+    ASSERT_TRUE(loop.makeWritable()) << qPrintable(loop.whyNot());
+    send(QStringLiteral("又写得下"));
+    EXPECT_TRUE(testsupport::waitFor([&] {
+        return chat->messages().size() == 2 && chat->messages().last().body == QStringLiteral("又写得下");
+    }));
+    // Everything of the application closes before its home goes.
+    ScreenDriver::show(nullptr);
+    ScreenDriver::settle();
+    platform::SharedInstances::resetAll();
+    platform::ApplicationHome::setPath(home());
 }
 
 } // namespace
