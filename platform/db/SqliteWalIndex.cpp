@@ -28,6 +28,9 @@ struct File {
     sqlite3_file *disk;
     sqlite3_file *index;
     QByteArray *indexHost; // its path; null when the file is no database
+    // The host's name as SQLite's own files expect a name: they read parameters after its end
+    // (a plain string would be read past), and keep the pointer while the file is open.
+    sqlite3_filename indexName;
 };
 
 // The hosts in use by this process: the last file that closes one removes it (SQLite removes
@@ -56,8 +59,15 @@ sqlite3_file *indexFile(File *f, int *rc)
         return nullptr;
     }
     std::memset(index, 0, size_t(disk->szOsFile));
+    if (!f->indexName)
+        f->indexName = sqlite3_create_filename(f->indexHost->constData(), "", "", 0, nullptr);
+    if (!f->indexName) {
+        sqlite3_free(index);
+        *rc = SQLITE_IOERR_NOMEM;
+        return nullptr;
+    }
     int out = 0;
-    *rc = disk->xOpen(disk, f->indexHost->constData(), index,
+    *rc = disk->xOpen(disk, f->indexName, index,
                       SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &out);
     if (*rc != SQLITE_OK) {
         // Never beside the database instead: every connection must find the same index.
@@ -83,6 +93,8 @@ int xClose(sqlite3_file *file)
             ::unlink(f->indexHost->constData());
         }
     }
+    sqlite3_free_filename(f->indexName);
+    f->indexName = nullptr;
     delete f->indexHost;
     f->indexHost = nullptr;
     return f->disk->pMethods->xClose(f->disk);
@@ -186,6 +198,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, i
     f->disk = reinterpret_cast<sqlite3_file *>(f + 1);
     f->index = nullptr;
     f->indexHost = nullptr;
+    f->indexName = nullptr;
     const int rc = disk->xOpen(disk, name, f->disk, flags, outFlags);
     if (rc != SQLITE_OK || !f->disk->pMethods) {
         file->pMethods = nullptr;
