@@ -147,7 +147,10 @@ void TableView::reloadData()
     if (m_selected.section >= numberOfSections()
         || (m_selected.section >= 0 && m_selected.row >= numberOfRowsInSection(m_selected.section)))
         m_selected = {-1, -1};
-    setContentOffset(clampedOffset(contentOffset()));
+    // A finger pulling the list past its end keeps it there until it lets go: rows that come
+    // in the middle of the pull (a picture loaded, a page answered) do not snap it back.
+    if (!isDragging())
+        setContentOffset(clampedOffset(contentOffset()));
     layoutVisible();
 }
 

@@ -424,13 +424,26 @@ LayoutCheck::Words LayoutCheck::wordsDrawn(QLabel *label, QRect area)
         return words;
     const QColor ownGround = groundOf(colourCounts(own));
     const QColor shotGround = groundOf(colourCounts(shot));
+    // A colour other than the ground, by more than the rounding of a blend.
+    const auto differs = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 12;
+    };
+    // The words' own box: where the label draws anything, and a little room around it.
+    QRect box;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            if (differs(QColor::fromRgb(own.pixel(x, y)), ownGround))
+                box |= QRect(x, y, 1, 1);
+    box = box.adjusted(-2, -2, 2, 2) & own.rect();
     for (int y = 0; y < own.height(); ++y)
         for (int x = 0; x < own.width(); ++x) {
-            const bool stroke = contrastRatio(QColor::fromRgb(own.pixel(x, y)), ownGround) >= kLeastContrast;
-            const bool standsOut = contrastRatio(QColor::fromRgb(shot.pixel(x, y)), shotGround) >= kLeastContrast;
+            const QColor mine = QColor::fromRgb(own.pixel(x, y));
+            const QColor seenThere = QColor::fromRgb(shot.pixel(x, y));
+            const bool stroke = contrastRatio(mine, ownGround) >= kLeastContrast;
             words.strokes += stroke;
-            words.drawn += stroke && standsOut;
-            words.foreign += !stroke && standsOut;
+            words.drawn += stroke && contrastRatio(seenThere, shotGround) >= kLeastContrast;
+            // Among the words, where the label draws nothing at all (not even a stroke's soft edge).
+            words.foreign += box.contains(x, y) && !differs(mine, ownGround) && differs(seenThere, shotGround);
         }
     return words;
 }

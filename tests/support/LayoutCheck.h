@@ -75,9 +75,10 @@ public:
     // How much of a label's words its window draws where the label stands, within area
     // (window coordinates): the label's strokes as it paints itself (its pixels that stand
     // out from its own ground by kLeastContrast), how many of them stand out at the same
-    // places in the window's picture, and how many pixels stand out there that are no stroke
-    // of the label. A label an ancestor cuts off, something covers or that lies outside area
-    // draws none of its strokes there.
+    // places in the window's picture, and how many pixels the window shows in another colour
+    // than its ground among the words (within 2 points of what the label draws) where the
+    // label draws nothing: something else there, however light. A label an ancestor cuts
+    // off, something covers or that lies outside area draws none of its strokes there.
     struct Words {
         int strokes = 0;
         int drawn = 0;

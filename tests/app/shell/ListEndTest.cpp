@@ -530,5 +530,3 @@ INSTANTIATE_TEST_SUITE_P(EveryListThatPullsDown, PullDownTest, ::testing::Values
                          [](const ::testing::TestParamInfo<PulledList> &info) { return std::string(info.param.id); });
 
 } // namespace
-
-} // namespace
