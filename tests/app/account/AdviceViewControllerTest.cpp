@@ -157,14 +157,14 @@ TEST_F(AdviceBoardTest, TheFooterFollowsTheLastRowAndADragOrTheWheelPastTheEndLo
         const QRect last = table->rectForRowAtIndexPath({0, rows - 1});
         return last.top() + last.height();
     };
-    EXPECT_EQ(board->footView()->geometry().top(), endOfRows(30)) << "not over the first advice";
+    EXPECT_EQ(table->contentView()->mapFrom(table, board->footView()->pos()).y(), endOfRows(30)) << "not over the first advice";
 
     table->setContentOffset(table->maximumOffset());
     ScreenDriver::settle();
     ScreenDriver::swipe(table, QPoint(160, 400), QPoint(160, 250));
     ASSERT_TRUE(waitForRows(45));
     EXPECT_EQ(pageNumbers(), (QList<int>{1, 2}));
-    EXPECT_EQ(board->footView()->geometry().top(), endOfRows(45));
+    EXPECT_EQ(table->contentView()->mapFrom(table, board->footView()->pos()).y(), endOfRows(45));
 
     table->setContentOffset(table->maximumOffset());
     ScreenDriver::settle();

@@ -109,7 +109,7 @@ TEST_F(LookMoreTableViewControllerTest, TheFooterSitsBelowTheLastRowAndADragPast
     ScreenDriver::activateWindow();
     platform::TableView *table = more->tableView();
     const QRect last = table->rectForRowAtIndexPath({2, 1});
-    EXPECT_GE(more->footerView()->geometry().top(), last.top() + last.height()) << "not over the rows";
+    EXPECT_GE(table->contentView()->mapFrom(table, more->footerView()->pos()).y(), last.top() + last.height()) << "not over the rows";
     server().clearRequests();
     table->setContentOffset(table->maximumOffset());
     ScreenDriver::settle();
@@ -117,7 +117,7 @@ TEST_F(LookMoreTableViewControllerTest, TheFooterSitsBelowTheLastRowAndADragPast
     ASSERT_TRUE(waitFor([&] { return more->tableView()->numberOfSections() == 5; }));
     EXPECT_EQ(server().requests("oa", kMore).size(), 1);
     const QRect newLast = table->rectForRowAtIndexPath({4, 1});
-    EXPECT_GE(more->footerView()->geometry().top(), newLast.top() + newLast.height());
+    EXPECT_GE(table->contentView()->mapFrom(table, more->footerView()->pos()).y(), newLast.top() + newLast.height());
 }
 
 TEST_F(LookMoreTableViewControllerTest, EmptyGroupsAreEmptySectionsAndNeverResetThePagingKey)
