@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScrollView.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -9,7 +11,6 @@ class QLabel;
 
 namespace platform {
 
-class ScrollView;
 
 // Pull-to-refresh controls. A header sits above the content: pulled down past its height
 // and released, it starts refreshing (it stays in view and calls its block) until
