@@ -151,6 +151,16 @@ protected:
         ScreenDriver::settle();
         return chat;
     }
+    // A conversation with an address the server has no account for: what goes there is refused.
+    ChatViewController *showChatWithNobody()
+    {
+        platform::XmppRosterUser nobody;
+        nobody.jidStr = QStringLiteral("nobody@") + prosody.domain();
+        nobody.displayName = QStringLiteral("无此人");
+        auto *lost = new ChatViewController(true);
+        lost->setUserObject(nobody);
+        return show(lost);
+    }
     // The application ends (its screens closed, every shared part of it gone, the home kept)
     // and starts again as member02, this time without a chat server.
     void restartOffline()
@@ -669,13 +679,7 @@ TEST_F(ChatRoadTest, AMessageTheServerRefusesIsMarkedNotDeliveredInItsRow)
     EXPECT_TRUE(markOf(chat, 0)->isHidden()) << "delivered";
     chat->navigationController()->popViewControllerAnimated(false);
 
-    platform::XmppRosterUser nobody;
-    nobody.jidStr = QStringLiteral("nobody@") + prosody.domain();
-    nobody.displayName = QStringLiteral("无此人");
-    auto *lost = new ChatViewController(true);
-    lost->setUserObject(nobody);
-    ScreenDriver::show(new platform::NavigationController(lost));
-    ScreenDriver::settle();
+    ChatViewController *lost = showChatWithNobody();
     QSignalSpy refused(AppDelegate::shared().xmppStreamService(), &XmppStreamService::messageRefused);
     type(lost, QStringLiteral("你在吗"));
     ScreenDriver::pressKey(Qt::Key_Return);
@@ -705,9 +709,7 @@ TEST_F(ChatRoadTest, AMessageTheServerRefusesIsMarkedNotDeliveredInItsRow)
 
     // And after the application started again.
     restartOffline();
-    auto *again = new ChatViewController(true);
-    again->setUserObject(nobody);
-    show(again);
+    ChatViewController *again = showChatWithNobody();
     ASSERT_TRUE(waitChat([&] { return again->messages().size() == 1; }));
     EXPECT_TRUE(waitChat([&] { return markPixels(again, 0) > 0; })) << "not marked after the restart";
 }
@@ -788,13 +790,7 @@ TEST_F(ChatRoadTest, TheNotDeliveredMarkStandsWholeBesideBubblesOfEveryWidth)
         // Letters without a space break anywhere: their lines fill the width bubble text may take.
         {"the widest", QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789")},
     };
-    platform::XmppRosterUser nobody;
-    nobody.jidStr = QStringLiteral("nobody@") + prosody.domain();
-    nobody.displayName = QStringLiteral("无此人");
-    auto *lost = new ChatViewController(true);
-    lost->setUserObject(nobody);
-    ScreenDriver::show(new platform::NavigationController(lost));
-    ScreenDriver::settle();
+    ChatViewController *lost = showChatWithNobody();
     QSignalSpy refused(AppDelegate::shared().xmppStreamService(), &XmppStreamService::messageRefused);
     for (const Bubble &b : bubbles) {
         type(lost, b.body);
