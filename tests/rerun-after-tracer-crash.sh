@@ -15,7 +15,12 @@
 # megabytes that holds the interface thread for about a second at a time (madvise and the
 # flushes of every core's page tables it sets off), which the tests that bound the interface's
 # pauses would count as the code's. The heap is kept instead; the process ends within minutes.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1"
+# Freed blocks wait in a quarantine of 16 MB rather than the default 256 MB before they are
+# used again: a use after free is still caught for the last 16 MB freed, which covers the
+# short-lived objects where such faults live, and a test's heap stays about half the size.
+# Filling a 256 MB quarantine touches fresh pages all through a test: a test program of the
+# sanitizer build then spent a fifth to a half more of a core (user and system) on the same run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=16"
 case " $* " in
   *" --gtest_list_tests "*) exec "$@" ;; # ctest asking for the list of tests
 esac
