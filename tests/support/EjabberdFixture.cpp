@@ -19,6 +19,9 @@ namespace {
 constexpr int kBootLimitMs = 150000;
 constexpr int kRegisterLimitMs = 90000;
 constexpr int kPortTries = 5;
+// How long a dropped session is held for resumption unless the test says otherwise, as the
+// package's configuration holds it.
+constexpr int kDefaultResumeSeconds = 300;
 
 const char kControlScript[] = "/usr/sbin/ejabberdctl";
 
@@ -108,7 +111,7 @@ bool EjabberdServer::writeConfig()
     text.replace(QStringLiteral("@PORT@"), QString::number(m_port));
     text.replace(QStringLiteral("@CERTFILE@"), m_certFile);
     text.replace(QStringLiteral("@KEYFILE@"), m_keyFile);
-    text.replace(QStringLiteral("@RESUME_TIMEOUT@"), QString::number(m_resumeSeconds));
+    text.replace(QStringLiteral("@RESUME_TIMEOUT@"), QString::number(m_resumeSeconds > 0 ? m_resumeSeconds : kDefaultResumeSeconds));
     QDir().mkpath(m_dir.path() + QStringLiteral("/logs"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/spool"));
     QFile out(m_configFile);
