@@ -33,7 +33,7 @@ public:
 
     bool enableTls(bool requireEncryption = true) override;
     QString certificateFile() const override { return m_certFile; }
-    // 0 (or less): the 300 s of the package's configuration.
+    // 0 (or less): ejabberd's own 300 s.
     void setHibernationSeconds(int seconds) override { m_resumeSeconds = seconds; }
     // Before the start the account is made at the start; after it, at once (each asks the
     // running server, about a second).
