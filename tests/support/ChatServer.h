@@ -28,7 +28,8 @@ public:
     // certificateFile(). Unless told otherwise, start() makes one and requires TLS.
     virtual bool enableTls(bool requireEncryption = false) = 0;
     virtual QString certificateFile() const = 0;
-    // How long a session whose connection dropped is held for resumption (before start).
+    // How long a session whose connection dropped is held for resumption (before start); 0:
+    // the server's own default.
     virtual void setHibernationSeconds(int seconds) = 0;
     // Registers an account (before or after the start).
     virtual bool addAccount(const QString &user, const QString &password) = 0;

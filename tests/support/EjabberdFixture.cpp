@@ -1,4 +1,5 @@
 #include "support/EjabberdFixture.h"
+#include "support/WaitScale.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +20,9 @@ namespace {
 constexpr int kBootLimitMs = 150000;
 constexpr int kRegisterLimitMs = 90000;
 constexpr int kPortTries = 5;
+// How long a dropped session is held for resumption unless the test says otherwise: ejabberd's
+// own default, which the package's configuration keeps (0 would turn resumption off).
+constexpr int kDefaultResumeSeconds = 300;
 
 const char kControlScript[] = "/usr/sbin/ejabberdctl";
 
@@ -108,7 +112,7 @@ bool EjabberdServer::writeConfig()
     text.replace(QStringLiteral("@PORT@"), QString::number(m_port));
     text.replace(QStringLiteral("@CERTFILE@"), m_certFile);
     text.replace(QStringLiteral("@KEYFILE@"), m_keyFile);
-    text.replace(QStringLiteral("@RESUME_TIMEOUT@"), QString::number(m_resumeSeconds));
+    text.replace(QStringLiteral("@RESUME_TIMEOUT@"), QString::number(m_resumeSeconds > 0 ? m_resumeSeconds : kDefaultResumeSeconds));
     QDir().mkpath(m_dir.path() + QStringLiteral("/logs"));
     QDir().mkpath(m_dir.path() + QStringLiteral("/spool"));
     QFile out(m_configFile);
@@ -220,7 +224,8 @@ EjabberdServer::Outcome EjabberdServer::startOnce()
         return Outcome::Failed;
     }
     QByteArray output;
-    QDeadlineTimer deadline(kBootLimitMs);
+    const int bootLimitMs = scaledLimitMs(kBootLimitMs);
+    QDeadlineTimer deadline(bootLimitMs);
     bool activated = false;
     while (!deadline.hasExpired()) {
         output += m_process->readAll();
@@ -255,7 +260,7 @@ EjabberdServer::Outcome EjabberdServer::startOnce()
     }
     m_error = QStringLiteral("ejabberd did not accept connections on port %1 within %2 ms: ")
                   .arg(m_port)
-                  .arg(kBootLimitMs) +
+                  .arg(bootLimitMs) +
               tail(QString::fromUtf8(output + m_process->readAll()));
     stop();
     return Outcome::Failed;

@@ -33,6 +33,7 @@ public:
 
     bool enableTls(bool requireEncryption = true) override;
     QString certificateFile() const override { return m_certFile; }
+    // 0 (or less): ejabberd's own 300 s.
     void setHibernationSeconds(int seconds) override { m_resumeSeconds = seconds; }
     // Before the start the account is made at the start; after it, at once (each asks the
     // running server, about a second).
@@ -67,7 +68,7 @@ private:
     QString m_cookie;
     int m_port = 0;
     int m_distributionPort = 0;
-    int m_resumeSeconds = 300;
+    int m_resumeSeconds = 0;
     int m_ctlCount = 0;
     QList<QStringList> m_accounts;
     std::unique_ptr<QProcess> m_process;

@@ -287,22 +287,33 @@ protected:
         message.setAttribute("type", "groupchat");
         return message;
     }
+    // Whether the client saw the room give it (or, with type "unavailable", take from it) the
+    // seat room/nickname.
+    static bool sawSeat(const testsupport::ChatPeer &who, const QString &seat, const QString &type = QString())
+    {
+        for (const XmlElement &p : who.presences)
+            if (p.attribute("from") == seat && p.attribute("type") == type)
+                return true;
+        return false;
+    }
+    // Takes the seat of that nickname in a room that is open (with the muc element: a join;
+    // without, already in the room: a change of nickname); true once the room gave it.
+    static bool takeSeat(testsupport::ChatPeer &who, const QString &room, const QString &nick, bool join = true)
+    {
+        const QString seat = room + "/" + nick;
+        XmlElement presence("presence");
+        presence.setAttribute("to", seat);
+        if (join)
+            presence.addChild(XmlElement("x", "http://jabber.org/protocol/muc"));
+        who.stream.sendElement(presence);
+        return waitChat([&] { return sawSeat(who, seat); });
+    }
     // Enters the room as that client, making it an instant room (open to others at once)
     // when it is not there; true once the room's presence for the client came and the room
     // took its configuration.
     static bool enterRoom(testsupport::ChatPeer &who, const QString &room, const QString &nick)
     {
-        const QString seat = room + "/" + nick;
-        XmlElement presence("presence");
-        presence.setAttribute("to", seat);
-        presence.addChild(XmlElement("x", "http://jabber.org/protocol/muc"));
-        who.stream.sendElement(presence);
-        if (!waitChat([&] {
-                for (const XmlElement &p : who.presences)
-                    if (p.attribute("from") == seat && p.attribute("type").isEmpty())
-                        return true;
-                return false;
-            }))
+        if (!takeSeat(who, room, nick))
             return false;
         XmlElement iq("iq");
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -795,6 +806,12 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsFor
     ASSERT_TRUE(other.login());
     const QString room = "staff@" + server.conferenceDomain();
     ASSERT_TRUE(enterRoom(other, room, "teacher")) << "the peer holds the nickname the application joins with";
+    // A second occupant keeps the room open when the peer gives the nickname up: a room left
+    // empty ends (ejabberd's at the leave, prosody's even at a change of nickname), and the
+    // next join would make a new room or, reaching the old one as it ends, go unanswered.
+    testsupport::ChatPeer keeper(server, "peer", "pw2");
+    ASSERT_TRUE(keeper.login());
+    ASSERT_TRUE(takeSeat(keeper, room, "keeper"));
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
     QSignalSpy refused(service->xmppOutbox(), &XmppOutbox::refused);
@@ -822,12 +839,8 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsFor
     ASSERT_TRUE(waitChat([&] { return refused.size() == 2; }));
     EXPECT_EQ(refused.last().at(0).toString(), "after-1");
 
-    // The nickname is free again: the next join is taken.
-    XmlElement leave("presence");
-    leave.setAttribute("to", room + "/teacher");
-    leave.setAttribute("type", "unavailable");
-    other.stream.sendElement(leave);
-    ASSERT_TRUE(enterRoom(other, room, "peer"));
+    // The peer takes another nickname, so "teacher" is free again: the next join is taken.
+    ASSERT_TRUE(takeSeat(other, room, "peer", false));
     service->joinRoom(room);
     EXPECT_TRUE(service->roomRefusal(room).isEmpty()) << "a join asked again";
     ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
@@ -846,14 +859,6 @@ INSTANTIATE_TEST_SUITE_P(Servers, XmppStreamServiceDeliveryTest, testing::Values
 class XmppStreamServiceRoomDeliveryTest : public XmppStreamServiceDeliveryTest {
 protected:
     int hibernationSeconds() const override { return 3; }
-    // Whether the client saw the room give up the seat of that nickname.
-    static bool sawSeatGivenUp(const testsupport::ChatPeer &who, const QString &room, const QString &nick)
-    {
-        for (const XmlElement &p : who.presences)
-            if (p.attribute("from") == room + "/" + nick && p.attribute("type") == "unavailable")
-                return true;
-        return false;
-    }
 };
 
 // The room takes a message but its answer never comes back, and the session then ends for
@@ -895,7 +900,7 @@ TEST_P(XmppStreamServiceRoomDeliveryTest, ARoomMessageTheRoomTookIsNotSentAgainB
             relay.setRefusing(true);
             relay.cutOpenConnections();
             // The server lets the session go: the room gives up its seat.
-            ASSERT_TRUE(waitChat([&] { return sawSeatGivenUp(other, room, "teacher"); }));
+            ASSERT_TRUE(waitChat([&] { return sawSeat(other, room + "/teacher", "unavailable"); }));
             relay.setRefusing(false);
             ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
         }

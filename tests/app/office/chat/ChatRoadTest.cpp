@@ -20,6 +20,7 @@
 #include "platform/xmpp/XmppOutbox.h"
 #include "shell/XmppStreamService.h"
 
+#include "support/ChatServer.h"
 #include "support/LayoutCheck.h"
 #include "support/ShownTexts.h"
 
@@ -45,10 +46,14 @@ protected:
     void SetUp() override
     {
         ChatTest::SetUp();
-        startChatServer();
-        loginBoth();
+        if (const QString why = testsupport::chatServerMissing(serverKind()); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        startChatServer(QString::fromUtf8(kGroups), serverKind());
+        // Only prosody's fixture shares the groups' roster.
+        loginBoth(serverKind() == testsupport::ChatServerKind::Prosody);
         sent = std::make_unique<SentStanzas>(AppDelegate::shared().xmppStream());
     }
+    virtual testsupport::ChatServerKind serverKind() const { return testsupport::ChatServerKind::Prosody; }
     void TearDown() override
     {
         sent.reset();
@@ -714,12 +719,18 @@ TEST_F(ChatRoadTest, AMessageTheServerRefusesIsMarkedNotDeliveredInItsRow)
     EXPECT_TRUE(waitChat([&] { return markPixels(again, 0) > 0; })) << "not marked after the restart";
 }
 
+// The road's cases that must hold against every chat server, prosody and ejabberd.
+class ChatRoadServersTest : public ChatRoadTest, public testing::WithParamInterface<testsupport::ChatServerKind> {
+protected:
+    testsupport::ChatServerKind serverKind() const override { return GetParam(); }
+};
+
 // A room that refuses the join (someone holds the nickname the application joins with): the
 // room's conversation says so, and the message typed for the room is marked not delivered
 // instead of waiting for ever.
-TEST_F(ChatRoadTest, ARoomThatRefusesTheJoinSaysSoAndMarksWhatWaitedForIt)
+TEST_P(ChatRoadServersTest, ARoomThatRefusesTheJoinSaysSoAndMarksWhatWaitedForIt)
 {
-    const QString room = QStringLiteral("staff@") + prosody.conferenceDomain();
+    const QString room = QStringLiteral("staff@") + chatServer().conferenceDomain();
     const QString seat = room + QStringLiteral("/member02");
     platform::XmlElement join(QStringLiteral("presence"));
     join.setAttribute(QStringLiteral("to"), seat);
@@ -772,6 +783,9 @@ TEST_F(ChatRoadTest, ARoomThatRefusesTheJoinSaysSoAndMarksWhatWaitedForIt)
     EXPECT_TRUE(shown.waitForOverlay(QStringLiteral("昵称已被占用，无法进入群聊，消息未送达")));
     EXPECT_TRUE(waitChat([&] { return markPixels(later, 0) > 0; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ChatRoadServersTest, testing::ValuesIn(testsupport::everyChatServer()),
+                         testsupport::chatServerTestName);
 
 // The not-delivered mark stands whole beside the bubble of every width, up to the widest the
 // row allows, as the window draws it: its words' strokes all drawn, and nothing of the bubble

@@ -2,6 +2,7 @@
 
 #include "support/AppServerFixture.h"
 #include "support/ChatPeer.h"
+#include "support/ChatServer.h"
 #include "support/ProsodyFixture.h"
 #include "support/ScreenDriver.h"
 #include "support/Wait.h"
@@ -26,7 +27,8 @@
 #include <QLabel>
 #include <memory>
 
-// The office chat against a prosody of the test's own: the demo members member01 (张老师)
+// The office chat against a prosody of the test's own (or, for what holds against every
+// server, another kind): the demo members member01 (张老师)
 // and member02 (王老师) with shared roster groups ("教师": both and sign01; "学校办公室":
 // member01 and pending01). The application logs in as one member; a ChatPeer plays the other.
 class ChatTest : public testsupport::AppServerFixture {
@@ -45,16 +47,37 @@ protected:
         AppServerFixture::TearDown();
     }
 
-    // Starts the chat server with the demo members and the given groups.
-    void startChatServer(const QString &groups = QString::fromUtf8(kGroups))
+    // Starts the chat server with the demo members and the given groups. Another kind of
+    // server than prosody takes the members without the groups (its fixture has no shared
+    // roster): the screens that show no roster.
+    void startChatServer(const QString &groups = QString::fromUtf8(kGroups),
+                         testsupport::ChatServerKind kind = testsupport::ChatServerKind::Prosody)
     {
+        if (kind != testsupport::ChatServerKind::Prosody)
+            otherServer = testsupport::makeChatServer(kind);
+        testsupport::ChatServer &server = chatServer();
         for (const char *user : {"member01", "member02", "sign01", "pending01"}) {
-            ASSERT_TRUE(prosody.addAccount(user, "123456")) << qPrintable(prosody.errorText());
+            ASSERT_TRUE(server.addAccount(user, "123456")) << qPrintable(server.errorText());
         }
-        ASSERT_TRUE(prosody.setGroups(groups)) << qPrintable(prosody.errorText());
-        ASSERT_TRUE(prosody.start()) << qPrintable(prosody.errorText());
-        ServerConfig::setChat(prosody.host(), prosody.domain(), prosody.port(), prosody.conferenceDomain());
-        ServerConfig::setChatCertificate(prosody.certificateFile());
+        if (!otherServer) {
+            ASSERT_TRUE(prosody.setGroups(groups)) << qPrintable(prosody.errorText());
+        }
+        ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
+        ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
+        ServerConfig::setChatCertificate(server.certificateFile());
+    }
+    // The chat server the test started.
+    testsupport::ChatServer &chatServer()
+    {
+        if (otherServer)
+            return *otherServer;
+        return prosody;
+    }
+    const testsupport::ChatServer &chatServer() const
+    {
+        if (otherServer)
+            return *otherServer;
+        return prosody;
     }
 
     // Stores the login of a member and builds the chat stack, without connecting.
@@ -93,7 +116,7 @@ protected:
         if (withRoster) {
             ASSERT_TRUE(waitChat([&] { return !rosterStore()->groups(me()).isEmpty(); }));
         }
-        peer = std::make_unique<testsupport::ChatPeer>(prosody, QStringLiteral("member01"), QStringLiteral("123456"));
+        peer = std::make_unique<testsupport::ChatPeer>(chatServer(), QStringLiteral("member01"), QStringLiteral("123456"));
         ASSERT_TRUE(peer->login());
     }
 
@@ -102,8 +125,8 @@ protected:
         return testsupport::waitFor(predicate, testsupport::waitLimitMs() * 3);
     }
 
-    QString me() const { return QStringLiteral("member02@") + prosody.domain(); }
-    QString member01() const { return QStringLiteral("member01@") + prosody.domain(); }
+    QString me() const { return QStringLiteral("member02@") + chatServer().domain(); }
+    QString member01() const { return QStringLiteral("member01@") + chatServer().domain(); }
     static platform::XmppRosterStorage *rosterStore() { return AppDelegate::shared().xmppRosterStorage(); }
     static platform::XmppMessageArchivingStorage *archive()
     {
@@ -163,6 +186,8 @@ protected:
     }
 
     testsupport::ProsodyServer prosody;
+    // The test's server when it is not prosody (startChatServer's kind).
+    std::unique_ptr<testsupport::ChatServer> otherServer;
     std::unique_ptr<testsupport::ChatPeer> peer;
     QPointer<MainTabBarController> tabs;
     QObject owner;
