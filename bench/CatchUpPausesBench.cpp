@@ -3,15 +3,16 @@
 // A measured run of its own, not a Google Benchmark program:
 //
 //   QT_QPA_PLATFORM=offscreen taskset -c 2-7 bench/bench_CatchUpPausesBench [--rounds=30]
-//       [--messages=300] [--fresh] [--report-over=50] [--trace-screens]
+//       [--messages=300] [--fresh] [--no-screens] [--report-over=50] [--trace-screens]
 //
-// Each round: three members (member01, sign01, pending01) say --messages messages in all to
+// Each round: three members (in the shared roster groups the login fetches) (member01, sign01, pending01) say --messages messages in all to
 // member02 while its other device takes them, so only the server's archive (a prosody of the
 // benchmark's own) has them for the application. Then the application builds its chat stack
 // as a start does (its stores opened), shows the office's recent chats (every other round
 // with the conversation with member01 open over them), logs in as member02 and catches up,
-// until the last page is committed and the screen has come to rest (500 ms). With --fresh
-// each round is the first login of an installation (a home of its own: the stores made).
+// until the last page is read and the screen has come to rest (500 ms). With --fresh
+// each round is the first login of an installation (a home of its own: the stores made);
+// with --no-screens no office screen is open (the login itself opens the stores).
 // The senders are gone before the watch starts. Per round a line: the longest gap of a
 // timer due every 5 ms on the interface thread (wall, and without the time the thread stood
 // ready without a core); then every gap over --report-over ms with the stacks the watchdog
@@ -49,6 +50,7 @@ struct Options {
     bool fresh = false;
     int reportOverMs = 50;
     bool traceScreens = false;
+    bool noScreens = false;
 };
 
 Options parse(int argc, char **argv)
@@ -62,6 +64,8 @@ Options parse(int argc, char **argv)
             o.messages = a.mid(11).toInt();
         else if (a == "--fresh")
             o.fresh = true;
+        else if (a == "--no-screens")
+            o.noScreens = true;
         else if (a == "--trace-screens")
             o.traceScreens = true;
         else if (a.startsWith("--report-over="))
@@ -102,7 +106,8 @@ struct Round {
     bool ok = false;
 };
 
-Round catchUp(testsupport::ProsodyServer &server, bool withConversation, qint64 floorMs, int reportOverMs)
+Round catchUp(testsupport::ProsodyServer &server, bool withScreens, bool withConversation, qint64 floorMs,
+              int reportOverMs)
 {
     Round round;
     auto &defaults = platform::UserDefaults::standardUserDefaults();
@@ -122,10 +127,12 @@ Round catchUp(testsupport::ProsodyServer &server, bool withConversation, qint64 
     std::optional<benchsupport::StallTrace> trace;
     trace.emplace(reportOverMs);
     AppDelegate::shared().setupXmppStream();
-    auto *tabs = new MainTabBarController;
-    officebench::showRoot(tabs);
-    tabs->setSelectedIndex(1);
-    if (withConversation) {
+    auto *tabs = withScreens ? new MainTabBarController : nullptr;
+    if (tabs) {
+        officebench::showRoot(tabs);
+        tabs->setSelectedIndex(1);
+    }
+    if (tabs && withConversation) {
         auto *chat = new ChatViewController(true);
         platform::XmppRosterUser user;
         user.jidStr = QStringLiteral("member01@") + server.domain();
@@ -137,16 +144,18 @@ Round catchUp(testsupport::ProsodyServer &server, bool withConversation, qint64 
     officebench::waitUntil([] { return false; }, 300);
     round.screens = trace->finish();
     round.screensLongestWallMs = trace->longestWallMs();
-    // The login and the catch-up, until the last page is committed and the screens rest.
+    // The login and the catch-up, until the last page is read and the screens rest.
     trace.emplace(reportOverMs);
     platform::XmppMessageArchiveManagement *mam = AppDelegate::shared().xmppStreamService()->xmppMessageArchiveManagement();
     QSignalSpy caughtUp(mam, &platform::XmppMessageArchiveManagement::caughtUp);
     round.ok = AppDelegate::shared().connect() &&
                officebench::waitUntil([&] { return caughtUp.count() > 0; }, 5 * 60 * 1000);
-    if (round.ok)
-        AppDelegate::shared().xmppMessageArchivingCoreDataStorage()->flush();
+    // The last page's commit answers through the event loop meanwhile; the wait for it
+    // (flush) is the benchmark's own and stays out of the watch.
     officebench::waitUntil([] { return false; }, 500);
     round.stalls = trace->finish();
+    if (round.ok)
+        AppDelegate::shared().xmppMessageArchivingCoreDataStorage()->flush();
     round.longestWallMs = trace->longestWallMs();
     for (const double gap : trace->gapsOwnMs())
         round.longestOwnMs = std::max(round.longestOwnMs, gap);
@@ -174,6 +183,9 @@ int main(int argc, char **argv)
     }
     officebench::g_server = &devServer;
     testsupport::ProsodyServer server;
+    // The shared roster groups of a school: the login fetches them into the roster store.
+    server.setGroups(QStringLiteral("[教师]\nmember01@@DOMAIN@=张老师\nmember02@@DOMAIN@=王老师\nsign01@@DOMAIN@=钱签约\n"
+                                    "[学校办公室]\nmember01@@DOMAIN@=张老师\npending01@@DOMAIN@=李审核\n"));
     for (const char *user : {"member01", "member02", "sign01", "pending01"}) {
         if (!server.addAccount(QString::fromLatin1(user), QStringLiteral("123456"))) {
             fprintf(stderr, "prosody: %s\n", qPrintable(server.errorText()));
@@ -203,14 +215,14 @@ int main(int argc, char **argv)
             return 1;
         }
         const qint64 floor = options.fresh ? platform::Scheduler::instance().nowMs() - 60 * 1000 : floorMs;
-        const Round round = catchUp(server, r % 2 == 1, floor, options.reportOverMs);
+        const Round round = catchUp(server, !options.noScreens, r % 2 == 1, floor, options.reportOverMs);
         if (!round.ok)
             ++failed;
         longestOwn << round.longestOwnMs;
         longestWall << round.longestWallMs;
         printf("round %d%s: login and catch-up: longest gap %.1f ms wall, %.1f ms own%s; (screens built before: %.1f "
                "ms wall)\n",
-               r, r % 2 ? " (conversation open)" : "", round.longestWallMs, round.longestOwnMs,
+               r, options.noScreens ? " (no screens)" : r % 2 ? " (conversation open)" : "", round.longestWallMs, round.longestOwnMs,
                round.ok ? "" : " - DID NOT CATCH UP", round.screensLongestWallMs);
         for (const auto &stall : round.stalls)
             benchsupport::StallTrace::print(stdout, stall);

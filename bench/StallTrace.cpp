@@ -46,10 +46,32 @@ qint64 readyNs()
     return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
 }
 
+// What the kernel says of a thread of this process: its state, the kernel function it sleeps
+// in and its system call with the call's number first (or "running").
+QByteArray kernelView(int tid)
+{
+    const auto read = [tid](const char *what) {
+        const QByteArray path = "/proc/self/task/" + QByteArray::number(tid) + '/' + what;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return QByteArray();
+        char text[512] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        return n > 0 ? QByteArray(text, int(n)).trimmed() : QByteArray();
+    };
+    const QByteArray stat = read("stat");
+    const qsizetype close = stat.lastIndexOf(')');
+    const QByteArray state = close > 0 ? stat.mid(close + 2, 1) : QByteArray("?");
+    const QList<QByteArray> call = read("syscall").split(' ');
+    return "state " + state + ", wchan " + read("wchan") + ", syscall " + call.value(0) +
+           (call.size() > 2 ? " (" + call.value(1) + ", " + call.value(2) + ")" : QByteArray());
+}
+
 } // namespace
 
 StallTrace::StallTrace(int reportOverMs, int sampleAfterMs)
-    : m_reportOverMs(reportOverMs), m_sampleAfterMs(sampleAfterMs), m_target(pthread_self())
+    : m_reportOverMs(reportOverMs), m_sampleAfterMs(sampleAfterMs), m_target(pthread_self()), m_targetTid(int(gettid()))
 {
     // backtrace() loads its unwinder at its first call: not in the signal handler.
     void *warm[4];
@@ -82,8 +104,10 @@ void StallTrace::watch()
         if (now - m_lastBeatNs.load() < qint64(m_sampleAfterMs) * 1000000)
             continue;
         g_depth = -1;
+        const QByteArray kernel = kernelView(m_targetTid);
         pthread_kill(pthread_t(m_target), sampleSignal());
-        for (int i = 0; i < 500 && g_depth.load() < 0 && !m_stop; ++i)
+        // A thread waiting for the disk takes the signal only once it is back.
+        for (int i = 0; i < 10000 && g_depth.load() < 0 && !m_stop; ++i)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const int depth = g_depth.load();
         if (depth <= 0)
@@ -91,6 +115,7 @@ void StallTrace::watch()
         RawSample sample;
         sample.atNs = now;
         sample.depth = depth;
+        sample.kernel = kernel;
         std::copy(g_frames, g_frames + depth, sample.frames);
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_samples.append(sample);
@@ -179,7 +204,7 @@ QList<StallTrace::Stall> StallTrace::finish()
         stall.wallMs = raw.wallMs;
         stall.readyMs = raw.readyMs;
         for (const RawSample &s : raw.samples) {
-            QStringList frames;
+            QStringList frames{QString::fromLatin1(s.kernel)};
             // The handler and the signal's return trampoline first.
             for (int i = 2; i < s.depth; ++i)
                 frames << names.value(s.frames[i]);

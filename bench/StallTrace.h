@@ -28,7 +28,10 @@ public:
         double wallMs = 0;
         double readyMs = 0; // stood ready without a core
         // Each sample's frames, innermost first, as "function (file:line)" for the frames
-        // addr2line could name, "module+offset" for the others.
+        // addr2line could name, "module+offset" for the others; the first line is what the
+        // kernel said of the thread as the sample was asked for (its state, where it sleeps,
+        // its system call): a thread waiting for the disk takes the signal only once the wait
+        // ends, so its stack then shows who waited.
         QList<QStringList> stacks;
     };
     // Stops the watch and names the sampled frames (runs addr2line).
@@ -45,6 +48,7 @@ private:
         qint64 atNs = 0;
         int depth = 0;
         void *frames[96] = {};
+        QByteArray kernel;
     };
     struct RawStall {
         double wallMs = 0;
@@ -63,6 +67,7 @@ private:
     std::atomic<qint64> m_lastBeatNs{0};
     std::atomic<bool> m_stop{false};
     unsigned long m_target = 0; // the interface thread (pthread_t)
+    int m_targetTid = 0;
     std::mutex m_mutex;
     QList<RawSample> m_samples; // taken since the last turn, under m_mutex
     QList<RawStall> m_stalls;
