@@ -121,7 +121,13 @@ int xTruncate(sqlite3_file *file, sqlite3_int64 size)
     return of(file)->disk->pMethods->xTruncate(of(file)->disk, size);
 }
 
-int xSync(sqlite3_file *file, int flags) { return of(file)->disk->pMethods->xSync(of(file)->disk, flags); }
+thread_local int syncs = 0;
+
+int xSync(sqlite3_file *file, int flags)
+{
+    ++syncs;
+    return of(file)->disk->pMethods->xSync(of(file)->disk, flags);
+}
 
 int xFileSize(sqlite3_file *file, sqlite3_int64 *size)
 {
@@ -225,6 +231,8 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, i
 }
 
 } // namespace
+
+int SqliteWalIndex::syncsOnThisThread() { return syncs; }
 
 const char *SqliteWalIndex::vfsName()
 {
