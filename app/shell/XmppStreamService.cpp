@@ -111,6 +111,9 @@ void XmppStreamService::setupXmppStream()
     m_roster->setAutoFetchRoster(true);
 
     m_archiveStorage = std::make_unique<XmppMessageArchivingStorage>();
+    // The first opening of the file (made, its tables and log) waits for the disk: begun now,
+    // on the store's thread, it is done before the login needs it.
+    m_archiveStorage->whenOpen(nullptr);
     m_archiving = std::make_unique<XmppMessageArchiving>(m_archiveStorage.get());
     m_archiving->setClientSideMessageArchivingOnly(true);
     m_archiving->activate(m_stream.get());
@@ -323,25 +326,26 @@ void XmppStreamService::xmppStreamDidAuthenticate(XmppStream *stream)
     stream->sendElement(XmlElement(QStringLiteral("presence")));
     NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Online"));
 
-    m_archivedContacts = m_archiveStorage ? m_archiveStorage->contacts(stream->myJID().bare())
-                                          : QList<XmppArchivedContact>();
-    const QString conference = ServerConfig::conferenceDomain();
-    QStringList roomJids;
-    for (const XmppArchivedContact &c : std::as_const(m_archivedContacts)) {
-        if (c.bareJidStr.contains(conference) && !roomJids.contains(c.bareJidStr))
-            roomJids << c.bareJidStr;
+    // The rooms to rejoin are read once the archive is open, without waiting for its opening;
+    // the rejoins go out after this callback, from the event loop.
+    if (!m_archiveStorage) {
+        m_archivedContacts.clear();
+        return;
     }
-    // The rejoins go out after this callback, from the event loop.
     QPointer<XmppStreamService> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, roomJids] {
-            if (!self)
-                return;
-            for (const QString &room : roomJids)
-                self->joinRoom(room);
-        },
-        Qt::QueuedConnection);
+    m_archiveStorage->whenOpen([self, me = stream->myJID().bare()] {
+        if (!self || !self->m_archiveStorage)
+            return;
+        self->m_archivedContacts = self->m_archiveStorage->contacts(me);
+        const QString conference = ServerConfig::conferenceDomain();
+        QStringList roomJids;
+        for (const XmppArchivedContact &c : std::as_const(self->m_archivedContacts)) {
+            if (c.bareJidStr.contains(conference) && !roomJids.contains(c.bareJidStr))
+                roomJids << c.bareJidStr;
+        }
+        for (const QString &room : roomJids)
+            self->joinRoom(room);
+    });
 }
 
 void XmppStreamService::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message)

@@ -34,7 +34,13 @@ struct File {
 };
 
 // The hosts in use by this process: the last file that closes one removes it (SQLite removes
-// the index itself when its last connection closes cleanly).
+// the index itself when its last connection closes cleanly). Opening a host and counting it,
+// and closing it and removing it at the last, each happen whole under the mutex: a host
+// removed between another connection's opening of it and its count would be made anew by
+// the next one, a second file of the same name that SQLite takes for another index. Two
+// indexes of one log in one process do not see each other's locks (the system's record locks
+// of a process never conflict with each other), so two writers append to the log at once and
+// commits are lost.
 struct Hosts {
     QMutex mutex;
     QHash<QByteArray, int> users;
@@ -67,6 +73,7 @@ sqlite3_file *indexFile(File *f, int *rc)
         return nullptr;
     }
     int out = 0;
+    QMutexLocker lock(&hosts().mutex);
     *rc = disk->xOpen(disk, f->indexName, index,
                       SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &out);
     if (*rc != SQLITE_OK) {
@@ -75,7 +82,6 @@ sqlite3_file *indexFile(File *f, int *rc)
         return nullptr;
     }
     f->index = index;
-    QMutexLocker lock(&hosts().mutex);
     ++hosts().users[*f->indexHost];
     return index;
 }
@@ -84,10 +90,10 @@ int xClose(sqlite3_file *file)
 {
     File *f = of(file);
     if (f->index) {
+        QMutexLocker lock(&hosts().mutex);
         f->index->pMethods->xClose(f->index);
         sqlite3_free(f->index);
         f->index = nullptr;
-        QMutexLocker lock(&hosts().mutex);
         if (--hosts().users[*f->indexHost] == 0) {
             hosts().users.remove(*f->indexHost);
             ::unlink(f->indexHost->constData());
@@ -115,7 +121,13 @@ int xTruncate(sqlite3_file *file, sqlite3_int64 size)
     return of(file)->disk->pMethods->xTruncate(of(file)->disk, size);
 }
 
-int xSync(sqlite3_file *file, int flags) { return of(file)->disk->pMethods->xSync(of(file)->disk, flags); }
+thread_local int syncs = 0;
+
+int xSync(sqlite3_file *file, int flags)
+{
+    ++syncs;
+    return of(file)->disk->pMethods->xSync(of(file)->disk, flags);
+}
 
 int xFileSize(sqlite3_file *file, sqlite3_int64 *size)
 {
@@ -219,6 +231,8 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, i
 }
 
 } // namespace
+
+int SqliteWalIndex::syncsOnThisThread() { return syncs; }
 
 const char *SqliteWalIndex::vfsName()
 {

@@ -23,6 +23,9 @@ public:
     // The SQLite file system to open databases with (registered at the first call), or
     // nullptr for SQLite's default when there is no shared memory to keep the index in.
     static const char *vfsName();
+    // How many times the calling thread has waited for the disk (a sync of a file opened through
+    // vfsName()): a thread that must not stall on the disk can be counted.
+    static int syncsOnThisThread();
 };
 
 } // namespace platform

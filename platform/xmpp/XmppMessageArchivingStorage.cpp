@@ -98,6 +98,7 @@ void XmppMessageArchivingStorage::close()
             // that copy or map it expect; while another connection has it open it stays as it is.
             if (m_writeDb)
                 m_writeDb->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            m_writerOpen = false;
             m_writeDb.reset();
         },
         Qt::BlockingQueuedConnection);
@@ -109,12 +110,21 @@ SqliteConnection *XmppMessageArchivingStorage::db() const
 {
     if (!m_db) {
         // The writer makes the file and brings it up to date before anything reads it.
-        bool ready = false;
-        waitForWriter([this, &ready] { ready = const_cast<XmppMessageArchivingStorage *>(this)->writer() != nullptr; });
-        if (ready)
+        if (!m_writerOpen)
+            waitForWriter([this] { const_cast<XmppMessageArchivingStorage *>(this)->writer(); });
+        if (m_writerOpen)
             m_db = SqliteConnection::open(ChatStoreSchema::archivePath(), SqliteConnection::Mode::ReadWrite);
     }
     return m_db.get();
+}
+
+void XmppMessageArchivingStorage::whenOpen(std::function<void()> ready)
+{
+    onWriter([this, ready = std::move(ready)] {
+        writer();
+        if (ready)
+            QMetaObject::invokeMethod(this, ready, Qt::QueuedConnection);
+    });
 }
 
 SqliteConnection *XmppMessageArchivingStorage::writer()
@@ -139,6 +149,7 @@ SqliteConnection *XmppMessageArchivingStorage::writer()
             // each commit), so the next burst's commit does not wait behind it.
             sqlite3_wal_hook(m_writeDb->handle(), &XmppMessageArchivingStorage::logWritten, this);
             migrate(m_writeDb.get());
+            m_writerOpen = true;
         }
     }
     return m_writeDb.get();

@@ -166,6 +166,12 @@ public:
     // The time of the latest message filed for the account; nothing when none is.
     std::optional<qint64> latestTimestamp(const QString &streamBareJid) const;
 
+    // Opens the file on the store's thread (it is made and brought up to date there) and calls
+    // ready, when given, on this thread once that is done, whether or not the file could be
+    // opened. Readers called from then on open their connection without waiting for the store's
+    // thread; a reader called earlier waits for the opening.
+    void whenOpen(std::function<void()> ready);
+
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
@@ -254,6 +260,8 @@ private:
     mutable QObject *m_worker = nullptr; // lives on m_thread
     // Touched on the store's thread only.
     std::unique_ptr<SqliteConnection> m_writeDb;
+    // Set on the store's thread once its connection has made the file ready for readers.
+    std::atomic<bool> m_writerOpen{false};
     bool m_renumbered = false; // in the burst being written
     // A burst of the running archive run failed: its checkpoint stays where it is.
     bool m_runBroken = false;

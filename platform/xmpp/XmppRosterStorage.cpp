@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 
 #include <mutex>
 
@@ -27,7 +28,11 @@ XmppRosterStorage &XmppRosterStorage::sharedInstance()
 
 XmppRosterStorage::~XmppRosterStorage() = default;
 
-void XmppRosterStorage::close() { m_db.reset(); }
+void XmppRosterStorage::close()
+{
+    commitPresences();
+    m_db.reset();
+}
 
 SqliteConnection *XmppRosterStorage::db() const
 {
@@ -36,10 +41,21 @@ SqliteConnection *XmppRosterStorage::db() const
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return nullptr;
         m_db = SqliteConnection::open(path);
-        if (m_db && !ChatStoreSchema::createRosterTables(*m_db))
+        // The log first: the tables of a new file are then made in it, without a flush.
+        if (m_db && (!m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) ||
+                     !ChatStoreSchema::createRosterTables(*m_db)))
             m_db.reset();
     }
     return m_db.get();
+}
+
+void XmppRosterStorage::commitPresences()
+{
+    if (!m_presencesOpen)
+        return;
+    m_presencesOpen = false;
+    if (m_db && !m_db->executeScript(QStringLiteral("COMMIT")))
+        m_db->executeScript(QStringLiteral("ROLLBACK"));
 }
 
 qint64 XmppRosterStorage::groupPk(const QString &name)
@@ -119,6 +135,7 @@ bool XmppRosterStorage::writeItem(const QString &stream, const XmlElement &item)
 
 bool XmppRosterStorage::replaceRoster(const QString &stream, const QList<XmlElement> &items)
 {
+    commitPresences();
     SqliteConnection *c = db();
     if (!c)
         return false;
@@ -134,6 +151,7 @@ bool XmppRosterStorage::replaceRoster(const QString &stream, const QList<XmlElem
 
 bool XmppRosterStorage::updateItem(const QString &stream, const XmlElement &item)
 {
+    commitPresences();
     SqliteConnection *c = db();
     if (!c)
         return false;
@@ -151,6 +169,10 @@ bool XmppRosterStorage::setAvailable(const QString &stream, const QString &bareJ
     SqliteConnection *c = db();
     if (!c)
         return false;
+    if (!m_presencesOpen && c->executeScript(QStringLiteral("BEGIN"))) {
+        m_presencesOpen = true;
+        QMetaObject::invokeMethod(this, &XmppRosterStorage::commitPresences, Qt::QueuedConnection);
+    }
     return c->execute(QStringLiteral("UPDATE %1 SET ZSECTIONNUM = ? WHERE ZJIDSTR = ? AND "
                                      "ZSTREAMBAREJIDSTR = ?")
                           .arg(userTable()),

@@ -34,6 +34,12 @@ struct XmppRosterGroup {
 // The roster store: XMPPRoster.sqlite in the chat store folder, laid out as the
 // application's roster reader expects. One shared instance; it keeps one connection open
 // until close(), and opens (and creates) the file again on the next use.
+//
+// It writes on the interface thread at the login (the roster, then a presence from every
+// contact online), so no commit waits for the disk: the file keeps a write-ahead log whose
+// commits are not flushed (the server's roster is fetched again at every login, and who is
+// online is told again). The presences of one turn of the event loop are committed together,
+// at its end; until then the store's own readers see them already.
 class XmppRosterStorage : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +50,8 @@ public:
     bool replaceRoster(const QString &streamBareJid, const QList<XmlElement> &items);
     // Applies one roster push item (subscription "remove" deletes the entry).
     bool updateItem(const QString &streamBareJid, const XmlElement &item);
-    // Records availability for the contact (section 0 available, 2 offline).
+    // Records availability for the contact (section 0 available, 2 offline), committed with
+    // the other presences of this turn of the event loop.
     bool setAvailable(const QString &streamBareJid, const QString &bareJid, bool available);
     bool clearRoster(const QString &streamBareJid);
 
@@ -67,8 +74,11 @@ private:
     bool writeItem(const QString &streamBareJid, const XmlElement &item);
     qint64 groupPk(const QString &name);
     void removeEmptyGroups();
+    // Commits the presences of this turn, when there are any.
+    void commitPresences();
 
     mutable std::unique_ptr<SqliteConnection> m_db;
+    bool m_presencesOpen = false; // a transaction of this turn's presences is open
 };
 
 } // namespace platform

@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using platform::XmppArchivedMessage;
 using platform::XmppMessageArchivingStorage;
@@ -293,6 +296,42 @@ TEST_F(XmppMessageArchivingStorageTest, TheLogIsWrittenBackIntoTheFileWhileTheSt
             << "file " << size(path) << ", log " << size(path + "-wal");
     }
     EXPECT_EQ(storage.messages("big@anlan.local").size(), 240);
+}
+
+// The login reads the rooms to rejoin once the store's thread has opened the file: from then on
+// a reader of the interface thread opens its own connection without waiting for that thread,
+// which may be waiting for the disk with a commit.
+TEST_F(XmppMessageArchivingStorageTest, OnceOpenTheReadersDoNotWaitForTheStoresThread)
+{
+    XmppMessageArchivingStorage storage;
+    bool opened = false;
+    storage.whenOpen([&] { opened = true; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return opened; }));
+    // The store's thread is held in a job until this thread lets it go; a watchdog lets it go
+    // instead when this thread waits for it, so that the test ends.
+    std::atomic<bool> release{false};
+    std::atomic<bool> releasedByWatchdog{false};
+    bool filed = false;
+    storage.fileMessageLater(
+        [&] {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return incoming(QStringLiteral("peer@anlan.local"), QStringLiteral("held"), 1700000000000);
+        },
+        [&](XmppMessageArchivingStorage::Filing) { filed = true; });
+    std::thread watchdog([&] {
+        for (int i = 0; i < 30000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!release.exchange(true))
+            releasedByWatchdog = true;
+    });
+    const auto contacts = storage.contacts(QStringLiteral("me@anlan.local"));
+    release = true;
+    watchdog.join();
+    EXPECT_FALSE(releasedByWatchdog) << "the reader waited for the store's thread";
+    EXPECT_TRUE(contacts.isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return filed; }));
+    EXPECT_EQ(storage.contacts(QStringLiteral("me@anlan.local")).size(), 1);
 }
 
 } // namespace
