@@ -5,7 +5,7 @@ namespace devserver {
 namespace {
 
 // A run of 1 to 18 decimal digits (so it fits a qint64); -1 for anything else.
-qint64 number(const QByteArray &text)
+qint64 rangeNumber(const QByteArray &text)
 {
     if (text.isEmpty() || text.size() > 18)
         return -1;
@@ -39,7 +39,7 @@ ByteRange ByteRange::parse(const QByteArray &header, qint64 total)
     ByteRange range;
     range.outcome = Outcome::Partial;
     if (from.isEmpty()) {
-        const qint64 suffix = number(to);
+        const qint64 suffix = rangeNumber(to);
         if (suffix < 0)
             return whole;
         if (suffix == 0 || total == 0) {
@@ -50,13 +50,13 @@ ByteRange ByteRange::parse(const QByteArray &header, qint64 total)
         range.last = total - 1;
         return range;
     }
-    range.first = number(from);
+    range.first = rangeNumber(from);
     if (range.first < 0)
         return whole;
     if (to.isEmpty()) {
         range.last = total - 1;
     } else {
-        range.last = number(to);
+        range.last = rangeNumber(to);
         if (range.last < 0 || range.last < range.first)
             return whole;
         range.last = qMin(range.last, total - 1);

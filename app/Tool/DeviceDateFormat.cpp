@@ -1,5 +1,7 @@
 #include "Tool/DeviceDateFormat.h"
 
+#include "Tool/IcuText.h"
+
 #include <QLocale>
 #include <QTimeZone>
 
@@ -10,12 +12,6 @@
 #include <unicode/unistr.h>
 
 namespace {
-
-icu::UnicodeString toIcu(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.constData()),
-                              int32_t(text.size()));
-}
 
 QString fromIcu(const icu::UnicodeString &text)
 {

@@ -1,16 +1,12 @@
 #include "Tool/StringCheck.h"
 
+#include "Tool/IcuText.h"
+
 #include <memory>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 namespace {
-
-icu::UnicodeString toIcu(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.constData()),
-                              int32_t(text.size()));
-}
 
 // The entire text must match, not just a part of it.
 bool matchesWhole(const char16_t *pattern, const icu::UnicodeString &text)

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kTextWidth = 291;
+constexpr int kAdviceTextWidth = 291;
 const QString kLoginNotification = QStringLiteral("LoginINandOUT");
 
 QString span(const QString &text, const QString &color)
@@ -53,10 +53,10 @@ int AdviceViewController::calculateHeightWithString(const QString &text, const Q
 int AdviceViewController::rowHeight(const AdviceModel &model)
 {
     const int h1 = calculateHeightWithString(model.authorPart() + JsonValue::text(model.adviceContent()),
-                                             platform::Fonts::system(13), kTextWidth);
+                                             platform::Fonts::system(13), kAdviceTextWidth);
     if (const auto reply = model.reply()) {
         const int h2 = calculateHeightWithString(QStringLiteral("【回复】: ") + JsonValue::text(reply->adviceContent()),
-                                                 platform::Fonts::system(13), kTextWidth);
+                                                 platform::Fonts::system(13), kAdviceTextWidth);
         return h1 + 25 + 15 + h2 + 15;
     }
     return h1 + 30;
@@ -268,26 +268,26 @@ platform::TableViewCell *AdviceViewController::cellForRowAtIndexPath(platform::T
     const auto &model = m_models.at(ip.row);
     const QFont font13 = platform::Fonts::system(13);
     const int h1 = calculateHeightWithString(model->authorPart() + JsonValue::text(model->adviceContent()), font13,
-                                             kTextWidth);
+                                             kAdviceTextWidth);
     cell->contentLabel()->setFont(font13);
     cell->contentLabel()->setText(span(model->authorPart(), QStringLiteral("orange"))
                                   + span(JsonValue::text(model->adviceContent()), QStringLiteral("black")));
-    cell->contentLabel()->setGeometry(12, 5, kTextWidth, h1);
+    cell->contentLabel()->setGeometry(12, 5, kAdviceTextWidth, h1);
     cell->timeLabel()->setFont(platform::Fonts::system(10));
     cell->timeLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));
     cell->timeLabel()->setText(JsonValue::text(model->time()));
-    cell->timeLabel()->setGeometry(12, h1 + 7, kTextWidth, 15);
+    cell->timeLabel()->setGeometry(12, h1 + 7, kAdviceTextWidth, 15);
     if (const auto reply = model->reply()) {
         const int h2 = calculateHeightWithString(QStringLiteral("【回复】: ") + JsonValue::text(reply->adviceContent()),
-                                                 font13, kTextWidth);
+                                                 font13, kAdviceTextWidth);
         cell->rContentLabel()->setFont(font13);
         cell->rContentLabel()->setText(span(QStringLiteral("【回复】: "), QStringLiteral("red"))
                                        + span(JsonValue::text(reply->adviceContent()), QStringLiteral("darkgray")));
-        cell->rContentLabel()->setGeometry(12, h1 + 32, kTextWidth, h2);
+        cell->rContentLabel()->setGeometry(12, h1 + 32, kAdviceTextWidth, h2);
         cell->rTimeLabel()->setFont(platform::Fonts::system(10));
         cell->rTimeLabel()->setStyleSheet(QStringLiteral("color: lightgray;"));
         cell->rTimeLabel()->setText(QStringLiteral(" %1").arg(JsonValue::text(reply->time())));
-        cell->rTimeLabel()->setGeometry(12, h1 + 35 + h2, kTextWidth, 15);
+        cell->rTimeLabel()->setGeometry(12, h1 + 35 + h2, kAdviceTextWidth, 15);
         cell->rContentLabel()->show();
         cell->rTimeLabel()->show();
     } else {

@@ -56,7 +56,7 @@ QVariant readValue(QXmlStreamReader &xml)
     return xml.readElementText(QXmlStreamReader::IncludeChildElements);
 }
 
-int screenWidth() { return platform::Application::sharedApplication().screenSize().width(); }
+int cityScreenWidth() { return platform::Application::sharedApplication().screenSize().width(); }
 
 // The single key of a one-key entry, and its value.
 QString entryName(const QVariant &entry)
@@ -111,7 +111,7 @@ CityPickerView::CityPickerView(const QRect &frame, QWidget *parent)
     setObjectName(QStringLiteral("cityPicker"));
     setGeometry(frame);
     initSubViews();
-    resize(screenWidth(), 200);
+    resize(cityScreenWidth(), 200);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("CityPickerView{background:white;}"));
 }
@@ -128,7 +128,7 @@ void CityPickerView::initSubViews()
     addToolBar();
     m_cityPickerView = new platform::PickerView(this);
     m_cityPickerView->setObjectName(QStringLiteral("cityPickerView"));
-    m_cityPickerView->setGeometry(0, 40, screenWidth(), 160);
+    m_cityPickerView->setGeometry(0, 40, cityScreenWidth(), 160);
     m_cityPickerView->setDelegate(this);
     m_cityPickerView->setDataSource(this);
     m_cityPickerView->reloadAllComponents();
@@ -136,7 +136,7 @@ void CityPickerView::initSubViews()
 
 void CityPickerView::addToolBar()
 {
-    const int w = screenWidth();
+    const int w = cityScreenWidth();
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("cityPickerToolBar"));
     bar->setGeometry(0, 0, w, 40);

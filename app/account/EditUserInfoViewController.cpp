@@ -27,7 +27,7 @@ namespace {
 const char *const kFieldNames[9] = {"userNameTextFiled", "provinceTextFiled", "cityTextFiled",
                                     "districtTextFiled", "userRealNameTextFiled", "birthDateTextFiled",
                                     "schoolNameTextFiled", "inschoolYearTextFiled", "phoneTextFiled"};
-const char *const kCaptions[9] = {"用户名", "省份", "城市", "区县", "真实姓名", "出生日期", "学校名称", "入学年份", "电话号码"};
+const char *const kProfileCaptions[9] = {"用户名", "省份", "城市", "区县", "真实姓名", "出生日期", "学校名称", "入学年份", "电话号码"};
 
 } // namespace
 
@@ -94,7 +94,7 @@ void EditUserInfoViewController::buildForm()
     m_scrollView->setGeometry(0, 0, w, screenHeight() - 64);
     QWidget *content = m_scrollView->contentView();
     for (int i = 0; i < 9; ++i) {
-        auto *caption = new QLabel(QString::fromUtf8(kCaptions[i]), content);
+        auto *caption = new QLabel(QString::fromUtf8(kProfileCaptions[i]), content);
         caption->setGeometry(15, 15 + i * 45, 80, 35);
         auto *field = new QLineEdit(content);
         field->setObjectName(QLatin1String(kFieldNames[i]));

@@ -22,8 +22,6 @@
 #include <QPushButton>
 
 namespace {
-platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
-
 QString titleOf(const QPushButton *button) { return button ? button->text() : QString(); }
 
 void setButtonTitle(QPushButton *button, const QString &title)
@@ -131,9 +129,9 @@ void LocationViewController::initViews()
 
 void LocationViewController::initButtonText()
 {
-    if (!defaults().contains(QStringLiteral("cityNow")))
+    if (!platform::UserDefaults::standardUserDefaults().contains(QStringLiteral("cityNow")))
         return;
-    const QVariantList names = defaults().arrayForKey(QStringLiteral("cityNow"));
+    const QVariantList names = platform::UserDefaults::standardUserDefaults().arrayForKey(QStringLiteral("cityNow"));
     setButtonTitle(m_provinceButton, JsonValue::text(names.value(0)));
     setButtonTitle(m_cityButton, JsonValue::text(names.value(1)));
     setButtonTitle(m_sectionButton, JsonValue::text(names.value(2)));
@@ -310,14 +308,14 @@ void LocationViewController::location()
         return;
     }
     AreaTags::setManual(AreaTagTriple::tags(province, city, district));
-    defaults().setObject(QVariantList{province, city, district}, QStringLiteral("cityNow"));
+    platform::UserDefaults::standardUserDefaults().setObject(QVariantList{province, city, district}, QStringLiteral("cityNow"));
     platform::PushKit::listTags();
     showCaution(QStringLiteral("添加定位完毕"), 150, true);
 
-    if (!defaults().contains(QStringLiteral("firstInstall"))) {
+    if (!platform::UserDefaults::standardUserDefaults().contains(QStringLiteral("firstInstall"))) {
         const qint64 now = platform::Scheduler::instance().nowMs();
         TerminalOpenReport::send(TerminalOpenReport::params(now, province, city, district));
-        defaults().setObject(QStringLiteral("YES"), QStringLiteral("firstInstall"));
+        platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("YES"), QStringLiteral("firstInstall"));
     }
 }
 

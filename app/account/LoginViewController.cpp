@@ -26,7 +26,7 @@
 
 namespace {
 
-QPushButton *imageButton(const QString &image, QWidget *parent)
+QPushButton *loginImageButton(const QString &image, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
     b->setFlat(true);
@@ -134,7 +134,7 @@ void LoginViewController::initView()
     platform::ViewTag::setTag(m_nameTextFiled, 200);
     platform::ViewTag::setTag(m_passWordTestFiled, 201);
 
-    m_rememberBtn = imageButton(m_isRemember ? QStringLiteral("打勾.png") : QStringLiteral("未打勾.png"),
+    m_rememberBtn = loginImageButton(m_isRemember ? QStringLiteral("打勾.png") : QStringLiteral("未打勾.png"),
                                 m_scrollView->contentView());
     m_rememberBtn->setObjectName(QStringLiteral("rememberBtn"));
     m_rememberBtn->setGeometry(21, 304, 22, 22);

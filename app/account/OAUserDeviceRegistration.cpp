@@ -19,7 +19,7 @@ QVariantMap orderedUntilMissing(const QList<QPair<QString, QString>> &pairs)
     return params;
 }
 
-qint64 resultOf(const QVariant &reply)
+qint64 registrationResult(const QVariant &reply)
 {
     return JsonValue::intValue(reply.toMap().value(QStringLiteral("result")));
 }
@@ -47,7 +47,7 @@ void OAUserDeviceRegistration::send()
     DOVDataService::requestMessageWithURL(
         QStringLiteral("/userManager/insertMobileEquipToInterface.action"), params, QStringLiteral("POST"),
         [carriesPushIds](const QVariant &reply) {
-            if (resultOf(reply) != 1 || !carriesPushIds)
+            if (registrationResult(reply) != 1 || !carriesPushIds)
                 return;
             auto &defaults = platform::UserDefaults::standardUserDefaults();
             defaults.setBool(true, QStringLiteral("isOAUserAddMobile"));
@@ -60,7 +60,7 @@ void OAUserDeviceRegistration::sendDeregistration()
     DOVDataService::requestMessageWithURL(
         QStringLiteral("/userManager/deleteMobileEquipToInterface.action"), deregistrationParameters(),
         QStringLiteral("POST"), [](const QVariant &reply) {
-            if (resultOf(reply) != 1)
+            if (registrationResult(reply) != 1)
                 return;
             auto &defaults = platform::UserDefaults::standardUserDefaults();
             defaults.removeObjectForKey(QStringLiteral("isTouristAddMobile"));

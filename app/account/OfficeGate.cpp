@@ -17,7 +17,7 @@
 #include <QPointer>
 
 namespace {
-void present(BaseViewController *menu, platform::ViewController *screen)
+void presentOver(BaseViewController *menu, platform::ViewController *screen)
 {
     menu->presentViewController(new BaseNavigationController(screen), true);
 }
@@ -28,7 +28,7 @@ void OfficeGate::openOffice(BaseViewController *menu)
     if (!menu)
         return;
     if (OAAcountTool::getOAUserCode().isNull()) {
-        present(menu, new LoginViewController);
+        presentOver(menu, new LoginViewController);
         return;
     }
     menu->showHUD();
@@ -57,10 +57,10 @@ void OfficeGate::openOffice(BaseViewController *menu)
                 menu->showTextMessage(result.message);
                 break;
             case Outcome::Join:
-                present(menu, new AddOrganizationViewController);
+                presentOver(menu, new AddOrganizationViewController);
                 break;
             case Outcome::Sign:
-                present(menu, new SignAgreementViewController);
+                presentOver(menu, new SignAgreementViewController);
                 break;
             case Outcome::Enter:
                 if (result.replaceStored) {

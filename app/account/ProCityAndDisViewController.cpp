@@ -14,11 +14,11 @@
 
 namespace {
 
-const QString kNetworkTrouble = QStringLiteral("网络有问题，请稍候再试");
-const char *const kCaptions[6] = {"省份", "城市", "区县", "学校", "班级", "身份"};
+const QString kRegionNetworkTrouble = QStringLiteral("网络有问题，请稍候再试");
+const char *const kRegionCaptions[6] = {"省份", "城市", "区县", "学校", "班级", "身份"};
 const char *const kButtonNames[6] = {"proButton", "cityButton", "disButton", "schoolButton", "classButton", "idenButton"};
 const char *const kListNames[6] = {"proTV", "cityTV", "disTV", "schoolTV", "classTV", "idenTableView"};
-constexpr int kRowHeight = 60;
+constexpr int kRegionRowHeight = 60;
 constexpr int kListHeight = 150;
 
 QString locationName(const std::shared_ptr<CityModel> &m) { return m ? JsonValue::text(m->locationName()) : QString(); }
@@ -59,8 +59,8 @@ void ProCityAndDisViewController::buildForm()
                                &ProCityAndDisViewController::selectDistrict, &ProCityAndDisViewController::selectSchool,
                                &ProCityAndDisViewController::selectClass,    &ProCityAndDisViewController::selectRole};
     for (int i = 0; i < 6; ++i) {
-        const int y = 20 + i * kRowHeight;
-        m_labels[i] = new QLabel(QString::fromUtf8(kCaptions[i]), content);
+        const int y = 20 + i * kRegionRowHeight;
+        m_labels[i] = new QLabel(QString::fromUtf8(kRegionCaptions[i]), content);
         m_labels[i]->setGeometry(15, y, 60, 36);
         m_buttons[i] = new QPushButton(content);
         m_buttons[i]->setObjectName(QLatin1String(kButtonNames[i]));
@@ -70,14 +70,14 @@ void ProCityAndDisViewController::buildForm()
     }
     m_confirmButton = new QPushButton(QStringLiteral("确定"), content);
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
-    m_confirmButton->setGeometry(15, 20 + 6 * kRowHeight + 10, w - 30, 40);
+    m_confirmButton->setGeometry(15, 20 + 6 * kRegionRowHeight + 10, w - 30, 40);
     QObject::connect(m_confirmButton, &QPushButton::clicked, this, [this] { clickConfirm(); });
     // The lists drop down over the fields below their button.
     for (int i = 0; i < 6; ++i) {
         m_lists[i] = new OrganizaTableView(content);
         m_lists[i]->setObjectName(QLatin1String(kListNames[i]));
         platform::ViewTag::setTag(m_lists[i], i < 5 ? 100 + i : kRoleListTag);
-        m_lists[i]->setGeometry(80, 20 + i * kRowHeight + 36, w - 100, kListHeight);
+        m_lists[i]->setGeometry(80, 20 + i * kRegionRowHeight + 36, w - 100, kListHeight);
         m_lists[i]->hide();
     }
 }
@@ -122,7 +122,7 @@ void ProCityAndDisViewController::fetch(Level level, const QString &path, const 
         if (list.typeId() == QMetaType::QVariantMap)
             list = list.toMap().value(QStringLiteral("rows"));
         if (list.typeId() != QMetaType::QVariantList) {
-            self->showTextMessage(kNetworkTrouble);
+            self->showTextMessage(kRegionNetworkTrouble);
             return;
         }
         const QVariantList rows = list.toList();
@@ -289,7 +289,7 @@ void ProCityAndDisViewController::clickConfirm()
         if (!self)
             return;
         if (!reply.isValid()) {
-            self->showTextMessage(kNetworkTrouble);
+            self->showTextMessage(kRegionNetworkTrouble);
             return;
         }
         if (JsonValue::intValue(reply.toMap().value(QStringLiteral("result"))) == 1) {

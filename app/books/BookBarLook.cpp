@@ -12,7 +12,7 @@
 
 namespace {
 
-QPixmap whitePixel()
+QPixmap barWhitePixel()
 {
     QPixmap pixel(1, 1);
     pixel.fill(Qt::white);
@@ -28,13 +28,13 @@ void BookBarLook::showWhiteBar(platform::ViewController *screen)
         return;
     nav->setNavigationBarHidden(false);
     nav->navigationBar()->setBarStyle(platform::NavigationBar::BarStyle::Default);
-    nav->navigationBar()->setBackgroundImage(whitePixel());
+    nav->navigationBar()->setBackgroundImage(barWhitePixel());
 }
 
 void BookBarLook::keepWhite(platform::ViewController *screen)
 {
     if (auto *nav = screen->navigationController())
-        nav->navigationBar()->setBackgroundImage(whitePixel());
+        nav->navigationBar()->setBackgroundImage(barWhitePixel());
 }
 
 QPushButton *BookBarLook::addLeftButton(platform::ViewController *screen, const QString &image, std::function<void()> action)

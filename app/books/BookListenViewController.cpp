@@ -13,7 +13,7 @@
 #include "platform/ui/ResizeWatch.h"
 
 namespace {
-const QString kListPath = QStringLiteral("book/getBookListToInterface.action");
+const QString kBookListPath = QStringLiteral("book/getBookListToInterface.action");
 } // namespace
 
 BookListenViewController::BookListenViewController(QObject *parent) : BaseViewController(parent) {}
@@ -82,7 +82,7 @@ void BookListenViewController::requestList(const char *parameter, Books BookList
 {
     QPointer<BookListenViewController> self(this);
     DOVDataService::requestGeneralURL(
-        ServerConfig::BookBaseURL(), kListPath, OrderedParams{{QString::fromLatin1(parameter), QStringLiteral("1")}},
+        ServerConfig::BookBaseURL(), kBookListPath, OrderedParams{{QString::fromLatin1(parameter), QStringLiteral("1")}},
         QStringLiteral("GET"), [self, list, banner](const QVariant &reply) {
             if (!self)
                 return;

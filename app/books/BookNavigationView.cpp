@@ -1,6 +1,7 @@
 #include "books/BookNavigationView.h"
 
 #include "books/BookImage.h"
+#include "books/SelectedMark.h"
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
@@ -20,13 +21,6 @@ QPushButton *barButton(QWidget *parent, const char *name, const QString &title, 
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; }"
                                     "QPushButton[selected=\"true\"] { color: rgb(255, 214, 0); }"));
     return b;
-}
-
-void markSelected(QAbstractButton *button, bool on)
-{
-    button->setProperty("selected", on);
-    button->style()->unpolish(button);
-    button->style()->polish(button);
 }
 
 } // namespace

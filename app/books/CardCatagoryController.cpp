@@ -24,7 +24,7 @@
 namespace {
 
 // "result" compared as text: only a text value counts.
-QString resultOf(const QVariant &reply)
+QString catalogueResult(const QVariant &reply)
 {
     const QVariant result = reply.toMap().value(QStringLiteral("result"));
     return result.typeId() == QMetaType::QString ? result.toString() : QString();
@@ -156,7 +156,7 @@ void CardCatagoryController::checkPoints(int index)
                                       QVariantMap(), QStringLiteral("GET"), [self, code](const QVariant &reply) {
                                           if (!self)
                                               return;
-                                          const QString result = resultOf(reply);
+                                          const QString result = catalogueResult(reply);
                                           if (result == QLatin1String("2"))
                                               self->openReader(code);
                                           else if (result == QLatin1String("1"))
@@ -176,7 +176,7 @@ void CardCatagoryController::checkPaidState(const QString &code)
                                       [self, code](const QVariant &reply) {
                                           if (!self)
                                               return;
-                                          if (resultOf(reply) != QLatin1String("0")) {
+                                          if (catalogueResult(reply) != QLatin1String("0")) {
                                               self->openReader(code);
                                               return;
                                           }
@@ -222,7 +222,7 @@ void CardCatagoryController::clickBuyButton(QAbstractButton *)
                                           if (!self)
                                               return;
                                           self->m_charging = false;
-                                          if (resultOf(reply) == QLatin1String("1")) {
+                                          if (catalogueResult(reply) == QLatin1String("1")) {
                                               // Paid: the prompt goes, so it cannot charge twice.
                                               if (self->m_prompt)
                                                   self->m_prompt->deleteLater();

@@ -1,18 +1,9 @@
 #include "books/TimeView.h"
 
+#include "books/SelectedMark.h"
+
 #include <QPushButton>
 #include <QStyle>
-
-namespace {
-
-void markSelected(QAbstractButton *button, bool on)
-{
-    button->setProperty("selected", on);
-    button->style()->unpolish(button);
-    button->style()->polish(button);
-}
-
-} // namespace
 
 TimeView::TimeView(QWidget *parent) : QWidget(parent)
 {

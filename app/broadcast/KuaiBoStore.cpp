@@ -14,7 +14,6 @@
 #include <QTimeZone>
 
 namespace {
-platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
 // What tells one message from another: its fileCode, or for a message without one, its
 // archived content apart from the read mark.
 QString identity(const KuaiBoMessageModel &record)
@@ -56,7 +55,7 @@ Kept &keptSlot()
 Kept &kept()
 {
     Kept &k = keptSlot();
-    const QVariant stored = defaults().objectForKey(KuaiBoStore::archiveKey());
+    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(KuaiBoStore::archiveKey());
     const QVariantList list = stored.typeId() == QMetaType::QVariantList ? stored.toList() : QVariantList();
     if (stored.isValid() != k.present || list.size() != k.archives.size() || list.constData() != k.archives.constData()) {
         k = Kept();
@@ -118,8 +117,8 @@ KuaiBoMessageList newOnes(const QSet<QString> &known, const KuaiBoMessageList &i
 // Stores the archive and keeps it as the one in memory.
 void save(Kept &k, const QVariantList &archives, const KuaiBoMessageList &list)
 {
-    defaults().setObject(archives, KuaiBoStore::archiveKey());
-    defaults().synchronize();
+    platform::UserDefaults::standardUserDefaults().setObject(archives, KuaiBoStore::archiveKey());
+    platform::UserDefaults::standardUserDefaults().synchronize();
     Kept next;
     next.present = true;
     next.archives = archives;

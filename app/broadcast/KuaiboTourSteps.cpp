@@ -9,7 +9,7 @@
 
 namespace {
 
-platform::NavigationController *centreStack()
+platform::NavigationController *kuaiboCentre()
 {
     platform::DrawerController *drawer = AppDelegate::shared().drawerController();
     return drawer ? qobject_cast<platform::NavigationController *>(drawer->centerViewController()) : nullptr;
@@ -17,13 +17,13 @@ platform::NavigationController *centreStack()
 
 KuaiboFrontViewController *frontPage()
 {
-    platform::NavigationController *nav = centreStack();
+    platform::NavigationController *nav = kuaiboCentre();
     return nav ? qobject_cast<KuaiboFrontViewController *>(nav->viewControllers().value(0)) : nullptr;
 }
 
-void back()
+void kuaiboBack()
 {
-    if (platform::NavigationController *nav = centreStack())
+    if (platform::NavigationController *nav = kuaiboCentre())
         nav->popViewControllerAnimated(false);
 }
 
@@ -37,12 +37,12 @@ QList<std::function<void()>> KuaiboTourSteps::steps(const QString &prefix, std::
             front->pushTableView()->tableView()->tapRowAtIndexPath({0, 0});
     });
     out.append([prefix, shoot] { shoot(prefix + QStringLiteral("a-quick-broadcast-detail")); });
-    out.append([] { back(); });
+    out.append([] { kuaiboBack(); });
     out.append([] {
         if (KuaiboFrontViewController *front = frontPage())
             front->rightDrawerButtonPress();
     });
     out.append([prefix, shoot] { shoot(prefix + QStringLiteral("b-quick-broadcast-history")); });
-    out.append([] { back(); });
+    out.append([] { kuaiboBack(); });
     return out;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, int pixelSize, const char *color)
+QLabel *cellLabel(QWidget *parent, const char *name, int pixelSize, const char *color)
 {
     // Titles and summaries of any length end with an ellipsis where their room ends.
     return platform::Label::make(parent, name, platform::Fonts::system(pixelSize), color);
@@ -29,16 +29,16 @@ QString pictureAddress(const QVariant &thumbnailUrl)
 
 void NewsCellParts::create(QWidget *content, int titleSize)
 {
-    titleLabel = label(content, "titleLabel", titleSize, "black");
+    titleLabel = cellLabel(content, "titleLabel", titleSize, "black");
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
-    contentLabel = label(content, "contentLabel", 13, "rgb(100, 100, 100)");
+    contentLabel = cellLabel(content, "contentLabel", 13, "rgb(100, 100, 100)");
     contentLabel->setWordWrap(true);
     contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     myImageView = NewsPicture::create(content);
-    timeLabel = label(content, "timeLabel", 11, "rgb(150, 150, 150)");
-    fromLabel = label(content, "fromLabel", 11, "rgb(150, 150, 150)");
+    timeLabel = cellLabel(content, "timeLabel", 11, "rgb(150, 150, 150)");
+    fromLabel = cellLabel(content, "fromLabel", 11, "rgb(150, 150, 150)");
     fromLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

@@ -19,8 +19,6 @@ Current &currentSlot()
     return instance.get();
 }
 
-platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
-
 QStringList texts(const QVariantList &list)
 {
     QStringList out;
@@ -31,13 +29,13 @@ QStringList texts(const QVariantList &list)
 
 void store(const QStringList &tags, const QString &key)
 {
-    defaults().setObject(QVariant(QVariantList(tags.begin(), tags.end())), key);
+    platform::UserDefaults::standardUserDefaults().setObject(QVariant(QVariantList(tags.begin(), tags.end())), key);
 }
 } // namespace
 
 QStringList AreaTags::compose(const QStringList &located, const QStringList &manual) { return located + manual; }
 
-QStringList AreaTags::located() { return texts(defaults().arrayForKey(kLocatedKey)); }
+QStringList AreaTags::located() { return texts(platform::UserDefaults::standardUserDefaults().arrayForKey(kLocatedKey)); }
 
 void AreaTags::setLocated(const QStringList &tags)
 {
@@ -47,7 +45,7 @@ void AreaTags::setLocated(const QStringList &tags)
 
 std::optional<QStringList> AreaTags::manual()
 {
-    const QVariant stored = defaults().objectForKey(kManualKey);
+    const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(kManualKey);
     if (stored.typeId() != QMetaType::QVariantList && stored.typeId() != QMetaType::QStringList)
         return std::nullopt;
     return texts(stored.toList());
@@ -68,7 +66,7 @@ std::optional<QString> AreaTags::currentText()
 {
     if (const std::optional<QStringList> now = current())
         return now->join(QLatin1Char(','));
-    if (defaults().contains(kManualKey))
+    if (platform::UserDefaults::standardUserDefaults().contains(kManualKey))
         return manual().value_or(QStringList()).join(QLatin1Char(','));
     return std::nullopt;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 // The drawer frame is the window's root screen once the launch has built it.
-platform::DrawerController *drawer()
+platform::DrawerController *rootDrawer()
 {
     platform::Application &app = platform::Application::sharedApplication();
     if (!app.hasWindow())
@@ -38,12 +38,12 @@ QPushButton *DrawerButtons::addRight(platform::ViewController *screen, const QSt
 
 void DrawerButtons::toggleLeft()
 {
-    if (platform::DrawerController *frame = drawer())
+    if (platform::DrawerController *frame = rootDrawer())
         frame->toggleDrawerSide(platform::DrawerController::Side::Left, true);
 }
 
 void DrawerButtons::toggleRight()
 {
-    if (platform::DrawerController *frame = drawer())
+    if (platform::DrawerController *frame = rootDrawer())
         frame->toggleDrawerSide(platform::DrawerController::Side::Right, true);
 }

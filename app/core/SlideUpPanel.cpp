@@ -9,7 +9,7 @@
 
 namespace {
 constexpr int kSlideMs = 350;
-constexpr int kBarHeight = 64;
+constexpr int kPanelBarHeight = 64;
 } // namespace
 
 SlideUpPanel::SlideUpPanel(const QString &title, const QString &objectName, QWidget *screenView,
@@ -37,7 +37,7 @@ SlideUpPanel::SlideUpPanel(const QString &title, const QString &objectName, QWid
 
 int SlideUpPanel::restingTop() const
 {
-    return platform::Application::sharedApplication().screenSize().height() - kBarHeight;
+    return platform::Application::sharedApplication().screenSize().height() - kPanelBarHeight;
 }
 
 void SlideUpPanel::slideUp()

@@ -78,7 +78,7 @@ std::shared_ptr<Record> recordFromRow(const SqliteStatement &row, ColumnKeys key
     return BaseModel::create<Record>(dic);
 }
 
-QString textOf(const SqliteStatement &row, const char *column)
+QString columnText(const SqliteStatement &row, const char *column)
 {
     const QVariant value = row.text(column);
     return value.isValid() ? value.toString() : QString();
@@ -266,11 +266,11 @@ QList<DOVDataBase::DownloadedAudio> DOVDataBase::selectDownloadedAudio()
     QList<DownloadedAudio> list;
     read(QStringLiteral("SELECT contentCode, contentAudio FROM qovd_article WHERE isDownload = ?"), {QStringLiteral("Y")},
          [&](const SqliteStatement &row) {
-             list.append({QStringLiteral("item:") + textOf(row, "contentCode"), textOf(row, "contentAudio")});
+             list.append({QStringLiteral("item:") + columnText(row, "contentCode"), columnText(row, "contentAudio")});
          });
     read(QStringLiteral("SELECT chapterCode, audioUrl FROM tsct WHERE isDownload = ?"), {QStringLiteral("Y")},
          [&](const SqliteStatement &row) {
-             list.append({QStringLiteral("chapter:") + textOf(row, "chapterCode"), textOf(row, "audioUrl")});
+             list.append({QStringLiteral("chapter:") + columnText(row, "chapterCode"), columnText(row, "audioUrl")});
          });
     return list;
 }
@@ -296,16 +296,16 @@ DOVDataBase::BookList DOVDataBase::readBooks(const QString &sql, const QVariantL
     BookList list;
     read(sql, values, [&](const SqliteStatement &row) {
         auto model = std::make_shared<BookListenModel>();
-        model->setBookCode(textOf(row, "bookCode"));
-        model->setBookName(textOf(row, "bookName"));
-        model->setAuthor(textOf(row, "author"));
-        model->setIntroduction(textOf(row, "introduction"));
-        model->setImgUrl(textOf(row, "imgUrl"));
-        model->setIsCollect(textOf(row, "isCollect"));
-        model->setChapterCount(JsonValue::intValue(textOf(row, "chapterCount")));
-        model->setIsSend(JsonValue::intValue(textOf(row, "isEnd")));
+        model->setBookCode(columnText(row, "bookCode"));
+        model->setBookName(columnText(row, "bookName"));
+        model->setAuthor(columnText(row, "author"));
+        model->setIntroduction(columnText(row, "introduction"));
+        model->setImgUrl(columnText(row, "imgUrl"));
+        model->setIsCollect(columnText(row, "isCollect"));
+        model->setChapterCount(JsonValue::intValue(columnText(row, "chapterCount")));
+        model->setIsSend(JsonValue::intValue(columnText(row, "isEnd")));
         if (withReadCount)
-            model->setReadCount(JsonValue::intValue(textOf(row, "readCount")));
+            model->setReadCount(JsonValue::intValue(columnText(row, "readCount")));
         list.append(model);
     });
     return list;
@@ -378,13 +378,13 @@ DOVDataBase::ChapterList DOVDataBase::readChapters(const QString &sql, const QVa
     ChapterList list;
     read(sql, values, [&](const SqliteStatement &row) {
         auto model = std::make_shared<ChapterModel>();
-        model->setAudioUrl(textOf(row, "audioUrl"));
-        model->setChapterCode(textOf(row, "chapterCode"));
-        model->setChapterContent(textOf(row, "chapterContent"));
-        model->setBookCode(textOf(row, "bookCode"));
-        model->setChapterName(textOf(row, "chapterName"));
-        model->setIsDownload(textOf(row, "isDownload"));
-        model->setIsCollect(textOf(row, "isCollect"));
+        model->setAudioUrl(columnText(row, "audioUrl"));
+        model->setChapterCode(columnText(row, "chapterCode"));
+        model->setChapterContent(columnText(row, "chapterContent"));
+        model->setBookCode(columnText(row, "bookCode"));
+        model->setChapterName(columnText(row, "chapterName"));
+        model->setIsDownload(columnText(row, "isDownload"));
+        model->setIsCollect(columnText(row, "isCollect"));
         list.append(model);
     });
     return list;
@@ -581,10 +581,10 @@ DOVDataBase::AreaList DOVDataBase::readAreas(const QString &sql, const QVariantL
     AreaList list;
     read(sql, values, [&](const SqliteStatement &row) {
         auto model = std::make_shared<AreasModel>();
-        model->setAREAID(textOf(row, "areaId"));
-        model->setAREANAME(textOf(row, "areaName"));
-        model->setAREALEAVE(textOf(row, "areaLeave"));
-        model->setIsSelected(textOf(row, "isSelected"));
+        model->setAREAID(columnText(row, "areaId"));
+        model->setAREANAME(columnText(row, "areaName"));
+        model->setAREALEAVE(columnText(row, "areaLeave"));
+        model->setIsSelected(columnText(row, "isSelected"));
         list.append(model);
     });
     return list;

@@ -16,10 +16,10 @@
 #include <QUrl>
 
 namespace {
-constexpr int kTextWidth = 250;
-constexpr int kTextX = 45;
+constexpr int kAnswerTextWidth = 250;
+constexpr int kAnswerTextX = 45;
 constexpr int kTextTop = 20;
-constexpr int kUnbounded = INT_MAX / 2; // wrapped text has no height limit
+constexpr int kAnswerUnbounded = INT_MAX / 2; // wrapped text has no height limit
 } // namespace
 
 AnswerCell::AnswerCell(QWidget *parent)
@@ -58,14 +58,14 @@ int AnswerCell::textWidth(int rowWidth)
 {
     // The background runs from kTextX - 8 to 40 points short of the right side; the label
     // starts 8 points into it.
-    const int background = rowWidth - kTextX - 40;
-    return qMax(1, qMin(kTextWidth, background - 8));
+    const int background = rowWidth - kAnswerTextX - 40;
+    return qMax(1, qMin(kAnswerTextWidth, background - 8));
 }
 
 int AnswerCell::rowHeight(const AnswerModel &model, int rowWidth, int pictureHeight)
 {
     const QSize text = platform::TextMetrics::size(model.text(), platform::Fonts::system(16),
-                                                   QSize(textWidth(rowWidth), kUnbounded), true);
+                                                   QSize(textWidth(rowWidth), kAnswerUnbounded), true);
     return text.height() + 30 + (model.pictureAddress().isEmpty() ? 0 : pictureHeight + 6);
 }
 
@@ -109,9 +109,9 @@ void AnswerCell::layoutSubviews()
         return;
     const QString text = m_model->text();
     const int labelWidth = textWidth(width());
-    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(labelWidth, kUnbounded), true).height();
+    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(16), QSize(labelWidth, kAnswerUnbounded), true).height();
     // The text stands on its background, inside it.
-    m_backIV->setGeometry(kTextX - 8, kTextTop - 7, width() - kTextX - 40, textHeight + 15);
+    m_backIV->setGeometry(kAnswerTextX - 8, kTextTop - 7, width() - kAnswerTextX - 40, textHeight + 15);
     m_contentLabel->setGeometry(8, 7, labelWidth, textHeight);
     m_contentLabel->setText(text);
     m_typeIV->setGeometry(10, kTextTop - 2, 26, 26);

@@ -8,11 +8,11 @@
 
 namespace {
 constexpr int kCheckWidth = 24;
-constexpr int kTextX = 15;
+constexpr int kOptionTextX = 15;
 constexpr int kMinRowHeight = 44;
 constexpr int kTextPadding = 8; // above and below wrapped text
 QFont textFont() { return platform::Fonts::system(14); }
-int textWidth(int rowWidth) { return qMax(1, rowWidth - kTextX - kCheckWidth); }
+int textWidth(int rowWidth) { return qMax(1, rowWidth - kOptionTextX - kCheckWidth); }
 } // namespace
 
 int AnswerOptionCell::rowHeight(const QString &text, int rowWidth)
@@ -52,6 +52,6 @@ void AnswerOptionCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
     const QRect r = contentView()->rect();
-    m_text->setGeometry(kTextX, 0, textWidth(r.width()), r.height());
+    m_text->setGeometry(kOptionTextX, 0, textWidth(r.width()), r.height());
     m_check->setGeometry(r.width() - kCheckWidth, 0, kCheckWidth, r.height());
 }

@@ -20,7 +20,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kNetworkTrouble = QStringLiteral("网络有问题，请稍候再试");
+const QString kAnswerNetworkTrouble = QStringLiteral("网络有问题，请稍候再试");
 }
 
 AnswerQuestionViewController::AnswerQuestionViewController(QObject *parent) : BaseViewController(parent) {}
@@ -115,7 +115,7 @@ void AnswerQuestionViewController::afterLoadQuestionsData(const QVariant &reply)
     hideHUD();
     const ExamPaperListReply parsed = ExamPaperListReply::parse(reply, ServerConfig::CMSBaseURL());
     if (!parsed.valid || parsed.papers.isEmpty()) {
-        showTextMessage(kNetworkTrouble);
+        showTextMessage(kAnswerNetworkTrouble);
         return;
     }
     m_dataList = parsed.papers.first()->paperTopics();
@@ -233,7 +233,7 @@ void AnswerQuestionViewController::afterUploadScore(const QVariant &reply)
 {
     hideHUD();
     if (reply.typeId() != QMetaType::QVariantMap) {
-        showTextMessage(kNetworkTrouble);
+        showTextMessage(kAnswerNetworkTrouble);
         return;
     }
     const QVariantMap map = reply.toMap();
@@ -289,7 +289,7 @@ void AnswerQuestionViewController::afterGetPassAwardInfo(const QVariant &reply)
 {
     hideHUD();
     if (reply.typeId() != QMetaType::QVariantMap) {
-        showTextMessage(kNetworkTrouble);
+        showTextMessage(kAnswerNetworkTrouble);
         return;
     }
     const QVariantMap map = reply.toMap();

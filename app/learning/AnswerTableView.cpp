@@ -9,11 +9,11 @@
 #include <climits>
 
 namespace {
-constexpr int kUnbounded = INT_MAX / 2; // measured without a limit, then capped
+constexpr int kAnswersUnbounded = INT_MAX / 2; // measured without a limit, then capped
 
 int measured(const QString &text, int fontSize, int width)
 {
-    const int h = platform::TextMetrics::size(text, platform::Fonts::system(fontSize), QSize(width, kUnbounded), true).height();
+    const int h = platform::TextMetrics::size(text, platform::Fonts::system(fontSize), QSize(width, kAnswersUnbounded), true).height();
     return qMin(h, AnswerTableView::kMaxRowText);
 }
 } // namespace

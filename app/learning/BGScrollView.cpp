@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kPanelHeight = 235;
+constexpr int kScrollPanelHeight = 235;
 constexpr int kToastMs = 2500;
 
 QString colour(int r, int g, int b) { return QStringLiteral("rgb(%1,%2,%3)").arg(r).arg(g).arg(b); }
@@ -75,7 +75,7 @@ void BGScrollView::initQuestionView()
 {
     m_questionView = new QLabel(contentView());
     m_questionView->setObjectName(QStringLiteral("questionView"));
-    m_questionView->setGeometry(3, 3, width() - 6, kPanelHeight);
+    m_questionView->setGeometry(3, 3, width() - 6, kScrollPanelHeight);
     m_questionView->setPixmap(platform::Images::named(QStringLiteral("QuestionBGImg")));
     m_questionView->setScaledContents(true);
     const int panelWidth = m_questionView->width();
@@ -102,7 +102,7 @@ void BGScrollView::initQuestionView()
 void BGScrollView::fitQuestionPanel()
 {
     const int tableBottom = m_selectionTableview->geometry().bottom() + 1;
-    if (tableBottom + 25 > kPanelHeight)
+    if (tableBottom + 25 > kScrollPanelHeight)
         m_questionView->resize(m_questionView->width(), tableBottom + 40);
 }
 

@@ -32,7 +32,7 @@ struct MenuRow {
 };
 const MenuRow kMenu[] = {{"大赛详情.png", "大赛详情"}, {"赛事安排.png", "赛事安排"}, {"奖项设置.png", "奖项设置"}, {"指导区.png", "指导区"}};
 
-QPixmap whitePixel()
+QPixmap compoWhitePixel()
 {
     QPixmap p(1, 1);
     p.fill(Qt::white);
@@ -89,7 +89,7 @@ void CompoMainViewController::viewWillAppear(bool animated)
         nav->setNavigationBarHidden(true);
         // The bars of the screens pushed from here are white, with black back buttons.
         nav->navigationBar()->setBarStyle(platform::NavigationBar::BarStyle::Default);
-        nav->navigationBar()->setBackgroundImage(whitePixel());
+        nav->navigationBar()->setBackgroundImage(compoWhitePixel());
     }
 }
 

@@ -27,8 +27,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int kRowHeight = 44;
-constexpr int kCaptionWidth = 80;
+constexpr int kContestRowHeight = 44;
+constexpr int kContestCaptionWidth = 80;
 constexpr int kExpertRowHeight = 36;
 constexpr int kLiftTag = 2;
 const QString kOrderFailed = QStringLiteral("网络有问题请稍候再试");
@@ -47,11 +47,11 @@ QLineEdit *EnterContestViewController::addField(const QString &caption, const QS
     const int w = m_contentView->width();
     auto *label = new QLabel(caption, m_contentView);
     label->setFont(platform::Fonts::system(14));
-    label->setGeometry(10, y, kCaptionWidth - 10, 32);
+    label->setGeometry(10, y, kContestCaptionWidth - 10, 32);
     auto *field = new QLineEdit(m_contentView);
     field->setObjectName(name);
     field->setFont(platform::Fonts::system(14));
-    field->setGeometry(kCaptionWidth, y, w - kCaptionWidth - 10, 32);
+    field->setGeometry(kContestCaptionWidth, y, w - kContestCaptionWidth - 10, 32);
     field->setMaxLength(100);
     platform::ViewTag::setTag(field, tag);
     field->installEventFilter(this);
@@ -78,16 +78,16 @@ void EnterContestViewController::viewDidLoad()
 
     int y = 12;
     m_nameTF = addField(QStringLiteral("姓名"), QStringLiteral("nameTF"), 0, y);
-    m_addressTF = addField(QStringLiteral("地址"), QStringLiteral("addressTF"), 1, y += kRowHeight);
-    m_teleTF = addField(QStringLiteral("电话"), QStringLiteral("teleTF"), kLiftTag, y += kRowHeight);
-    y += kRowHeight;
+    m_addressTF = addField(QStringLiteral("地址"), QStringLiteral("addressTF"), 1, y += kContestRowHeight);
+    m_teleTF = addField(QStringLiteral("电话"), QStringLiteral("teleTF"), kLiftTag, y += kContestRowHeight);
+    y += kContestRowHeight;
     auto *introCaption = new QLabel(QStringLiteral("简介"), m_contentView);
     introCaption->setFont(platform::Fonts::system(14));
-    introCaption->setGeometry(10, y, kCaptionWidth - 10, 32);
+    introCaption->setGeometry(10, y, kContestCaptionWidth - 10, 32);
     m_introTextView = new QPlainTextEdit(m_contentView);
     m_introTextView->setObjectName(QStringLiteral("introTextView"));
     m_introTextView->setFont(platform::Fonts::system(14));
-    m_introTextView->setGeometry(kCaptionWidth, y, m_contentView->width() - kCaptionWidth - 10, 70);
+    m_introTextView->setGeometry(kContestCaptionWidth, y, m_contentView->width() - kContestCaptionWidth - 10, 70);
     y += 70 + 12;
     m_comNameTF = addField(QStringLiteral("作品题目"), QStringLiteral("comNameTF"), kLiftTag + 1, y);
 

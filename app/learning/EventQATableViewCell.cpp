@@ -9,10 +9,10 @@
 #include <climits>
 
 namespace {
-constexpr int kTextWidth = 260;
+constexpr int kEventTextWidth = 260;
 constexpr int kMark = 20;
 
-QLabel *mark(const QString &picture, QWidget *parent)
+QLabel *eventMark(const QString &picture, QWidget *parent)
 {
     auto *l = new QLabel(parent);
     l->setPixmap(platform::Images::named(picture));
@@ -36,10 +36,10 @@ EventQATableViewCell::EventQATableViewCell(QWidget *parent) : platform::TableVie
 {
     setSelectionStyle(SelectionStyle::None);
     setShowsSeparator(false);
-    m_questIV = mark(QStringLiteral("问题标记.png"), contentView());
+    m_questIV = eventMark(QStringLiteral("问题标记.png"), contentView());
     m_questLabel = text(contentView(), QStringLiteral("rgb(40,40,40)"));
     m_questLabel->setObjectName(QStringLiteral("questLabel"));
-    m_ansIV = mark(QStringLiteral("回答标记.png"), contentView());
+    m_ansIV = eventMark(QStringLiteral("回答标记.png"), contentView());
     m_ansLabel = text(contentView(), QStringLiteral("rgb(100,100,100)"));
     m_ansLabel->setObjectName(QStringLiteral("ansLabel"));
 }
@@ -54,7 +54,7 @@ void EventQATableViewCell::setModel(const QAModel &model)
 
 int EventQATableViewCell::textHeight(const QString &text)
 {
-    return platform::TextMetrics::size(text, platform::Fonts::system(14), QSize(kTextWidth, INT_MAX / 4), true).height();
+    return platform::TextMetrics::size(text, platform::Fonts::system(14), QSize(kEventTextWidth, INT_MAX / 4), true).height();
 }
 
 int EventQATableViewCell::rowHeight(const QAModel &model)

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Tour {
+struct ExamTour {
     QPointer<BaseNavigationController> nav;
     template <typename Screen>
     Screen *top() const
@@ -35,7 +35,7 @@ const QList<QList<int>> kAnswers{{1}, {0, 2}, {0}};
 
 QList<std::function<void()>> ExamTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
-    auto tour = std::make_shared<Tour>();
+    auto tour = std::make_shared<ExamTour>();
     auto shot = [prefix, shoot](const char *name) {
         return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
     };

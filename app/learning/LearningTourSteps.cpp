@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Tour {
+struct LearningTour {
     QPointer<DailyAnswerViewController> daily;
     QPointer<CompoMainViewController> contest;
     platform::NavigationController *nav() const { return contest ? contest->navigationController() : nullptr; }
@@ -34,7 +34,7 @@ void makeCentre(platform::ViewController *screen)
 
 QList<std::function<void()>> LearningTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
-    auto tour = std::make_shared<Tour>();
+    auto tour = std::make_shared<LearningTour>();
     auto shot = [prefix, shoot](const char *name) {
         return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
     };

@@ -9,8 +9,8 @@
 #include "platform/ui/ViewTag.h"
 
 namespace {
-constexpr int kPageTag = 1000;
-const QString kPageCell = QStringLiteral("cellId");
+constexpr int kResultPageTag = 1000;
+const QString kResultPageCell = QStringLiteral("cellId");
 } // namespace
 
 LookResultViewController::LookResultViewController(QObject *parent) : BaseViewController(parent) {}
@@ -61,17 +61,17 @@ int LookResultViewController::currentPage() const { return m_tableView ? m_table
 
 platform::TableViewCell *LookResultViewController::cellForRowAtIndexPath(HorizonTableView *table, platform::IndexPath ip)
 {
-    platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(kPageCell);
+    platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(kResultPageCell);
     AnswerTableView *page = nullptr;
     if (!cell) {
-        cell = new platform::TableViewCell(kPageCell);
+        cell = new platform::TableViewCell(kResultPageCell);
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(Qt::transparent);
         cell->setShowsSeparator(false);
         page = new AnswerTableView(cell->contentView());
-        platform::ViewTag::setTag(page, kPageTag);
+        platform::ViewTag::setTag(page, kResultPageTag);
     } else {
-        page = static_cast<AnswerTableView *>(platform::ViewTag::viewWithTag(cell->contentView(), kPageTag));
+        page = static_cast<AnswerTableView *>(platform::ViewTag::viewWithTag(cell->contentView(), kResultPageTag));
     }
     page->setGeometry(0, 0, table->rowHeight(), table->height());
     page->setTopicNum(ip.row + 1);

@@ -15,8 +15,8 @@
 #include <QUrl>
 
 namespace {
-constexpr int kTextWidth = 270;
-constexpr int kUnbounded = INT_MAX / 2; // wrapped text has no height limit
+constexpr int kQuestionTextWidth = 270;
+constexpr int kQuestionUnbounded = INT_MAX / 2; // wrapped text has no height limit
 } // namespace
 
 QuestionCell::QuestionCell(QWidget *parent)
@@ -47,7 +47,7 @@ QString QuestionCell::contentText(int topicNum, const TopicModel &model)
 int QuestionCell::rowHeight(int topicNum, const TopicModel &model, int pictureHeight)
 {
     const QSize text = platform::TextMetrics::size(contentText(topicNum, model), platform::Fonts::system(15),
-                                                   QSize(kTextWidth, kUnbounded), true);
+                                                   QSize(kQuestionTextWidth, kQuestionUnbounded), true);
     return text.height() + 55 + (model.pictureAddress().isEmpty() ? 0 : pictureHeight + 6);
 }
 
@@ -76,10 +76,10 @@ void QuestionCell::layoutSubviews()
     if (!m_model)
         return;
     const QString text = contentText(m_topicNum, *m_model);
-    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(15), QSize(kTextWidth, kUnbounded), true).height();
+    const int textHeight = platform::TextMetrics::size(text, platform::Fonts::system(15), QSize(kQuestionTextWidth, kQuestionUnbounded), true).height();
     m_typeLabel->setGeometry(15, 8, width() - 30, 18);
     m_typeLabel->setText(m_model->typeName());
-    m_contentLabel->setGeometry(15, 30, kTextWidth, textHeight);
+    m_contentLabel->setGeometry(15, 30, kQuestionTextWidth, textHeight);
     m_contentLabel->setText(text);
     const QString address = m_model->pictureAddress();
     if (address.isEmpty()) {

@@ -4,8 +4,8 @@
 #include "platform/ui/ViewTag.h"
 
 namespace {
-constexpr int kPageTag = 1000;
-const QString kPageCell = QStringLiteral("cellId");
+constexpr int kQuestionPageTag = 1000;
+const QString kQuestionPageCell = QStringLiteral("cellId");
 } // namespace
 
 QuestionTableView::QuestionTableView(QWidget *parent) : HorizonTableView(parent)
@@ -51,17 +51,17 @@ int QuestionTableView::numberOfRowsInSection(HorizonTableView *, int) { return i
 
 platform::TableViewCell *QuestionTableView::cellForRowAtIndexPath(HorizonTableView *table, platform::IndexPath ip)
 {
-    platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(kPageCell);
+    platform::TableViewCell *cell = table->dequeueReusableCellWithIdentifier(kQuestionPageCell);
     TitleTableView *page = nullptr;
     if (!cell) {
-        cell = new platform::TableViewCell(kPageCell);
+        cell = new platform::TableViewCell(kQuestionPageCell);
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
         cell->setBackgroundColor(Qt::transparent);
         cell->setShowsSeparator(false);
         page = new TitleTableView(cell->contentView());
-        platform::ViewTag::setTag(page, kPageTag);
+        platform::ViewTag::setTag(page, kQuestionPageTag);
     } else {
-        page = static_cast<TitleTableView *>(platform::ViewTag::viewWithTag(cell->contentView(), kPageTag));
+        page = static_cast<TitleTableView *>(platform::ViewTag::viewWithTag(cell->contentView(), kQuestionPageTag));
     }
     page->setGeometry(10, 0, rowHeight() - 20, height());
     page->setTitleTableViewDelegate(dynamic_cast<TitleTableViewDelegate *>(platform::viewController(this)));
@@ -76,7 +76,7 @@ platform::TableViewCell *QuestionTableView::cellForRowAtIndexPath(HorizonTableVi
 TitleTableView *QuestionTableView::pageTable(int page) const
 {
     platform::TableViewCell *cell = HorizonTableView::cellForRowAtIndexPath(platform::IndexPath{0, page});
-    return cell ? static_cast<TitleTableView *>(platform::ViewTag::viewWithTag(cell->contentView(), kPageTag)) : nullptr;
+    return cell ? static_cast<TitleTableView *>(platform::ViewTag::viewWithTag(cell->contentView(), kQuestionPageTag)) : nullptr;
 }
 
 void QuestionTableView::scrollViewWillEndDragging(platform::ScrollView *, QPointF velocity, QPoint *target)

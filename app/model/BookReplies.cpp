@@ -17,7 +17,7 @@ bool isScalar(const QVariant &value)
 }
 
 // The text of a key, or a null text (unset) when the key is missing or not a scalar.
-QString textOf(const QVariantMap &map, const char *key)
+QString replyText(const QVariantMap &map, const char *key)
 {
     const QVariant value = map.value(QLatin1String(key));
     if (!isScalar(value))
@@ -50,22 +50,22 @@ enum class ListKind { Home, Paged };
 std::shared_ptr<BookListenModel> listBook(const QVariantMap &m, ListKind kind)
 {
     auto book = std::make_shared<BookListenModel>();
-    book->setAuthor(textOf(m, "author"));
-    book->setBookCode(textOf(m, "bookCode"));
-    book->setBookName(textOf(m, "bookName"));
-    book->setCategoryCode(textOf(m, "categoryCode"));
-    book->setCategoryName(textOf(m, "categoryName"));
-    book->setImgUrl(textOf(m, "imgUrl"));
-    book->setIntroduction(textOf(m, "introduction"));
-    book->setPublisher(textOf(m, "publisher"));
+    book->setAuthor(replyText(m, "author"));
+    book->setBookCode(replyText(m, "bookCode"));
+    book->setBookName(replyText(m, "bookName"));
+    book->setCategoryCode(replyText(m, "categoryCode"));
+    book->setCategoryName(replyText(m, "categoryName"));
+    book->setImgUrl(replyText(m, "imgUrl"));
+    book->setIntroduction(replyText(m, "introduction"));
+    book->setPublisher(replyText(m, "publisher"));
     book->setChapterCount(intOf(m, "chapterCount"));
     book->setClickNum(intOf(m, "clickNum"));
     book->setDiscount(intOf(m, "discount"));
     book->setIntegral(intOf(m, "integral"));
     if (kind == ListKind::Home) {
-        book->setBookNum(textOf(m, "bookNum"));
-        book->setPollingImgUrl(textOf(m, "pollingImgUrl"));
-        book->setPublishTime(textOf(m, "publishTime"));
+        book->setBookNum(replyText(m, "bookNum"));
+        book->setPollingImgUrl(replyText(m, "pollingImgUrl"));
+        book->setPublishTime(replyText(m, "publishTime"));
         book->setSearchNum(intOf(m, "searchNum"));
         book->setIsSend(intOf(m, "isSend"));
     } else {
@@ -102,19 +102,19 @@ std::shared_ptr<BookListenModel> BookReplies::detail(const QVariant &reply)
         return nullptr;
     const QVariantMap m = reply.toMap();
     auto book = std::make_shared<BookListenModel>();
-    book->setAuthor(textOf(m, "author"));
-    book->setBookCode(textOf(m, "bookCode"));
-    book->setBookName(textOf(m, "bookName"));
-    book->setBookNum(textOf(m, "bookNum"));
+    book->setAuthor(replyText(m, "author"));
+    book->setBookCode(replyText(m, "bookCode"));
+    book->setBookName(replyText(m, "bookName"));
+    book->setBookNum(replyText(m, "bookNum"));
     book->setChapterCount(intOf(m, "chapterCount"));
     book->setDiscount(intOf(m, "discount"));
-    book->setImgUrl(textOf(m, "imgUrl"));
+    book->setImgUrl(replyText(m, "imgUrl"));
     book->setIntegral(intOf(m, "integral"));
-    book->setIntroduction(textOf(m, "introduction"));
-    book->setPublishTime(textOf(m, "publishTime"));
-    book->setPublisher(textOf(m, "publisher"));
+    book->setIntroduction(replyText(m, "introduction"));
+    book->setPublishTime(replyText(m, "publishTime"));
+    book->setPublisher(replyText(m, "publisher"));
     if (m.contains(QStringLiteral("collectionCode")))
-        book->setCollectionCode(textOf(m, "collectionCode"));
+        book->setCollectionCode(replyText(m, "collectionCode"));
     book->setIsSend(intOf(m, "isend"));
     const QVariant chapters = m.value(QStringLiteral("chapters"));
     if (chapters.typeId() == QMetaType::QVariantList) {
@@ -123,10 +123,10 @@ std::shared_ptr<BookListenModel> BookReplies::detail(const QVariant &reply)
                 continue;
             const QVariantMap c = row.toMap();
             auto chapter = std::make_shared<ChapterModel>();
-            chapter->setAudioUrl(textOf(c, "audioUrl"));
-            chapter->setBookCode(textOf(c, "bookCode"));
-            chapter->setChapterCode(textOf(c, "chapterCode"));
-            chapter->setChapterName(textOf(c, "chapterName"));
+            chapter->setAudioUrl(replyText(c, "audioUrl"));
+            chapter->setBookCode(replyText(c, "bookCode"));
+            chapter->setChapterCode(replyText(c, "chapterCode"));
+            chapter->setChapterName(replyText(c, "chapterName"));
             chapter->setClickNum(intOf(c, "clickNum"));
             chapter->setIsfree(intOf(c, "isfree"));
             book->chaptersArray().append(chapter);
@@ -141,10 +141,10 @@ std::shared_ptr<ChapterModel> BookReplies::chapterContent(const QVariant &reply)
         return nullptr;
     const QVariantMap m = reply.toMap();
     auto chapter = std::make_shared<ChapterModel>();
-    chapter->setAudioUrl(textOf(m, "audioUrl"));
-    chapter->setChapterCode(textOf(m, "chapterCode"));
-    chapter->setChapterContent(textOf(m, "chapterContent"));
-    chapter->setChapterName(textOf(m, "chapterName"));
+    chapter->setAudioUrl(replyText(m, "audioUrl"));
+    chapter->setChapterCode(replyText(m, "chapterCode"));
+    chapter->setChapterContent(replyText(m, "chapterContent"));
+    chapter->setChapterName(replyText(m, "chapterName"));
     return chapter;
 }
 

@@ -27,7 +27,7 @@ std::function<bool()> &networkCheck()
     return check;
 }
 
-int screenWidth() { return platform::Application::sharedApplication().screenSize().width(); }
+int newsScreenWidth() { return platform::Application::sharedApplication().screenSize().width(); }
 
 } // namespace
 
@@ -44,7 +44,7 @@ NewsTableView::NewsTableView(const QRect &frame, Style style, QWidget *parent) :
 
 void NewsTableView::_initTableHeaderView()
 {
-    const int w = screenWidth();
+    const int w = newsScreenWidth();
     m_headerView = new QWidget;
     m_headerView->setObjectName(QStringLiteral("newsHeader"));
     m_headerView->resize(w, 200);
@@ -101,7 +101,7 @@ void NewsTableView::_layoutSubviews()
         pictureAt(i);
     if (n > 0)
         m_captionLabel->setText(QStringLiteral("   %1").arg(JsonValue::text(m_headerImageArray[0]->ARTICLENAME())));
-    const int sw = screenWidth();
+    const int sw = newsScreenWidth();
     m_dotStrip = new QWidget(m_captionStrip);
     m_dotStrip->setObjectName(QStringLiteral("dotStrip"));
     m_dotStrip->setGeometry(sw - n * 14, (m_captionStrip->height() - 16) / 2, n * 14, 16);
@@ -153,7 +153,7 @@ void NewsTableView::scrollViewDidScroll(platform::ScrollView *scrollView)
 {
     if (scrollView != m_pager)
         return;
-    const int w = screenWidth();
+    const int w = newsScreenWidth();
     const int page = w > 0 ? m_pager->contentOffset().x() / w : 0;
     for (int i = page - 1; i <= page + 1; ++i)
         pictureAt(i);

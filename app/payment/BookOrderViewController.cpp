@@ -29,7 +29,7 @@ namespace {
 enum FieldTag { ConsignTag = 0, TeleTag, PostNumTag, AddressTag, MemoTag, InvoHeadTag };
 constexpr int kButtonGap = 38;
 
-const char *const kCaptions[] = {"收货人", "手机号码", "邮政编码", "收货地址", "备注", "发票抬头"};
+const char *const kOrderCaptions[] = {"收货人", "手机号码", "邮政编码", "收货地址", "备注", "发票抬头"};
 } // namespace
 
 BookOrderViewController::BookOrderViewController(QObject *parent) : BaseViewController(parent) {}
@@ -146,7 +146,7 @@ platform::TableViewCell *BookOrderViewController::textRow(platform::TableView *t
     platform::ViewTag::setTag(field, tag);
     cell->setDelegate(this);
     *fieldForTag(tag) = field;
-    cell->titleLabel()->setText(QString::fromUtf8(kCaptions[tag]));
+    cell->titleLabel()->setText(QString::fromUtf8(kOrderCaptions[tag]));
     field->setObjectName(QStringLiteral("field%1").arg(tag));
     field->setInputMethodHints(tag == TeleTag      ? Qt::ImhDialableCharactersOnly
                                : tag == PostNumTag ? Qt::ImhDigitsOnly

@@ -13,16 +13,16 @@
 namespace {
 constexpr int kBoxWidth = 260;
 constexpr int kBoxHeight = 220;
-constexpr int kCaptionWidth = 80;
-constexpr int kRowHeight = 30;
+constexpr int kTipsCaptionWidth = 80;
+constexpr int kTipsRowHeight = 30;
 
 QLabel *captionedRow(QWidget *box, const QString &caption, const QString &valueName, int y)
 {
     auto *label = new QLabel(caption, box);
-    label->setGeometry(20, y, kCaptionWidth, kRowHeight);
+    label->setGeometry(20, y, kTipsCaptionWidth, kTipsRowHeight);
     auto *value = new QLabel(box);
     value->setObjectName(valueName);
-    value->setGeometry(20 + kCaptionWidth, y, kBoxWidth - 40 - kCaptionWidth, kRowHeight);
+    value->setGeometry(20 + kTipsCaptionWidth, y, kBoxWidth - 40 - kTipsCaptionWidth, kTipsRowHeight);
     return value;
 }
 } // namespace
@@ -55,10 +55,10 @@ BuyTipsAlertView::BuyTipsAlertView()
     auto *title = new QLabel(QStringLiteral("购买提示"), m_tipsView);
     title->setFont(platform::Fonts::bold(17));
     title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(0, 12, kBoxWidth, kRowHeight);
+    title->setGeometry(0, 12, kBoxWidth, kTipsRowHeight);
     m_buyItemName = captionedRow(m_tipsView, QStringLiteral("购买项目："), QStringLiteral("buyItemName"), 52);
-    m_costScore = captionedRow(m_tipsView, QStringLiteral("所需积分："), QStringLiteral("costScore"), 52 + kRowHeight);
-    m_ownScore = captionedRow(m_tipsView, QStringLiteral("我的积分："), QStringLiteral("ownScore"), 52 + 2 * kRowHeight);
+    m_costScore = captionedRow(m_tipsView, QStringLiteral("所需积分："), QStringLiteral("costScore"), 52 + kTipsRowHeight);
+    m_ownScore = captionedRow(m_tipsView, QStringLiteral("我的积分："), QStringLiteral("ownScore"), 52 + 2 * kTipsRowHeight);
 
     const int buttonWidth = (kBoxWidth - 60) / 2;
     auto *cancel = new QPushButton(QStringLiteral("取消"), m_tipsView);

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal kBarHeight = 1.5;
+constexpr qreal kLabelBarHeight = 1.5;
 }
 
 CustomLabel::CustomLabel(QWidget *parent) : platform::Label(parent) {}
@@ -32,7 +32,7 @@ QRectF CustomLabel::strikeRect() const
         x = (width() - textWidth) / 2.0;
     else if (alignment() & Qt::AlignRight)
         x = width() - textWidth;
-    return {x, (height() - kBarHeight) / 2, qreal(textWidth), kBarHeight};
+    return {x, (height() - kLabelBarHeight) / 2, qreal(textWidth), kLabelBarHeight};
 }
 
 void CustomLabel::paintEvent(QPaintEvent *event)

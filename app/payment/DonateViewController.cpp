@@ -25,7 +25,7 @@
 #include <QRegularExpression>
 
 namespace {
-constexpr int kRowHeight = 40;
+constexpr int kDonateRowHeight = 40;
 constexpr int kFieldX = 90;
 }
 
@@ -62,8 +62,8 @@ void DonateViewController::viewDidLoad()
 
     int y = 100;
     m_nameTextField = addField(QStringLiteral("姓名"), QStringLiteral("nameTextField"), y);
-    m_teleTextField = addField(QStringLiteral("电话"), QStringLiteral("teleTextField"), y += kRowHeight);
-    y += kRowHeight;
+    m_teleTextField = addField(QStringLiteral("电话"), QStringLiteral("teleTextField"), y += kDonateRowHeight);
+    y += kDonateRowHeight;
     auto *amountLabel = new QLabel(QStringLiteral("金额(元)"), m_containerView);
     amountLabel->setGeometry(15, y, kFieldX - 20, 30);
     auto *minus = new QPushButton(QStringLiteral("-"), m_containerView);
@@ -79,11 +79,11 @@ void DonateViewController::viewDidLoad()
     plus->setObjectName(QStringLiteral("plusButton"));
     plus->setGeometry(kFieldX + 120, y, 30, 30);
     connect(plus, &QPushButton::clicked, this, [this] { clickCountButton(PlusTag); });
-    m_teacherNameTextField = addField(QStringLiteral("老师姓名"), QStringLiteral("teacherNameTextField"), y += kRowHeight);
-    m_teacherTeleTextField = addField(QStringLiteral("老师电话"), QStringLiteral("teacherTeleTextField"), y += kRowHeight);
-    m_schoolTextField = addField(QStringLiteral("学校"), QStringLiteral("schoolTextField"), y += kRowHeight);
-    m_classTextField = addField(QStringLiteral("班级"), QStringLiteral("classTextField"), y += kRowHeight);
-    y += kRowHeight + 20;
+    m_teacherNameTextField = addField(QStringLiteral("老师姓名"), QStringLiteral("teacherNameTextField"), y += kDonateRowHeight);
+    m_teacherTeleTextField = addField(QStringLiteral("老师电话"), QStringLiteral("teacherTeleTextField"), y += kDonateRowHeight);
+    m_schoolTextField = addField(QStringLiteral("学校"), QStringLiteral("schoolTextField"), y += kDonateRowHeight);
+    m_classTextField = addField(QStringLiteral("班级"), QStringLiteral("classTextField"), y += kDonateRowHeight);
+    y += kDonateRowHeight + 20;
     m_donateButton = new QPushButton(QStringLiteral("我要捐款"), m_containerView);
     m_donateButton->setObjectName(QStringLiteral("donateButton"));
     m_donateButton->setGeometry(40, y, w - 80, 40);

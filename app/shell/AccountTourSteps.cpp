@@ -6,6 +6,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/LeftMenuViewController.h"
 #include "shell/RightMenuViewController.h"
+#include "shell/TourScreens.h"
 
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
@@ -18,38 +19,16 @@ namespace {
 const QString kDemoName = QStringLiteral("member01");
 const QString kDemoPassword = QStringLiteral("123456");
 
-platform::DrawerController *drawer() { return AppDelegate::shared().drawerController(); }
-
-platform::ViewController *presented()
-{
-    platform::Window *w = AppDelegate::shared().window();
-    platform::ViewController *top = w->topPresentedViewController();
-    return top != w->rootViewController() ? top : nullptr;
-}
-
-template <typename Screen>
-Screen *presentedScreen()
-{
-    auto *nav = qobject_cast<platform::NavigationController *>(presented());
-    return nav ? qobject_cast<Screen *>(nav->topViewController()) : nullptr;
-}
-
-void dismissPresented()
-{
-    if (platform::ViewController *top = presented())
-        top->dismissViewControllerAnimated(false);
-}
-
 void tapRightMenuRow(int row)
 {
-    drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
-    if (auto *right = qobject_cast<RightMenuViewController *>(drawer()->rightDrawerViewController()))
+    tour::drawer()->openDrawerSide(platform::DrawerController::Side::Right, false);
+    if (auto *right = qobject_cast<RightMenuViewController *>(tour::drawer()->rightDrawerViewController()))
         right->tableView()->tapRowAtIndexPath({0, row});
 }
 
 void logIn()
 {
-    if (auto *login = presentedScreen<LoginViewController>()) {
+    if (auto *login = tour::presentedScreen<LoginViewController>()) {
         login->nameTextFiled()->setText(kDemoName);
         login->passWordTestFiled()->setText(kDemoPassword);
         login->loginAction();
@@ -64,8 +43,8 @@ QList<std::function<void()>> AccountTourSteps::loginSteps()
     out.append([] { tapRightMenuRow(0); });
     out.append(&logIn);
     out.append([] {
-        dismissPresented();
-        drawer()->closeDrawerAnimated(false);
+        tour::dismissPresented();
+        tour::drawer()->closeDrawerAnimated(false);
     });
     return out;
 }
@@ -80,29 +59,29 @@ QList<std::function<void()>> AccountTourSteps::steps(const QString &prefix, std:
     out.append([] { tapRightMenuRow(0); });
     out.append(shot("-login"));
     out.append(&logIn);
-    out.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, false); });
+    out.append([] { tour::drawer()->openDrawerSide(platform::DrawerController::Side::Right, false); });
     out.append(shot("a-right-menu-logged-in"));
     // Logged in, the header opens the personal centre; its right bar button the editor.
     out.append([] { tapRightMenuRow(0); });
     out.append(shot("b-personal-centre"));
     out.append([] {
-        if (auto *centre = presentedScreen<PersonalCenterViewController>())
+        if (auto *centre = tour::presentedScreen<PersonalCenterViewController>())
             centre->editAction();
     });
     out.append(shot("c-profile-editor"));
     out.append([] {
-        if (auto *nav = qobject_cast<platform::NavigationController *>(presented())) {
+        if (auto *nav = qobject_cast<platform::NavigationController *>(tour::presented())) {
             nav->popViewControllerAnimated(false);
             if (auto *centre = qobject_cast<PersonalCenterViewController *>(nav->topViewController()))
                 centre->tableView()->tapRowAtIndexPath({0, 2});
         }
     });
     out.append(shot("d-password-change"));
-    out.append([] { dismissPresented(); });
+    out.append([] { tour::dismissPresented(); });
     // The advice board with the name line of a logged-in user.
     out.append([] {
-        drawer()->openDrawerSide(platform::DrawerController::Side::Left, false);
-        if (auto *left = qobject_cast<LeftMenuViewController *>(drawer()->leftDrawerViewController()))
+        tour::drawer()->openDrawerSide(platform::DrawerController::Side::Left, false);
+        if (auto *left = qobject_cast<LeftMenuViewController *>(tour::drawer()->leftDrawerViewController()))
             left->tableView()->tapRowAtIndexPath({0, 1});
     });
     out.append(shot("e-advice-logged-in"));
@@ -114,6 +93,6 @@ QList<std::function<void()>> AccountTourSteps::steps(const QString &prefix, std:
         AppDelegate::shared().window()->rootViewController()->presentViewController(bless, false);
     });
     out.append(shot("f-greeting"));
-    out.append([] { dismissPresented(); });
+    out.append([] { tour::dismissPresented(); });
     return out;
 }

@@ -47,10 +47,6 @@ static void initBundleResources()
     Q_INIT_RESOURCE(predecoded);
 }
 
-namespace {
-platform::UserDefaults &defaults() { return platform::UserDefaults::standardUserDefaults(); }
-} // namespace
-
 AppDelegate &AppDelegate::shared()
 {
     static platform::SharedInstance<AppDelegate> instance([] {
@@ -153,8 +149,8 @@ void AppDelegate::chatLaunchSteps()
     // 10. The chat stores of another (or an unknown) account never survive a launch. The
     // folder is emptied through the stack's tear-down, wipe and rebuild, so no store is
     // deleted while it is open.
-    const QVariant jidUser = defaults().objectForKey(QStringLiteral("kXmppMyJidUser"));
-    const QVariant userName = defaults().objectForKey(QStringLiteral("OAuserName"));
+    const QVariant jidUser = platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("kXmppMyJidUser"));
+    const QVariant userName = platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("OAuserName"));
     if (!jidUser.isValid() || !userName.isValid() || JsonValue::text(jidUser) != JsonValue::text(userName)) {
         disconnect();
         m_chat->resetChatStores();
@@ -185,12 +181,12 @@ platform::DrawerController *AppDelegate::drawerController() const { return m_dra
 
 bool AppDelegate::logined() const
 {
-    return defaults().contains(QStringLiteral("loginState")) && defaults().boolForKey(QStringLiteral("loginState"));
+    return platform::UserDefaults::standardUserDefaults().contains(QStringLiteral("loginState")) && platform::UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("loginState"));
 }
 
 bool AppDelegate::IsLogin() const
 {
-    return defaults().contains(QStringLiteral("OAuserName")) && defaults().contains(QStringLiteral("OApassword"));
+    return platform::UserDefaults::standardUserDefaults().contains(QStringLiteral("OAuserName")) && platform::UserDefaults::standardUserDefaults().contains(QStringLiteral("OApassword"));
 }
 
 // ---- life cycle ----
@@ -217,12 +213,12 @@ void AppDelegate::reBind()
         disconnect();
         connect();
     }
-    if (defaults().stringForKey(QStringLiteral("isChange")) == QLatin1String("YES")) {
+    if (platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("isChange")) == QLatin1String("YES")) {
         platform::PushKit::bindChannel();
         stopLocation();
         startLocation();
-        defaults().setObject(QStringLiteral("NO"), QStringLiteral("isChange"));
-        defaults().synchronize();
+        platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("NO"), QStringLiteral("isChange"));
+        platform::UserDefaults::standardUserDefaults().synchronize();
     }
 }
 
@@ -230,8 +226,8 @@ void AppDelegate::reachabilityChanged(platform::Reachability::Status status)
 {
     if (status == platform::Reachability::ReachableViaWWAN || status == platform::Reachability::ReachableViaWiFi)
         reLocation();
-    defaults().setObject(QStringLiteral("YES"), QStringLiteral("isChange"));
-    defaults().synchronize();
+    platform::UserDefaults::standardUserDefaults().setObject(QStringLiteral("YES"), QStringLiteral("isChange"));
+    platform::UserDefaults::standardUserDefaults().synchronize();
 }
 
 // ---- push channel ----
@@ -252,7 +248,7 @@ void AppDelegate::setupPush(const QVariantMap &launchOptions)
         platform::PushKit::handleNotification(payload.toMap());
     // Switched off in the right menu (a choice that outlives the run): the device stays
     // unregistered until the switch is turned on again.
-    if (defaults().objectForKey(QStringLiteral("isoff")).isValid()) {
+    if (platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("isoff")).isValid()) {
         platform::PushKit::unregisterForRemoteNotifications();
         return;
     }
@@ -283,9 +279,9 @@ void AppDelegate::onMethod(const QString &method, const QVariantMap &response)
             return;
         const QString userId = JsonValue::text(response.value(QStringLiteral("user_id")));
         const QString channelId = JsonValue::text(response.value(QStringLiteral("channel_id")));
-        defaults().setObject(userId, QStringLiteral("user_id"));
-        defaults().setObject(channelId, QStringLiteral("channel_id"));
-        defaults().synchronize();
+        platform::UserDefaults::standardUserDefaults().setObject(userId, QStringLiteral("user_id"));
+        platform::UserDefaults::standardUserDefaults().setObject(channelId, QStringLiteral("channel_id"));
+        platform::UserDefaults::standardUserDefaults().synchronize();
         DeviceRegistration::registerDevice(userId, channelId);
     } else if (method == QLatin1String("list_tag")) {
         // Replace the device's tags with the current list, whatever they were.

@@ -8,36 +8,18 @@
 #include "books/BookMineViewController.h"
 #include "core/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
+#include "shell/TourScreens.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 namespace {
 
-platform::ViewController *presented()
+// The screen in place of whatever is presented.
+void presentInstead(platform::ViewController *screen)
 {
-    platform::Window *w = AppDelegate::shared().window();
-    platform::ViewController *top = w->topPresentedViewController();
-    return top != w->rootViewController() ? top : nullptr;
-}
-
-platform::NavigationController *presentedStack()
-{
-    return qobject_cast<platform::NavigationController *>(presented());
-}
-
-void present(platform::ViewController *screen)
-{
-    if (platform::ViewController *top = presented())
-        top->dismissViewControllerAnimated(false);
-    AppDelegate::shared().window()->rootViewController()->presentViewController(new BaseNavigationController(screen), false);
-}
-
-template <class T>
-T *top()
-{
-    auto *nav = presentedStack();
-    return nav ? qobject_cast<T *>(nav->topViewController()) : nullptr;
+    tour::dismissPresented();
+    tour::present(screen);
 }
 
 } // namespace
@@ -49,14 +31,14 @@ QList<std::function<void()>> AudioBookTourSteps::steps(const QString &prefix, st
         for (int i = 0; i < n; ++i)
             steps.append([] {});
     };
-    steps.append([] { present(new BookListenViewController); });
+    steps.append([] { presentInstead(new BookListenViewController); });
     wait(3); // the three lists and their pictures arrive
     steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("1-audiobook-home")); });
-    steps.append([] { present(new BookCategoryViewController); });
+    steps.append([] { presentInstead(new BookCategoryViewController); });
     wait(1);
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("2-audiobook-categories"));
-        if (auto *grid = top<BookCategoryViewController>(); grid && !grid->dataArray().isEmpty())
+        if (auto *grid = tour::presentedScreen<BookCategoryViewController>(); grid && !grid->dataArray().isEmpty())
             grid->didSelectItemAtIndexPath(grid->cateCollectionView(), {0, 0});
     });
     wait(2);
@@ -64,50 +46,50 @@ QList<std::function<void()>> AudioBookTourSteps::steps(const QString &prefix, st
         shoot(prefix + QStringLiteral("3-audiobook-list"));
         auto *detail = new BookListenDetailViewController;
         detail->setBookCode(QStringLiteral("B001"));
-        present(detail);
+        presentInstead(detail);
     });
     wait(2);
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("4-audiobook-detail"));
-        if (auto *detail = top<BookListenDetailViewController>(); detail && detail->model())
+        if (auto *detail = tour::presentedScreen<BookListenDetailViewController>(); detail && detail->model())
             detail->didSelectRowAtIndexPath(detail->tableView(), {0, 0});
     });
     wait(2); // the chapter's text arrives
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("5-audiobook-reader"));
-        if (auto *reader = top<BookListenReaderViewController>())
+        if (auto *reader = tour::presentedScreen<BookListenReaderViewController>())
             reader->clickFontButton(nullptr);
     });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("5a-book-reader-fonts"));
-        if (auto *reader = top<BookListenReaderViewController>())
+        if (auto *reader = tour::presentedScreen<BookListenReaderViewController>())
             reader->clickTimeButton(nullptr);
     });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("5b-book-reader-timer"));
         // 超大 chosen, then on to the second chapter: the size holds and the chooser marks it.
-        if (auto *reader = top<BookListenReaderViewController>()) {
+        if (auto *reader = tour::presentedScreen<BookListenReaderViewController>()) {
             reader->fontView()->clickButton(3);
             reader->clickNextButton(nullptr);
         }
     });
     wait(2); // the second chapter's text arrives
     steps.append([] {
-        if (auto *reader = top<BookListenReaderViewController>())
+        if (auto *reader = tour::presentedScreen<BookListenReaderViewController>())
             reader->clickFontButton(nullptr);
     });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("5c-book-reader-second-chapter-largest"));
-        if (auto *reader = top<BookListenReaderViewController>())
+        if (auto *reader = tour::presentedScreen<BookListenReaderViewController>())
             reader->clickCatelogueButton(nullptr);
     });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("6-audiobook-catalogue"));
-        present(new BookMineViewController);
+        presentInstead(new BookMineViewController);
     });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("7-audiobook-mine"));
-        if (platform::ViewController *p = presented())
+        if (platform::ViewController *p = tour::presented())
             p->dismissViewControllerAnimated(false);
     });
     return steps;

@@ -6,6 +6,7 @@
 #include "news/TouchView.h"
 #include "shell/AppDelegate.h"
 #include "shell/OpenOption.h"
+#include "shell/TourScreens.h"
 
 #include "platform/ui/DrawerController.h"
 #include "platform/ui/NavigationController.h"
@@ -15,22 +16,10 @@
 
 namespace {
 
-platform::NavigationController *centreStack()
-{
-    platform::DrawerController *drawer = AppDelegate::shared().drawerController();
-    return drawer ? qobject_cast<platform::NavigationController *>(drawer->centerViewController()) : nullptr;
-}
-
 NewsViewController *home()
 {
-    platform::NavigationController *nav = centreStack();
+    platform::NavigationController *nav = tour::centreStack();
     return nav ? qobject_cast<NewsViewController *>(nav->viewControllers().value(0)) : nullptr;
-}
-
-void back()
-{
-    if (platform::NavigationController *nav = centreStack())
-        nav->popViewControllerAnimated(false);
 }
 
 // Opens a demo entry of the first tab's channel as a tap on its row would.
@@ -44,7 +33,7 @@ void openEntry(int type, const QString &path, const QString &id)
 // place of the tag named `onto` (trading with the tags on the way) and lets go there.
 void dragTag(const QString &from, const QString &onto)
 {
-    platform::NavigationController *nav = centreStack();
+    platform::NavigationController *nav = tour::centreStack();
     auto *editor = nav ? qobject_cast<ChannelEditViewController *>(nav->topViewController()) : nullptr;
     if (!editor)
         return;
@@ -86,35 +75,35 @@ QList<std::function<void()>> NewsTourSteps::steps(const QString &prefix, std::fu
     steps.append([] {}); // the page loads
     steps.append(shot(QStringLiteral("a-news-article")));
     steps.append([] {
-        if (platform::NavigationController *nav = centreStack())
+        if (platform::NavigationController *nav = tour::centreStack())
             if (auto *page = nav->topViewController())
                 if (auto *w = page->view()->findChild<QWidget *>(QStringLiteral("moreReviewBtn")))
                     QMetaObject::invokeMethod(w, "click");
     });
     steps.append(shot(QStringLiteral("b-news-comments")));
     steps.append([] {
-        back();
-        if (platform::NavigationController *nav = centreStack())
+        tour::back();
+        if (platform::NavigationController *nav = tour::centreStack())
             if (auto *page = nav->topViewController())
                 if (auto *w = page->view()->findChild<QWidget *>(QStringLiteral("reviewBtn")))
                     QMetaObject::invokeMethod(w, "click");
     });
     steps.append(shot(QStringLiteral("c-news-comment-write")));
     steps.append([] {
-        back();
-        back();
+        tour::back();
+        tour::back();
         openEntry(2, QString(), QStringLiteral("111003"));
     });
     steps.append([] {}); // the pictures arrive
     steps.append(shot(QStringLiteral("d-news-gallery")));
     steps.append([] {
-        back();
+        tour::back();
         openEntry(3, QStringLiteral("/ad/111004.html"), QStringLiteral("111004"));
     });
     steps.append([] {});
     steps.append(shot(QStringLiteral("e-news-ad-page")));
     steps.append([] {
-        back();
+        tour::back();
         if (NewsViewController *h = home())
             h->addAction();
     });
@@ -123,7 +112,7 @@ QList<std::function<void()>> NewsTourSteps::steps(const QString &prefix, std::fu
     steps.append([] {}); // the tags slide into their places
     steps.append(shot(QStringLiteral("f-news-channel-editor-dragged")));
     steps.append([] {
-        back();
+        tour::back();
         OpenOption::open(QStringLiteral("news-areas"));
     });
     steps.append([] {}); // the areas arrive

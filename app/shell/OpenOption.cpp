@@ -23,15 +23,15 @@ namespace {
 // The screen a new one is presented from: the last one presented anywhere (a screen refuses a
 // second presentation while it shows one, so presenting from the drawer under 充值 would show
 // nothing), else the drawer.
-platform::ViewController *topScreen(platform::DrawerController *drawer)
+platform::ViewController *topOf(platform::DrawerController *drawer)
 {
     platform::ViewController *presented = drawer->deepestPresentedViewController();
     return presented ? presented : drawer;
 }
 
-void present(platform::DrawerController *drawer, platform::ViewController *screen)
+void presentOnTop(platform::DrawerController *drawer, platform::ViewController *screen)
 {
-    topScreen(drawer)->presentViewController(screen, true);
+    topOf(drawer)->presentViewController(screen, true);
 }
 
 // The drawer's centre shows only once nothing presented covers it: every presented screen
@@ -57,7 +57,7 @@ void presentClosable(platform::DrawerController *drawer, BaseViewController *scr
             if (guarded)
                 guarded->dismissViewControllerAnimated(true);
         }));
-    present(drawer, new BaseNavigationController(screen));
+    presentOnTop(drawer, new BaseNavigationController(screen));
 }
 } // namespace
 
@@ -80,16 +80,16 @@ bool OpenOption::open(const QString &name)
     if (!drawer)
         return false;
     if (name == QLatin1String("recharge")) {
-        present(drawer, new BaseNavigationController(new PayViewController));
+        presentOnTop(drawer, new BaseNavigationController(new PayViewController));
         return true;
     }
     if (name == QLatin1String("donation")) {
         // Over the home, as the recharge: its menu button closes it and the home shows again.
-        present(drawer, new BaseNavigationController(new DonateViewController));
+        presentOnTop(drawer, new BaseNavigationController(new DonateViewController));
         return true;
     }
     if (name == QLatin1String("BubbleDemo")) {
-        present(drawer, new BaseNavigationController(new BubbleDemoViewController));
+        presentOnTop(drawer, new BaseNavigationController(new BubbleDemoViewController));
         return true;
     }
     if (name == QLatin1String("levels")) {

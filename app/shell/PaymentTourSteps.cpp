@@ -3,26 +3,10 @@
 #include "books/BookDetailViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/OpenOption.h"
+#include "shell/TourScreens.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-
-namespace {
-
-platform::ViewController *presented()
-{
-    platform::Window *w = AppDelegate::shared().window();
-    platform::ViewController *top = w->topPresentedViewController();
-    return top != w->rootViewController() ? top : nullptr;
-}
-
-void dismissPresented()
-{
-    if (platform::ViewController *top = presented())
-        top->dismissViewControllerAnimated(false);
-}
-
-} // namespace
 
 QList<std::function<void()>> PaymentTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
@@ -30,7 +14,7 @@ QList<std::function<void()>> PaymentTourSteps::steps(const QString &prefix, std:
     const auto shootAndClose = [prefix, shoot](const QString &name) {
         return [prefix, shoot, name] {
             shoot(prefix + name);
-            dismissPresented();
+            tour::dismissPresented();
         };
     };
     steps.append([] { OpenOption::open(QStringLiteral("levels")); });
@@ -42,7 +26,7 @@ QList<std::function<void()>> PaymentTourSteps::steps(const QString &prefix, std:
     steps.append([] { OpenOption::open(QStringLiteral("book-detail")); });
     steps.append([prefix, shoot] {
         shoot(prefix + QStringLiteral("4-book-detail"));
-        auto *nav = qobject_cast<platform::NavigationController *>(presented());
+        auto *nav = qobject_cast<platform::NavigationController *>(tour::presented());
         if (auto *detail = nav ? qobject_cast<BookDetailViewController *>(nav->topViewController()) : nullptr)
             detail->buy();
     });

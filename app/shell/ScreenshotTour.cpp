@@ -3,10 +3,11 @@
 #include "broadcast/KuaiboTourSteps.h"
 #include "learning/ExamTourSteps.h"
 #include "learning/LearningTourSteps.h"
-#include "teaching/literacy/LiteracyTourSteps.h"
 #include "office/chat/ChatTourSteps.h"
 #include "office/chat/text/BubbleTourSteps.h"
 #include "office/mail/MailTourSteps.h"
+#include "shell/TourScreens.h"
+#include "teaching/literacy/LiteracyTourSteps.h"
 
 #include "shell/AccountTourSteps.h"
 #include "shell/OpenOption.h"
@@ -34,18 +35,9 @@
 namespace {
 constexpr int kSettleMs = 500;
 
-platform::DrawerController *drawer() { return AppDelegate::shared().drawerController(); }
-
-void dismissPresented(bool animated)
-{
-    platform::Window *w = AppDelegate::shared().window();
-    if (platform::ViewController *top = w->topPresentedViewController(); top && top != w->rootViewController())
-        top->dismissViewControllerAnimated(animated);
-}
-
 void chooseLeftRow(int row)
 {
-    auto *left = qobject_cast<LeftMenuViewController *>(drawer()->leftDrawerViewController());
+    auto *left = qobject_cast<LeftMenuViewController *>(tour::drawer()->leftDrawerViewController());
     if (left)
         left->tableView()->tapRowAtIndexPath({0, row});
 }
@@ -69,7 +61,7 @@ ScreenshotTour::ScreenshotTour(const QString &folder, const QStringList &chosen,
     // The first-install prompt comes up over the home menu at launch; it goes in any walk.
     if (walk.contains(QStringLiteral("menus")))
         m_steps.append([this] { shoot(QStringLiteral("00-first-install-prompt")); });
-    m_steps.append([] { dismissPresented(true); });
+    m_steps.append([] { tour::dismissPresented(true); });
     for (const QString &chapter : walk)
         if (!all.contains(chapter))
             std::fprintf(stderr, "screenshots: no chapter named %s\n", qPrintable(chapter));
@@ -85,8 +77,8 @@ ScreenshotTour::ScreenshotTour(const QString &folder, const QStringList &chosen,
         // A chapter walked without the one before it starts, as after it, on no presented screen.
         if (i > 0 && !walk.contains(all.at(i - 1)))
             m_steps.append([] {
-                dismissPresented(false);
-                drawer()->closeDrawerAnimated(false);
+                tour::dismissPresented(false);
+                tour::drawer()->closeDrawerAnimated(false);
             });
         m_steps.append(chapterSteps(all.at(i)));
     }
@@ -103,17 +95,17 @@ QList<std::function<void()>> ScreenshotTour::chapterSteps(const QString &chapter
             QStringLiteral("literacy-cards"), QStringLiteral("picture-cards"), QStringLiteral("audio-books"),
             QStringLiteral("office"), QStringLiteral("teaching-modules"), QStringLiteral("apps")};
         steps.append([this] { this->shoot(QStringLiteral("01-home-menu")); });
-        steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
+        steps.append([] { tour::drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
         steps.append([this] { this->shoot(QStringLiteral("02-left-menu")); });
-        steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Right, true); });
+        steps.append([] { tour::drawer()->openDrawerSide(platform::DrawerController::Side::Right, true); });
         steps.append([this] { this->shoot(QStringLiteral("03-right-menu")); });
         for (int row = 0; row < names.size(); ++row) {
-            steps.append([] { drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
+            steps.append([] { tour::drawer()->openDrawerSide(platform::DrawerController::Side::Left, true); });
             steps.append([row] { chooseLeftRow(row); });
             steps.append([this, row, name = names[row]] {
                 this->shoot(QStringLiteral("%1-%2").arg(row + 10).arg(name));
                 // A presented screen (the office row) goes again before the next row.
-                dismissPresented(false);
+                tour::dismissPresented(false);
             });
             // The quick-broadcast row goes on to a detail page and the message history.
             if (row == 0)
@@ -134,12 +126,12 @@ QList<std::function<void()>> ScreenshotTour::chapterSteps(const QString &chapter
         steps.append([] {});
         steps.append([this] {
             this->shoot(QStringLiteral("50-recharge"));
-            dismissPresented(false);
+            tour::dismissPresented(false);
         });
         steps.append([] { OpenOption::open(QStringLiteral("donation")); });
         steps.append([this] {
             this->shoot(QStringLiteral("51-donation"));
-            dismissPresented(false);
+            tour::dismissPresented(false);
         });
         // Then the points screens and the book order, each in its own presented stack.
         steps.append(PaymentTourSteps::steps(QStringLiteral("5"), shoot));
@@ -151,7 +143,7 @@ QList<std::function<void()>> ScreenshotTour::chapterSteps(const QString &chapter
         steps.append(BubbleTourSteps::steps(QStringLiteral("60"), shoot));
     } else if (chapter == QStringLiteral("learning")) {
         // The daily question and the composition contest, still logged in.
-        steps.append([] { dismissPresented(false); });
+        steps.append([] { tour::dismissPresented(false); });
         steps.append(LearningTourSteps::steps(QStringLiteral("70"), shoot));
     } else if (chapter == QStringLiteral("literacy")) {
         // The literacy cards: a search for 大, its learning screen, meanings, strokes and tracing.

@@ -31,8 +31,6 @@
 #include <QUuid>
 #include <memory>
 
-using namespace platform;
-
 namespace {
 constexpr int kInvitationDelayMs = 500;
 const QString kMyJidUserKey = QStringLiteral("kXmppMyJidUser");
@@ -58,7 +56,7 @@ constexpr qint64 kCatchUpOverlapMs = platform::XmppMessageArchiving::kRedelivery
 // process, after a dropped network.
 QString installationResource()
 {
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     QString resource = defaults.stringForKey(kResourceKey);
     if (resource.isEmpty()) {
         resource = QStringLiteral("anlan-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -90,72 +88,72 @@ void XmppStreamService::setupXmppStream()
     if (m_stream)
         clearXmppStream();
 
-    m_stream = std::make_unique<XmppStream>();
+    m_stream = std::make_unique<platform::XmppStream>();
     m_stream->addDelegate(this);
     if (const QString ca = m_caFile.isEmpty() ? ServerConfig::chatCertificate() : m_caFile; !ca.isEmpty())
         m_stream->setTrustedCertificateFile(ca);
 
-    m_reconnect = std::make_unique<XmppReconnect>();
+    m_reconnect = std::make_unique<platform::XmppReconnect>();
     m_reconnect->activate(m_stream.get());
 
-    m_vCardStorage = std::make_unique<XmppvCardStorage>();
-    m_vCardTemp = std::make_unique<XmppvCardTempModule>(m_vCardStorage.get());
-    m_vCardAvatar = std::make_unique<XmppvCardAvatarModule>(m_vCardTemp.get());
+    m_vCardStorage = std::make_unique<platform::XmppvCardStorage>();
+    m_vCardTemp = std::make_unique<platform::XmppvCardTempModule>(m_vCardStorage.get());
+    m_vCardAvatar = std::make_unique<platform::XmppvCardAvatarModule>(m_vCardTemp.get());
     m_vCardAvatar->activate(m_stream.get());
     m_vCardTemp->activate(m_stream.get());
 
-    m_rosterStorage = &XmppRosterStorage::sharedInstance();
-    m_roster = std::make_unique<XmppRoster>(m_rosterStorage);
+    m_rosterStorage = &platform::XmppRosterStorage::sharedInstance();
+    m_roster = std::make_unique<platform::XmppRoster>(m_rosterStorage);
     m_roster->activate(m_stream.get());
     m_roster->setAutoAcceptKnownPresenceSubscriptionRequests(true);
     m_roster->setAutoFetchRoster(true);
 
-    m_archiveStorage = std::make_unique<XmppMessageArchivingStorage>();
+    m_archiveStorage = std::make_unique<platform::XmppMessageArchivingStorage>();
     // The first opening of the file (made, its tables and log) waits for the disk: begun now,
     // on the store's thread, it is done before the login needs it.
     m_archiveStorage->whenOpen(nullptr);
-    m_archiving = std::make_unique<XmppMessageArchiving>(m_archiveStorage.get());
+    m_archiving = std::make_unique<platform::XmppMessageArchiving>(m_archiveStorage.get());
     m_archiving->setClientSideMessageArchivingOnly(true);
     m_archiving->activate(m_stream.get());
 
-    m_outbox = std::make_unique<XmppOutbox>(ChatStoreSchema::outboxPath());
-    m_archiving->setFiledElsewhere([outbox = QPointer<XmppOutbox>(m_outbox.get())](const QString &id) {
+    m_outbox = std::make_unique<platform::XmppOutbox>(platform::ChatStoreSchema::outboxPath());
+    m_archiving->setFiledElsewhere([outbox = QPointer<platform::XmppOutbox>(m_outbox.get())](const QString &id) {
         return outbox && outbox->isPending(id);
     });
     // At open the outbox offers again what it holds: a message kept there but not filed (the
     // application ended between the two writes) is filed then, once: the archive knows a
     // message it has by its filing key (its id and text), so a copy filed before the end is
     // not filed again. The archive commits on its own thread and answers when it did.
-    m_outbox->setFiling([this](const XmlElement &message, bool, std::function<void(bool)> done) {
+    m_outbox->setFiling([this](const platform::XmlElement &message, bool, std::function<void(bool)> done) {
         if (!m_archiving || !m_archiveStorage) {
             done(false);
             return;
         }
         const QString me = m_stream && m_stream->myJID().isValid()
                                ? m_stream->myJID().bare()
-                               : XmppJID::jidWithUser(OAAcountTool::getOAUserName(), ServerConfig::chatDomain(),
+                               : platform::XmppJID::jidWithUser(OAAcountTool::getOAUserName(), ServerConfig::chatDomain(),
                                                       QString())
                                      .bare();
         m_archiving->archiveSentLater(message, me, std::move(done));
     });
     m_outbox->activate(m_stream.get());
-    QObject::connect(m_outbox.get(), &XmppOutbox::kept, this, &XmppStreamService::messageKept);
-    QObject::connect(m_outbox.get(), &XmppOutbox::notKept, this, &XmppStreamService::messageNotKept);
-    QObject::connect(m_outbox.get(), &XmppOutbox::refused, this, &XmppStreamService::messageRefused);
-    QObject::connect(m_outbox.get(), &XmppOutbox::loaded, this, &XmppStreamService::refusalsRead);
-    QObject::connect(m_outbox.get(), &XmppOutbox::roomRefused, this, &XmppStreamService::roomRefused);
+    QObject::connect(m_outbox.get(), &platform::XmppOutbox::kept, this, &XmppStreamService::messageKept);
+    QObject::connect(m_outbox.get(), &platform::XmppOutbox::notKept, this, &XmppStreamService::messageNotKept);
+    QObject::connect(m_outbox.get(), &platform::XmppOutbox::refused, this, &XmppStreamService::messageRefused);
+    QObject::connect(m_outbox.get(), &platform::XmppOutbox::loaded, this, &XmppStreamService::refusalsRead);
+    QObject::connect(m_outbox.get(), &platform::XmppOutbox::roomRefused, this, &XmppStreamService::roomRefused);
 
-    m_carbons = std::make_unique<XmppMessageCarbons>(m_archiving.get());
+    m_carbons = std::make_unique<platform::XmppMessageCarbons>(m_archiving.get());
     m_carbons->activate(m_stream.get());
-    m_mam = std::make_unique<XmppMessageArchiveManagement>(m_archiving.get());
+    m_mam = std::make_unique<platform::XmppMessageArchiveManagement>(m_archiving.get());
     m_mam->setCatchUpFrom([this]() -> std::optional<qint64> {
         if (!m_stream || !m_archiveStorage)
             return std::nullopt;
-        UserDefaults &defaults = UserDefaults::standardUserDefaults();
+        platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
         const QString key = kCatchUpFloorKey + QLatin1Char('.') + m_stream->myJID().bare();
         qint64 floor = defaults.objectForKey(key).toLongLong();
         if (floor <= 0) {
-            floor = Scheduler::instance().nowMs();
+            floor = platform::Scheduler::instance().nowMs();
             defaults.setObject(floor, key);
             defaults.synchronize();
         }
@@ -170,15 +168,15 @@ void XmppStreamService::setupXmppStream()
     for (const auto &room : std::as_const(m_rooms))
         delete room.data();
     m_rooms.clear();
-    m_muc = std::make_unique<XmppMUC>();
+    m_muc = std::make_unique<platform::XmppMUC>();
     m_muc->activate(m_stream.get());
     m_muc->addDelegate(this);
     m_archiving->setRoomNicknameProvider(
-        [muc = QPointer<XmppMUC>(m_muc.get())](const QString &room) {
+        [muc = QPointer<platform::XmppMUC>(m_muc.get())](const QString &room) {
             return muc ? muc->nicknameForRoom(room) : QString();
         });
 
-    m_roomStorage = &XmppRoomStorage::sharedInstance();
+    m_roomStorage = &platform::XmppRoomStorage::sharedInstance();
 }
 
 void XmppStreamService::clearXmppStream()
@@ -225,10 +223,10 @@ bool XmppStreamService::connect()
         return false;
     m_stream->setHostName(ServerConfig::chatHost());
     m_stream->setHostPort(ServerConfig::chatPort());
-    m_stream->setMyJID(XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
-    if (!m_stream->connectWithTimeout(XmppStream::kTimeoutNone))
+    m_stream->setMyJID(platform::XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
+    if (!m_stream->connectWithTimeout(platform::XmppStream::kTimeoutNone))
         return false;
-    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(user, kMyJidUserKey);
     defaults.synchronize();
     return true;
@@ -238,7 +236,7 @@ void XmppStreamService::disconnect()
 {
     if (!m_stream)
         return;
-    XmlElement presence(QStringLiteral("presence"));
+    platform::XmlElement presence(QStringLiteral("presence"));
     presence.setAttribute(QStringLiteral("type"), QStringLiteral("unavailable"));
     m_stream->sendElement(presence);
     m_stream->disconnect();
@@ -248,14 +246,14 @@ bool XmppStreamService::resetChatStores()
 {
     clearXmppStream();
     // Every store of the folder closes its file before the files go.
-    XmppRosterStorage::sharedInstance().close();
-    XmppRoomStorage::sharedInstance().close();
+    platform::XmppRosterStorage::sharedInstance().close();
+    platform::XmppRoomStorage::sharedInstance().close();
     for (const auto &room : std::as_const(m_rooms))
         delete room.data();
     m_rooms.clear();
     m_muc.reset();
 
-    QDir folder(ChatStoreSchema::storeFolder());
+    QDir folder(platform::ChatStoreSchema::storeFolder());
     bool emptied = true;
     if (folder.exists()) {
         const QFileInfoList entries =
@@ -275,39 +273,39 @@ bool XmppStreamService::wasRefused(const QString &id) const { return m_outbox &&
 
 QString XmppStreamService::roomRefusal(const QString &roomJid) const
 {
-    return m_outbox ? m_outbox->roomRefusal(XmppJID::jidWithString(roomJid).bare()) : QString();
+    return m_outbox ? m_outbox->roomRefusal(platform::XmppJID::jidWithString(roomJid).bare()) : QString();
 }
 
-bool XmppStreamService::sendMessage(const XmlElement &message)
+bool XmppStreamService::sendMessage(const platform::XmlElement &message)
 {
     return m_outbox && m_outbox->sendMessage(message);
 }
 
 void XmppStreamService::joinRoom(const QString &roomJid)
 {
-    const XmppJID jid = XmppJID::jidWithString(roomJid).bareJID();
+    const platform::XmppJID jid = platform::XmppJID::jidWithString(roomJid).bareJID();
     if (!m_stream || !jid.isValid() || jid.user().isEmpty())
         return;
-    XmppRoom *room = nullptr;
+    platform::XmppRoom *room = nullptr;
     for (const auto &r : std::as_const(m_rooms)) {
         if (r && r->roomJID().bare() == jid.bare())
             room = r.data();
     }
     if (!room) {
-        room = new XmppRoom(m_roomStorage, jid, this);
+        room = new platform::XmppRoom(m_roomStorage, jid, this);
         room->addDelegate(this);
         m_rooms.append(room);
     }
     if (!room->xmppStream())
         room->activate(m_stream.get());
     // What the room sends is kept and sent once, as every message of the person's.
-    room->setMessageSender([this](const XmlElement &message) { return sendMessage(message); });
-    room->joinRoomUsingNickname(OAAcountTool::getOAUserName(), XmppRoom::historyElement(0));
+    room->setMessageSender([this](const platform::XmlElement &message) { return sendMessage(message); });
+    room->joinRoomUsingNickname(OAAcountTool::getOAUserName(), platform::XmppRoom::historyElement(0));
 }
 
-QList<XmppRoom *> XmppStreamService::rooms() const
+QList<platform::XmppRoom *> XmppStreamService::rooms() const
 {
-    QList<XmppRoom *> list;
+    QList<platform::XmppRoom *> list;
     for (const auto &r : m_rooms) {
         if (r)
             list.append(r.data());
@@ -315,16 +313,16 @@ QList<XmppRoom *> XmppStreamService::rooms() const
     return list;
 }
 
-void XmppStreamService::xmppStreamDidConnect(XmppStream *stream)
+void XmppStreamService::xmppStreamDidConnect(platform::XmppStream *stream)
 {
     stream->authenticateWithPassword(
-        UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("OApassword")));
+        platform::UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("OApassword")));
 }
 
-void XmppStreamService::xmppStreamDidAuthenticate(XmppStream *stream)
+void XmppStreamService::xmppStreamDidAuthenticate(platform::XmppStream *stream)
 {
-    stream->sendElement(XmlElement(QStringLiteral("presence")));
-    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Online"));
+    stream->sendElement(platform::XmlElement(QStringLiteral("presence")));
+    platform::NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Online"));
 
     // The rooms to rejoin are read once the archive is open, without waiting for its opening;
     // the rejoins go out after this callback, from the event loop.
@@ -339,7 +337,7 @@ void XmppStreamService::xmppStreamDidAuthenticate(XmppStream *stream)
         self->m_archivedContacts = self->m_archiveStorage->contacts(me);
         const QString conference = ServerConfig::conferenceDomain();
         QStringList roomJids;
-        for (const XmppArchivedContact &c : std::as_const(self->m_archivedContacts)) {
+        for (const platform::XmppArchivedContact &c : std::as_const(self->m_archivedContacts)) {
             if (c.bareJidStr.contains(conference) && !roomJids.contains(c.bareJidStr))
                 roomJids << c.bareJidStr;
         }
@@ -348,30 +346,30 @@ void XmppStreamService::xmppStreamDidAuthenticate(XmppStream *stream)
     });
 }
 
-void XmppStreamService::xmppStreamDidReceiveMessage(XmppStream *, const XmlElement &message)
+void XmppStreamService::xmppStreamDidReceiveMessage(platform::XmppStream *, const platform::XmlElement &message)
 {
     // Only messages that carry something to show are announced.
     if (!message.hasChild(QStringLiteral("body")) ||
         message.attribute(QStringLiteral("type")) == QLatin1String("error"))
         return;
-    Application &app = Application::sharedApplication();
-    if (app.applicationState() != Application::State::Active) {
-        const XmppJID from = XmppJID::jidWithString(message.attribute(QStringLiteral("from")));
+    platform::Application &app = platform::Application::sharedApplication();
+    if (app.applicationState() != platform::Application::State::Active) {
+        const platform::XmppJID from = platform::XmppJID::jidWithString(message.attribute(QStringLiteral("from")));
         const QString sender = QStringLiteral("%1@%2").arg(from.user(), from.domain());
         const QString name = YWDataBase::shareDataBase()->getName(sender).value_or(QString());
-        LocalNotification note;
+        platform::LocalNotification note;
         note.alertBody = QStringLiteral("%1:%2").arg(name, message.childText(QStringLiteral("body")));
         note.soundName = QStringLiteral("default");
-        note.fireDateMs = Scheduler::instance().nowMs();
+        note.fireDateMs = platform::Scheduler::instance().nowMs();
         app.presentLocalNotificationNow(note);
     } else {
-        SystemSound::playSystemSound(SystemSound::Vibrate);
+        platform::SystemSound::playSystemSound(platform::SystemSound::Vibrate);
     }
 }
 
-void XmppStreamService::xmppMUCDidReceiveRoomInvitation(XmppMUC *, const XmlElement &,
-                                                        const XmppJID &room)
+void XmppStreamService::xmppMUCDidReceiveRoomInvitation(platform::XmppMUC *, const platform::XmlElement &,
+                                                        const platform::XmppJID &room)
 {
     const QString jid = room.bare();
-    Scheduler::instance().after(kInvitationDelayMs, this, [this, jid] { joinRoom(jid); });
+    platform::Scheduler::instance().after(kInvitationDelayMs, this, [this, jid] { joinRoom(jid); });
 }

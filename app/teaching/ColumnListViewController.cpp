@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kNetworkTrouble = QStringLiteral("网络异常，请稍候再试。");
+const QString kColumnNetworkTrouble = QStringLiteral("网络异常，请稍候再试。");
 
 QString kindOf(const std::shared_ptr<ModuleModel> &module)
 {
@@ -174,7 +174,7 @@ void ColumnListViewController::afterColumnCheck(const QVariant &reply, const std
 {
     hideHUD();
     if (!reply.isValid()) {
-        (new platform::AlertView(QString(), kNetworkTrouble, nullptr, QStringLiteral("确定"), {}))->show();
+        (new platform::AlertView(QString(), kColumnNetworkTrouble, nullptr, QStringLiteral("确定"), {}))->show();
         return;
     }
     const auto state = BaseModel::create<ReadArticleState>(reply);
@@ -251,7 +251,7 @@ void ColumnListViewController::insertIntegralDetail(const std::shared_ptr<Column
             self->m_charging = false;
             // No reply: nothing was bought as far as anyone knows; the prompt stays.
             if (!reply.isValid()) {
-                (new platform::AlertView(QString(), kNetworkTrouble, nullptr, QStringLiteral("确定"), {}))->show();
+                (new platform::AlertView(QString(), kColumnNetworkTrouble, nullptr, QStringLiteral("确定"), {}))->show();
                 return;
             }
             // Bought: the prompt goes, so that coming back finds no buy button that would

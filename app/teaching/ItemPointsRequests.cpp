@@ -9,7 +9,7 @@
 
 namespace {
 
-void send(const QString &path, const OrderedParams &params, const QString &method, QObject *context,
+void sendPoints(const QString &path, const OrderedParams &params, const QString &method, QObject *context,
           ItemPointsRequests::Answer answer)
 {
     QPointer<QObject> alive(context);
@@ -34,7 +34,7 @@ void ItemPointsRequests::check(const QVariant &columnCode, const std::shared_ptr
                                {QStringLiteral("moduleType"), module ? module->MODULETYPEID() : QVariant()},
                                {QStringLiteral("columnCode"), columnCode},
                                {QStringLiteral("articleCode"), item->CONTENTCODE()}};
-    send(QStringLiteral("/integralManager/isReadArticleToInterface.action"), params, QStringLiteral("GET"), context,
+    sendPoints(QStringLiteral("/integralManager/isReadArticleToInterface.action"), params, QStringLiteral("GET"), context,
          std::move(answer));
 }
 
@@ -50,6 +50,6 @@ void ItemPointsRequests::charge(const std::shared_ptr<ColumnModel> &column, cons
                                {QStringLiteral("userCode"), userCode()},
                                {QStringLiteral("integralDetailType"), QStringLiteral("2")},
                                {QStringLiteral("columnCode"), item->COLUMNSCODE()}};
-    send(QStringLiteral("/integralManager/insertIntegralDetail.action"), params, QStringLiteral("POST"), context,
+    sendPoints(QStringLiteral("/integralManager/insertIntegralDetail.action"), params, QStringLiteral("POST"), context,
          std::move(answer));
 }

@@ -25,7 +25,7 @@ platform::NavigationController *centre()
     return drawer ? qobject_cast<platform::NavigationController *>(drawer->centerViewController()) : nullptr;
 }
 
-platform::ViewController *topScreen()
+platform::ViewController *centreTop()
 {
     platform::NavigationController *nav = centre();
     return nav ? nav->topViewController() : nullptr;
@@ -61,7 +61,7 @@ void chooseHubTab(int index)
 
 void openFirstColumn()
 {
-    if (auto *columns = qobject_cast<ColumnListViewController *>(topScreen()))
+    if (auto *columns = qobject_cast<ColumnListViewController *>(centreTop()))
         if (!columns->columnmodelArr().isEmpty())
             columns->openColumn(columns->columnmodelArr().first());
 }
@@ -89,7 +89,7 @@ QList<std::function<void()>> TeachingTourSteps::steps(const QString &prefix, std
     steps.append([] { openFirstColumn(); });
     steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("3-teaching-paid-list")); });
     steps.append([] {
-        if (auto *list = qobject_cast<EducationViewController *>(topScreen()))
+        if (auto *list = qobject_cast<EducationViewController *>(centreTop()))
             list->dingshi();
     });
     steps.append([prefix, shoot] {
@@ -100,26 +100,26 @@ QList<std::function<void()>> TeachingTourSteps::steps(const QString &prefix, std
     // The first item in the player, collected there, then the column's collected items and
     // the recorder of the item.
     steps.append([] {
-        if (auto *list = qobject_cast<EducationViewController *>(topScreen()))
+        if (auto *list = qobject_cast<EducationViewController *>(centreTop()))
             if (!list->dataList().isEmpty())
                 list->playWithContentModel(list->dataList().first());
     });
     steps.append([] {}); // the item's text arrives
     steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("5-teaching-player")); });
     steps.append([] {
-        if (auto *player = qobject_cast<AudioViewController *>(topScreen())) {
+        if (auto *player = qobject_cast<AudioViewController *>(centreTop())) {
             player->collectionAction();
             player->backAction();
         }
     });
     steps.append([] {
-        if (auto *list = qobject_cast<EducationViewController *>(topScreen()))
+        if (auto *list = qobject_cast<EducationViewController *>(centreTop()))
             list->buttonAction(2000);
     });
     steps.append([prefix, shoot] { shoot(prefix + QStringLiteral("6-teaching-collected")); });
     steps.append([] {
         platform::NavigationController *nav = centre();
-        if (auto *list = qobject_cast<LocalItemListViewController *>(topScreen()); list && nav && !list->list().isEmpty()) {
+        if (auto *list = qobject_cast<LocalItemListViewController *>(centreTop()); list && nav && !list->list().isEmpty()) {
             auto *recorder = new RecordViewController;
             recorder->setModel(list->list().first());
             nav->pushViewController(recorder, false);

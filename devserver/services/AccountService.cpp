@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/services/AccountEndpoints.h"
+#include "devserver/services/Refusal.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QMap>
@@ -31,7 +32,7 @@ struct Account {
     QVariantMap extra; // province, city, district, schoolName, startSchoolYear
 };
 
-struct State {
+struct AccountState {
     QMutex mutex;
     QMap<QString, Account> accounts; // by lower-cased name
     QVariantList orgTree;            // nodes: {orgCode, orgName, parentCode, children?}
@@ -42,7 +43,7 @@ struct State {
 };
 
 // A field of the form body or, for GET, of the query.
-QString field(const Request &request, const char *name)
+QString accountField(const Request &request, const char *name)
 {
     const QString key = QLatin1String(name);
     QVariant v = request.form.contains(key) ? request.form.value(key) : request.query.value(key);
@@ -57,7 +58,7 @@ bool hasField(const Request &request, const char *name)
     return request.form.contains(key) || request.query.contains(key);
 }
 
-QVariantMap loginReply(const State &state, const Account &a)
+QVariantMap loginReply(const AccountState &state, const Account &a)
 {
     // The profile's name, once it has one: the one a profile edit saves.
     QString realName = a.userRealName;
@@ -78,7 +79,7 @@ QVariantMap loginReply(const State &state, const Account &a)
             {"orgCode", a.orgCode}};
 }
 
-Account *byCode(State &state, const QString &userCode)
+Account *byCode(AccountState &state, const QString &userCode)
 {
     for (auto it = state.accounts.begin(); it != state.accounts.end(); ++it) {
         if (!userCode.isEmpty() && it->userCode == userCode)
@@ -126,10 +127,10 @@ bool nodeExists(const QVariantList &tree, const QString &code)
     return false;
 }
 
-Reply login(State &state, const Request &request)
+Reply login(AccountState &state, const Request &request)
 {
-    const QString name = field(request, "userName").trimmed().toLower();
-    const QString password = field(request, "password");
+    const QString name = accountField(request, "userName").trimmed().toLower();
+    const QString password = accountField(request, "password");
     QMutexLocker lock(&state.mutex);
     const auto it = state.accounts.constFind(name);
     if (name.isEmpty() || it == state.accounts.cend() || it->password != password)
@@ -138,12 +139,12 @@ Reply login(State &state, const Request &request)
 }
 
 // The password change of the news-and-user server: the old password must be the account's.
-Reply changePassword(State &state, const Request &request)
+Reply changePassword(AccountState &state, const Request &request)
 {
     QMutexLocker lock(&state.mutex);
-    Account *a = byCode(state, field(request, "userCode"));
-    const QString newPassword = field(request, "userPass");
-    if (!a || a->password != field(request, "password"))
+    Account *a = byCode(state, accountField(request, "userCode"));
+    const QString newPassword = accountField(request, "userPass");
+    if (!a || a->password != accountField(request, "password"))
         return Reply::json(QVariantMap{{"result", 0}, {"errMsg", "原密码错误"}});
     if (newPassword.isEmpty())
         return Reply::json(QVariantMap{{"result", 0}, {"errMsg", "新密码不能为空"}});
@@ -151,28 +152,27 @@ Reply changePassword(State &state, const Request &request)
     return Reply::json(QVariantMap{{"result", 1}, {"errMsg", ""}});
 }
 
-Reply registration(State &state, const Request &request)
+Reply registration(AccountState &state, const Request &request)
 {
     static const QRegularExpression namePattern(
         QStringLiteral("^(?!\\d+$)[a-zA-Z0-9][a-zA-Z0-9_]{4,15}$"));
     static const QRegularExpression passPattern(QStringLiteral("^[a-zA-Z0-9]{6,8}$"));
-    const QString name = field(request, "userName");
-    const QString password = field(request, "userPass");
-    const QString realName = field(request, "userRealName");
-    auto refuse = [](const QString &why) { return Reply::json(QVariantMap{{"result", 0}, {"errMsg", why}}); };
+    const QString name = accountField(request, "userName");
+    const QString password = accountField(request, "userPass");
+    const QString realName = accountField(request, "userRealName");
     for (const char *required : {"userName", "userPass", "userRealName", "province", "city", "district",
                                  "schoolName", "startSchoolYear"}) {
-        if (field(request, required).trimmed().isEmpty())
-            return refuse(QStringLiteral("请确保信息填写完整"));
+        if (accountField(request, required).trimmed().isEmpty())
+            return refusal(QStringLiteral("请确保信息填写完整"));
     }
     if (!namePattern.match(name).hasMatch())
-        return refuse(QStringLiteral("用户名格式不正确"));
+        return refusal(QStringLiteral("用户名格式不正确"));
     if (!passPattern.match(password).hasMatch())
-        return refuse(QStringLiteral("密码格式不正确"));
+        return refusal(QStringLiteral("密码格式不正确"));
     QMutexLocker lock(&state.mutex);
     const QString key = name.toLower();
     if (state.accounts.contains(key))
-        return refuse(QStringLiteral("用户名已存在"));
+        return refusal(QStringLiteral("用户名已存在"));
     Account a;
     a.userName = name;
     a.password = password;
@@ -181,7 +181,7 @@ Reply registration(State &state, const Request &request)
     a.userNum = QString::number(number);
     a.userRealName = realName;
     for (const char *k : {"province", "city", "district", "schoolName", "startSchoolYear"})
-        a.extra.insert(QLatin1String(k), field(request, k));
+        a.extra.insert(QLatin1String(k), accountField(request, k));
     state.accounts.insert(key, a);
     if (state.registered) {
         QVariantMap account = a.extra;
@@ -194,35 +194,35 @@ Reply registration(State &state, const Request &request)
     return Reply::json(QVariantMap{{"result", 1}, {"errMsg", ""}});
 }
 
-Reply sign(State &state, const Request &request)
+Reply sign(AccountState &state, const Request &request)
 {
     QMutexLocker lock(&state.mutex);
-    Account *a = byCode(state, field(request, "userCode"));
+    Account *a = byCode(state, accountField(request, "userCode"));
     if (!a || a->joinOrgState != 3)
         return Reply::json(QVariantMap{{"result", 0}});
     a->protocolState = QStringLiteral("1");
     return Reply::json(QVariantMap{{"result", 1}});
 }
 
-Reply orgList(State &state, const Request &request)
+Reply orgList(AccountState &state, const Request &request)
 {
     QMutexLocker lock(&state.mutex);
     bool found = false;
-    return Reply::json(childrenOf(state.orgTree, field(request, "orgCode"), &found));
+    return Reply::json(childrenOf(state.orgTree, accountField(request, "orgCode"), &found));
 }
 
-Reply roleList(State &state, const Request &)
+Reply roleList(AccountState &state, const Request &)
 {
     QMutexLocker lock(&state.mutex);
     return Reply::json(state.roles);
 }
 
-Reply apply(State &state, const Request &request)
+Reply apply(AccountState &state, const Request &request)
 {
     QMutexLocker lock(&state.mutex);
-    Account *a = byCode(state, field(request, "userCode"));
-    const QString orgCode = field(request, "orgCode");
-    const QString roleCode = field(request, "roleCode");
+    Account *a = byCode(state, accountField(request, "userCode"));
+    const QString orgCode = accountField(request, "orgCode");
+    const QString roleCode = accountField(request, "roleCode");
     bool roleKnown = false;
     for (const QVariant &r : state.roles)
         roleKnown = roleKnown || r.toMap().value("roleCode").toString() == roleCode;
@@ -239,7 +239,7 @@ Reply apply(State &state, const Request &request)
 
 void AccountService::install(DevServer &server, const ServiceData &data, Registered registered, ProfileOf profileOf)
 {
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<AccountState>();
     state->registered = std::move(registered);
     state->profileOf = std::move(profileOf);
     for (const QVariant &u : data.load(QStringLiteral("demo-users.json")).toMap().value("users").toList()) {

@@ -13,27 +13,27 @@ namespace devserver {
 
 namespace {
 
-constexpr qint64 kFirstTime = 1735689600000; // 2025-01-01 00:00:00 UTC
+constexpr qint64 kFirstAdviceTime = 1735689600000; // 2025-01-01 00:00:00 UTC
 constexpr int kMaxLength = 500;
 
-struct State {
+struct AdviceState {
     QMutex mutex;
     QVariantList published; // oldest first
     QVariantList pending;
     int next = 1;
 };
 
-QVariantMap advice(State &state, const QString &content, const QString &userCode, const QString &userName)
+QVariantMap advice(AdviceState &state, const QString &content, const QString &userCode, const QString &userName)
 {
     const int n = state.next++;
     return {{"adviceCode", QStringLiteral("A%1").arg(n, 4, 10, QLatin1Char('0'))},
             {"adviceContent", content},
             {"userCode", userCode},
             {"userName", userName},
-            {"createTime", kFirstTime + qint64(n) * 3600 * 1000}};
+            {"createTime", kFirstAdviceTime + qint64(n) * 3600 * 1000}};
 }
 
-void seed(State &state)
+void seedAdvice(AdviceState &state)
 {
     static const QStringList names{"张老师", "李家长", "王同学"};
     for (int i = 1; i <= 45; ++i) {
@@ -50,7 +50,7 @@ void seed(State &state)
     }
 }
 
-Reply page(State &state, const Request &r)
+Reply advicePage(AdviceState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const int number = ServiceData::field(r, "pageNumber").toInt();
@@ -61,7 +61,7 @@ Reply page(State &state, const Request &r)
                                    {"total", state.published.size()}});
 }
 
-Reply add(State &state, const Request &r)
+Reply add(AdviceState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString content = ServiceData::field(r, "adviceContent");
@@ -73,7 +73,7 @@ Reply add(State &state, const Request &r)
     return Reply::json(QVariantMap{{"result", 1}});
 }
 
-Reply publish(State &state)
+Reply publish(AdviceState &state)
 {
     QMutexLocker lock(&state.mutex);
     const qsizetype n = state.pending.size();
@@ -87,9 +87,9 @@ Reply publish(State &state)
 void AdviceService::install(DevServer &server)
 {
     using namespace AdviceEndpoints;
-    auto state = std::make_shared<State>();
-    seed(*state);
-    server.setBuiltin(kPageRole, "POST", kPage, [state](const Request &r) { return page(*state, r); });
+    auto state = std::make_shared<AdviceState>();
+    seedAdvice(*state);
+    server.setBuiltin(kPageRole, "POST", kPage, [state](const Request &r) { return advicePage(*state, r); });
     server.setBuiltin(kTopicRole, "POST", kTopic, [](const Request &) {
         return Reply::json(QVariantMap{
             {"topic", QVariantMap{{"topicCode", "T001"},

@@ -11,9 +11,9 @@ namespace devserver {
 
 namespace {
 
-constexpr char kRoot[] = "/velt_book/";
+constexpr char kBookRoot[] = "/velt_book/";
 
-struct Catalogue {
+struct BookCatalogue {
     QVariantList tree;
     QList<QVariantMap> books;           // the list fields, "chapters" as [chapter objects]
     QMap<QString, QVariantMap> chapters; // by chapterCode, with chapterContent
@@ -27,9 +27,9 @@ QString chapterText(const QString &book, int n, const QString &name)
     return text;
 }
 
-std::shared_ptr<Catalogue> load(const ServiceData &data)
+std::shared_ptr<BookCatalogue> load(const ServiceData &data)
 {
-    auto catalogue = std::make_shared<Catalogue>();
+    auto catalogue = std::make_shared<BookCatalogue>();
     const QVariantMap root = data.load(QStringLiteral("book/audiobooks.json")).toMap();
     catalogue->tree = root.value("categories").toList();
     int audio = 0;
@@ -83,7 +83,7 @@ std::shared_ptr<Catalogue> load(const ServiceData &data)
 }
 
 // A book as a list row: no chapters, the finished flag under the list's spelling.
-QVariantMap row(const QVariantMap &book, const char *flagKey)
+QVariantMap bookRow(const QVariantMap &book, const char *flagKey)
 {
     QVariantMap out = book;
     out.remove("chapters");
@@ -93,7 +93,7 @@ QVariantMap row(const QVariantMap &book, const char *flagKey)
     return out;
 }
 
-Reply bookList(const Catalogue &c, const Request &r)
+Reply bookList(const BookCatalogue &c, const Request &r)
 {
     QList<QVariantMap> books = c.books;
     const bool paged = !ServiceData::field(r, "pageNumber").isEmpty();
@@ -128,17 +128,17 @@ Reply bookList(const Catalogue &c, const Request &r)
     }
     QVariantList rows;
     for (const QVariantMap &b : books)
-        rows.append(row(b, paged ? "isend" : "isSend"));
+        rows.append(bookRow(b, paged ? "isend" : "isSend"));
     return Reply::json(QVariantMap{{"rows", rows}, {"total", total}});
 }
 
-Reply detail(const Catalogue &c, const Request &r)
+Reply bookDetail(const BookCatalogue &c, const Request &r)
 {
     const QString code = ServiceData::field(r, "bookCode");
     for (int i = 0; i < c.books.size(); ++i) {
         if (c.books[i].value("bookCode").toString() != code)
             continue;
-        QVariantMap out = row(c.books[i], "isend");
+        QVariantMap out = bookRow(c.books[i], "isend");
         out.insert("chapters", c.books[i].value("chapters"));
         if (i == 0)
             out.insert("collectionCode", QStringLiteral("COL-%1").arg(code));
@@ -147,7 +147,7 @@ Reply detail(const Catalogue &c, const Request &r)
     return Reply::json(QVariantMap{});
 }
 
-Reply chapter(const Catalogue &c, const Request &r)
+Reply chapter(const BookCatalogue &c, const Request &r)
 {
     return Reply::json(c.chapters.value(ServiceData::field(r, "chapterCode")));
 }
@@ -156,14 +156,14 @@ Reply chapter(const Catalogue &c, const Request &r)
 
 void AudioBookService::install(DevServer &server, const ServiceData &data)
 {
-    const std::shared_ptr<const Catalogue> c = load(data);
-    const QString root = QString::fromLatin1(kRoot);
+    const std::shared_ptr<const BookCatalogue> c = load(data);
+    const QString root = QString::fromLatin1(kBookRoot);
     server.setBuiltin("book", "GET", root + "book/getBookListToInterface.action",
                       [c](const Request &r) { return bookList(*c, r); });
     server.setBuiltin("book", "GET", root + "category/getBookCategoryListToInterface.action",
                       [c](const Request &) { return Reply::json(c->tree); });
     server.setBuiltin("book", "GET", root + "book/getBookAndChapterToInterface.action",
-                      [c](const Request &r) { return detail(*c, r); });
+                      [c](const Request &r) { return bookDetail(*c, r); });
     server.setBuiltin("book", "GET", root + "book/getChapterContentToInterface.action",
                       [c](const Request &r) { return chapter(*c, r); });
 }

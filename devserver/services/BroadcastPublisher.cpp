@@ -13,17 +13,6 @@
 
 namespace devserver {
 
-namespace {
-QStringList splitTags(const QString &text)
-{
-    QStringList out;
-    for (const QString &t : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (!t.trimmed().isEmpty())
-            out.append(t.trimmed());
-    return out;
-}
-} // namespace
-
 std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &server, const ServiceData &data,
                                                                 std::shared_ptr<PushGateway> gateway)
 {
@@ -37,7 +26,7 @@ std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &serve
                           const QString start = ServiceData::field(r, "startTime");
                           bool ok = false;
                           const qint64 startTime = start.toLongLong(&ok);
-                          return Reply::json(pub->batchFor(splitTags(ServiceData::field(r, "tags")),
+                          return Reply::json(pub->batchFor(PushGateway::splitTags(ServiceData::field(r, "tags")),
                                                            ok ? startTime : -1));
                       });
     server.setBuiltin("oa", "POST", BroadcastEndpoints::kFileInfo,
@@ -52,7 +41,7 @@ std::shared_ptr<BroadcastPublisher> BroadcastPublisher::install(DevServer &serve
                           return Reply::json(QVariantMap{{"result", result}});
                       });
     server.setBuiltin(PushEndpoints::kRole, "POST", PushEndpoints::kPublish, [pub](const Request &r) {
-        const QStringList tags = splitTags(ServiceData::field(r, "tags"));
+        const QStringList tags = PushGateway::splitTags(ServiceData::field(r, "tags"));
         const QString title = ServiceData::field(r, "title");
         if (tags.isEmpty() || title.isEmpty())
             return Reply::json(QVariantMap{{"error_code", 30602}, {"error_msg", "tags and title are required"}}, 400);

@@ -15,8 +15,6 @@ namespace devserver {
 
 namespace {
 
-using namespace CardStoreEndpoints;
-
 // How many entries of each category the catalogue shows as thumbnails.
 constexpr int kCatalogueEntries = 8;
 
@@ -108,6 +106,7 @@ QVariantList CardStoreService::cardsOf(const ServiceData &data, const QString &c
 
 void CardStoreService::install(DevServer &server, const ServiceData &data, std::shared_ptr<PointsLedger> ledger)
 {
+    using namespace CardStoreEndpoints;
     const QVariantList commodities = data.load(QStringLiteral("store/commodities.json")).toList();
     server.setBuiltin(kStoreRole, "GET", kCommodityList, [commodities](const Request &r) {
         const QVariantList rows = pageOf(commodities, r);

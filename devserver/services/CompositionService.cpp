@@ -15,9 +15,9 @@ namespace devserver {
 
 namespace {
 
-constexpr qint64 kFirstTime = 1796083200000; // 2026-12-01 00:00:00 UTC
+constexpr qint64 kFirstCompositionTime = 1796083200000; // 2026-12-01 00:00:00 UTC
 
-struct State {
+struct CompositionState {
     QMutex mutex;
     QHash<QString, QVariantList> questions; // by user code, oldest first
     int next = 1;
@@ -34,7 +34,7 @@ QHash<QString, QString> realNames(const ServiceData &data)
     return names;
 }
 
-Reply ask(State &state, const QString &name, const Request &r)
+Reply ask(CompositionState &state, const QString &name, const Request &r)
 {
     using CompositionEndpoints::kMaxQuestionLength;
     const QString userCode = ServiceData::field(r, "userCode");
@@ -47,7 +47,7 @@ Reply ask(State &state, const QString &name, const Request &r)
     const int n = state.next++;
     state.questions[userCode].append(QVariantMap{{"messageCode", QStringLiteral("M%1").arg(n, 5, 10, QLatin1Char('0'))},
                                                  {"content", content},
-                                                 {"createTime", kFirstTime + qint64(n) * 3600 * 1000},
+                                                 {"createTime", kFirstCompositionTime + qint64(n) * 3600 * 1000},
                                                  {"userRealName", name},
                                                  {"userCode", userCode},
                                                  {"managerCode", ""},
@@ -55,7 +55,7 @@ Reply ask(State &state, const QString &name, const Request &r)
     return Reply::json(QVariantMap{{"result", 1}});
 }
 
-Reply page(const QString &title, const QString &body)
+Reply compositionPage(const QString &title, const QString &body)
 {
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                                         "<meta name=\"viewport\" content=\"width=device-width\"><title>%1</title></head>"
@@ -69,7 +69,7 @@ Reply page(const QString &title, const QString &body)
 void CompositionService::install(DevServer &server, const ServiceData &data)
 {
     using namespace CompositionEndpoints;
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<CompositionState>();
     const QVariant event = data.load(QStringLiteral("mainsite/learning/composition-event.json"));
     const QVariant experts = data.load(QStringLiteral("mainsite/learning/composition-experts.json"));
     server.setBuiltin(kEventRole, "GET", kEvent, [event](const Request &) { return Reply::json(event.toMap()); });
@@ -84,16 +84,16 @@ void CompositionService::install(DevServer &server, const ServiceData &data)
     });
     const QVariantMap e = event.toMap();
     server.setBuiltin(kPagesRole, "GET", kIntroPage, [e](const Request &) {
-        return page(QStringLiteral("大赛详情"), QStringLiteral("<p>%1</p>").arg(e.value("eventContent").toString().toHtmlEscaped()));
+        return compositionPage(QStringLiteral("大赛详情"), QStringLiteral("<p>%1</p>").arg(e.value("eventContent").toString().toHtmlEscaped()));
     });
     server.setBuiltin(kPagesRole, "GET", kDemandPage, [e](const Request &) {
-        return page(QStringLiteral("赛事安排"), QStringLiteral("<p>%1</p>").arg(e.value("eventDemand").toString().toHtmlEscaped()));
+        return compositionPage(QStringLiteral("赛事安排"), QStringLiteral("<p>%1</p>").arg(e.value("eventDemand").toString().toHtmlEscaped()));
     });
     server.setBuiltin(kPagesRole, "GET", kFormPage, [e](const Request &) {
-        return page(QStringLiteral("奖项设置"), QStringLiteral("<p>%1</p>").arg(e.value("examineForm").toString().toHtmlEscaped()));
+        return compositionPage(QStringLiteral("奖项设置"), QStringLiteral("<p>%1</p>").arg(e.value("examineForm").toString().toHtmlEscaped()));
     });
     server.setBuiltin(kPagesRole, "GET", kSubmitPage, [](const Request &) {
-        return page(QStringLiteral("提交作品"),
+        return compositionPage(QStringLiteral("提交作品"),
                     QStringLiteral("<form><p><input name=\"title\" placeholder=\"作品题目\" style=\"width:100%\"></p>"
                                    "<p><textarea name=\"text\" rows=\"8\" style=\"width:100%\"></textarea></p>"
                                    "<p><button type=\"button\">提交</button></p></form>"));

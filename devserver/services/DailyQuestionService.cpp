@@ -16,7 +16,7 @@ namespace devserver {
 
 namespace {
 
-struct State {
+struct DailyQuestionState {
     QMutex mutex;
     QVariantMap question; // empty: no question today
     QVariantList record;
@@ -32,7 +32,7 @@ QSet<QChar> marks(const QString &answer)
     return set;
 }
 
-Reply today(State &state)
+Reply today(DailyQuestionState &state)
 {
     QMutexLocker lock(&state.mutex);
     if (state.question.isEmpty())
@@ -40,7 +40,7 @@ Reply today(State &state)
     return Reply::json(state.question);
 }
 
-Reply answer(State &state, const Request &r)
+Reply answer(DailyQuestionState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString code = ServiceData::field(r, "questionCode");
@@ -66,7 +66,7 @@ Reply answer(State &state, const Request &r)
     return Reply::json(QVariantMap{{"result", 1}, {"answerMsg", message}});
 }
 
-Reply setToday(State &state, const Request &r)
+Reply setToday(DailyQuestionState &state, const Request &r)
 {
     const QString text = ServiceData::field(r, "question");
     QVariantMap question;
@@ -87,7 +87,7 @@ Reply setToday(State &state, const Request &r)
 void DailyQuestionService::install(DevServer &server, const ServiceData &data)
 {
     using namespace DailyQuestionEndpoints;
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<DailyQuestionState>();
     state->question = data.load(QStringLiteral("mainsite/learning/daily-question.json")).toMap().value("question").toMap();
     server.setBuiltin(kTodayRole, "POST", kToday, [state](const Request &) { return today(*state); });
     server.setBuiltin(kAnswerRole, "POST", kAnswer, [state](const Request &r) { return answer(*state, r); });

@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/services/DemoPng.h"
 #include "devserver/services/ExamEndpoints.h"
+#include "devserver/services/Refusal.h"
 #include "devserver/services/ServiceData.h"
 
 #include <QCryptographicHash>
@@ -23,7 +24,7 @@ struct Result {
     QString awardNum;
 };
 
-struct State {
+struct ExamState {
     QMutex mutex;
     QVariantList subjects;     // with "history": true for the past ones
     QHash<QString, QVariantList> papers; // by subject code, in level order
@@ -33,13 +34,9 @@ struct State {
     ExamService::ProfileLookup profiles;
 };
 
-QString field(const Request &r, const char *name) { return ServiceData::field(r, QLatin1String(name)); }
-
-Reply refuse(const QString &message) { return Reply::json(QVariantMap{{"result", 0}, {"errMsg", message}}); }
-
-Reply subjects(State &state, const Request &r)
+Reply subjects(ExamState &state, const Request &r)
 {
-    const bool history = field(r, "isHistory") == QLatin1String("1");
+    const bool history = ServiceData::field(r, "isHistory") == QLatin1String("1");
     QVariantList out;
     QMutexLocker lock(&state.mutex);
     for (const QVariant &s : state.subjects) {
@@ -51,7 +48,7 @@ Reply subjects(State &state, const Request &r)
 }
 
 // The paper of a subject with that code, or nothing.
-QVariantMap findPaper(const State &state, const QString &subjectCode, const QString &paperCode)
+QVariantMap findPaper(const ExamState &state, const QString &subjectCode, const QString &paperCode)
 {
     for (const QVariant &p : state.papers.value(subjectCode))
         if (p.toMap().value("paperCode").toString() == paperCode)
@@ -59,10 +56,10 @@ QVariantMap findPaper(const State &state, const QString &subjectCode, const QStr
     return {};
 }
 
-Reply paperList(State &state, const Request &r)
+Reply paperList(ExamState &state, const Request &r)
 {
-    const QString user = field(r, "userCode");
-    const QString only = field(r, "paperCode");
+    const QString user = ServiceData::field(r, "userCode");
+    const QString only = ServiceData::field(r, "paperCode");
     int flag = 0;
     QString province;
     if (!user.isEmpty()) {
@@ -73,7 +70,7 @@ Reply paperList(State &state, const Request &r)
     QVariantList out;
     QMutexLocker lock(&state.mutex);
     const QHash<QString, Result> mine = state.results.value(user);
-    for (const QVariant &p : state.papers.value(field(r, "subjectCode"))) {
+    for (const QVariant &p : state.papers.value(ServiceData::field(r, "subjectCode"))) {
         QVariantMap paper = p.toMap();
         const QString code = paper.value("paperCode").toString();
         if (!only.isEmpty() && code != only)
@@ -91,22 +88,22 @@ Reply paperList(State &state, const Request &r)
     return Reply::json(QVariantMap{{"flag", flag}, {"provinceCode", province}, {"papers", out}});
 }
 
-Reply upload(State &state, const Request &r)
+Reply upload(ExamState &state, const Request &r)
 {
-    const QString user = field(r, "userId");
-    const QString code = field(r, "examinationPaperCode");
+    const QString user = ServiceData::field(r, "userId");
+    const QString code = ServiceData::field(r, "examinationPaperCode");
     bool number = false;
-    const double score = field(r, "scores").toDouble(&number);
+    const double score = ServiceData::field(r, "scores").toDouble(&number);
     if (user.isEmpty())
-        return refuse(QStringLiteral("请先登录"));
+        return refusal(QStringLiteral("请先登录"));
     if (!number)
-        return refuse(QStringLiteral("分数不正确"));
+        return refusal(QStringLiteral("分数不正确"));
     QMutexLocker lock(&state.mutex);
-    const QVariantMap paper = findPaper(state, field(r, "subjectCode"), code);
+    const QVariantMap paper = findPaper(state, ServiceData::field(r, "subjectCode"), code);
     if (paper.isEmpty())
-        return refuse(QStringLiteral("试卷不存在"));
+        return refusal(QStringLiteral("试卷不存在"));
     if (state.results.value(user).contains(code))
-        return refuse(QStringLiteral("此卷您已答过，不能重复提交"));
+        return refusal(QStringLiteral("此卷您已答过，不能重复提交"));
     Result result;
     result.score = score;
     state.results[user].insert(code, result);
@@ -114,22 +111,22 @@ Reply upload(State &state, const Request &r)
     return Reply::json(QVariantMap{{"result", 1}, {"canDraw", passed ? 1 : 2}});
 }
 
-Reply draw(State &state, const Request &r)
+Reply draw(ExamState &state, const Request &r)
 {
-    const QString user = field(r, "userCode");
-    const QString code = field(r, "paperCode");
+    const QString user = ServiceData::field(r, "userCode");
+    const QString code = ServiceData::field(r, "paperCode");
     QMutexLocker lock(&state.mutex);
-    const QVariantMap paper = findPaper(state, field(r, "subjectCode"), code);
+    const QVariantMap paper = findPaper(state, ServiceData::field(r, "subjectCode"), code);
     auto mine = state.results.find(user);
     if (paper.isEmpty() || mine == state.results.end() || !mine->contains(code))
-        return refuse(QStringLiteral("请先提交答卷"));
+        return refusal(QStringLiteral("请先提交答卷"));
     Result &result = (*mine)[code];
     if (result.score < paper.value("passScores").toDouble())
-        return refuse(QStringLiteral("未通过本关"));
+        return refusal(QStringLiteral("未通过本关"));
     if (result.drawn)
-        return refuse(QStringLiteral("本关已抽过奖"));
+        return refusal(QStringLiteral("本关已抽过奖"));
     if (state.draws.isEmpty())
-        return refuse(QStringLiteral("奖品已抽完"));
+        return refusal(QStringLiteral("奖品已抽完"));
     const int n = state.drawCount[user]++;
     const QVariantMap entry = state.draws.at(n % state.draws.size()).toMap();
     result.drawn = true;
@@ -156,7 +153,7 @@ Reply picture(const Request &r)
 
 void ExamService::install(DevServer &server, const ServiceData &data, ProfileLookup profiles)
 {
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<ExamState>();
     state->profiles = std::move(profiles);
     const QVariantMap demo = data.load("cms/exam.json").toMap();
     state->subjects = demo.value("subjects").toList();

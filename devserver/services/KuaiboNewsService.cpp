@@ -14,7 +14,7 @@ namespace devserver {
 
 namespace {
 
-const QString kRoot = QStringLiteral("/velt_oa/");
+const QString kKuaiboRoot = QStringLiteral("/velt_oa/");
 
 struct Category {
     const char *name;
@@ -50,13 +50,13 @@ const std::array<Category, 6> &categories()
 
 // Noon of 11 December 2026 in Beijing time: the newest item; each older one is 12 hours
 // earlier, so two items fall on one day.
-qint64 newestTime()
+qint64 newestKuaiboTime()
 {
     return QDateTime(QDate(2026, 12, 11), QTime(4, 0), QTimeZone::utc()).toMSecsSinceEpoch();
 }
 constexpr qint64 kHalfDay = 12LL * 3600 * 1000;
 
-QString pageHtml(const QString &title, const QString &text, const QString &picture)
+QString kuaiboPageHtml(const QString &title, const QString &text, const QString &picture)
 {
     QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                                   "<meta name=\"viewport\" content=\"width=device-width\">"
@@ -79,7 +79,7 @@ struct Content {
 Content build()
 {
     Content c;
-    const qint64 newest = newestTime();
+    const qint64 newest = newestKuaiboTime();
     for (int ci = 0; ci < int(categories().size()); ++ci) {
         const Category &cat = categories()[ci];
         const QString code = QString::number(ci + 1);
@@ -97,8 +97,8 @@ Content build()
             const QString thumb = (ci == 1 && k == 2) ? QStringLiteral("kuaibo/pic/missing.png") : picture;
             const QString html = QStringLiteral("kuaibo/news/%1.html").arg(newsCode);
             const QString filter = QStringLiteral("kuaibo/news/%1_text.html").arg(newsCode);
-            c.pages.insert(html, pageHtml(title, summary, QStringLiteral("../pic/news%1.png").arg(code)));
-            c.pages.insert(filter, pageHtml(title, summary, QString()));
+            c.pages.insert(html, kuaiboPageHtml(title, summary, QStringLiteral("../pic/news%1.png").arg(code)));
+            c.pages.insert(filter, kuaiboPageHtml(title, summary, QString()));
             QVariantMap item{
                 {"inscribe", QStringLiteral("市教育局")},
                 {"thumbnailUrl", thumb},
@@ -158,9 +158,9 @@ Content build()
             const QString filter = QStringLiteral("kuaibo/file/%1_text.html").arg(code);
             item.insert("htmlUrl", html);
             item.insert("htmlFilterImgUrl", filter);
-            c.pages.insert(html, pageHtml(QString::fromUtf8(b.title), QString::fromUtf8(b.content),
+            c.pages.insert(html, kuaiboPageHtml(QString::fromUtf8(b.title), QString::fromUtf8(b.content),
                                           QStringLiteral("../pic/batch.png")));
-            c.pages.insert(filter, pageHtml(QString::fromUtf8(b.title), QString::fromUtf8(b.content), QString()));
+            c.pages.insert(filter, kuaiboPageHtml(QString::fromUtf8(b.title), QString::fromUtf8(b.content), QString()));
         }
         c.batch.append(item);
     }
@@ -259,13 +259,13 @@ void KuaiboNewsService::install(DevServer &server)
 
     for (auto it = content().pictures.cbegin(); it != content().pictures.cend(); ++it) {
         const QByteArray png = it.value();
-        server.setBuiltin(oa, "GET", kRoot + it.key(), [png](const Request &) {
+        server.setBuiltin(oa, "GET", kKuaiboRoot + it.key(), [png](const Request &) {
             return Reply::raw(png, "image/png");
         });
     }
     for (auto it = content().pages.cbegin(); it != content().pages.cend(); ++it) {
         const QByteArray html = it.value().toUtf8();
-        server.setBuiltin(oa, "GET", kRoot + it.key(), [html](const Request &) {
+        server.setBuiltin(oa, "GET", kKuaiboRoot + it.key(), [html](const Request &) {
             return Reply::raw(html, "text/html;charset=UTF-8");
         });
     }

@@ -9,7 +9,7 @@ namespace devserver {
 namespace {
 
 // The word row of a column's list, from a character's detail.
-QVariantMap row(const QVariantMap &word, const QString &columnId)
+QVariantMap wordRow(const QVariantMap &word, const QString &columnId)
 {
     return {{"WORDTYPE", word.value("wordType")},
             {"WORD", word.value("word")},
@@ -36,7 +36,7 @@ Reply LiteracyService::listReply(const QVariantList &words, const QString &colum
 {
     QVariantList rows;
     for (const QVariant &word : words)
-        rows.append(row(word.toMap(), columnId));
+        rows.append(wordRow(word.toMap(), columnId));
     return Reply::json(QVariantMap{{"rows", rows}, {"total", rows.size()}});
 }
 

@@ -49,7 +49,7 @@ struct Org {
     QStringList members;
 };
 
-struct State {
+struct MailState {
     QMutex mutex;
     QMap<QString, Mail> mails;
     QMap<QString, QList<Entry>> boxes; // user code -> entries
@@ -61,7 +61,7 @@ struct State {
     int next = 1;
 };
 
-QString nameList(const State &state, const QStringList &codes)
+QString nameList(const MailState &state, const QStringList &codes)
 {
     QStringList names;
     for (const QString &code : codes)
@@ -69,7 +69,7 @@ QString nameList(const State &state, const QStringList &codes)
     return names.join(QLatin1Char(','));
 }
 
-QVariantMap row(const State &state, const Mail &mail, const Entry &entry)
+QVariantMap mailRow(const MailState &state, const Mail &mail, const Entry &entry)
 {
     return {{"fileCode", mail.fileCode},
             {"fileType", entry.fileType},
@@ -92,7 +92,7 @@ QVariantMap row(const State &state, const Mail &mail, const Entry &entry)
             {"sendFileType", QStringLiteral("0")}};
 }
 
-void deliver(State &state, const Mail &mail, const QVariantMap &receiverState = {})
+void deliver(MailState &state, const Mail &mail, const QVariantMap &receiverState = {})
 {
     state.mails.insert(mail.fileCode, mail);
     Entry sent{mail.fileCode, QStringLiteral("S"), QStringLiteral("1")};
@@ -108,7 +108,7 @@ void deliver(State &state, const Mail &mail, const QVariantMap &receiverState = 
     }
 }
 
-void addOrgs(State &state, const QVariantList &list, const QString &parentCode)
+void addOrgs(MailState &state, const QVariantList &list, const QString &parentCode)
 {
     for (const QVariant &v : list) {
         const QVariantMap m = v.toMap();
@@ -123,7 +123,7 @@ void addOrgs(State &state, const QVariantList &list, const QString &parentCode)
     }
 }
 
-void seed(State &state, const ServiceData &data)
+void seedMail(MailState &state, const ServiceData &data)
 {
     addOrgs(state, data.load(QStringLiteral("oa/org_tree.json")).toMap().value("organizations").toList(), QString());
     const QVariantMap demo = data.load(QStringLiteral("oa/mail.json")).toMap();
@@ -163,7 +163,7 @@ bool inFolder(const Entry &e, const Request &r)
     return !type.isEmpty() && e.fileType == type;
 }
 
-Reply list(State &state, const Request &r)
+Reply list(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString user = ServiceData::field(r, "userCode");
@@ -182,12 +182,12 @@ Reply list(State &state, const Request &r)
         for (Entry *e : shown.mid(qsizetype(number - 1) * size, size)) {
             if (e->fileType == QStringLiteral("R"))
                 e->isreceived = QStringLiteral("1");
-            rows.append(row(state, state.mails.value(e->fileCode), *e));
+            rows.append(mailRow(state, state.mails.value(e->fileCode), *e));
         }
     return Reply::json(QVariantMap{{"rows", rows}, {"total", shown.size()}});
 }
 
-Reply unread(State &state, const Request &r)
+Reply unread(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     int n = 0;
@@ -196,7 +196,7 @@ Reply unread(State &state, const Request &r)
     return Reply::json(QVariantMap{{"unreadNum", n}});
 }
 
-Reply detail(State &state, const Request &r)
+Reply mailDetail(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString code = ServiceData::field(r, "fileCode");
@@ -207,7 +207,7 @@ Reply detail(State &state, const Request &r)
         if (e.fileType == QStringLiteral("R"))
             e.isreaded = QStringLiteral("1");
         const Mail mail = state.mails.value(code);
-        QVariantMap result = row(state, mail, e);
+        QVariantMap result = mailRow(state, mail, e);
         result.insert("content", mail.content);
         result.insert("receiverNames", nameList(state, mail.receivers));
         result.insert("attachmentArr",
@@ -217,7 +217,7 @@ Reply detail(State &state, const Request &r)
     return Reply::json(QVariantMap{});
 }
 
-Reply change(State &state, const Request &r)
+Reply change(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString user = ServiceData::field(r, "userCode");
@@ -244,7 +244,7 @@ Reply change(State &state, const Request &r)
 
 // The users a receiver code stands for: every member of an organisation and of the
 // organisations below it, or the one user.
-QStringList people(const State &state, const QString &code)
+QStringList people(const MailState &state, const QString &code)
 {
     if (code.isEmpty())
         return {};
@@ -264,7 +264,7 @@ QVariantMap node(const QString &code, const QString &name, const QString &parent
 
 // Top nodes: every organisation that has members of its own, depth first (type "1").
 // A node's children: its organisations (type "1"), then its own members (type "2").
-Reply tree(State &state, const Request &r)
+Reply tree(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString code = ServiceData::field(r, "nodeCode");
@@ -286,7 +286,7 @@ Reply tree(State &state, const Request &r)
 }
 
 // The receivers of a mail the user sent, with whether it reached them and whether they read it.
-Reply feedback(State &state, const Request &r)
+Reply feedback(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const Mail mail = state.mails.value(ServiceData::field(r, "fileCode"));
@@ -313,7 +313,7 @@ Reply feedback(State &state, const Request &r)
     return Reply::json(QVariantMap{{"rows", rows}, {"total", matching.size()}});
 }
 
-Reply send(State &state, const Request &r)
+Reply send(MailState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     const QString sender = ServiceData::field(r, "senderCode");
@@ -338,11 +338,11 @@ Reply send(State &state, const Request &r)
 void MailService::install(DevServer &server, const ServiceData &data)
 {
     using namespace MailEndpoints;
-    auto state = std::make_shared<State>();
-    seed(*state, data);
+    auto state = std::make_shared<MailState>();
+    seedMail(*state, data);
     server.setBuiltin(kRole, "GET", kList, [state](const Request &r) { return list(*state, r); });
     server.setBuiltin(kRole, "GET", kUnread, [state](const Request &r) { return unread(*state, r); });
-    server.setBuiltin(kRole, "GET", kDetail, [state](const Request &r) { return detail(*state, r); });
+    server.setBuiltin(kRole, "GET", kDetail, [state](const Request &r) { return mailDetail(*state, r); });
     server.setBuiltin(kRole, "POST", kState, [state](const Request &r) { return change(*state, r); });
     server.setBuiltin(kRole, "POST", kSend, [state](const Request &r) { return send(*state, r); });
     server.setBuiltin(kRole, "GET", kTree, [state](const Request &r) { return tree(*state, r); });

@@ -17,11 +17,9 @@ namespace devserver {
 
 namespace {
 
-using namespace NewsEndpoints;
-
 const QString kBase = QStringLiteral("/velt_cms4m");
 
-int number(const QString &text, int fallback)
+int numberOr(const QString &text, int fallback)
 {
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -29,7 +27,7 @@ int number(const QString &text, int fallback)
 }
 
 // 12 December 2026, 15:30 Beijing time: the newest article; each older one is 2 hours older.
-qint64 newestTime()
+qint64 newestArticleTime()
 {
     return QDateTime(QDate(2026, 12, 12), QTime(7, 30), QTimeZone::utc()).toMSecsSinceEpoch();
 }
@@ -38,7 +36,7 @@ qint64 newestTime()
 // and three thumbnails, the title keys, and colours.
 QVariantMap demoArticle(int sectionId, int index, int articleId)
 {
-    const qint64 time = newestTime() - qint64(index) * 2 * 3600 * 1000 - sectionId * 60 * 1000;
+    const qint64 time = newestArticleTime() - qint64(index) * 2 * 3600 * 1000 - sectionId * 60 * 1000;
     const QString id = QString::number(articleId);
     QVariantMap a{
         {"ARTICLEID", articleId},
@@ -108,7 +106,7 @@ struct Comment {
     int praise = 0, tread = 0, report = 0;
 };
 
-struct State {
+struct NewsState {
     QMutex mutex;
     QVariantMap demo;                              // cms/news.json
     QHash<QString, QVariantMap> channelOverrides;  // areaId -> reply
@@ -146,7 +144,7 @@ struct State {
             c.content = i % 3 == 0 ? QStringLiteral("说得好，孩子们的安全最重要。")
                                    : QStringLiteral("第%1条评论：学校的安全教育做得很细致，上下学路上的提醒也很及时，"
                                                     "希望多开展这样的活动。").arg(i + 1);
-            c.time = newestTime() - qint64(i) * 5400 * 1000;
+            c.time = newestArticleTime() - qint64(i) * 5400 * 1000;
             c.praise = (i * 7) % 13;
             c.tread = i % 3;
             c.report = 0;
@@ -156,7 +154,7 @@ struct State {
     }
 };
 
-QVariantMap commentRecord(const Comment &c, const State &state, const QString &user)
+QVariantMap commentRecord(const Comment &c, const NewsState &state, const QString &user)
 {
     const QString key = user + QLatin1Char('|') + QString::number(c.id) + QLatin1Char('|');
     return QVariantMap{
@@ -178,7 +176,7 @@ QVariantMap commentRecord(const Comment &c, const State &state, const QString &u
     };
 }
 
-QString pageHtml(int articleId)
+QString articlePageHtml(int articleId)
 {
     const QString id = QString::number(articleId);
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
@@ -207,7 +205,8 @@ QStringList NewsService::refusedWords()
 
 void NewsService::install(DevServer &server, const ServiceData &data)
 {
-    auto state = std::make_shared<State>();
+    using namespace NewsEndpoints;
+    auto state = std::make_shared<NewsState>();
     state->demo = data.load(QStringLiteral("cms/news.json")).toMap();
     const QString cms = QString::fromLatin1(kRole);
 
@@ -230,7 +229,7 @@ void NewsService::install(DevServer &server, const ServiceData &data)
             state->channelOverrides.remove(area);
         } else {
             state->channelOverrides.insert(
-                area, QVariantMap{{"VALUEKEY", number(ServiceData::field(r, "VALUEKEY"), 0)},
+                area, QVariantMap{{"VALUEKEY", numberOr(ServiceData::field(r, "VALUEKEY"), 0)},
                                   {"result", QJsonDocument::fromJson(result.toUtf8()).toVariant()}});
         }
         return Reply::json(QVariantMap{{"result", "1"}});
@@ -238,9 +237,9 @@ void NewsService::install(DevServer &server, const ServiceData &data)
 
     server.setBuiltin(cms, "GET", kArticles, [state](const Request &r) {
         QMutexLocker lock(&state->mutex);
-        const int section = number(ServiceData::field(r, "sectionId"), -1);
-        const int page = qMax(1, number(ServiceData::field(r, "page"), 1));
-        const int rows = qBound(1, number(ServiceData::field(r, "rows"), 15), 100);
+        const int section = numberOr(ServiceData::field(r, "sectionId"), -1);
+        const int page = qMax(1, numberOr(ServiceData::field(r, "page"), 1));
+        const int rows = qBound(1, numberOr(ServiceData::field(r, "rows"), 15), 100);
         const int total = section > 0 ? state->articleCount(section) : 0;
         QVariantList list;
         for (int i = (page - 1) * rows; i < qMin(total, page * rows); ++i)
@@ -249,7 +248,7 @@ void NewsService::install(DevServer &server, const ServiceData &data)
     });
 
     server.setBuiltin(cms, "GET", kBanners, [state](const Request &r) {
-        const int section = number(ServiceData::field(r, "sectionId"), -1);
+        const int section = numberOr(ServiceData::field(r, "sectionId"), -1);
         QVariantList list;
         // Three banners a channel, one that jumps elsewhere and one picture set; a channel
         // whose id ends in 5 has none.
@@ -276,7 +275,7 @@ void NewsService::install(DevServer &server, const ServiceData &data)
 
     server.setBuiltin(cms, "GET", kPictures, [](const Request &r) {
         const QString article = ServiceData::field(r, "articleId");
-        const int rows = qBound(1, number(ServiceData::field(r, "rows"), 10), 10);
+        const int rows = qBound(1, numberOr(ServiceData::field(r, "rows"), 10), 10);
         QVariantList list;
         // Three pictures, the first twice as wide as high.
         const char *sizes[] = {"640x320", "480x640", "600x450"};
@@ -310,9 +309,9 @@ void NewsService::install(DevServer &server, const ServiceData &data)
 
     server.setBuiltin(cms, "GET", kComments, [state](const Request &r) {
         QMutexLocker lock(&state->mutex);
-        const int article = number(ServiceData::field(r, "articleId"), -1);
-        const int page = qMax(1, number(ServiceData::field(r, "page"), 1));
-        const int rows = qBound(1, number(ServiceData::field(r, "rows"), 10), 100);
+        const int article = numberOr(ServiceData::field(r, "articleId"), -1);
+        const int page = qMax(1, numberOr(ServiceData::field(r, "page"), 1));
+        const int rows = qBound(1, numberOr(ServiceData::field(r, "rows"), 10), 100);
         const QString user = ServiceData::field(r, "userId");
         const QList<Comment> &all = article > 0 ? state->commentsOf(article) : QList<Comment>();
         QVariantList list;
@@ -325,7 +324,7 @@ void NewsService::install(DevServer &server, const ServiceData &data)
         QMutexLocker lock(&state->mutex);
         const QString user = ServiceData::field(r, "userId");
         const QString type = ServiceData::field(r, "actionType");
-        const int id = number(ServiceData::field(r, "commentaryId"), -1);
+        const int id = numberOr(ServiceData::field(r, "commentaryId"), -1);
         Comment *comment = nullptr;
         if (id > 0) {
             QList<Comment> &list = state->commentsOf(id / 100);
@@ -353,7 +352,7 @@ void NewsService::install(DevServer &server, const ServiceData &data)
         QMutexLocker lock(&state->mutex);
         const QString content = ServiceData::field(r, "content");
         const QString user = ServiceData::field(r, "userId");
-        const int article = number(ServiceData::field(r, "articleId"), -1);
+        const int article = numberOr(ServiceData::field(r, "articleId"), -1);
         for (const QString &word : refusedWords())
             if (content.contains(word))
                 return Reply::json(QVariantMap{{"result", "word_error"}});
@@ -374,10 +373,10 @@ void NewsService::install(DevServer &server, const ServiceData &data)
     // (any id), a page of each kind whose load fails: article/missing.html answers 404.
     server.setBuiltin(cms, "GET", kBase + QStringLiteral("/article/*"), [](const Request &r) {
         QString name = r.path.section(QLatin1Char('/'), -1);
-        const int id = number(name.chopped(name.endsWith(".html") ? 5 : 0), -1);
+        const int id = numberOr(name.chopped(name.endsWith(".html") ? 5 : 0), -1);
         if (id <= 0)
             return Reply::raw("<html><body>not found</body></html>", "text/html;charset=UTF-8", 404);
-        return Reply::raw(pageHtml(id).toUtf8(), "text/html;charset=UTF-8");
+        return Reply::raw(articlePageHtml(id).toUtf8(), "text/html;charset=UTF-8");
     });
     server.setBuiltin(cms, "GET", kBase + QStringLiteral("/ad/*"), [](const Request &r) {
         return Reply::raw(adHtml(r.path.section(QLatin1Char('/'), -1)).toUtf8(), "text/html;charset=UTF-8");

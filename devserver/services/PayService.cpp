@@ -1,5 +1,6 @@
 #include "devserver/services/PayService.h"
 #include "devserver/services/PointsLedger.h"
+#include "devserver/services/Refusal.h"
 
 #include "devserver/DevServer.h"
 #include "devserver/Request.h"
@@ -26,7 +27,7 @@ namespace devserver {
 namespace {
 
 constexpr char kMerchantKey[] = "anlan-devserver-merchant-key-0001";
-constexpr qint64 kFirstTime = 1735689600000; // 2025-01-01 00:00:00 UTC
+constexpr qint64 kFirstOrderTime = 1735689600000; // 2025-01-01 00:00:00 UTC
 
 enum class Kind { Points, Book, Donation, Contest, Guidance };
 
@@ -40,7 +41,7 @@ struct Order {
     bool paid = false;
 };
 
-struct State {
+struct PayState {
     QMutex mutex;
     QHash<QString, Order> orders; // by prepay id
     std::shared_ptr<PointsLedger> points = std::make_shared<PointsLedger>();
@@ -50,7 +51,7 @@ struct State {
     QByteArray alipayPublicKey;
 };
 
-Reply alipay(State &state, const Request &r)
+Reply alipay(PayState &state, const Request &r)
 {
     const auto refuse = [](const QString &memo) {
         return Reply::json(QVariantMap{{"resultStatus", "4000"}, {"memo", memo}});
@@ -72,8 +73,8 @@ Reply alipay(State &state, const Request &r)
 QVariantList packages()
 {
     const auto package = [](const char *code, QVariant amount, int score) {
-        return QVariantMap{{"integralCode", code}, {"amount", amount}, {"startTime", kFirstTime},
-                           {"endTime", kFirstTime + qint64(365) * 24 * 3600 * 1000}, {"integralScore", score}};
+        return QVariantMap{{"integralCode", code}, {"amount", amount}, {"startTime", kFirstOrderTime},
+                           {"endTime", kFirstOrderTime + qint64(365) * 24 * 3600 * 1000}, {"integralScore", score}};
     };
     return {package("I001", 10, 100), package("I002", 9.9, 99), package("I003", 50, 520),
             package("I004", 100, 1100)};
@@ -98,18 +99,16 @@ bool isNumber(const QString &text)
 // A book order's body is JSON text holding an object.
 bool isBookBody(const QString &text) { return QJsonDocument::fromJson(text.toUtf8()).isObject(); }
 
-Reply refuse(const QString &message) { return Reply::json(QVariantMap{{"result", 0}, {"errMsg", message}}); }
-
-Reply order(State &state, Kind kind, const Request &r)
+Reply order(PayState &state, Kind kind, const Request &r)
 {
     const QString userCode = ServiceData::field(r, "userCode");
     const QString amount = ServiceData::field(r, kind == Kind::Points ? "orderRealAmount" : "totalFee");
     if (kind != Kind::Donation && userCode.isEmpty())
-        return refuse(QStringLiteral("缺少用户"));
+        return refusal(QStringLiteral("缺少用户"));
     if (!isNumber(amount))
-        return refuse(QStringLiteral("金额不正确"));
+        return refusal(QStringLiteral("金额不正确"));
     if (kind == Kind::Book && !isBookBody(ServiceData::field(r, "bodys")))
-        return refuse(QStringLiteral("订单内容不正确"));
+        return refusal(QStringLiteral("订单内容不正确"));
     QMutexLocker lock(&state.mutex);
     Order o;
     o.kind = kind;
@@ -130,7 +129,7 @@ Reply order(State &state, Kind kind, const Request &r)
     return Reply::json(fields);
 }
 
-Reply pay(State &state, const Request &r)
+Reply pay(PayState &state, const Request &r)
 {
     QVariantMap fields;
     for (const char *name : {"partnerid", "prepayid", "noncestr", "timestamp", "package"})
@@ -160,7 +159,7 @@ Reply pay(State &state, const Request &r)
     return Reply::json(QVariantMap{{"ret", 0}});
 }
 
-Reply statement(State &state, const Request &r)
+Reply statement(PayState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
     QVariantList rows;
@@ -172,7 +171,7 @@ Reply statement(State &state, const Request &r)
     return Reply::json(QVariantMap{{"rows", rows.mid(qint64(number - 1) * size, size)}, {"total", rows.size()}});
 }
 
-QByteArray page(const QString &title, const QString &text)
+QByteArray payPage(const QString &title, const QString &text)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                           "<body><h1>%1</h1><p>%2</p></body></html>")
@@ -223,7 +222,7 @@ bool PayService::verifyRsaSha1(const QByteArray &text, const QByteArray &signatu
 std::shared_ptr<PointsLedger> PayService::install(DevServer &server)
 {
     using namespace PayEndpoints;
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<PayState>();
     server.setBuiltin(kPackagesRole, "GET", kPackages, [](const Request &) { return Reply::json(packages()); });
     server.setBuiltin(kLevelsRole, "GET", kLevels, [](const Request &) { return Reply::json(levels()); });
     server.setBuiltin(kUserLevelRole, "GET", kUserLevel, [state](const Request &r) {
@@ -241,7 +240,7 @@ std::shared_ptr<PointsLedger> PayService::install(DevServer &server)
         return Reply::raw(QByteArray::number(state->paidDonations), "text/plain;charset=UTF-8");
     });
     server.setBuiltin(kRechargePageRole, "GET", kRechargePage, [](const Request &) {
-        return Reply::raw(page(QStringLiteral("积分充值"), QStringLiteral("请在手机上安装微信后充值积分。")), "text/html;charset=UTF-8");
+        return Reply::raw(payPage(QStringLiteral("积分充值"), QStringLiteral("请在手机上安装微信后充值积分。")), "text/html;charset=UTF-8");
     });
     server.setBuiltin(kGatewayRole, "POST", kGatewayPay, [state](const Request &r) { return pay(*state, r); });
     server.setBuiltin(kAlipayRole, "POST", kAlipayPay, [state](const Request &r) { return alipay(*state, r); });

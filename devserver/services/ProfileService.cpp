@@ -16,19 +16,17 @@ namespace devserver {
 
 namespace {
 
-struct State {
+struct ProfileState {
     QMutex mutex;
     QMap<QString, QVariantMap> profiles; // by user code; the points are the ledger's
     std::shared_ptr<PointsLedger> points;
     QVariantList schools; // {orgCode, orgName, districtCode, classes: [{orgCode, orgName}]}
 };
 
-QString field(const Request &r, const char *name) { return ServiceData::field(r, QLatin1String(name)); }
-
-Reply viewProfile(State &state, const Request &r)
+Reply viewProfile(ProfileState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
-    const QString userCode = field(r, "userCode");
+    const QString userCode = ServiceData::field(r, "userCode");
     const auto it = state.profiles.constFind(userCode);
     if (it == state.profiles.cend())
         return Reply::json(QVariantMap{}); // an unknown user: an empty profile
@@ -37,20 +35,20 @@ Reply viewProfile(State &state, const Request &r)
     return Reply::json(profile);
 }
 
-Reply editProfile(State &state, const Request &r)
+Reply editProfile(ProfileState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
-    auto it = state.profiles.find(field(r, "userCode"));
+    auto it = state.profiles.find(ServiceData::field(r, "userCode"));
     static const QStringList texts{"userName", "province", "city", "district", "userRealName", "schoolName", "phone"};
     if (it == state.profiles.end())
         return Reply::json(QVariantMap{{"result", "0"}});
     for (const QString &key : texts)
         if (ServiceData::field(r, key).isEmpty())
             return Reply::json(QVariantMap{{"result", "0"}});
-    const QString y = field(r, "birthYear"), m = field(r, "birthMonth"), d = field(r, "birthDay");
+    const QString y = ServiceData::field(r, "birthYear"), m = ServiceData::field(r, "birthMonth"), d = ServiceData::field(r, "birthDay");
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     bool yearOk = false;
-    const int startYear = field(r, "startSchoolYear").toInt(&yearOk);
+    const int startYear = ServiceData::field(r, "startSchoolYear").toInt(&yearOk);
     if (!digits.match(y).hasMatch() || !digits.match(m).hasMatch() || !digits.match(d).hasMatch() || !yearOk)
         return Reply::json(QVariantMap{{"result", "0"}});
     for (const QString &key : texts)
@@ -60,18 +58,18 @@ Reply editProfile(State &state, const Request &r)
     return Reply::json(QVariantMap{{"result", "1"}});
 }
 
-Reply updateExamRole(State &state, const Request &r)
+Reply updateExamRole(ProfileState &state, const Request &r)
 {
     QMutexLocker lock(&state.mutex);
-    auto it = state.profiles.find(field(r, "userCode"));
-    const QString role = field(r, "examRole");
+    auto it = state.profiles.find(ServiceData::field(r, "userCode"));
+    const QString role = ServiceData::field(r, "examRole");
     // Every key must be sent; "district" may be empty (a city without districts).
     static const QStringList keys{"province", "city", "district", "examRole", "schoolName", "organizationCode"};
     for (const QString &key : keys)
         if (!r.form.contains(key) && !r.query.contains(key))
             return Reply::json(QVariantMap{{"result", 0}});
     if (it == state.profiles.end() || (role != "1" && role != "2" && role != "3")
-        || field(r, "organizationCode").isEmpty())
+        || ServiceData::field(r, "organizationCode").isEmpty())
         return Reply::json(QVariantMap{{"result", 0}});
     for (const QString &key : keys)
         it->insert(key == "organizationCode" ? QStringLiteral("examOrganizationCode") : key, ServiceData::field(r, key));
@@ -80,10 +78,10 @@ Reply updateExamRole(State &state, const Request &r)
 
 // Schools of a district; a city's code in the district's place gives the city's schools;
 // no codes give every school.
-Reply schoolList(const State &state, const Request &r)
+Reply schoolList(const ProfileState &state, const Request &r)
 {
-    const QString district = field(r, "districtCode");
-    const QString city = field(r, "cityCode");
+    const QString district = ServiceData::field(r, "districtCode");
+    const QString city = ServiceData::field(r, "cityCode");
     QVariantList out;
     for (const QVariant &s : state.schools) {
         const QVariantMap school = s.toMap();
@@ -95,9 +93,9 @@ Reply schoolList(const State &state, const Request &r)
     return Reply::json(out);
 }
 
-Reply classList(const State &state, const Request &r)
+Reply classList(const ProfileState &state, const Request &r)
 {
-    const QString code = field(r, "schoolCode");
+    const QString code = ServiceData::field(r, "schoolCode");
     for (const QVariant &s : state.schools) {
         const QVariantMap school = s.toMap();
         if (school.value("orgCode").toString() == code)
@@ -111,7 +109,7 @@ Reply classList(const State &state, const Request &r)
 ProfileService::Profiles ProfileService::install(DevServer &server, const ServiceData &data,
                                                  std::shared_ptr<PointsLedger> points)
 {
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<ProfileState>();
     state->points = std::move(points);
     for (const QVariant &p : data.load("cms/profiles.json").toMap().value("profiles").toList()) {
         const QVariantMap profile = p.toMap();

@@ -15,17 +15,6 @@ namespace devserver {
 
 namespace {
 
-QStringList splitTags(const QString &text)
-{
-    QStringList out;
-    for (const QString &t : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString trimmed = t.trimmed();
-        if (!trimmed.isEmpty())
-            out.append(trimmed);
-    }
-    return out;
-}
-
 Reply unbound()
 {
     return Reply::json(QVariantMap{{"error_code", PushGateway::kChannelNotBound}, {"error_msg", "channel not bound"}});
@@ -125,7 +114,7 @@ std::shared_ptr<PushGateway> PushGateway::install(DevServer &server, const Servi
             auto it = gw->m_channels.find(ServiceData::field(r, "channel_id"));
             if (it == gw->m_channels.end())
                 return unbound();
-            for (const QString &tag : splitTags(ServiceData::field(r, "tags"))) {
+            for (const QString &tag : PushGateway::splitTags(ServiceData::field(r, "tags"))) {
                 if (add)
                     it->tags.insert(tag);
                 else
@@ -224,6 +213,17 @@ int PushGateway::publish(const QStringList &tags, const QVariantMap &payload)
         }
     }
     return delivered;
+}
+
+QStringList PushGateway::splitTags(const QString &text)
+{
+    QStringList out;
+    for (const QString &t : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = t.trimmed();
+        if (!trimmed.isEmpty())
+            out.append(trimmed);
+    }
+    return out;
 }
 
 QStringList PushGateway::tagsOf(const QString &channelId) const

@@ -52,6 +52,8 @@ public:
     // many channels got it. Thread-safe.
     int publish(const QStringList &tags, const QVariantMap &payload);
     QStringList tagsOf(const QString &channelId) const;
+    // The tags of a comma-separated list as requests give them: trimmed, empty ones left out.
+    static QStringList splitTags(const QString &text);
 
 private:
     struct Queued {

@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/services/PointsLedger.h"
+#include "devserver/services/Refusal.h"
 #include "devserver/services/ServiceData.h"
 #include "devserver/services/TeachingEndpoints.h"
 
@@ -15,7 +16,7 @@ namespace devserver {
 
 namespace {
 
-struct Catalogue {
+struct TeachingCatalogue {
     QHash<QString, QVariantMap> modules;      // by code
     QHash<QString, QStringList> typeModules;  // type code to module codes
     QHash<QString, QVariantList> columns;     // by module code
@@ -24,16 +25,16 @@ struct Catalogue {
     QHash<QString, QVariantMap> itemByCode;
 };
 
-struct State {
-    Catalogue catalogue;
+struct TeachingState {
+    TeachingCatalogue catalogue;
     std::shared_ptr<PointsLedger> points;
     QMutex mutex;
     QHash<QString, QSet<QString>> bought; // user code to column and item codes
 };
 
-Catalogue read(const QVariantMap &file)
+TeachingCatalogue read(const QVariantMap &file)
 {
-    Catalogue c;
+    TeachingCatalogue c;
     for (const QVariant &m : file.value("modules").toList())
         c.modules.insert(m.toMap().value("MODULECODE").toString(), m.toMap());
     const QVariantMap types = file.value("typeModules").toMap();
@@ -65,7 +66,7 @@ QVariantMap spending(const QVariantMap &fields)
     return row;
 }
 
-Reply items(const State &state, const Request &r)
+Reply items(const TeachingState &state, const Request &r)
 {
     const QVariantList all = state.catalogue.items.value(ServiceData::field(r, "columnsCode"));
     const QString title = ServiceData::field(r, "contentTitle");
@@ -78,7 +79,7 @@ Reply items(const State &state, const Request &r)
     return Reply::json(QVariantMap{{"rows", matching.mid((number - 1) * size, size)}, {"total", matching.size()}});
 }
 
-Reply itemCheck(State &state, const Request &r)
+Reply itemCheck(TeachingState &state, const Request &r)
 {
     const QString user = ServiceData::field(r, "userCode");
     const QString code = ServiceData::field(r, "articleCode");
@@ -88,7 +89,7 @@ Reply itemCheck(State &state, const Request &r)
     return Reply::json(read ? 1 : 0);
 }
 
-Reply itemCharge(State &state, const Request &r)
+Reply itemCharge(TeachingState &state, const Request &r)
 {
     const QString user = ServiceData::field(r, "userCode");
     const QString code = ServiceData::field(r, "articleCode");
@@ -107,7 +108,7 @@ Reply itemCharge(State &state, const Request &r)
     return Reply::json(1);
 }
 
-Reply columnCheck(State &state, const Request &r)
+Reply columnCheck(TeachingState &state, const Request &r)
 {
     const QString user = ServiceData::field(r, "userCode");
     const QString code = ServiceData::field(r, "columnCode");
@@ -120,21 +121,20 @@ Reply columnCheck(State &state, const Request &r)
                                    {"userIntegral", state.points->balance(user)}});
 }
 
-Reply columnCharge(State &state, const Request &r)
+Reply columnCharge(TeachingState &state, const Request &r)
 {
     const QString user = ServiceData::field(r, "userCode");
     const QString code = ServiceData::field(r, "columnCode");
     const auto column = state.catalogue.columnByCode.constFind(code);
-    const auto refuse = [](const QString &why) { return Reply::json(QVariantMap{{"result", 0}, {"errMsg", why}}); };
     if (user.isEmpty() || column == state.catalogue.columnByCode.cend())
-        return refuse(QStringLiteral("栏目不存在"));
+        return refusal(QStringLiteral("栏目不存在"));
     QMutexLocker lock(&state.mutex);
     if (state.bought.value(user).contains(code))
         return Reply::json(QVariantMap{{"result", 1}, {"errMsg", ""}});
     const int cost = price(*column);
     if (!state.points->spend(user, cost, spending({{"ARTICLENAME", ""}, {"COLUMNNAME", column->value("COLUMNSNAME")},
                                                    {"REALINTEGRAL", cost}, {"TOTALINTEGRAL", cost}})))
-        return refuse(QStringLiteral("积分不足"));
+        return refusal(QStringLiteral("积分不足"));
     state.bought[user].insert(code);
     return Reply::json(QVariantMap{{"result", 1}, {"errMsg", ""}});
 }
@@ -144,7 +144,7 @@ Reply columnCharge(State &state, const Request &r)
 void TeachingService::install(DevServer &server, const ServiceData &data, std::shared_ptr<PointsLedger> points)
 {
     using namespace TeachingEndpoints;
-    auto state = std::make_shared<State>();
+    auto state = std::make_shared<TeachingState>();
     const QVariantMap file = data.load(QString::fromLatin1(kCatalogueFile)).toMap();
     state->catalogue = read(file);
     state->points = std::move(points);

@@ -18,15 +18,15 @@ namespace platform {
 
 namespace {
 
-struct Opened {
+struct OpenedLibrary {
     QLibrary *library = nullptr; // null when opening failed
 };
 
 // By file name; a failure is remembered too, so it is tried and logged once. Never
 // destroyed: an opened library stays for the rest of the run, even past static destructors.
-QHash<QString, Opened> &opened()
+QHash<QString, OpenedLibrary> &openedLibraries()
 {
-    static auto *libraries = new QHash<QString, Opened>;
+    static auto *libraries = new QHash<QString, OpenedLibrary>;
     return *libraries;
 }
 
@@ -69,21 +69,21 @@ QLibrary *load(const QStringList &paths, QStringList *errors)
 // as that one's (the same library underneath).
 QLibrary *remember(const QString &fileName, QLibrary *library, const QStringList &paths, const QStringList &errors)
 {
-    auto found = opened().constFind(fileName);
-    if (found != opened().constEnd()) {
+    auto found = openedLibraries().constFind(fileName);
+    if (found != openedLibraries().constEnd()) {
         delete library;
         return found->library;
     }
     if (!library)
         qCWarning(lcLateLibrary) << "cannot open" << fileName << ":" << (errors.isEmpty() ? paths : errors);
-    opened().insert(fileName, {library});
+    openedLibraries().insert(fileName, {library});
     return library;
 }
 
 QLibrary *open(const QString &fileName, const QString &builtPath)
 {
-    auto found = opened().constFind(fileName);
-    if (found != opened().constEnd())
+    auto found = openedLibraries().constFind(fileName);
+    if (found != openedLibraries().constEnd())
         return found->library;
     const QStringList paths = candidatePaths(fileName, builtPath);
     QStringList errors;
@@ -107,8 +107,8 @@ void *LateLibrary::resolve(const QString &fileName, const QString &builtPath, co
 void LateLibrary::openInBackground(const QString &fileName, const QString &builtPath, const char *onThread,
                                    QObject *context, std::function<void(bool opened)> done)
 {
-    auto found = opened().constFind(fileName);
-    if (found != opened().constEnd()) {
+    auto found = openedLibraries().constFind(fileName);
+    if (found != openedLibraries().constEnd()) {
         done(found->library != nullptr);
         return;
     }
@@ -150,8 +150,8 @@ void LateLibrary::finishOpenings()
 
 bool LateLibrary::isOpen(const QString &fileName)
 {
-    auto found = opened().constFind(fileName);
-    return found != opened().constEnd() && found->library;
+    auto found = openedLibraries().constFind(fileName);
+    return found != openedLibraries().constEnd() && found->library;
 }
 
 } // namespace platform

@@ -20,7 +20,7 @@ namespace {
 // not exist without the right to create it (as the disk does), and keeps one file of its own
 // open on each path it made, which keeps the database from one connection to the next as a
 // file outlives them.
-constexpr char kName[] = "anlan-memory";
+constexpr char kMemoryVfsName[] = "anlan-memory";
 
 sqlite3_vfs *memdb = nullptr; // SQLite's, found at the first switchOn()
 sqlite3_vfs memoryVfs;         // memdb's functions, with the two below
@@ -117,7 +117,7 @@ bool SqliteMemoryFiles::switchOn()
             return false;
         memoryVfs = *memdb;
         memoryVfs.pNext = nullptr;
-        memoryVfs.zName = kName;
+        memoryVfs.zName = kMemoryVfsName;
         memoryVfs.xOpen = memoryOpen;
         memoryVfs.xFullPathname = memoryFullPathname;
     }

@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr char kName[] = "anlan-wal-index";
+constexpr char kWalIndexVfsName[] = "anlan-wal-index";
 constexpr char kSharedMemory[] = "/dev/shm";
 
 sqlite3_vfs *disk = nullptr; // SQLite's own file system, which does all the rest
@@ -247,12 +247,12 @@ const char *SqliteWalIndex::vfsName()
         vfs.iVersion = qMin(disk->iVersion, 3);
         vfs.szOsFile = int(sizeof(File)) + disk->szOsFile;
         vfs.pNext = nullptr;
-        vfs.zName = kName;
+        vfs.zName = kWalIndexVfsName;
         vfs.pAppData = nullptr;
         vfs.xOpen = xOpen;
         registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
     });
-    return registered ? kName : nullptr;
+    return registered ? kWalIndexVfsName : nullptr;
 }
 
 } // namespace platform

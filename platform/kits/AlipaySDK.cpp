@@ -1,6 +1,7 @@
 #include "platform/kits/AlipaySDK.h"
 
 #include "platform/app/SharedInstance.h"
+#include "platform/kits/KitTimeout.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,28 +18,27 @@
 namespace platform {
 
 namespace {
-constexpr int kTimeoutMs = 10000;
-QMutex mutex;
-struct KitState {
+QMutex alipayMutex;
+struct AlipayState {
     QString gateway;
 };
-KitState &state()
+AlipayState &alipayState()
 {
-    static SharedInstance<KitState> instance;
+    static SharedInstance<AlipayState> instance;
     return instance.get();
 }
 } // namespace
 
 void AlipaySDK::setGateway(const QString &url)
 {
-    QMutexLocker lock(&mutex);
-    state().gateway = url;
+    QMutexLocker lock(&alipayMutex);
+    alipayState().gateway = url;
 }
 
 QString AlipaySDK::gateway()
 {
-    QMutexLocker lock(&mutex);
-    return state().gateway;
+    QMutexLocker lock(&alipayMutex);
+    return alipayState().gateway;
 }
 
 void AlipaySDK::payOrder(const QString &orderString, const QString &scheme, Callback callback)
@@ -53,7 +53,7 @@ void AlipaySDK::payOrder(const QString &orderString, const QString &scheme, Call
     form.addQueryItem(QStringLiteral("scheme"), QString::fromLatin1(QUrl::toPercentEncoding(scheme)));
     QNetworkRequest request{QUrl(gateway())};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(kKitTimeoutMs);
     QNetworkReply *reply = manager->post(request, form.toString(QUrl::FullyEncoded).toUtf8());
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback] {
         reply->deleteLater();

@@ -2,6 +2,7 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/kits/KitTimeout.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -21,9 +22,7 @@
 namespace platform {
 
 namespace {
-constexpr int kTimeoutMs = 10000;
-
-struct KitState {
+struct LocationState {
     QString key;
     bool started = false;
     QString geocoderHost;
@@ -33,9 +32,9 @@ struct KitState {
 
 QMutex stateMutex;
 // Read and written under stateMutex.
-KitState &state()
+LocationState &locationState()
 {
-    static SharedInstance<KitState> instance;
+    static SharedInstance<LocationState> instance;
     return instance.get();
 }
 
@@ -66,21 +65,21 @@ bool LocationKit::start(const QString &key)
     QMutexLocker lock(&stateMutex);
     if (key.isEmpty())
         return false;
-    state().key = key;
-    state().started = true;
+    locationState().key = key;
+    locationState().started = true;
     return true;
 }
 
 bool LocationKit::isStarted()
 {
     QMutexLocker lock(&stateMutex);
-    return state().started;
+    return locationState().started;
 }
 
 QString LocationKit::key()
 {
     QMutexLocker lock(&stateMutex);
-    return state().key;
+    return locationState().key;
 }
 
 void LocationKit::setGeocoderHost(const QString &host)
@@ -89,27 +88,27 @@ void LocationKit::setGeocoderHost(const QString &host)
     QString h = host;
     while (h.endsWith(QLatin1Char('/')))
         h.chop(1);
-    state().geocoderHost = h;
+    locationState().geocoderHost = h;
 }
 
 QString LocationKit::geocoderHost()
 {
     QMutexLocker lock(&stateMutex);
-    return state().geocoderHost;
+    return locationState().geocoderHost;
 }
 
 void LocationKit::setConfiguredPosition(std::optional<LocationCoordinate> position)
 {
     QMutexLocker lock(&stateMutex);
-    state().position = position;
+    locationState().position = position;
 }
 
 LocationCoordinate LocationKit::currentPosition()
 {
     {
         QMutexLocker lock(&stateMutex);
-        if (state().position)
-            return *state().position;
+        if (locationState().position)
+            return *locationState().position;
     }
     if (const auto env = parsePosition(qEnvironmentVariable("ANLAN_POSITION")))
         return *env;
@@ -122,15 +121,15 @@ LocationCoordinate LocationKit::currentPosition()
 void LocationKit::setLocationServicesEnabled(std::optional<bool> enabled)
 {
     QMutexLocker lock(&stateMutex);
-    state().enabled = enabled;
+    locationState().enabled = enabled;
 }
 
 bool LocationKit::locationServicesEnabled()
 {
     {
         QMutexLocker lock(&stateMutex);
-        if (state().enabled)
-            return *state().enabled;
+        if (locationState().enabled)
+            return *locationState().enabled;
     }
     if (qEnvironmentVariable("ANLAN_LOCATION").compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
         return false;
@@ -141,7 +140,7 @@ bool LocationKit::locationServicesEnabled()
 void LocationKit::reset()
 {
     QMutexLocker lock(&stateMutex);
-    state() = KitState();
+    locationState() = LocationState();
 }
 
 LocationService::LocationService(QObject *parent)
@@ -194,7 +193,7 @@ bool GeoCodeSearch::reverseGeoCode(const LocationCoordinate &coordinate)
     query.addQueryItem(QStringLiteral("output"), QStringLiteral("json"));
     url.setQuery(query);
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(kKitTimeoutMs);
     QNetworkReply *reply = m_manager->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, coordinate] {
         reply->deleteLater();

@@ -3,6 +3,7 @@
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/Scheduler.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/kits/KitTimeout.h"
 #include "platform/ui/FirstPaint.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,6 @@ Q_LOGGING_CATEGORY(lcPush, "anlan.push", QtWarningMsg)
 namespace platform {
 
 namespace {
-constexpr int kTimeoutMs = 10000;
-
 QByteArray formBody(const QVariantMap &form)
 {
     QUrlQuery q;
@@ -250,7 +249,7 @@ void PushKit::sendNext()
         }
         QNetworkRequest request(QUrl(m_host + call.path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        request.setTransferTimeout(kTimeoutMs);
+        request.setTransferTimeout(kKitTimeoutMs);
         m_busy = true;
         QNetworkReply *reply = manager().post(request, formBody(call.form));
         connect(reply, &QNetworkReply::finished, this, [this, call, reply] { finish(call, reply); });
@@ -348,7 +347,7 @@ void PushKit::poll()
     url.setQuery(query);
     QNetworkRequest request(url);
     // The gateway holds the request up to its wait before it answers anything.
-    request.setTransferTimeout(kPollWaitSeconds * 1000 + kTimeoutMs);
+    request.setTransferTimeout(kPollWaitSeconds * 1000 + kKitTimeoutMs);
     QNetworkReply *reply = manager().get(request);
     m_pollReply = reply;
     QElapsedTimer sent;

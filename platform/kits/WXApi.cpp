@@ -2,6 +2,7 @@
 
 #include "platform/app/ApplicationHome.h"
 #include "platform/app/SharedInstance.h"
+#include "platform/kits/KitTimeout.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -22,8 +23,7 @@
 namespace platform {
 
 namespace {
-QMutex mutex;
-constexpr int kGatewayTimeoutMs = 10000;
+QMutex registrationMutex;
 
 std::atomic<quint64> registrations{0};
 
@@ -37,7 +37,7 @@ struct Registration {
     // reset) is handed to no one, not to the open-URL handler of whoever registered since.
     quint64 serial = ++registrations;
 };
-// Read and written under mutex.
+// Read and written under registrationMutex.
 Registration &registration()
 {
     static SharedInstance<Registration> instance;
@@ -47,7 +47,7 @@ Registration &registration()
 
 bool WXApi::registerApp(const QString &appId, const QString &description)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     if (appId.isEmpty())
         return false;
     registration().appId = appId;
@@ -57,20 +57,20 @@ bool WXApi::registerApp(const QString &appId, const QString &description)
 
 QString WXApi::registeredAppId()
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     return registration().appId;
 }
 
 QString WXApi::registeredDescription()
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     return registration().description;
 }
 
 bool WXApi::isWXAppInstalled()
 {
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&registrationMutex);
         if (registration().installed)
             return *registration().installed;
     }
@@ -87,25 +87,25 @@ bool WXApi::isWXAppInstalled()
 
 void WXApi::setInstalled(std::optional<bool> installed)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     registration().installed = installed;
 }
 
 void WXApi::setPayGateway(const QString &url)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     registration().gateway = url;
 }
 
 QString WXApi::payGateway()
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     return registration().gateway;
 }
 
 void WXApi::setOpenURLHandler(std::function<void(const QUrl &)> handler)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     registration().openURL = std::move(handler);
 }
 
@@ -131,10 +131,10 @@ bool WXApi::sendReq(const PayReq &request)
     add("sign", request.sign);
     QNetworkRequest post{QUrl(payGateway())};
     post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    post.setTransferTimeout(kGatewayTimeoutMs);
+    post.setTransferTimeout(kKitTimeoutMs);
     quint64 serial = 0;
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&registrationMutex);
         serial = registration().serial;
     }
     QNetworkReply *reply = manager->post(post, form.toString(QUrl::FullyEncoded).toUtf8());
@@ -148,7 +148,7 @@ bool WXApi::sendReq(const PayReq &request)
         }
         std::function<void(const QUrl &)> handler;
         {
-            QMutexLocker lock(&mutex);
+            QMutexLocker lock(&registrationMutex);
             if (registration().serial == serial)
                 handler = registration().openURL;
         }
@@ -179,7 +179,7 @@ bool WXApi::handleOpenURL(const QUrl &url, WXApiDelegate *delegate)
 
 void WXApi::reset()
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&registrationMutex);
     registration() = Registration();
 }
 

@@ -7,9 +7,9 @@ namespace platform {
 
 namespace {
 
-const QString kLibraryName = QStringLiteral("libanlan_video.so");
+const QString kVideoLibraryName = QStringLiteral("libanlan_video.so");
 
-QString builtPath()
+QString builtVideoLibrary()
 {
 #ifdef ANLAN_VIDEO_LIBRARY
     return QStringLiteral(ANLAN_VIDEO_LIBRARY);
@@ -23,7 +23,7 @@ QString builtPath()
 std::unique_ptr<VideoPlayer> VideoPlayer::make(QWidget *parent, const QRect &frame, QString *error)
 {
     SoundLibrary::chooseMediaBackend();
-    const auto make = reinterpret_cast<MakeVideoPlayer>(LateLibrary::resolve(kLibraryName, builtPath(), kMakeVideoPlayerSymbol));
+    const auto make = reinterpret_cast<MakeVideoPlayer>(LateLibrary::resolve(kVideoLibraryName, builtVideoLibrary(), kMakeVideoPlayerSymbol));
     if (!make) {
         if (error)
             *error = QStringLiteral("the video library cannot be opened");
@@ -32,6 +32,6 @@ std::unique_ptr<VideoPlayer> VideoPlayer::make(QWidget *parent, const QRect &fra
     return std::unique_ptr<VideoPlayer>(make(parent, frame));
 }
 
-bool VideoPlayer::isLoaded() { return LateLibrary::isOpen(kLibraryName); }
+bool VideoPlayer::isLoaded() { return LateLibrary::isOpen(kVideoLibraryName); }
 
 } // namespace platform

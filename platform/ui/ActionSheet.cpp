@@ -8,7 +8,7 @@
 namespace platform {
 
 namespace {
-QList<QPointer<ActionSheet>> &shown()
+QList<QPointer<ActionSheet>> &shownSheets()
 {
     static QList<QPointer<ActionSheet>> list;
     return list;
@@ -65,14 +65,14 @@ void ActionSheet::showInView(QWidget *view)
     m_panel->move(0, height() - m_panel->height());
     show();
     raise();
-    shown().append(this);
+    shownSheets().append(this);
 }
 
 void ActionSheet::pressButton(int index)
 {
     if (index < 0 || index >= m_buttonTitles.size())
         return;
-    shown().removeAll(QPointer<ActionSheet>(this));
+    shownSheets().removeAll(QPointer<ActionSheet>(this));
     hide();
     deleteLater();
     if (m_delegate)
@@ -89,7 +89,7 @@ void ActionSheet::mouseReleaseEvent(QMouseEvent *event)
 QList<ActionSheet *> ActionSheet::visibleSheets()
 {
     QList<ActionSheet *> out;
-    for (const auto &s : shown())
+    for (const auto &s : shownSheets())
         if (s)
             out.append(s);
     return out;

@@ -14,7 +14,7 @@
 namespace platform {
 
 namespace {
-QList<QPointer<AlertView>> &shown()
+QList<QPointer<AlertView>> &shownAlerts()
 {
     static QList<QPointer<AlertView>> list;
     return list;
@@ -99,7 +99,7 @@ void AlertView::show()
     build();
     QWidget::show();
     raise();
-    shown().append(this);
+    shownAlerts().append(this);
     if (m_field)
         m_field->setFocus();
 }
@@ -108,14 +108,14 @@ void AlertView::showClosingAfter(int ms)
 {
     show();
     Scheduler::instance().after(ms, this, [this] {
-        if (shown().contains(QPointer<AlertView>(this)))
+        if (shownAlerts().contains(QPointer<AlertView>(this)))
             dismissWithClickedButtonIndex(-1, true);
     });
 }
 
 void AlertView::dismissWithClickedButtonIndex(int, bool)
 {
-    shown().removeAll(QPointer<AlertView>(this));
+    shownAlerts().removeAll(QPointer<AlertView>(this));
     hide();
     deleteLater();
 }
@@ -132,7 +132,7 @@ void AlertView::pressButton(int index)
 QList<AlertView *> AlertView::visibleAlerts()
 {
     QList<AlertView *> out;
-    for (const auto &a : shown())
+    for (const auto &a : shownAlerts())
         if (a)
             out.append(a);
     return out;

@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kEntryHeight = 40;
 constexpr int kArrow = 8;
-constexpr int kMargin = 6;
+constexpr int kMenuMargin = 6;
 
-QList<QPointer<PopupMenu>> &shown()
+QList<QPointer<PopupMenu>> &shownMenus()
 {
     static QList<QPointer<PopupMenu>> menus;
     return menus;
@@ -27,7 +27,7 @@ PopupMenu *PopupMenu::showInView(QWidget *view, QPoint anchor, const QStringList
     auto *menu = new PopupMenu(view, anchor, entries, titleFont, std::move(chosen));
     menu->show();
     menu->raise();
-    shown().append(menu);
+    shownMenus().append(menu);
     return menu;
 }
 
@@ -44,7 +44,7 @@ PopupMenu::PopupMenu(QWidget *view, QPoint anchor, const QStringList &entries, c
     const int height = kEntryHeight * int(entries.size());
     // The box hangs below the anchor, as far right as it fits, with the arrow at the anchor.
     int x = anchor.x() - width / 2;
-    x = qBound(kMargin, x, qMax(kMargin, this->width() - width - kMargin));
+    x = qBound(kMenuMargin, x, qMax(kMenuMargin, this->width() - width - kMenuMargin));
     m_box = QRect(x, anchor.y() + kArrow, width, height);
     for (int i = 0; i < entries.size(); ++i) {
         auto *button = new QPushButton(entries.at(i), this);
@@ -76,7 +76,7 @@ void PopupMenu::dismiss()
     if (m_done)
         return;
     m_done = true;
-    shown().removeAll(QPointer<PopupMenu>(this));
+    shownMenus().removeAll(QPointer<PopupMenu>(this));
     hide();
     deleteLater();
 }
@@ -84,7 +84,7 @@ void PopupMenu::dismiss()
 QList<PopupMenu *> PopupMenu::visibleMenus()
 {
     QList<PopupMenu *> list;
-    for (const auto &menu : shown())
+    for (const auto &menu : shownMenus())
         if (menu && menu->isVisible())
             list.append(menu);
     return list;

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 constexpr int kSpinner = 37;
-constexpr int kMargin = 20;
+constexpr int kHudMargin = 20;
 }
 
 ProgressHUD::ProgressHUD(QWidget *view) : QWidget(view), m_label(new QLabel(this)), m_spin(new QTimer(this))
@@ -139,14 +139,14 @@ QRect ProgressHUD::boxRect() const
         top = m_custom->sizeHint().isValid() ? m_custom->sizeHint() : m_custom->size();
     QSize label;
     if (!m_label->text().isEmpty()) {
-        const int maxW = qMax(60, width() - 4 * kMargin);
+        const int maxW = qMax(60, width() - 4 * kHudMargin);
         label = m_label->fontMetrics().boundingRect(QRect(0, 0, maxW, 1000), Qt::TextWordWrap,
                                                     m_label->text()).size();
     }
     w = qMax(top.width(), label.width());
     h = top.height() + label.height() + (top.isEmpty() || label.isEmpty() ? 0 : 8);
-    w += 2 * kMargin;
-    h += 2 * kMargin;
+    w += 2 * kHudMargin;
+    h += 2 * kHudMargin;
     w = qMax(w, h);
     return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
@@ -154,7 +154,7 @@ QRect ProgressHUD::boxRect() const
 void ProgressHUD::relayout()
 {
     const QRect box = boxRect();
-    int y = box.top() + kMargin;
+    int y = box.top() + kHudMargin;
     if (m_mode == Mode::Indeterminate) {
         y += kSpinner + 8;
     } else if (m_mode == Mode::CustomView && m_custom) {
@@ -166,9 +166,9 @@ void ProgressHUD::relayout()
     if (m_mode != Mode::CustomView && m_custom)
         m_custom->hide();
     if (m_mode == Mode::Text)
-        y = box.top() + kMargin;
-    m_label->setGeometry(box.left() + kMargin, y, box.width() - 2 * kMargin,
-                         box.bottom() - kMargin - y + 1);
+        y = box.top() + kHudMargin;
+    m_label->setGeometry(box.left() + kHudMargin, y, box.width() - 2 * kHudMargin,
+                         box.bottom() - kHudMargin - y + 1);
     if (m_mode == Mode::Indeterminate && isVisible())
         m_spin->start();
     else
@@ -230,7 +230,7 @@ void ProgressHUD::paintEvent(QPaintEvent *)
     p.setBrush(QColor(0, 0, 0, 200));
     p.drawRoundedRect(box, 10, 10);
     if (m_mode == Mode::Indeterminate) {
-        const QPointF c(box.center().x() + 0.5, box.top() + kMargin + kSpinner / 2.0);
+        const QPointF c(box.center().x() + 0.5, box.top() + kHudMargin + kSpinner / 2.0);
         for (int i = 0; i < 12; ++i) {
             p.save();
             p.translate(c);

@@ -50,9 +50,9 @@ void dropLateOpeningWarning(QtMsgType type, const QMessageLogContext &context, c
         qt_message_output(type, context, message);
 }
 
-const QString kLibraryName = QStringLiteral("libanlan_webengine.so");
+const QString kWebEngineLibraryName = QStringLiteral("libanlan_webengine.so");
 
-QString builtPath()
+QString builtWebEngineLibrary()
 {
 #ifdef ANLAN_WEB_ENGINE_LIBRARY
     return QStringLiteral(ANLAN_WEB_ENGINE_LIBRARY);
@@ -254,7 +254,7 @@ void beginEngineStart(bool ahead)
     // The other screens' waits for this start are done with.
     StillWindowWait::reconsiderAll();
     dropWarnings();
-    LateLibrary::openInBackground(kLibraryName, builtPath(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
+    LateLibrary::openInBackground(kWebEngineLibraryName, builtWebEngineLibrary(), kWarmUpWebEngineSymbol, QCoreApplication::instance(),
                                   [](bool opened) {
                                       if (opened)
                                           scheduleNextPart();
@@ -270,7 +270,7 @@ void beginEngineStart(bool ahead)
 void startNextPart()
 {
     const auto part = reinterpret_cast<PrepareWebEnginePart>(
-        LateLibrary::resolve(kLibraryName, builtPath(), kPrepareWebEnginePartSymbol));
+        LateLibrary::resolve(kWebEngineLibraryName, builtWebEngineLibrary(), kPrepareWebEnginePartSymbol));
     if (!part) {
         tellWaiting(false);
         return;
@@ -287,7 +287,7 @@ std::unique_ptr<WebPageBackend> WebPageBackendLoader::make(QWidget *parent, cons
 {
     dropWarnings();
     const auto make = reinterpret_cast<MakeWebPageBackend>(
-        LateLibrary::resolve(kLibraryName, builtPath(), kMakeWebPageBackendSymbol));
+        LateLibrary::resolve(kWebEngineLibraryName, builtWebEngineLibrary(), kMakeWebPageBackendSymbol));
     std::unique_ptr<WebPageBackend> page(make ? make(parent, handlers) : nullptr);
     passWarnings();
     return page;
@@ -319,7 +319,7 @@ void WebPageBackendLoader::prepareAhead(QWidget *screenView)
     });
 }
 
-bool WebPageBackendLoader::isLoaded() { return LateLibrary::isOpen(kLibraryName); }
+bool WebPageBackendLoader::isLoaded() { return LateLibrary::isOpen(kWebEngineLibraryName); }
 
 bool WebPageBackendLoader::isReady() { return start().ready; }
 

@@ -9,7 +9,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStrophe, "anlan.xmpp", QtInfoMsg)
 
-struct Opened {
+struct OpenedStrophe {
     StropheLibrary functions;
     QLibrary *library = nullptr; // kept for the rest of the run
 
@@ -17,9 +17,9 @@ struct Opened {
     bool ok = false;
 };
 
-Opened &opened()
+OpenedStrophe &openedStrophe()
 {
-    static Opened o;
+    static OpenedStrophe o;
     return o;
 }
 
@@ -27,7 +27,7 @@ Opened &opened()
 
 const StropheLibrary *StropheLibrary::open()
 {
-    Opened &o = opened();
+    OpenedStrophe &o = openedStrophe();
     if (o.tried)
         return o.ok ? &o.functions : nullptr;
     o.tried = true;
@@ -55,6 +55,6 @@ const StropheLibrary *StropheLibrary::open()
     return &o.functions;
 }
 
-bool StropheLibrary::isOpen() { return opened().ok; }
+bool StropheLibrary::isOpen() { return openedStrophe().ok; }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/xmpp/XmppMUC.h"
 
 #include "platform/xmpp/XmppMUCDelegate.h"
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@
 namespace platform {
 
 namespace {
-const QString kMuc = QStringLiteral("http://jabber.org/protocol/muc");
-const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
 const QString kConference = QStringLiteral("jabber:x:conference");
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/xmpp/XmppMessageArchiving.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppServiceDiscovery.h"
 #include "platform/xmpp/XmppStream.h"
 
@@ -11,10 +12,7 @@ namespace platform {
 
 namespace {
 const QString kMam = QStringLiteral("urn:xmpp:mam:2");
-const QString kForward = QStringLiteral("urn:xmpp:forward:0");
-const QString kDataForm = QStringLiteral("jabber:x:data");
 const QString kResultSet = QStringLiteral("http://jabber.org/protocol/rsm");
-const QString kStableIds = QStringLiteral("urn:xmpp:sid:0");
 
 XmlElement field(const QString &var, const QString &value, const QString &type = QString())
 {

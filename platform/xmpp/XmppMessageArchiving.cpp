@@ -2,6 +2,7 @@
 
 #include "platform/app/Scheduler.h"
 #include "platform/xmpp/XmppMessageArchivingStorage.h"
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include <QDateTime>
@@ -11,9 +12,7 @@
 namespace platform {
 
 namespace {
-const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
 const QString kDelay = QStringLiteral("urn:xmpp:delay");
-const QString kStableIds = QStringLiteral("urn:xmpp:sid:0");
 constexpr int kRememberedIds = 500;
 
 // The time a delay stamp gives, when it is earlier than now: a stamp later than the arrival

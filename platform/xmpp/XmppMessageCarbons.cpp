@@ -1,6 +1,7 @@
 #include "platform/xmpp/XmppMessageCarbons.h"
 
 #include "platform/xmpp/XmppMessageArchiving.h"
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppServiceDiscovery.h"
 #include "platform/xmpp/XmppStream.h"
 
@@ -8,7 +9,6 @@ namespace platform {
 
 namespace {
 const QString kCarbons = QStringLiteral("urn:xmpp:carbons:2");
-const QString kCarbonForward = QStringLiteral("urn:xmpp:forward:0");
 } // namespace
 
 XmppMessageCarbons::XmppMessageCarbons(XmppMessageArchiving *archiving, QObject *parent)
@@ -69,7 +69,7 @@ XmlElement XmppMessageCarbons::forwardedCopy(const XmlElement &message, const QS
     const XmppJID from = XmppJID::jidWithString(message.attribute(QStringLiteral("from")));
     if (!from.isValid() || !from.resource().isEmpty() || from.bare() != account)
         return XmlElement();
-    return carbon.child(QStringLiteral("forwarded"), kCarbonForward);
+    return carbon.child(QStringLiteral("forwarded"), kForward);
 }
 
 void XmppMessageCarbons::xmppStreamDidReceiveMessage(XmppStream *stream, const XmlElement &message)

@@ -2,8 +2,10 @@
 
 #include "platform/xmpp/XmlCharacters.h"
 #include "platform/xmpp/XmppJID.h"
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppOutboxFile.h"
 #include "platform/xmpp/XmppStream.h"
+#include "platform/xmpp/XmppStreamDelegate.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -15,17 +17,12 @@ namespace platform {
 namespace {
 Q_LOGGING_CATEGORY(lcOutbox, "anlan.xmpp", QtInfoMsg)
 const QString kPing = QStringLiteral("urn:xmpp:ping");
-const QString kStanzaIds = QStringLiteral("urn:xmpp:sid:0");
-// The condition of a message over the server's size limit, as prosody names it.
-const QString kTooBig = QStringLiteral("stanza-too-big");
 // Confirmed messages whose bounce is still recognised: a remote server's refusal comes
 // seconds after the confirmation, not hundreds of messages later.
 constexpr qsizetype kConfirmedRemembered = 256;
 // A message the server said to send later goes again after 1 s, then 2, 4 ... up to 60 s.
 constexpr int kFirstRetryMs = 1000;
 constexpr int kLongestRetryMs = 60000;
-const QString kMuc = QStringLiteral("http://jabber.org/protocol/muc");
-const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
 
 bool isRoomMessage(const XmlElement &message)
 {
@@ -120,8 +117,8 @@ XmlElement XmppOutbox::prepared(XmlElement message)
         body->setText(XmlCharacters::carried(body->text()));
     // The same id on every path the message takes, whatever the server does with the
     // stanza's own id.
-    if (!message.hasChild(QStringLiteral("origin-id"), kStanzaIds)) {
-        XmlElement origin(QStringLiteral("origin-id"), kStanzaIds);
+    if (!message.hasChild(QStringLiteral("origin-id"), kStableIds)) {
+        XmlElement origin(QStringLiteral("origin-id"), kStableIds);
         origin.setAttribute(QStringLiteral("id"), message.attribute(QStringLiteral("id")));
         message.addChild(origin);
     }
@@ -385,7 +382,7 @@ void XmppOutbox::refuseOversized(XmppStream *stream)
     for (const QString &id : std::as_const(oversized)) {
         qCWarning(lcOutbox) << "a message of" << m_waiting[id].stanza->text.size()
                             << "bytes is over the server's limit of" << stream->stanzaSizeLimit() << "bytes: not sent";
-        refuse(id, kTooBig);
+        refuse(id, kStanzaTooBig);
     }
 }
 

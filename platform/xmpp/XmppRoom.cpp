@@ -1,5 +1,6 @@
 #include "platform/xmpp/XmppRoom.h"
 
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppRoomDelegate.h"
 #include "platform/xmpp/XmppRoomStorage.h"
 #include "platform/xmpp/XmppStream.h"
@@ -9,11 +10,8 @@
 namespace platform {
 
 namespace {
-const QString kMuc = QStringLiteral("http://jabber.org/protocol/muc");
-const QString kMucUser = QStringLiteral("http://jabber.org/protocol/muc#user");
 const QString kMucOwner = QStringLiteral("http://jabber.org/protocol/muc#owner");
 const QString kMucAdmin = QStringLiteral("http://jabber.org/protocol/muc#admin");
-const QString kData = QStringLiteral("jabber:x:data");
 } // namespace
 
 XmppRoom::XmppRoom(XmppRoomStorage *storage, const XmppJID &roomJID, QObject *parent)
@@ -108,7 +106,7 @@ QString XmppRoom::fetchConfigurationForm()
 
 XmlElement XmppRoom::submitFormFrom(const XmlElement &form, const QMap<QString, QStringList> &values)
 {
-    XmlElement submit(QStringLiteral("x"), kData);
+    XmlElement submit(QStringLiteral("x"), kDataForm);
     submit.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
     for (const XmlElement &field : form.childrenNamed(QStringLiteral("field"))) {
         const QString var = field.attribute(QStringLiteral("var"));
@@ -142,9 +140,9 @@ void XmppRoom::configureRoomUsingOptions(const XmlElement &form)
         return;
     XmlElement x = form;
     if (x.isNull()) {
-        x = XmlElement(QStringLiteral("x"), kData);
+        x = XmlElement(QStringLiteral("x"), kDataForm);
     } else {
-        x.setXmlns(kData);
+        x.setXmlns(kDataForm);
     }
     x.setAttribute(QStringLiteral("type"), QStringLiteral("submit"));
     XmlElement query(QStringLiteral("query"), kMucOwner);
@@ -292,7 +290,7 @@ bool XmppRoom::xmppStreamDidReceiveIQ(XmppStream *, const XmlElement &iq)
     switch (kind) {
     case Query::ConfigForm: {
         const XmlElement form = iq.child(QStringLiteral("query"), kMucOwner)
-                                    .child(QStringLiteral("x"), kData);
+                                    .child(QStringLiteral("x"), kDataForm);
         // An answer without a data form (or an error) gives no form to fill.
         if (ok && !form.isNull())
             dispatch([&](XmppRoomDelegate *d) { d->xmppRoomDidFetchConfigurationForm(this, form); });

@@ -2,6 +2,7 @@
 
 #include "platform/xmpp/XmppJID.h"
 #include "platform/xmpp/XmppMessageArchiveManagement.h"
+#include "platform/xmpp/XmppNamespaces.h"
 #include "platform/xmpp/XmppStream.h"
 
 #include <QDateTime>
@@ -9,13 +10,12 @@
 namespace platform {
 
 namespace {
-const QString kStanzaIdsNamespace = QStringLiteral("urn:xmpp:sid:0");
 
 // The ids the sender gave a message: its origin id, then its own.
 QStringList ownIds(const XmlElement &sent)
 {
     QStringList ids;
-    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStanzaIdsNamespace).attribute(QStringLiteral("id")),
+    for (const QString &id : {sent.child(QStringLiteral("origin-id"), kStableIds).attribute(QStringLiteral("id")),
                               sent.attribute(QStringLiteral("id"))}) {
         if (!id.isEmpty())
             ids << id;

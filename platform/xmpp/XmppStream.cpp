@@ -39,7 +39,6 @@ namespace platform {
 
 namespace {
 
-const QString kTooBig = QStringLiteral("stanza-too-big");
 // No server we know takes less than this (prosody's least setting); a smaller message is
 // never taken for one refused for its size.
 constexpr qsizetype kSmallestSizeLimit = 10000;
@@ -1039,7 +1038,7 @@ void XmppStream::onConnectionEvent(Link *link, bool connected, int error, const 
             return;
         // Told before the drop, so that nothing sends it again when the drop is handled.
         if (refused) {
-            dispatch([this, id = refused->id](XmppStreamDelegate *d) { d->xmppStreamDidRefuseStanza(this, id, kTooBig); });
+            dispatch([this, id = refused->id](XmppStreamDelegate *d) { d->xmppStreamDidRefuseStanza(this, id, kStanzaTooBig); });
             if (!self)
                 return;
         }
@@ -1668,7 +1667,7 @@ void XmppStream::tellRefused(const std::optional<Unacknowledged> &refused)
     if (!refused)
         return;
     m_events.push_back([this, id = refused->id] {
-        dispatch([this, id](XmppStreamDelegate *d) { d->xmppStreamDidRefuseStanza(this, id, kTooBig); });
+        dispatch([this, id](XmppStreamDelegate *d) { d->xmppStreamDidRefuseStanza(this, id, kStanzaTooBig); });
     });
 }
 

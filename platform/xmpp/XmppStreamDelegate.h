@@ -8,6 +8,9 @@ namespace platform {
 
 class XmppStream;
 
+// The condition of a stanza the server will never take for its size.
+inline const QString kStanzaTooBig = QStringLiteral("stanza-too-big");
+
 // What the stream tells its delegates (the application's services and the stack's own
 // modules). Every call comes on the main thread, from the event loop, never from inside
 // the network library. Each method does nothing unless overridden.

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace devserver::CardStoreEndpoints;
+namespace CardStoreEndpoints = devserver::CardStoreEndpoints;
 using Fields = RoleClient::Fields;
 
 class CardStoreServiceTest : public testsupport::DevServerFixture {
@@ -36,28 +36,28 @@ TEST_F(CardStoreServiceTest, TheStoreListsFifteenCommoditiesInPagesAndNullRowsPa
         int rows; // -1: "rows" is null
     };
     for (const Case &c : {Case{"first page", "1", 10}, Case{"second page", "2", 5}, Case{"past the end", "3", -1}}) {
-        const QJsonObject reply = get(kStoreRole, kCommodityList, {{"pageNumber", c.page}, {"pageSize", "10"}}).object();
+        const QJsonObject reply = get(CardStoreEndpoints::kStoreRole, CardStoreEndpoints::kCommodityList, {{"pageNumber", c.page}, {"pageSize", "10"}}).object();
         EXPECT_EQ(reply.value("total").toInt(), 15) << c.name;
         if (c.rows < 0)
             EXPECT_TRUE(reply.value("rows").isNull()) << c.name;
         else
             EXPECT_EQ(reply.value("rows").toArray().size(), c.rows) << c.name;
     }
-    const QJsonObject first = get(kStoreRole, kCommodityList, {{"pageNumber", "1"}, {"pageSize", "10"}})
+    const QJsonObject first = get(CardStoreEndpoints::kStoreRole, CardStoreEndpoints::kCommodityList, {{"pageNumber", "1"}, {"pageSize", "10"}})
                                   .object().value("rows").toArray().first().toObject();
-    const QJsonObject detail = get(kStoreRole, kCommodityInfo, {{"commodityCode", first.value("commodityCode").toString()}})
+    const QJsonObject detail = get(CardStoreEndpoints::kStoreRole, CardStoreEndpoints::kCommodityInfo, {{"commodityCode", first.value("commodityCode").toString()}})
                                    .object().value("commodity").toObject();
     EXPECT_EQ(detail, first);
-    EXPECT_TRUE(get(kStoreRole, kCommodityInfo, {{"commodityCode", "NOPE"}}).object().value("commodity").isNull());
+    EXPECT_TRUE(get(CardStoreEndpoints::kStoreRole, CardStoreEndpoints::kCommodityInfo, {{"commodityCode", "NOPE"}}).object().value("commodity").isNull());
     // The detail page of each commodity is a page of its own with a picture.
-    const HttpResult page = client().getRaw(kStoreRole, ("/" + detail.value("mDetailUrl").toString().toStdString()).c_str());
+    const HttpResult page = client().getRaw(CardStoreEndpoints::kStoreRole, ("/" + detail.value("mDetailUrl").toString().toStdString()).c_str());
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(page.body.contains("<img")) << page.body.constData();
 }
 
 TEST_F(CardStoreServiceTest, TheCatalogueAndCardListsPageTheDemoCategories)
 {
-    const QJsonArray catalogue = get(kCardRole, kCatalogue).array();
+    const QJsonArray catalogue = get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kCatalogue).array();
     ASSERT_GE(catalogue.size(), 3);
     bool countAsText = false, countAsNumber = false, slashThumb = false;
     QString bigCode;
@@ -78,10 +78,10 @@ TEST_F(CardStoreServiceTest, TheCatalogueAndCardListsPageTheDemoCategories)
         int rows;
     };
     for (const Case &c : {Case{"page 1", "1", 300}, Case{"page 2", "2", 50}, Case{"page 3", "3", 0}}) {
-        const QJsonObject reply = get(kCardRole, kCardList, {{"pageSize", "300"}, {"pageNumber", c.page}, {"categoryCode", bigCode}}).object();
+        const QJsonObject reply = get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kCardList, {{"pageSize", "300"}, {"pageNumber", c.page}, {"categoryCode", bigCode}}).object();
         EXPECT_EQ(reply.value("rows").toArray().size(), c.rows) << c.name;
     }
-    const QJsonArray cards = get(kCardRole, kShowCards,
+    const QJsonArray cards = get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kShowCards,
                                  {{"createTime", "0"}, {"direction", "p"}, {"categoryCode", bigCode}, {"pageSize", "200"}}).array();
     ASSERT_EQ(cards.size(), 200);
     EXPECT_FALSE(cards[0].toObject().value("videoUrl").toString().isEmpty());
@@ -91,25 +91,25 @@ TEST_F(CardStoreServiceTest, TheCatalogueAndCardListsPageTheDemoCategories)
 
 TEST_F(CardStoreServiceTest, AChargeLowersThePointsBalanceOnceItCoversThePrice)
 {
-    EXPECT_EQ(get(kCardRole, kNeedPoints).object().value("result").toString(), "1");
+    EXPECT_EQ(get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kNeedPoints).object().value("result").toString(), "1");
     const Fields user{{"userCode", "U-card"}};
-    QJsonObject state = get(kCardRole, kPaidState, user).object();
+    QJsonObject state = get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kPaidState, user).object();
     EXPECT_EQ(state.value("result").toString(), "0");
     EXPECT_EQ(state.value("userIntegral").toInt(), 0);
-    EXPECT_EQ(state.value("newUseIntegral").toInt(), kCardPrice);
+    EXPECT_EQ(state.value("newUseIntegral").toInt(), CardStoreEndpoints::kCardPrice);
     const Fields charge{{"integralDetailType", "2"}, {"userCode", "U-card"}};
-    EXPECT_EQ(post(kCardRole, kCharge, charge).value("result").toString(), "0") << "no points yet";
-    post(kCardRole, kGrantPoints, {{"userCode", "U-card"}, {"points", "15"}});
-    EXPECT_EQ(post(kCardRole, kCharge, charge).value("result").toString(), "1");
-    state = get(kCardRole, kPaidState, user).object();
+    EXPECT_EQ(post(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kCharge, charge).value("result").toString(), "0") << "no points yet";
+    post(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kGrantPoints, {{"userCode", "U-card"}, {"points", "15"}});
+    EXPECT_EQ(post(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kCharge, charge).value("result").toString(), "1");
+    state = get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kPaidState, user).object();
     EXPECT_EQ(state.value("result").toString(), "1");
     EXPECT_EQ(state.value("userIntegral").toInt(), 5);
     // The points of the teaching screens are the same balance.
     using namespace devserver::PayEndpoints;
     EXPECT_EQ(get(kUserLevelRole, kUserLevel, user).object().value("userScore").toInt(), 5);
-    EXPECT_EQ(post(kCardRole, kCharge, {{"integralDetailType", "2"}, {"userCode", ""}}).value("result").toString(), "0");
-    post(kCardRole, kSetNeedPoints, {{"result", "2"}});
-    EXPECT_EQ(get(kCardRole, kNeedPoints).object().value("result").toString(), "2");
+    EXPECT_EQ(post(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kCharge, {{"integralDetailType", "2"}, {"userCode", ""}}).value("result").toString(), "0");
+    post(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kSetNeedPoints, {{"result", "2"}});
+    EXPECT_EQ(get(CardStoreEndpoints::kCardRole, CardStoreEndpoints::kNeedPoints).object().value("result").toString(), "2");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace devserver::CompositionEndpoints;
+namespace CompositionEndpoints = devserver::CompositionEndpoints;
 
 class CompositionServiceTest : public testsupport::DevServerFixture {
 protected:
@@ -24,11 +24,11 @@ protected:
         RoleClient::Fields f{{"content", content}};
         if (!userCode.isNull())
             f.append({"userCode", userCode});
-        return client().get(kAskRole, kAsk, f).object().value("result").toInt(-1);
+        return client().get(CompositionEndpoints::kAskRole, CompositionEndpoints::kAsk, f).object().value("result").toInt(-1);
     }
     QJsonArray questions(const QString &userCode)
     {
-        const QJsonDocument d = client().get(kQuestionsRole, kQuestions, {{"userCode", userCode}});
+        const QJsonDocument d = client().get(CompositionEndpoints::kQuestionsRole, CompositionEndpoints::kQuestions, {{"userCode", userCode}});
         EXPECT_TRUE(d.isArray());
         return d.array();
     }
@@ -39,11 +39,11 @@ private:
 
 TEST_F(CompositionServiceTest, TheEventAndTheExpertsComeFromTheDemoData)
 {
-    const QJsonObject event = client().get(kEventRole, kEvent).object();
+    const QJsonObject event = client().get(CompositionEndpoints::kEventRole, CompositionEndpoints::kEvent).object();
     EXPECT_EQ(event.value("eventCode").toString(), "EV2026");
     EXPECT_EQ(event.value("entryFee"), QJsonValue("30")); // text, as the operator's server sends it
     EXPECT_TRUE(event.value("commonQuestion").toString().startsWith("Q :"));
-    const QJsonDocument experts = client().get(kExpertsRole, kExperts);
+    const QJsonDocument experts = client().get(CompositionEndpoints::kExpertsRole, CompositionEndpoints::kExperts);
     ASSERT_TRUE(experts.isArray());
     ASSERT_EQ(experts.array().size(), 3);
     EXPECT_EQ(experts.array().first().toObject().value("expertCode").toInt(), 101);
@@ -63,7 +63,7 @@ TEST_F(CompositionServiceTest, QuestionsAreKeptPerUserAndEmptyOnesRefused)
         {"no user", QString(), "问题", 0},
         {"empty", "U0001", "", 7},
         {"blank", "U0001", "  \n", 7},
-        {"too long", "U0001", QString(kMaxQuestionLength + 1, QLatin1Char('x')), 7},
+        {"too long", "U0001", QString(CompositionEndpoints::kMaxQuestionLength + 1, QLatin1Char('x')), 7},
         {"first", "U0001", chinese, 1},
         {"second", "U0001", "第二个问题", 1},
         {"another user", "U9", "别人的问题", 1},
@@ -90,10 +90,10 @@ TEST_F(CompositionServiceTest, TheContestPagesAreHtml)
         const char *path;
         const char *title;
     };
-    for (const Case &c : {Case{kIntroPage, "大赛详情"}, Case{kDemandPage, "赛事安排"}, Case{kFormPage, "奖项设置"},
-                          Case{kSubmitPage, "提交作品"}}) {
+    for (const Case &c : {Case{CompositionEndpoints::kIntroPage, "大赛详情"}, Case{CompositionEndpoints::kDemandPage, "赛事安排"}, Case{CompositionEndpoints::kFormPage, "奖项设置"},
+                          Case{CompositionEndpoints::kSubmitPage, "提交作品"}}) {
         SCOPED_TRACE(c.path);
-        const HttpResult r = client().getRaw(kPagesRole, c.path);
+        const HttpResult r = client().getRaw(CompositionEndpoints::kPagesRole, c.path);
         EXPECT_EQ(r.status, 200);
         EXPECT_TRUE(r.contentType.startsWith("text/html"));
         EXPECT_TRUE(QString::fromUtf8(r.body).contains(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(c.title))));

@@ -9,12 +9,12 @@
 
 namespace {
 
-using namespace devserver::DailyQuestionEndpoints;
+namespace DailyQuestionEndpoints = devserver::DailyQuestionEndpoints;
 
 class DailyQuestionServiceTest : public testsupport::DevServerFixture {
 protected:
-    QJsonObject answer(const RoleClient::Fields &fields) { return client().post(kAnswerRole, kAnswer, fields).object(); }
-    QJsonArray record() { return client().get(kRecordRole, kRecord).object().value("rows").toArray(); }
+    QJsonObject answer(const RoleClient::Fields &fields) { return client().post(DailyQuestionEndpoints::kAnswerRole, DailyQuestionEndpoints::kAnswer, fields).object(); }
+    QJsonArray record() { return client().get(DailyQuestionEndpoints::kRecordRole, DailyQuestionEndpoints::kRecord).object().value("rows").toArray(); }
     RoleClient &client()
     {
         if (!m_client)
@@ -28,7 +28,7 @@ private:
 
 TEST_F(DailyQuestionServiceTest, TodaysQuestionComesFromTheDemoData)
 {
-    const QJsonObject q = client().post(kTodayRole, kToday).object();
+    const QJsonObject q = client().post(DailyQuestionEndpoints::kTodayRole, DailyQuestionEndpoints::kToday).object();
     EXPECT_EQ(q.value("questionNum").toString(), "12");
     EXPECT_EQ(q.value("subject").toString(), QStringLiteral("语文"));
     EXPECT_EQ(q.value("correctAnswer").toString(), "AD");
@@ -71,13 +71,13 @@ TEST_F(DailyQuestionServiceTest, AnswersAreJudgedAsSetsAndRecorded)
 
 TEST_F(DailyQuestionServiceTest, ADayWithoutAQuestionAnswersTheMessage)
 {
-    EXPECT_EQ(client().post(kSetTodayRole, kSetToday, {{"question", "[1]"}}).object().value("result").toInt(-1), 0);
-    EXPECT_EQ(client().post(kSetTodayRole, kSetToday, {{"question", ""}}).object().value("result").toInt(), 1);
-    const QJsonObject q = client().post(kTodayRole, kToday).object();
-    EXPECT_EQ(q, QJsonObject({{"msg", QString::fromUtf8(kNoQuestion)}}));
+    EXPECT_EQ(client().post(DailyQuestionEndpoints::kSetTodayRole, DailyQuestionEndpoints::kSetToday, {{"question", "[1]"}}).object().value("result").toInt(-1), 0);
+    EXPECT_EQ(client().post(DailyQuestionEndpoints::kSetTodayRole, DailyQuestionEndpoints::kSetToday, {{"question", ""}}).object().value("result").toInt(), 1);
+    const QJsonObject q = client().post(DailyQuestionEndpoints::kTodayRole, DailyQuestionEndpoints::kToday).object();
+    EXPECT_EQ(q, QJsonObject({{"msg", QString::fromUtf8(DailyQuestionEndpoints::kNoQuestion)}}));
     EXPECT_EQ(answer({{"questionCode", "Q20261212"}, {"userAnswer", "A"}}).value("result").toInt(-1), 0);
 
-    EXPECT_EQ(client().post(kSetTodayRole, kSetToday, {{"question", R"({"questionCode":"Q2","correctAnswer":"B"})"}})
+    EXPECT_EQ(client().post(DailyQuestionEndpoints::kSetTodayRole, DailyQuestionEndpoints::kSetToday, {{"question", R"({"questionCode":"Q2","correctAnswer":"B"})"}})
                   .object().value("result").toInt(), 1);
     EXPECT_EQ(answer({{"questionCode", "Q2"}, {"userAnswer", "b"}}).value("answerMsg").toString(), QStringLiteral("回答正确！"));
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace devserver::ExamEndpoints;
+namespace ExamEndpoints = devserver::ExamEndpoints;
 
 using Fields = RoleClient::Fields;
 
@@ -24,8 +24,8 @@ protected:
             m_client = std::make_unique<RoleClient>(server());
         return *m_client;
     }
-    QJsonObject get(const char *path, const Fields &fields = {}) { return client().get(kRole, path, fields).object(); }
-    QJsonObject post(const char *path, const Fields &fields) { return client().post(kRole, path, fields).object(); }
+    QJsonObject get(const char *path, const Fields &fields = {}) { return client().get(ExamEndpoints::kRole, path, fields).object(); }
+    QJsonObject post(const char *path, const Fields &fields) { return client().post(ExamEndpoints::kRole, path, fields).object(); }
     QJsonObject papers(const QString &user, const QString &subject = "S001", const QString &paper = {})
     {
         Fields f{{"subjectCode", subject}};
@@ -33,16 +33,16 @@ protected:
             f.append({"userCode", user});
         if (!paper.isEmpty())
             f.append({"paperCode", paper});
-        return get(kPapers, f);
+        return get(ExamEndpoints::kPapers, f);
     }
     QJsonObject upload(const QString &user, const QString &paper, const QString &score)
     {
-        return post(kScoreUpload, {{"scores", score}, {"examinationPaperCode", paper}, {"subjectCode", "S001"},
+        return post(ExamEndpoints::kScoreUpload, {{"scores", score}, {"examinationPaperCode", paper}, {"subjectCode", "S001"},
                                    {"timingTime", "95000"}, {"userId", user}});
     }
     QJsonObject draw(const QString &user, const QString &paper)
     {
-        return post(kPassAward, {{"scores", "10"}, {"paperCode", paper}, {"subjectCode", "S001"},
+        return post(ExamEndpoints::kPassAward, {{"scores", "10"}, {"paperCode", paper}, {"subjectCode", "S001"},
                                  {"timingTime", "105000"}, {"userCode", user}});
     }
     void setLocation(const QString &user)
@@ -60,12 +60,12 @@ private:
 
 TEST_F(ExamServiceTest, CurrentAndPastSubjectsAreListedApart)
 {
-    const QJsonArray current = get(kSubjects, {{"mobileType", "ios"}}).value("result").toArray();
+    const QJsonArray current = get(ExamEndpoints::kSubjects, {{"mobileType", "ios"}}).value("result").toArray();
     ASSERT_EQ(current.size(), 2);
     EXPECT_EQ(current.at(0).toObject().value("SUBJECTCODE").toString(), "S001");
     EXPECT_EQ(current.at(1).toObject().value("SUBJECTCODE").toString(), "S002");
     EXPECT_FALSE(current.at(0).toObject().contains("history"));
-    const QJsonArray past = get(kSubjects, {{"mobileType", "ios"}, {"isHistory", "1"}}).value("result").toArray();
+    const QJsonArray past = get(ExamEndpoints::kSubjects, {{"mobileType", "ios"}, {"isHistory", "1"}}).value("result").toArray();
     ASSERT_EQ(past.size(), 1);
     EXPECT_EQ(past.at(0).toObject().value("SUBJECTNAME").toString(), "防溺水知识问答");
 }
@@ -162,7 +162,7 @@ TEST_F(ExamServiceTest, DrawsFollowTheFixedSequenceAndTheCodesReachThePaperList)
 
 TEST_F(ExamServiceTest, PicturesAreServedForEveryNameUnderTheFolder)
 {
-    const HttpResult r = client().getRaw(kRole, "/velt_cms4m/upload/exam/road.png");
+    const HttpResult r = client().getRaw(ExamEndpoints::kRole, "/velt_cms4m/upload/exam/road.png");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentType, "image/png");
     const QImage image = QImage::fromData(r.body, "PNG");

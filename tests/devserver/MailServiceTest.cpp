@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace devserver::MailEndpoints;
+namespace MailEndpoints = devserver::MailEndpoints;
 
 using Fields = QList<QPair<QString, QString>>;
 
@@ -31,13 +31,13 @@ protected:
     static QString appPath(const char *path) { return QString::fromLatin1(path).mid(int(qstrlen("/velt_oa/"))); }
     QJsonObject get(const char *path, const Fields &fields)
     {
-        const HttpResult r = client.get(server().url(kRole, appPath(path) + "?" + form(fields)));
+        const HttpResult r = client.get(server().url(MailEndpoints::kRole, appPath(path) + "?" + form(fields)));
         EXPECT_EQ(r.status, 200) << path;
         return QJsonDocument::fromJson(r.body).object();
     }
     QJsonObject post(const char *path, const Fields &fields)
     {
-        const HttpResult r = client.post(server().url(kRole, appPath(path)), form(fields).toUtf8());
+        const HttpResult r = client.post(server().url(MailEndpoints::kRole, appPath(path)), form(fields).toUtf8());
         EXPECT_EQ(r.status, 200) << path;
         return QJsonDocument::fromJson(r.body).object();
     }
@@ -45,10 +45,10 @@ protected:
     {
         Fields f{{"userCode", user}, {"pageSize", QString::number(size)}, {"pageNumber", QString::number(number)}};
         f.append(filter);
-        return get(kList, f).value("rows").toArray();
+        return get(MailEndpoints::kList, f).value("rows").toArray();
     }
     QJsonArray all(const QString &user, const Fields &filter) { return page(user, filter, 1, 1000); }
-    int unread(const QString &user) { return get(kUnread, {{"userCode", user}}).value("unreadNum").toInt(-1); }
+    int unread(const QString &user) { return get(MailEndpoints::kUnread, {{"userCode", user}}).value("unreadNum").toInt(-1); }
     static QString refs(const QJsonArray &rows)
     {
         QJsonArray out;
@@ -113,7 +113,7 @@ TEST_F(MailServiceTest, DetailMarksReadAndCarriesAttachmentsAsJsonText)
     ASSERT_FALSE(mail.isEmpty());
     const int before = unread("U0004");
     const QJsonObject result =
-        get(kDetail, {{"userCode", "U0004"}, {"fileCode", mail["fileCode"].toString()}, {"fileType", "R"}})
+        get(MailEndpoints::kDetail, {{"userCode", "U0004"}, {"fileCode", mail["fileCode"].toString()}, {"fileType", "R"}})
             .value("result")
             .toObject();
     ASSERT_FALSE(result.isEmpty());
@@ -128,11 +128,11 @@ TEST_F(MailServiceTest, DetailMarksReadAndCarriesAttachmentsAsJsonText)
     for (const auto &a : attachments) {
         const QString path = a.toObject()["relativePath"].toString();
         SCOPED_TRACE(path.toStdString());
-        const HttpResult r = client.get(server().url(kRole, path));
+        const HttpResult r = client.get(server().url(MailEndpoints::kRole, path));
         EXPECT_EQ(r.status, 200);
         EXPECT_FALSE(r.body.isEmpty());
     }
-    EXPECT_TRUE(get(kDetail, {{"userCode", "U0004"}, {"fileCode", "NOPE"}, {"fileType", "R"}}).isEmpty());
+    EXPECT_TRUE(get(MailEndpoints::kDetail, {{"userCode", "U0004"}, {"fileCode", "NOPE"}, {"fileType", "R"}}).isEmpty());
 }
 
 TEST_F(MailServiceTest, StateChangesMoveMailsBetweenFolders)
@@ -159,15 +159,15 @@ TEST_F(MailServiceTest, StateChangesMoveMailsBetweenFolders)
         SCOPED_TRACE(s.name);
         Fields f{{"fileCodeArr", refs(two)}, {"userCode", "U0004"}};
         f.append(s.change);
-        EXPECT_EQ(post(kState, f).value("result").toInt(), 1);
+        EXPECT_EQ(post(MailEndpoints::kState, f).value("result").toInt(), 1);
         const QStringList listed = codes(all("U0004", s.folder));
         for (const auto &m : two)
             EXPECT_EQ(listed.contains(m.toObject()["fileCode"].toString()), s.listed);
     }
     // Deleted for good: in no folder.
-    post(kState, {{"fileCodeArr", refs(two)}, {"userCode", "U0004"}, {"isdeleted", "1"}});
+    post(MailEndpoints::kState, {{"fileCodeArr", refs(two)}, {"userCode", "U0004"}, {"isdeleted", "1"}});
     EXPECT_EQ(all("U0004", kTrash).size(), trashBefore + 2);
-    post(kState, {{"fileCodeArr", refs(two)}, {"userCode", "U0004"}, {"isdeleted", "2"}});
+    post(MailEndpoints::kState, {{"fileCodeArr", refs(two)}, {"userCode", "U0004"}, {"isdeleted", "2"}});
     EXPECT_EQ(all("U0004", kTrash).size(), trashBefore);
     for (const Fields &folder : {kInbox, kCollected, kSent})
         EXPECT_FALSE(codes(all("U0004", folder)).contains(two[0].toObject()["fileCode"].toString()));
@@ -180,7 +180,7 @@ TEST_F(MailServiceTest, StateChangesMoveMailsBetweenFolders)
         {{"fileCodeArr", refs(two)}, {"userCode", "U0004"}, {"isdeleted", "1"}, {"iscollection", "1"}},
     };
     for (const Fields &f : refused)
-        EXPECT_EQ(post(kState, f).value("result").toInt(-1), 0);
+        EXPECT_EQ(post(MailEndpoints::kState, f).value("result").toInt(-1), 0);
 }
 
 TEST_F(MailServiceTest, SendDeliversAnUnreadMailToEachReceiverAndASentMail)
@@ -188,7 +188,7 @@ TEST_F(MailServiceTest, SendDeliversAnUnreadMailToEachReceiverAndASentMail)
     const int unreadBefore = unread("U0005");
     const qsizetype sentBefore = all("U0004", kSent).size();
     const QString receivers = R"([{"code": "U0005", "type": "1"}])";
-    EXPECT_EQ(post(kSend, {{"fileTitle", "演练通知"}, {"categoryCode", "C01"}, {"fileContent", "周五演练"},
+    EXPECT_EQ(post(MailEndpoints::kSend, {{"fileTitle", "演练通知"}, {"categoryCode", "C01"}, {"fileContent", "周五演练"},
                            {"senderCode", "U0004"}, {"receiverCodeArr", receivers}})
                   .value("result")
                   .toInt(),
@@ -201,11 +201,11 @@ TEST_F(MailServiceTest, SendDeliversAnUnreadMailToEachReceiverAndASentMail)
     EXPECT_EQ(received["isreaded"].toString(), "0");
     EXPECT_EQ(all("U0004", kSent).size(), sentBefore + 1);
 
-    EXPECT_EQ(post(kSend, {{"fileTitle", "x"}, {"senderCode", "U0004"}, {"receiverCodeArr", "not json"}})
+    EXPECT_EQ(post(MailEndpoints::kSend, {{"fileTitle", "x"}, {"senderCode", "U0004"}, {"receiverCodeArr", "not json"}})
                   .value("result")
                   .toInt(-1),
               0);
-    const QJsonArray categories = get(kCategories, {}).value("result").toArray();
+    const QJsonArray categories = get(MailEndpoints::kCategories, {}).value("result").toArray();
     ASSERT_GE(categories.size(), 3);
     EXPECT_TRUE(categories[0].toObject().contains("categoryCode"));
     EXPECT_TRUE(categories[0].toObject().contains("categoryName"));
@@ -227,7 +227,7 @@ TEST_F(MailServiceTest, TreeGivesSectionsThenTheirOrganisationsAndMembers)
     auto nodes = [&](const QString &code, const QString &type) {
         Fields f = who;
         f.append({{"nodeCode", code}, {"type", type}});
-        return get(kTree, f).value("result").toArray();
+        return get(MailEndpoints::kTree, f).value("result").toArray();
     };
     const QJsonArray top = nodes("", "");
     ASSERT_FALSE(top.isEmpty());
@@ -249,12 +249,12 @@ TEST_F(MailServiceTest, TreeGivesSectionsThenTheirOrganisationsAndMembers)
     EXPECT_EQ(field(school, "code").mid(0, 2), (QStringList{"ORG0111", "ORG0112"}));
     EXPECT_EQ(field(school, "type").mid(0, 2), (QStringList{"1", "1"}));
     EXPECT_TRUE(nodes("NOPE", "1").isEmpty());
-    EXPECT_TRUE(get(kTree, {{"nodeCode", ""}, {"type", ""}}).value("result").toArray().isEmpty()) << "no user";
+    EXPECT_TRUE(get(MailEndpoints::kTree, {{"nodeCode", ""}, {"type", ""}}).value("result").toArray().isEmpty()) << "no user";
 }
 
 TEST_F(MailServiceTest, SendExpandsSectionsAndDeliversToEachMemberOnce)
 {
-    const int grade = int(get(kTree, {{"userCode", "U0004"}, {"nodeCode", "ORG0111"}, {"type", "1"}})
+    const int grade = int(get(MailEndpoints::kTree, {{"userCode", "U0004"}, {"nodeCode", "ORG0111"}, {"type", "1"}})
                               .value("result")
                               .toArray()
                               .size());
@@ -262,7 +262,7 @@ TEST_F(MailServiceTest, SendExpandsSectionsAndDeliversToEachMemberOnce)
     const int member02 = unread("U0005");
     const QString receivers = R"([{"code": "ORG011", "type": "1"}, {"code": "ORG0111", "type": "1"},
                                   {"code": "U0005", "type": "2"}])";
-    ASSERT_EQ(post(kSend, {{"fileTitle", "全校通知"}, {"categoryCode", "C01"}, {"fileContent", "x"},
+    ASSERT_EQ(post(MailEndpoints::kSend, {{"fileTitle", "全校通知"}, {"categoryCode", "C01"}, {"fileContent", "x"},
                            {"senderCode", "U0004"}, {"receiverCodeArr", receivers}})
                   .value("result")
                   .toInt(),
@@ -270,7 +270,7 @@ TEST_F(MailServiceTest, SendExpandsSectionsAndDeliversToEachMemberOnce)
     EXPECT_EQ(unread("U0005"), member02 + 1) << "a member named twice gets one mail";
     EXPECT_EQ(unread("U0101"), school + 1) << "a member of the parent organisation";
     const QString code = all("U0004", kSent)[0].toObject()["fileCode"].toString();
-    const QJsonArray fb = get(kFeedback, {{"userCode", "U0004"}, {"fileCode", code}, {"isreaded", ""},
+    const QJsonArray fb = get(MailEndpoints::kFeedback, {{"userCode", "U0004"}, {"fileCode", code}, {"isreaded", ""},
                                           {"isreceived", ""}, {"pageSize", "1000"}, {"pageNumber", "1"}})
                               .value("rows")
                               .toArray();
@@ -281,7 +281,7 @@ TEST_F(MailServiceTest, SendExpandsSectionsAndDeliversToEachMemberOnce)
 
 TEST_F(MailServiceTest, FeedbackFollowsTheReceiversListAndDetailAndFilters)
 {
-    ASSERT_EQ(post(kSend, {{"fileTitle", "回执"}, {"categoryCode", "C01"}, {"fileContent", "x"},
+    ASSERT_EQ(post(MailEndpoints::kSend, {{"fileTitle", "回执"}, {"categoryCode", "C01"}, {"fileContent", "x"},
                            {"senderCode", "U0004"},
                            {"receiverCodeArr", R"([{"code": "U0005", "type": "2"}, {"code": "U0101", "type": "2"}])"}})
                   .value("result")
@@ -290,7 +290,7 @@ TEST_F(MailServiceTest, FeedbackFollowsTheReceiversListAndDetailAndFilters)
     const QString code = all("U0004", kSent)[0].toObject()["fileCode"].toString();
     auto feedback = [&](const QString &readed, const QString &received, int number = 1, int size = 10,
                         const QString &user = "U0004") {
-        return get(kFeedback, {{"userCode", user}, {"pageSize", QString::number(size)},
+        return get(MailEndpoints::kFeedback, {{"userCode", user}, {"pageSize", QString::number(size)},
                                {"pageNumber", QString::number(number)}, {"fileCode", code},
                                {"isreaded", readed}, {"isreceived", received}})
             .value("rows")
@@ -306,7 +306,7 @@ TEST_F(MailServiceTest, FeedbackFollowsTheReceiversListAndDetailAndFilters)
     EXPECT_EQ(field(feedback("", "1"), "receiverCode"), QStringList{"U0005"});
     EXPECT_EQ(field(feedback("", "0"), "receiverCode"), QStringList{"U0101"});
     EXPECT_TRUE(feedback("1", "").isEmpty());
-    get(kDetail, {{"userCode", "U0005"}, {"fileCode", code}, {"fileType", "R"}});
+    get(MailEndpoints::kDetail, {{"userCode", "U0005"}, {"fileCode", code}, {"fileType", "R"}});
     EXPECT_EQ(field(feedback("1", "1"), "receiverCode"), QStringList{"U0005"});
     EXPECT_EQ(field(feedback("0", ""), "receiverCode"), QStringList{"U0101"});
 
@@ -322,7 +322,7 @@ TEST_F(MailServiceTest, DemoSentMailOfMember01HasMoreThanAPageOfReceiversSomeRea
     QString code;
     for (const auto &m : sent) {
         const QString c = m.toObject()["fileCode"].toString();
-        const int n = int(get(kFeedback, {{"userCode", "U0004"}, {"fileCode", c}, {"pageSize", "1000"},
+        const int n = int(get(MailEndpoints::kFeedback, {{"userCode", "U0004"}, {"fileCode", c}, {"pageSize", "1000"},
                                           {"pageNumber", "1"}, {"isreaded", ""}, {"isreceived", ""}})
                               .value("rows")
                               .toArray()
@@ -335,8 +335,8 @@ TEST_F(MailServiceTest, DemoSentMailOfMember01HasMoreThanAPageOfReceiversSomeRea
                       {"isreaded", "1"}, {"isreceived", ""}};
     const Fields missing{{"userCode", "U0004"}, {"fileCode", code}, {"pageSize", "1000"}, {"pageNumber", "1"},
                          {"isreaded", ""}, {"isreceived", "0"}};
-    EXPECT_FALSE(get(kFeedback, read).value("rows").toArray().isEmpty());
-    EXPECT_FALSE(get(kFeedback, missing).value("rows").toArray().isEmpty());
+    EXPECT_FALSE(get(MailEndpoints::kFeedback, read).value("rows").toArray().isEmpty());
+    EXPECT_FALSE(get(MailEndpoints::kFeedback, missing).value("rows").toArray().isEmpty());
 }
 
 } // namespace

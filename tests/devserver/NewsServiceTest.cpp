@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-using namespace devserver::NewsEndpoints;
+namespace NewsEndpoints = devserver::NewsEndpoints;
 
 namespace {
 
@@ -16,11 +16,11 @@ class NewsServiceTest : public testsupport::DevServerFixture {
 protected:
     QVariantMap get(const char *path, const RoleClient::Fields &fields = {})
     {
-        return client().get(kRole, path, fields).toVariant().toMap();
+        return client().get(NewsEndpoints::kRole, path, fields).toVariant().toMap();
     }
     QVariantMap post(const char *path, const RoleClient::Fields &fields = {})
     {
-        return client().post(kRole, path, fields).toVariant().toMap();
+        return client().post(NewsEndpoints::kRole, path, fields).toVariant().toMap();
     }
     RoleClient &client()
     {
@@ -35,7 +35,7 @@ private:
 
 TEST_F(NewsServiceTest, TwoAreasOfTwelveShownChannelsAndTheAreaList)
 {
-    const QVariantMap twelve = get(kSections, {{"valueKey", "0"}, {"areaId", "12"}});
+    const QVariantMap twelve = get(NewsEndpoints::kSections, {{"valueKey", "0"}, {"areaId", "12"}});
     EXPECT_EQ(twelve.value("VALUEKEY"), QVariant(7));
     const QVariantList channels = twelve.value("result").toList();
     QSet<int> orders;
@@ -49,15 +49,15 @@ TEST_F(NewsServiceTest, TwoAreasOfTwelveShownChannelsAndTheAreaList)
     EXPECT_EQ(shown, 12);
     EXPECT_EQ(orders.size(), 12) << "distinct orders";
     EXPECT_GT(channels.size(), shown) << "a row of another status";
-    EXPECT_EQ(get(kSections, {{"areaId", "13"}}).value("result").toList().size(), 12);
-    EXPECT_TRUE(get(kSections, {{"areaId", "99"}}).value("result").toList().isEmpty());
-    EXPECT_EQ(get(kAreas).value("result").toList().size(), 8);
+    EXPECT_EQ(get(NewsEndpoints::kSections, {{"areaId", "13"}}).value("result").toList().size(), 12);
+    EXPECT_TRUE(get(NewsEndpoints::kSections, {{"areaId", "99"}}).value("result").toList().isEmpty());
+    EXPECT_EQ(get(NewsEndpoints::kAreas).value("result").toList().size(), 8);
 
     // A test can change an area's channel list between requests.
-    client().post(kRole, kSetChannels, {{"areaId", "12"}, {"result", R"([{"SECTIONID":5,"SECTIONSTATUS":"S"}])"}});
-    EXPECT_EQ(get(kSections, {{"areaId", "12"}}).value("result").toList().size(), 1);
-    client().post(kRole, kSetChannels, {{"areaId", "12"}});
-    EXPECT_EQ(get(kSections, {{"areaId", "12"}}).value("result").toList().size(), 13);
+    client().post(NewsEndpoints::kRole, NewsEndpoints::kSetChannels, {{"areaId", "12"}, {"result", R"([{"SECTIONID":5,"SECTIONSTATUS":"S"}])"}});
+    EXPECT_EQ(get(NewsEndpoints::kSections, {{"areaId", "12"}}).value("result").toList().size(), 1);
+    client().post(NewsEndpoints::kRole, NewsEndpoints::kSetChannels, {{"areaId", "12"}});
+    EXPECT_EQ(get(NewsEndpoints::kSections, {{"areaId", "12"}}).value("result").toList().size(), 13);
 }
 
 TEST_F(NewsServiceTest, ArticlesPageAndCoverEveryKind)
@@ -65,19 +65,19 @@ TEST_F(NewsServiceTest, ArticlesPageAndCoverEveryKind)
     QList<int> sizes;
     QSet<int> types;
     for (const char *page : {"1", "2", "3", "4"}) {
-        const QVariantList rows = get(kArticles, {{"page", page}, {"rows", "15"}, {"sectionId", "111"}}).value("rows").toList();
+        const QVariantList rows = get(NewsEndpoints::kArticles, {{"page", page}, {"rows", "15"}, {"sectionId", "111"}}).value("rows").toList();
         sizes << rows.size();
         for (const QVariant &r : rows)
             types.insert(r.toMap().value("TYPEID").toInt());
     }
     EXPECT_EQ(sizes, (QList<int>{15, 15, 10, 0}));
     EXPECT_EQ(types, (QSet<int>{1, 2, 3, 7}));
-    EXPECT_EQ(get(kBanners, {{"sectionId", "111"}}).value("result").toList().size(), 3);
-    EXPECT_TRUE(get(kBanners, {{"sectionId", "105"}}).value("result").toList().isEmpty());
-    const QVariantList pictures = get(kPictures, {{"page", "1"}, {"rows", "10"}, {"articleId", "111003"}}).value("result").toList();
+    EXPECT_EQ(get(NewsEndpoints::kBanners, {{"sectionId", "111"}}).value("result").toList().size(), 3);
+    EXPECT_TRUE(get(NewsEndpoints::kBanners, {{"sectionId", "105"}}).value("result").toList().isEmpty());
+    const QVariantList pictures = get(NewsEndpoints::kPictures, {{"page", "1"}, {"rows", "10"}, {"articleId", "111003"}}).value("result").toList();
     ASSERT_EQ(pictures.size(), 3);
     EXPECT_TRUE(pictures[0].toMap().value("IMAGEPATH").toString().endsWith("-640x320.png"));
-    const HttpResult page = client().getRaw(kRole, "/velt_cms4m/article/111001.html");
+    const HttpResult page = client().getRaw(NewsEndpoints::kRole, "/velt_cms4m/article/111001.html");
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(page.body.contains("111002.html"));
 }
@@ -92,14 +92,14 @@ TEST_F(NewsServiceTest, FavouritesKeepStatePerUserAndArticle)
         const char *result;
     };
     const Step steps[] = {
-        {"not yet", kIsFavourite, mine, "0"},
-        {"insert", kInsertFavourite, mine, "1"},
-        {"now", kIsFavourite, mine, "1"},
-        {"other user", kIsFavourite, {{"articleId", "7"}, {"userId", "U2"}}, "0"},
-        {"insert without user", kInsertFavourite, {{"articleId", "7"}}, "0"},
-        {"delete", kDeleteFavourite, mine, "1"},
-        {"delete again", kDeleteFavourite, mine, "0"},
-        {"gone", kIsFavourite, mine, "0"},
+        {"not yet", NewsEndpoints::kIsFavourite, mine, "0"},
+        {"insert", NewsEndpoints::kInsertFavourite, mine, "1"},
+        {"now", NewsEndpoints::kIsFavourite, mine, "1"},
+        {"other user", NewsEndpoints::kIsFavourite, {{"articleId", "7"}, {"userId", "U2"}}, "0"},
+        {"insert without user", NewsEndpoints::kInsertFavourite, {{"articleId", "7"}}, "0"},
+        {"delete", NewsEndpoints::kDeleteFavourite, mine, "1"},
+        {"delete again", NewsEndpoints::kDeleteFavourite, mine, "0"},
+        {"gone", NewsEndpoints::kIsFavourite, mine, "0"},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
@@ -109,7 +109,7 @@ TEST_F(NewsServiceTest, FavouritesKeepStatePerUserAndArticle)
 
 TEST_F(NewsServiceTest, CommentsPageAndAnswerEachActionOnce)
 {
-    const QVariantMap first = get(kComments, {{"page", "1"}, {"rows", "10"}, {"articleId", "111018"}, {"userId", "U1"}});
+    const QVariantMap first = get(NewsEndpoints::kComments, {{"page", "1"}, {"rows", "10"}, {"articleId", "111018"}, {"userId", "U1"}});
     const int total = first.value("total").toInt();
     EXPECT_GT(total, 10);
     EXPECT_EQ(first.value("rows").toList().size(), 10);
@@ -135,9 +135,9 @@ TEST_F(NewsServiceTest, CommentsPageAndAnswerEachActionOnce)
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
-        EXPECT_EQ(post(kCommentAction, s.fields).value("result"), QVariant(s.result));
+        EXPECT_EQ(post(NewsEndpoints::kCommentAction, s.fields).value("result"), QVariant(s.result));
     }
-    const QVariantMap after = get(kComments, {{"page", "1"}, {"rows", "10"}, {"articleId", "111018"}, {"userId", "U1"}})
+    const QVariantMap after = get(NewsEndpoints::kComments, {{"page", "1"}, {"rows", "10"}, {"articleId", "111018"}, {"userId", "U1"}})
                                   .value("rows").toList().first().toMap();
     EXPECT_EQ(after.value("PRAISECOUNT").toInt(), comment.value("PRAISECOUNT").toInt() + 2);
     EXPECT_EQ(after.value("PRAISE"), QVariant("Y"));
@@ -151,10 +151,10 @@ TEST_F(NewsServiceTest, CommentsPageAndAnswerEachActionOnce)
     };
     for (const Step &s : writes) {
         SCOPED_TRACE(s.name);
-        EXPECT_EQ(post(kWriteComment, s.fields).value("result"), QVariant(s.result));
+        EXPECT_EQ(post(NewsEndpoints::kWriteComment, s.fields).value("result"), QVariant(s.result));
     }
-    EXPECT_EQ(get(kComments, {{"page", "1"}, {"rows", "10"}, {"articleId", "111018"}}).value("total").toInt(), total + 1);
-    const QVariantList last = get(kComments, {{"page", "3"}, {"rows", "10"}, {"articleId", "111018"}}).value("rows").toList();
+    EXPECT_EQ(get(NewsEndpoints::kComments, {{"page", "1"}, {"rows", "10"}, {"articleId", "111018"}}).value("total").toInt(), total + 1);
+    const QVariantList last = get(NewsEndpoints::kComments, {{"page", "3"}, {"rows", "10"}, {"articleId", "111018"}}).value("rows").toList();
     EXPECT_EQ(last.size(), total + 1 - 20);
 }
 

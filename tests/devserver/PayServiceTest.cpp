@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 
 using Fields = RoleClient::Fields;
 
@@ -41,15 +41,15 @@ protected:
             f.append({k, reply.value(k).toString()});
         f.append({"timestamp", QString::number(reply.value("timestamp").toInteger())});
         f.append({"sign", signOverride.isEmpty() ? reply.value("sign").toString() : signOverride});
-        return post(kGatewayRole, kGatewayPay, f).value("ret").toInt(99);
+        return post(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay, f).value("ret").toInt(99);
     }
     int balance(const QString &user)
     {
-        return get(kUserLevelRole, kUserLevel, {{"userCode", user}}).object().value("userScore").toInt(-1);
+        return get(PayEndpoints::kUserLevelRole, PayEndpoints::kUserLevel, {{"userCode", user}}).object().value("userScore").toInt(-1);
     }
     QJsonArray statement(const QString &user)
     {
-        return get(kStatementRole, kStatement, {{"userCode", user}, {"pageSize", "100"}, {"pageNumber", "1"}})
+        return get(PayEndpoints::kStatementRole, PayEndpoints::kStatement, {{"userCode", user}, {"pageSize", "100"}, {"pageNumber", "1"}})
             .object().value("rows").toArray();
     }
 
@@ -59,14 +59,14 @@ private:
 
 TEST_F(PayServiceTest, PackagesAndLevelsAreBareArrays)
 {
-    const QJsonDocument packages = get(kPackagesRole, kPackages);
+    const QJsonDocument packages = get(PayEndpoints::kPackagesRole, PayEndpoints::kPackages);
     ASSERT_TRUE(packages.isArray());
     ASSERT_GE(packages.array().size(), 2);
     const QJsonObject first = packages.array().first().toObject();
     EXPECT_EQ(first.value("integralScore").toInt(), 100);
     EXPECT_EQ(first.value("amount").toDouble(), 10);
     EXPECT_EQ(packages.array().at(1).toObject().value("amount").toDouble(), 9.9);
-    const QJsonDocument levels = get(kLevelsRole, kLevels);
+    const QJsonDocument levels = get(PayEndpoints::kLevelsRole, PayEndpoints::kLevels);
     ASSERT_TRUE(levels.isArray());
     EXPECT_EQ(levels.array().first().toObject().value("LEVELNAME").toString(), QStringLiteral("普通会员"));
 }
@@ -78,18 +78,18 @@ TEST_F(PayServiceTest, EveryOrderEndpointAnswersASignedReply)
         Fields fields;
     };
     const QList<Case> cases{
-        {"points", kPointsOrderRole, kPointsOrder, {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U1"}}},
-        {"book", kBookOrderRole, kBookOrder, {{"totalFee", "36.0"}, {"userCode", "U1"}, {"bodys", "{}"}, {"detail", "书"}}},
-        {"donation", kDonationOrderRole, kDonationOrder, {{"totalFee", "5"}, {"detail", "爱心捐助"}}},
-        {"contest", kContestOrderRole, kContestOrder, {{"totalFee", "30"}, {"eventCode", "E1"}, {"userCode", "U1"}}},
-        {"guidance", kGuidanceOrderRole, kGuidanceOrder, {{"totalFee", "80"}, {"eventCode", "E1"}, {"userCode", "U1"}, {"expertCode", "3"}}},
+        {"points", PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder, {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U1"}}},
+        {"book", PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder, {{"totalFee", "36.0"}, {"userCode", "U1"}, {"bodys", "{}"}, {"detail", "书"}}},
+        {"donation", PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder, {{"totalFee", "5"}, {"detail", "爱心捐助"}}},
+        {"contest", PayEndpoints::kContestOrderRole, PayEndpoints::kContestOrder, {{"totalFee", "30"}, {"eventCode", "E1"}, {"userCode", "U1"}}},
+        {"guidance", PayEndpoints::kGuidanceOrderRole, PayEndpoints::kGuidanceOrder, {{"totalFee", "80"}, {"eventCode", "E1"}, {"userCode", "U1"}, {"expertCode", "3"}}},
     };
     QSet<QString> prepayIds;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QJsonObject reply = post(c.role, c.path, c.fields);
-        EXPECT_EQ(reply.value("appid").toString(), QString::fromLatin1(kAppId));
-        EXPECT_EQ(reply.value("partnerid").toString(), QString::fromLatin1(kPartnerId));
+        EXPECT_EQ(reply.value("appid").toString(), QString::fromLatin1(PayEndpoints::kAppId));
+        EXPECT_EQ(reply.value("partnerid").toString(), QString::fromLatin1(PayEndpoints::kPartnerId));
         EXPECT_EQ(reply.value("package").toString(), "Sign=WXPay");
         EXPECT_TRUE(reply.value("timestamp").isDouble());
         const QString prepay = reply.value("prepayid").toString();
@@ -117,7 +117,7 @@ TEST_F(PayServiceTest, OrdersOfTheWrongShapeAreRefusedAndRecordNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QJsonObject reply = post(kPointsOrderRole, kPointsOrder, c.fields);
+        const QJsonObject reply = post(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder, c.fields);
         EXPECT_EQ(reply.value("result").toInt(-1), 0);
         EXPECT_FALSE(reply.contains("prepayid"));
     }
@@ -140,7 +140,7 @@ TEST_F(PayServiceTest, ABookOrderNeedsABodyThatIsAJsonObject)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QJsonObject reply = post(kBookOrderRole, kBookOrder,
+        const QJsonObject reply = post(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder,
                                        {{"totalFee", "30.0"}, {"userCode", "U1"}, {"bodys", c.bodys}, {"detail", "书"}});
         EXPECT_EQ(reply.contains("prepayid"), c.taken);
         EXPECT_EQ(reply.contains("result"), !c.taken);
@@ -150,12 +150,12 @@ TEST_F(PayServiceTest, ABookOrderNeedsABodyThatIsAJsonObject)
 TEST_F(PayServiceTest, TheStatementIsPagedNewestFirst)
 {
     for (const char *points : {"10", "20", "30"}) {
-        const QJsonObject reply = post(kPointsOrderRole, kPointsOrder,
+        const QJsonObject reply = post(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder,
                                        {{"orderRealAmount", "1"}, {"orderIntegral", points}, {"userCode", "U20"}});
         ASSERT_EQ(pay(reply), 0);
     }
     const auto page = [this](const char *size, const char *number) {
-        const QJsonObject o = get(kStatementRole, kStatement, {{"userCode", "U20"}, {"pageSize", size}, {"pageNumber", number}}).object();
+        const QJsonObject o = get(PayEndpoints::kStatementRole, PayEndpoints::kStatement, {{"userCode", "U20"}, {"pageSize", size}, {"pageNumber", number}}).object();
         EXPECT_EQ(o.value("total").toInt(), 3);
         QList<int> points;
         for (const QJsonValue &row : o.value("rows").toArray())
@@ -173,7 +173,7 @@ TEST_F(PayServiceTest, APaidRechargeRaisesTheBalanceAndAddsAStatementRow)
 {
     EXPECT_EQ(balance("U7"), 0);
     EXPECT_TRUE(statement("U7").isEmpty());
-    const QJsonObject reply = post(kPointsOrderRole, kPointsOrder,
+    const QJsonObject reply = post(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder,
                                    {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U7"}});
     EXPECT_EQ(pay(reply), 0);
     EXPECT_EQ(balance("U7"), 100);
@@ -218,7 +218,7 @@ TEST_F(PayServiceTest, TheProfileReportsTheLedgersTotalAfterAChargeAndARecharge)
     EXPECT_EQ(profilePoints("U0004"), 270);
 
     // A paid recharge of 100.
-    ASSERT_EQ(pay(post(kPointsOrderRole, kPointsOrder,
+    ASSERT_EQ(pay(post(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder,
                        {{"orderRealAmount", "10"}, {"orderIntegral", "100"}, {"userCode", "U0004"}})), 0);
     EXPECT_EQ(balance("U0004"), 370);
     EXPECT_EQ(profilePoints("U0004"), 370);
@@ -228,12 +228,12 @@ TEST_F(PayServiceTest, TheProfileReportsTheLedgersTotalAfterAChargeAndARecharge)
 TEST_F(PayServiceTest, TheGatewayRefusesBadSignaturesAndHonoursACancel)
 {
     const Fields order{{"orderRealAmount", "9.9"}, {"orderIntegral", "99"}, {"userCode", "U9"}};
-    const QJsonObject reply = post(kPointsOrderRole, kPointsOrder, order);
+    const QJsonObject reply = post(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder, order);
     EXPECT_EQ(pay(reply, "0000"), -1);
     QJsonObject tampered = reply;
     tampered.insert("prepayid", "wx9999999999");
     EXPECT_EQ(pay(tampered), -1);
-    post(kGatewayRole, kGatewayNextOutcome, {{"ret", "-2"}});
+    post(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayNextOutcome, {{"ret", "-2"}});
     EXPECT_EQ(pay(reply), -2);
     EXPECT_EQ(balance("U9"), 0);
     EXPECT_EQ(pay(reply), 0) << "the cancel applied to one payment only";
@@ -243,12 +243,12 @@ TEST_F(PayServiceTest, TheGatewayRefusesBadSignaturesAndHonoursACancel)
 TEST_F(PayServiceTest, TheDonationCountRisesWithEachPaidDonation)
 {
     const auto count = [this] {
-        const HttpResult r = client().getRaw(kDonationCountRole, kDonationCount);
+        const HttpResult r = client().getRaw(PayEndpoints::kDonationCountRole, PayEndpoints::kDonationCount);
         return r.body;
     };
     EXPECT_EQ(count(), "0");
-    const QJsonObject first = post(kDonationOrderRole, kDonationOrder, {{"totalFee", "5"}, {"detail", "爱心捐助"}});
-    const QJsonObject second = post(kDonationOrderRole, kDonationOrder, {{"totalFee", "1"}, {"detail", "爱心捐助"}});
+    const QJsonObject first = post(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder, {{"totalFee", "5"}, {"detail", "爱心捐助"}});
+    const QJsonObject second = post(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder, {{"totalFee", "1"}, {"detail", "爱心捐助"}});
     EXPECT_EQ(count(), "0") << "unpaid orders do not count";
     EXPECT_EQ(pay(first), 0);
     EXPECT_EQ(pay(second), 0);
@@ -257,7 +257,7 @@ TEST_F(PayServiceTest, TheDonationCountRisesWithEachPaidDonation)
 
 TEST_F(PayServiceTest, TheRechargePageIsHtml)
 {
-    const HttpResult r = client().getRaw(kRechargePageRole, kRechargePage);
+    const HttpResult r = client().getRaw(PayEndpoints::kRechargePageRole, PayEndpoints::kRechargePage);
     EXPECT_EQ(r.status, 200);
     EXPECT_TRUE(r.contentType.startsWith("text/html"));
     EXPECT_TRUE(r.body.contains("<h1>积分充值</h1>"));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace devserver::TeachingEndpoints;
+namespace TeachingEndpoints = devserver::TeachingEndpoints;
 using Fields = RoleClient::Fields;
 
 class TeachingServiceTest : public testsupport::DevServerFixture {
@@ -22,21 +22,21 @@ protected:
             m_client = std::make_unique<RoleClient>(server());
         return *m_client;
     }
-    QJsonArray array(const char *path, const Fields &fields) { return client().get(kCatalogueRole, path, fields).array(); }
+    QJsonArray array(const char *path, const Fields &fields) { return client().get(TeachingEndpoints::kCatalogueRole, path, fields).array(); }
     QJsonObject page(const QString &column, int number, int size = 30)
     {
-        return client().get(kCatalogueRole, kItems, {{"pageSize", QString::number(size)}, {"pageNumber", QString::number(number)},
+        return client().get(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems, {{"pageSize", QString::number(size)}, {"pageNumber", QString::number(number)},
                                                      {"contentTitle", ""}, {"columnsCode", column}}).object();
     }
     // The bare integer of a per-item points reply, as its body's text.
     QByteArray itemCheck(const QString &user, const QString &item)
     {
-        return client().getRaw(kItemPointsRole, kItemCheck, {{"userCode", user}, {"moduleType", "01"},
+        return client().getRaw(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck, {{"userCode", user}, {"moduleType", "01"},
                                                              {"columnCode", "C0101"}, {"articleCode", item}}).body;
     }
     QByteArray itemCharge(const QString &user, const QString &item)
     {
-        const HttpResult r = m_http.post(client().url(kItemPointsRole, kItemCharge),
+        const HttpResult r = m_http.post(client().url(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge),
                                          RoleClient::form({{"columnName", "安全儿歌第一辑"}, {"moduleName", "安全儿歌"},
                                                            {"moduleType", "01"}, {"articleName", "x"}, {"articleCode", item},
                                                            {"totalIntegral", "5"}, {"userCode", user},
@@ -45,11 +45,11 @@ protected:
     }
     QJsonObject columnCheck(const QString &user, const QString &column)
     {
-        return client().get(kColumnPointsRole, kColumnCheck, {{"userCode", user}, {"moduleType", "02"}, {"columnCode", column}}).object();
+        return client().get(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCheck, {{"userCode", user}, {"moduleType", "02"}, {"columnCode", column}}).object();
     }
     QJsonObject columnCharge(const QString &user, const QString &column)
     {
-        return client().post(kColumnPointsRole, kColumnCharge, {{"columnName", "识字第二课"}, {"moduleName", "识字启蒙"},
+        return client().post(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCharge, {{"columnName", "识字第二课"}, {"moduleName", "识字启蒙"},
                                                                 {"moduleType", "02"}, {"totalIntegral", "30"}, {"userCode", user},
                                                                 {"integralDetailType", "2"}, {"columnCode", column}}).object();
     }
@@ -74,24 +74,24 @@ TEST_F(TeachingServiceTest, CatalogueListsAreBareArraysChosenByTheirCode)
         const char *key;
     };
     const QList<Case> cases{
-        {"the first type lists every kind of module", kModules, {{"moduleType", "00"}}, {"M01", "M02", "M03", "M04"}, "MODULECODE"},
-        {"the audio type", kModules, {{"moduleType", "01"}}, {"M01", "M04"}, "MODULECODE"},
-        {"the literacy type", kModules, {{"moduleType", "02"}}, {"M02"}, "MODULECODE"},
-        {"an unknown type", kModules, {{"moduleType", "99"}}, {}, "MODULECODE"},
-        {"no type at all", kModules, {}, {}, "MODULECODE"},
-        {"a literacy module's columns", kColumns, {{"moduleCode", "M02"}, {"moduleTypeId", "02"}}, {"C0201", "C0202", "C0203"}, "COLUMNSCODE"},
-        {"an unknown module", kColumns, {{"moduleCode", "M99"}}, {}, "COLUMNSCODE"},
+        {"the first type lists every kind of module", TeachingEndpoints::kModules, {{"moduleType", "00"}}, {"M01", "M02", "M03", "M04"}, "MODULECODE"},
+        {"the audio type", TeachingEndpoints::kModules, {{"moduleType", "01"}}, {"M01", "M04"}, "MODULECODE"},
+        {"the literacy type", TeachingEndpoints::kModules, {{"moduleType", "02"}}, {"M02"}, "MODULECODE"},
+        {"an unknown type", TeachingEndpoints::kModules, {{"moduleType", "99"}}, {}, "MODULECODE"},
+        {"no type at all", TeachingEndpoints::kModules, {}, {}, "MODULECODE"},
+        {"a literacy module's columns", TeachingEndpoints::kColumns, {{"moduleCode", "M02"}, {"moduleTypeId", "02"}}, {"C0201", "C0202", "C0203"}, "COLUMNSCODE"},
+        {"an unknown module", TeachingEndpoints::kColumns, {{"moduleCode", "M99"}}, {}, "COLUMNSCODE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QJsonDocument reply = client().get(kCatalogueRole, c.path, c.fields);
+        const QJsonDocument reply = client().get(TeachingEndpoints::kCatalogueRole, c.path, c.fields);
         ASSERT_TRUE(reply.isArray());
         QStringList codes;
         for (const QJsonValue &v : reply.array())
             codes << v.toObject().value(c.key).toString();
         EXPECT_EQ(codes, c.codes);
     }
-    const QJsonDocument types = client().get(kCatalogueRole, kModuleTypes);
+    const QJsonDocument types = client().get(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModuleTypes);
     ASSERT_TRUE(types.isArray());
     EXPECT_GE(types.array().size(), 3);
     EXPECT_EQ(types.array().at(0).toObject().value("MODULETYPECODE").toString(), "00");

@@ -124,3 +124,5 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     return result;
 }
+
+#undef ANLAN_TEST_ASAN

@@ -30,7 +30,7 @@ using platform::XmppRoom;
 
 namespace {
 
-QPixmap markPicture(bool chosen)
+QPixmap addressMark(bool chosen)
 {
     return platform::Images::named(chosen ? QStringLiteral("user_select.png") : QStringLiteral("user_unselect.png"));
 }
@@ -40,7 +40,7 @@ QPixmap markPicture(bool chosen)
 void setMark(QPushButton *button, bool chosen)
 {
     button->setProperty("selected", chosen);
-    button->setIcon(markPicture(chosen));
+    button->setIcon(addressMark(chosen));
 }
 
 bool isMarked(const QPushButton *button) { return button->property("selected").toBool(); }

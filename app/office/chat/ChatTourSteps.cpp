@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Tour {
+struct ChatTour {
     QPointer<MainTabBarController> tabs;
     QPointer<ChatViewController> chat;
     AdderssBookViewController *book() const
@@ -37,7 +37,7 @@ void dismissAlerts()
 
 QList<std::function<void()>> ChatTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
-    auto tour = std::make_shared<Tour>();
+    auto tour = std::make_shared<ChatTour>();
     auto shot = [prefix, shoot](const char *name) {
         return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
     };

@@ -51,8 +51,8 @@ using platform::XmppArchivedMessage;
 
 namespace {
 
-constexpr int kBarHeight = 40;
-constexpr int kPanelHeight = 210;
+constexpr int kChatBarHeight = 40;
+constexpr int kChatPanelHeight = 210;
 // Archive changes are taken together at most this often, and a take files messages for at
 // most this long before the interface answers again.
 constexpr int kTakeSpacingMs = 50;
@@ -148,7 +148,7 @@ void ChatViewController::initViews()
 {
     const int W = screenWidth();
     const int H = screenHeight();
-    m_table = new BaseMJTableView(QRect(0, 0, W, H - 64 - kBarHeight), platform::TableView::Style::Plain, view());
+    m_table = new BaseMJTableView(QRect(0, 0, W, H - 64 - kChatBarHeight), platform::TableView::Style::Plain, view());
     m_table->setObjectName(QStringLiteral("chatTableView"));
     m_table->setBackgroundColor(Qt::transparent);
     m_table->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
@@ -182,7 +182,7 @@ void ChatViewController::initEditorBar()
     m_editorBar->setObjectName(QStringLiteral("editorBar"));
     m_editorBar->setAttribute(Qt::WA_StyledBackground);
     m_editorBar->setStyleSheet(QStringLiteral("#editorBar{background-color:rgb(235,235,235);border:1px solid grey;}"));
-    m_editorBar->setGeometry(0, H - 64 - kBarHeight, W, kBarHeight);
+    m_editorBar->setGeometry(0, H - 64 - kChatBarHeight, W, kChatBarHeight);
 
     m_input = new QPlainTextEdit(m_editorBar);
     m_input->setObjectName(QStringLiteral("inputTextView"));
@@ -225,7 +225,7 @@ void ChatViewController::initPanels()
     m_morePanel->setObjectName(QStringLiteral("morePanel"));
     m_morePanel->setAttribute(Qt::WA_StyledBackground);
     m_morePanel->setStyleSheet(panelStyle.arg(m_morePanel->objectName()));
-    m_morePanel->setGeometry(0, H - 64 - kPanelHeight, W, kPanelHeight);
+    m_morePanel->setGeometry(0, H - 64 - kChatPanelHeight, W, kChatPanelHeight);
     auto shareButton = [this](const char *name, const QString &image, const QString &caption, int x,
                               std::function<void()> action) {
         auto *b = toolButton(m_morePanel, name, image, QString(), QRect(x, 10, 40, 40));
@@ -244,7 +244,7 @@ void ChatViewController::initPanels()
     m_facePanel->setObjectName(QStringLiteral("facePanel"));
     m_facePanel->setAttribute(Qt::WA_StyledBackground);
     m_facePanel->setStyleSheet(panelStyle.arg(m_facePanel->objectName()));
-    m_facePanel->setGeometry(0, H - 64 - kPanelHeight, W, kPanelHeight);
+    m_facePanel->setGeometry(0, H - 64 - kChatPanelHeight, W, kChatPanelHeight);
     auto *pages = new FacePages(QSize(W, 170), this, m_facePanel);
     pages->setObjectName(QStringLiteral("facePages"));
     pages->move(0, 0);
@@ -874,7 +874,7 @@ int ChatViewController::occupiedBottom() const
     if (m_keyboardHeight > 0)
         return m_keyboardHeight;
     const bool panel = (m_facePanel && !m_facePanel->isHidden()) || (m_morePanel && !m_morePanel->isHidden());
-    return panel ? kPanelHeight : 0;
+    return panel ? kChatPanelHeight : 0;
 }
 
 void ChatViewController::layoutForBottom(int ms)
@@ -890,8 +890,8 @@ void ChatViewController::layoutForBottom(int ms)
     const int W = screenWidth();
     const int occupied = occupiedBottom();
     QList<platform::Animation::Step> steps{
-        {m_editorBar, "geometry", QRect(0, H - 64 - occupied - kBarHeight, W, kBarHeight)},
-        {m_table, "geometry", QRect(0, 0, W, H - 64 - occupied - kBarHeight)}};
+        {m_editorBar, "geometry", QRect(0, H - 64 - occupied - kChatBarHeight, W, kChatBarHeight)},
+        {m_table, "geometry", QRect(0, 0, W, H - 64 - occupied - kChatBarHeight)}};
     // The bar follows the latest change of the bottom, from wherever it is now.
     platform::Animation::stop(this);
     QPointer<ChatViewController> self(this);

@@ -21,7 +21,7 @@ const QString kYes = QStringLiteral("YES");
 const QString kNo = QStringLiteral("NO");
 const QString kSelectedHeader = QStringLiteral("selectedHeader");
 
-QPixmap markPicture(bool chosen)
+QPixmap contactMark(bool chosen)
 {
     return platform::Images::named(chosen ? QStringLiteral("user_select.png") : QStringLiteral("user_unselect.png"));
 }
@@ -137,7 +137,7 @@ QWidget *AddContactViewController::viewForHeaderInSection(platform::TableView *,
     header->arrowImageBtn()->setIcon(platform::Images::named(
         m_isShowList.value(section) ? QStringLiteral("arrow_down.png") : QStringLiteral("arrow_right.png")));
     const bool marked = headerMark(section) != kNo;
-    header->selectHeader()->setIcon(markPicture(marked));
+    header->selectHeader()->setIcon(contactMark(marked));
     m_isSelectHeader[section].insert(kSelectedHeader, marked ? kYes : kNo);
     return header;
 }
@@ -152,10 +152,10 @@ platform::TableViewCell *AddContactViewController::cellForRowAtIndexPath(platfor
     cell->nameLabel()->setText(JsonValue::text(m_cellModelArr.at(ip.section).at(ip.row)->name()));
     if (ip.section < m_isSelectCell.size() && ip.row < m_isSelectCell.at(ip.section).size()) {
         const bool marked = cellMark(ip.section, ip.row) == kYes;
-        cell->selectImageView()->setPixmap(markPicture(marked));
+        cell->selectImageView()->setPixmap(contactMark(marked));
         m_isSelectCell[ip.section][ip.row].insert(cellKey(ip.section, ip.row), marked ? kYes : kNo);
     } else {
-        cell->selectImageView()->setPixmap(markPicture(false));
+        cell->selectImageView()->setPixmap(contactMark(false));
     }
     return cell;
 }

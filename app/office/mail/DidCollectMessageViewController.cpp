@@ -18,10 +18,8 @@
 
 namespace {
 
-constexpr int kNavHeight = 64;
-constexpr int kBarHeight = 49;
-
-QString text(const QVariant &v) { return JsonValue::text(v); }
+constexpr int kCollectedNavHeight = 64;
+constexpr int kCollectedBarHeight = 49;
 
 void setImages(QPushButton *b, const QString &normal, const QString &selected)
 {
@@ -38,7 +36,7 @@ void DidCollectMessageViewController::viewDidLoad()
 {
     PushedMailScreen::viewDidLoad();
     const int w = screenWidth();
-    const QRect listFrame(0, 0, w, screenHeight() - kNavHeight);
+    const QRect listFrame(0, 0, w, screenHeight() - kCollectedNavHeight);
     // The screen never shows it.
     m_noMessageView = new QWidget(view());
     m_noMessageView->hide();
@@ -74,7 +72,7 @@ void DidCollectMessageViewController::initBottomViews()
     const int w = screenWidth();
     m_bottomView = new QWidget(view());
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setGeometry(0, screenHeight() - kNavHeight, w, kBarHeight);
+    m_bottomView->setGeometry(0, screenHeight() - kCollectedNavHeight, w, kCollectedBarHeight);
     auto *background = new QLabel(m_bottomView);
     background->setPixmap(platform::Images::named(QStringLiteral("下栏底图.png")));
     background->setScaledContents(true);
@@ -139,7 +137,7 @@ void DidCollectMessageViewController::rightbtn()
 
 void DidCollectMessageViewController::showbottomView()
 {
-    m_bottomView->move(0, screenHeight() - kNavHeight - kBarHeight);
+    m_bottomView->move(0, screenHeight() - kCollectedNavHeight - kCollectedBarHeight);
     m_bottomView->raise();
 }
 
@@ -318,12 +316,12 @@ platform::TableViewCell *DidCollectMessageViewController::cellForRowAtIndexPath(
     }
     const auto &m = m_messageArr.at(ip.row);
     cell->setModel(m);
-    cell->titleLabel()->setText(text(m->fileTitle()));
-    const QString category = text(m->categoryName());
+    cell->titleLabel()->setText(JsonValue::text(m->fileTitle()));
+    const QString category = JsonValue::text(m->categoryName());
     cell->typeImageV()->setPixmap(platform::Images::named(category.isEmpty() ? QStringLiteral("文件.png") : category));
-    cell->contentLabel()->setText(MessageListCell::previewText(text(m->fileContent())));
+    cell->contentLabel()->setText(MessageListCell::previewText(JsonValue::text(m->fileContent())));
     cell->accessoryImagv()->setVisible(JsonValue::intValue(m->attachmentCount()) >= 1);
-    cell->senderLabel()->setText(text(m->senderName()));
+    cell->senderLabel()->setText(JsonValue::text(m->senderName()));
     cell->setEditingRow(table->isEditing());
     if (table->isEditing())
         cell->setLeftImageName(m_selectArr.value(ip.row) ? QStringLiteral("user_select.png") : QStringLiteral("user_unselect.png"));

@@ -18,7 +18,7 @@ QLabel *picture(QWidget *parent, const QString &name)
     return l;
 }
 
-constexpr int kEditIndent = 34;
+constexpr int kCollectedEditIndent = 34;
 
 } // namespace
 
@@ -75,7 +75,7 @@ void DidCollectionTableViewCell::layoutSubviews()
             ToolClass::formateDateStringWithMInterval(JsonValue::intValue(m_model->createTime()), QStringLiteral("MM-dd HH:mm")));
     }
     const int w = contentView()->width() > 0 ? contentView()->width() : width();
-    const int x = m_editing ? kEditIndent : 0;
+    const int x = m_editing ? kCollectedEditIndent : 0;
     m_leftImageView->setGeometry(6, (kRowHeight - 22) / 2, 22, 22);
     m_typeImageV->setGeometry(x + 10, 10, 40, 40);
     m_markImagV->setGeometry(x + 22, 54, 16, 16);

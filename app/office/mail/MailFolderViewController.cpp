@@ -19,9 +19,8 @@
 
 namespace {
 
-QString text(const QVariant &v) { return JsonValue::text(v); }
-constexpr int kNavHeight = 64;
-constexpr int kBarHeight = 49;
+constexpr int kFolderNavHeight = 64;
+constexpr int kFolderBarHeight = 49;
 
 } // namespace
 
@@ -109,11 +108,11 @@ void MailFolderViewController::initPushedFolder(const QString &listName, const Q
     m_pushed = true;
     const int w = screenWidth();
     const int h = screenHeight();
-    makeList(QRect(0, 0, w, h - kNavHeight), listName);
+    makeList(QRect(0, 0, w, h - kFolderNavHeight), listName);
     QPushButton *edit = titleButton(QStringLiteral("编辑"), QStringLiteral("editButton"));
     connect(edit, &QPushButton::clicked, this, [this] { editAction(); });
     navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(edit, this));
-    makeEditBar(view(), QRect(0, h - kNavHeight, w, kBarHeight), buttons)->show();
+    makeEditBar(view(), QRect(0, h - kFolderNavHeight, w, kFolderBarHeight), buttons)->show();
 }
 
 void MailFolderViewController::viewWillAppear(bool animated)
@@ -134,7 +133,7 @@ void MailFolderViewController::editAction()
 
 void MailFolderViewController::showEditView()
 {
-    const int listHeight = screenHeight() - kNavHeight - kBarHeight;
+    const int listHeight = screenHeight() - kFolderNavHeight - kFolderBarHeight;
     m_list->setEditing(true, true);
     m_list->reloadData();
     m_editView->raise();
@@ -145,7 +144,7 @@ void MailFolderViewController::showEditView()
 
 void MailFolderViewController::hideEditView()
 {
-    const int listHeight = screenHeight() - kNavHeight;
+    const int listHeight = screenHeight() - kFolderNavHeight;
     m_list->setEditing(false, true);
     m_list->reloadData();
     platform::Animation::run({{m_editView, "pos", QPoint(0, listHeight)},
@@ -234,26 +233,26 @@ platform::TableViewCell *MailFolderViewController::cellForRowAtIndexPath(platfor
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     }
     const FileModel &m = *m_rows.at(ip.row);
-    const QString type = text(m.fileType());
+    const QString type = JsonValue::text(m.fileType());
     if (type == QStringLiteral("S"))
         cell->setInoutHighlighted(true);
     else if (type == QStringLiteral("R"))
         cell->setInoutHighlighted(false);
-    const QString category = text(m.categoryName());
+    const QString category = JsonValue::text(m.categoryName());
     cell->typeIcon()->setPixmap(platform::Images::named(category.isEmpty() ? QStringLiteral("文件.png") : category));
-    const QString read = text(m.isreaded());
+    const QString read = JsonValue::text(m.isreaded());
     if (read == QStringLiteral("0"))
         cell->isReadIcon()->show();
     else if (read == QStringLiteral("1") || hidesReadMarkForOtherValues())
         cell->isReadIcon()->hide();
-    cell->titleLabel()->setText(text(m.fileTitle()));
-    cell->contentLabel()->setText(MessageListCell::previewText(text(m.fileContent())));
+    cell->titleLabel()->setText(JsonValue::text(m.fileTitle()));
+    cell->contentLabel()->setText(MessageListCell::previewText(JsonValue::text(m.fileContent())));
     cell->timeLabel()->setText(
         ToolClass::formateDateStringWithMInterval(JsonValue::intValue(m.createTime()), QStringLiteral("yyyy/MM/dd")));
-    cell->sendNameLabel()->setText(text(m.senderName()));
+    cell->sendNameLabel()->setText(JsonValue::text(m.senderName()));
     cell->isAttachment()->setVisible(JsonValue::intValue(m.attachmentCount()) >= 1);
     cell->setEditingRow(table->isEditing());
-    cell->editButton()->setChecked(m_choices.contains(text(m.fileCode())));
+    cell->editButton()->setChecked(m_choices.contains(JsonValue::text(m.fileCode())));
     return cell;
 }
 
@@ -276,7 +275,7 @@ void MailFolderViewController::didSelectRowAtIndexPath(platform::TableView *tabl
 void MailFolderViewController::toggleChoice(platform::IndexPath ip)
 {
     const auto model = m_rows.at(ip.row);
-    const QString code = text(model->fileCode());
+    const QString code = JsonValue::text(model->fileCode());
     const bool chosen = !m_choices.contains(code);
     if (chosen)
         m_choices.insert(code, model);
@@ -299,7 +298,7 @@ void MailFolderViewController::recountChoices()
     }
     QSet<QString> listed;
     for (const auto &m : m_rows)
-        listed.insert(text(m->fileCode()));
+        listed.insert(JsonValue::text(m->fileCode()));
     for (auto it = m_choices.begin(); it != m_choices.end();)
         it = listed.contains(it.key()) ? std::next(it) : m_choices.erase(it);
     m_selectCount = int(m_choices.size());
@@ -341,14 +340,14 @@ void MailFolderViewController::selectAll(QPushButton *button)
         m_choices.clear();
     } else {
         for (const auto &m : m_rows)
-            m_choices.insert(text(m->fileCode()), m);
+            m_choices.insert(JsonValue::text(m->fileCode()), m);
     }
     recountChoices();
     for (platform::TableViewCell *c : m_list->visibleCells())
         if (auto *cell = qobject_cast<MessageListCell *>(c)) {
             const platform::IndexPath ip = m_list->indexPathForCell(cell);
             if (ip.row >= 0 && ip.row < m_rows.size())
-                cell->editButton()->setChecked(m_choices.contains(text(m_rows.at(ip.row)->fileCode())));
+                cell->editButton()->setChecked(m_choices.contains(JsonValue::text(m_rows.at(ip.row)->fileCode())));
         }
 }
 
@@ -370,7 +369,7 @@ void MailFolderViewController::sendChange(const Change &change)
     FileModelList chosen;
     m_fileCodeArr.clear();
     for (const auto &m : m_rows)
-        if (m_choices.contains(text(m->fileCode()))) {
+        if (m_choices.contains(JsonValue::text(m->fileCode()))) {
             chosen.append(m);
             m_fileCodeArr.append(QVariantMap{{QStringLiteral("fileCode"), m->fileCode()}, {QStringLiteral("fileType"), m->fileType()}});
         }

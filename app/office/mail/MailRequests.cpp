@@ -12,7 +12,7 @@ namespace {
 const QString kGet = QStringLiteral("GET");
 const QString kPost = QStringLiteral("POST");
 
-QNetworkReply *send(const QString &path, const QVariantMap &params, const QString &method,
+QNetworkReply *sendMail(const QString &path, const QVariantMap &params, const QString &method,
                     std::function<void(const QVariant &)> block)
 {
     return DOVDataService::requestMessageWithURL(path, params, method, [block = std::move(block)](const QVariant &reply) {
@@ -34,14 +34,14 @@ QNetworkReply *MailRequests::getFileList(const QVariantMap &filter, qint64 pageN
                        {QStringLiteral("pageSize"), kPageSize},
                        {QStringLiteral("pageNumber"), pageNumber}};
     params.insert(filter);
-    return send(listPath(), params, kGet, std::move(block));
+    return sendMail(listPath(), params, kGet, std::move(block));
 }
 
 QNetworkReply *MailRequests::getUnreadFileNum(std::function<void(const QVariant &)> block)
 {
     if (!hasUserCode())
         return nullptr;
-    return send(unreadPath(), {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()}}, kGet, std::move(block));
+    return sendMail(unreadPath(), {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()}}, kGet, std::move(block));
 }
 
 QNetworkReply *MailRequests::getFileInfo(const QVariant &fileCode, const QVariant &fileType,
@@ -49,7 +49,7 @@ QNetworkReply *MailRequests::getFileInfo(const QVariant &fileCode, const QVarian
 {
     if (!hasUserCode())
         return nullptr;
-    return send(detailPath(),
+    return sendMail(detailPath(),
                 {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
                  {QStringLiteral("fileCode"), JsonValue::text(fileCode)},
                  {QStringLiteral("fileType"), JsonValue::text(fileType)}},
@@ -61,7 +61,7 @@ QNetworkReply *MailRequests::updateFileState(const FileModelList &files, const Q
 {
     if (!hasUserCode())
         return nullptr;
-    return send(statePath(),
+    return sendMail(statePath(),
                 {{QStringLiteral("fileCodeArr"), mailReferenceList(files)},
                  {QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
                  {key, value}},
@@ -73,7 +73,7 @@ QNetworkReply *MailRequests::sendFile(const QString &title, const QVariant &cate
 {
     if (!hasUserCode())
         return nullptr;
-    return send(sendPath(),
+    return sendMail(sendPath(),
                 {{QStringLiteral("fileTitle"), title},
                  {QStringLiteral("categoryCode"), JsonValue::text(categoryCode)},
                  {QStringLiteral("fileContent"), content},
@@ -89,7 +89,7 @@ QNetworkReply *MailRequests::getOrgUserList(const QString &nodeCode, const QStri
         return nullptr;
     const QVariantMap login =
         platform::UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("OAUserDic")).toMap();
-    return send(treePath(),
+    return sendMail(treePath(),
                 {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
                  {QStringLiteral("orgCode"), JsonValue::text(login.value(QStringLiteral("orgCode")))},
                  {QStringLiteral("roleCode"), JsonValue::text(login.value(QStringLiteral("roleCode")))},
@@ -104,7 +104,7 @@ QNetworkReply *MailRequests::getReceiversFeedback(const QVariant &fileCode, cons
 {
     if (!hasUserCode())
         return nullptr;
-    return send(feedbackPath(),
+    return sendMail(feedbackPath(),
                 {{QStringLiteral("userCode"), OAAcountTool::getOAUserCode()},
                  {QStringLiteral("pageSize"), kPageSize},
                  {QStringLiteral("pageNumber"), pageNumber},
@@ -116,7 +116,7 @@ QNetworkReply *MailRequests::getReceiversFeedback(const QVariant &fileCode, cons
 
 QNetworkReply *MailRequests::getFileTypeList(std::function<void(const QVariant &)> block)
 {
-    return send(categoriesPath(), {}, kGet, std::move(block));
+    return sendMail(categoriesPath(), {}, kGet, std::move(block));
 }
 
 QString MailRequests::mailReferenceList(const FileModelList &files)

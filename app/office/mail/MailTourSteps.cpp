@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Tour {
+struct MailTour {
     QPointer<MainTabBarController> tabs;
     OAMessageViewController *inbox() const
     {
@@ -38,7 +38,7 @@ struct Tour {
 
 QList<std::function<void()>> MailTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
-    auto tour = std::make_shared<Tour>();
+    auto tour = std::make_shared<MailTour>();
     auto shot = [prefix, shoot](const char *name) {
         return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
     };

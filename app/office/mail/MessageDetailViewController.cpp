@@ -27,9 +27,7 @@ namespace {
 
 constexpr int kToolbarHeight = 44;
 constexpr int kMargin = 10;
-constexpr int kCaptionWidth = 52;
-
-QString text(const QVariant &v) { return JsonValue::text(v); }
+constexpr int kDetailCaptionWidth = 52;
 
 QLabel *caption(QWidget *parent, const QString &title)
 {
@@ -70,10 +68,10 @@ void MessageDetailViewController::viewDidLoad()
     m_isdeleted = QString();
     buildViews();
     if (m_fileModel) {
-        m_titleLabel->setText(text(m_fileModel->fileTitle()));
-        m_contentTextView->setPlainText(text(m_fileModel->fileContent()));
-        m_receiverLabel->setText(text(m_fileModel->receiverName()));
-        m_senderLabel->setText(text(m_fileModel->senderName()));
+        m_titleLabel->setText(JsonValue::text(m_fileModel->fileTitle()));
+        m_contentTextView->setPlainText(JsonValue::text(m_fileModel->fileContent()));
+        m_receiverLabel->setText(JsonValue::text(m_fileModel->receiverName()));
+        m_senderLabel->setText(JsonValue::text(m_fileModel->senderName()));
         m_timeLabel->setText(ToolClass::formateDateStringWithMInterval(JsonValue::intValue(m_fileModel->createTime()),
                                                                        QStringLiteral("yyyy年MM月dd日 HH:mm")));
         const qint64 count = JsonValue::intValue(m_fileModel->attachmentCount());
@@ -84,7 +82,7 @@ void MessageDetailViewController::viewDidLoad()
             m_attachmentLabel->setText(QStringLiteral("%1个附件").arg(count));
             m_attachmentTableView->show();
         }
-        const QString type = text(m_fileModel->fileType());
+        const QString type = JsonValue::text(m_fileModel->fileType());
         if (type == QStringLiteral("R"))
             m_feedBackButton->hide();
         else if (type == QStringLiteral("S"))
@@ -168,7 +166,7 @@ void MessageDetailViewController::buildViews()
 void MessageDetailViewController::layoutContent()
 {
     const int w = screenWidth();
-    const int valueX = kMargin + kCaptionWidth;
+    const int valueX = kMargin + kDetailCaptionWidth;
     const int valueW = w - valueX - kMargin;
     int y = kMargin;
     const int titleH = wrappedHeight(m_titleLabel, w - 2 * kMargin - 30, 24);
@@ -178,7 +176,7 @@ void MessageDetailViewController::layoutContent()
     auto row = [&](const char *captionName, QLabel *label) {
         const int h = wrappedHeight(label, valueW, 20);
         if (auto *c = m_page->findChild<QLabel *>(QString::fromLatin1(captionName)))
-            c->setGeometry(kMargin, y, kCaptionWidth, 20);
+            c->setGeometry(kMargin, y, kDetailCaptionWidth, 20);
         label->setGeometry(valueX, y, valueW, h);
         y += h + 4;
     };
@@ -229,9 +227,9 @@ void MessageDetailViewController::afterLoadFileDetail(const QVariant &reply)
             list.append(QVariant::fromValue(static_cast<QObject *>(m.get())));
         m_detailModel->setAttachmentArr(list);
     }
-    m_contentTextView->setPlainText(text(m_detailModel->content()));
-    m_receiverLabel->setText(text(m_detailModel->receiverNames()));
-    setCollectedMark(text(m_detailModel->iscollection()));
+    m_contentTextView->setPlainText(JsonValue::text(m_detailModel->content()));
+    m_receiverLabel->setText(JsonValue::text(m_detailModel->receiverNames()));
+    setCollectedMark(JsonValue::text(m_detailModel->iscollection()));
     m_attachmentTableView->reloadData();
     layoutContent();
 }
@@ -246,7 +244,7 @@ void MessageDetailViewController::setCollectedMark(const QString &value)
 
 void MessageDetailViewController::collect()
 {
-    const QString current = m_detailModel ? text(m_detailModel->iscollection()) : QString();
+    const QString current = m_detailModel ? JsonValue::text(m_detailModel->iscollection()) : QString();
     if (current == QStringLiteral("0"))
         m_iscollection = QStringLiteral("1");
     else if (current == QStringLiteral("1"))
@@ -272,7 +270,7 @@ void MessageDetailViewController::afterCollection(const QVariant &reply, const Q
         showTextMessage(QStringLiteral("操作失败"));
         return;
     }
-    const bool wasCollected = m_detailModel && text(m_detailModel->iscollection()) == QStringLiteral("1");
+    const bool wasCollected = m_detailModel && JsonValue::text(m_detailModel->iscollection()) == QStringLiteral("1");
     showTextMessage(wasCollected ? QStringLiteral("取消收藏成功") : QStringLiteral("收藏成功"));
     // The record and the mark follow the change, so the next tap reverses it.
     if (m_detailModel)
@@ -282,7 +280,7 @@ void MessageDetailViewController::afterCollection(const QVariant &reply, const Q
 
 void MessageDetailViewController::deleteMail()
 {
-    const QString state = m_detailModel ? text(m_detailModel->isdeleted()) : QString();
+    const QString state = m_detailModel ? JsonValue::text(m_detailModel->isdeleted()) : QString();
     if (state == QStringLiteral("0")) {
         m_isdeleted = QStringLiteral("1");
         deleteFile();
@@ -358,7 +356,7 @@ platform::TableViewCell *MessageDetailViewController::cellForRowAtIndexPath(plat
     const auto model = m_attachmentModelArr.at(ip.row);
     cell->setAttachModel(model);
     cell->setDelegate(this);
-    cell->titleLabel()->setText(text(model->attachmentName()));
+    cell->titleLabel()->setText(JsonValue::text(model->attachmentName()));
     return cell;
 }
 
@@ -392,7 +390,7 @@ void MessageDetailViewController::downloadAttachWithModel(const std::shared_ptr<
     }
     QPointer<MessageDetailViewController> self(this);
     ToolClass::downLoadFileWithURLString(
-        text(model->relativePath()), path,
+        JsonValue::text(model->relativePath()), path,
         [self, path] {
             ToolClass::addSkipBackupAttributeToItemAtURL(QUrl::fromLocalFile(path));
             if (self)

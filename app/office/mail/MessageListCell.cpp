@@ -9,7 +9,7 @@
 
 namespace {
 
-QLabel *mark(QWidget *parent, const QString &name, const QString &image, int size)
+QLabel *listMark(QWidget *parent, const QString &name, const QString &image, int size)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
@@ -17,7 +17,7 @@ QLabel *mark(QWidget *parent, const QString &name, const QString &image, int siz
     return l;
 }
 
-constexpr int kEditIndent = 38;
+constexpr int kListEditIndent = 38;
 
 } // namespace
 
@@ -44,9 +44,9 @@ MessageListCell::MessageListCell(QWidget *parent) : TableViewCell(identifier(), 
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_titleLabel = rowLabel(c, QStringLiteral("titleLabel"), 12, QColor(40, 40, 40));
     m_contentLabel = rowLabel(c, QStringLiteral("contentLabel"), 11, QColor(130, 130, 130));
-    m_isReadIcon = mark(c, QStringLiteral("isReadIcon"), QStringLiteral("未读.png"), 10);
-    m_isAttachment = mark(c, QStringLiteral("isAttachment"), QStringLiteral("附件.png"), 16);
-    m_inoutIcon = mark(c, QStringLiteral("inoutIcon"), QStringLiteral("收件.png"), 16);
+    m_isReadIcon = listMark(c, QStringLiteral("isReadIcon"), QStringLiteral("未读.png"), 10);
+    m_isAttachment = listMark(c, QStringLiteral("isAttachment"), QStringLiteral("附件.png"), 16);
+    m_inoutIcon = listMark(c, QStringLiteral("inoutIcon"), QStringLiteral("收件.png"), 16);
     m_editButton = new QPushButton(c);
     m_editButton->setObjectName(QStringLiteral("editButton"));
     m_editButton->setCheckable(true);
@@ -79,7 +79,7 @@ void MessageListCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width() > 0 ? contentView()->width() : width();
-    const int x = m_editing ? kEditIndent : 0;
+    const int x = m_editing ? kListEditIndent : 0;
     m_editButton->setGeometry(4, (kRowHeight - 30) / 2, 30, 30);
     m_isReadIcon->setGeometry(x + 3, 12, 10, 10);
     m_typeIcon->setGeometry(x + 14, 12, 40, 40);

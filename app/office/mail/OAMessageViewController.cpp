@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kBarHeight = 49;
+constexpr int kMessageBarHeight = 49;
 
 } // namespace
 
@@ -60,7 +60,7 @@ void OAMessageViewController::setupMenuButton()
 void OAMessageViewController::initViews()
 {
     const int w = screenWidth();
-    const QRect listFrame(0, 0, w, screenHeight() - 64 - kBarHeight);
+    const QRect listFrame(0, 0, w, screenHeight() - 64 - kMessageBarHeight);
 
     m_noMessageBgView = new QWidget(view());
     m_noMessageBgView->setObjectName(QStringLiteral("noMessageBgView"));
@@ -84,10 +84,10 @@ void OAMessageViewController::initViews()
     m_popMenu->setDataList(menuTitles());
     m_menuView->hide();
 
-    QWidget *bar = makeEditBar(nullptr, QRect(0, kBarHeight, w, kBarHeight), selectDeleteCancel());
+    QWidget *bar = makeEditBar(nullptr, QRect(0, kMessageBarHeight, w, kMessageBarHeight), selectDeleteCancel());
     if (platform::TabBarController *tabs = tabBarController()) {
         bar->setParent(tabs->tabBar());
-        bar->setGeometry(0, kBarHeight, w, kBarHeight);
+        bar->setGeometry(0, kMessageBarHeight, w, kMessageBarHeight);
         bar->show();
     }
 }
@@ -225,5 +225,5 @@ void OAMessageViewController::hideEditView()
 {
     listView()->setEditing(false, true);
     listView()->reloadData();
-    slide(editView(), QPoint(0, kBarHeight));
+    slide(editView(), QPoint(0, kMessageBarHeight));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QPushButton *imageButton(QWidget *parent, const QString &name)
+QPushButton *organizationButton(QWidget *parent, const QString &name)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(name);
@@ -25,11 +25,11 @@ OrganizationCell::OrganizationCell(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("OrganizationCell"));
     setAttribute(Qt::WA_StyledBackground);
-    m_arrowImageBtn = imageButton(this, QStringLiteral("arrowImageBtn"));
+    m_arrowImageBtn = organizationButton(this, QStringLiteral("arrowImageBtn"));
     m_nameLabel = new platform::Label(this);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setTextFormat(Qt::PlainText);
-    m_selectHeader = imageButton(this, QStringLiteral("selectHeader"));
+    m_selectHeader = organizationButton(this, QStringLiteral("selectHeader"));
     connect(m_arrowImageBtn, &QPushButton::clicked, this, [this] { arrowAction(); });
     connect(m_selectHeader, &QPushButton::clicked, this, [this] { selectheaderAction(); });
 }

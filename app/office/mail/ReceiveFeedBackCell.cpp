@@ -5,7 +5,7 @@
 
 namespace {
 
-QPixmap markPicture(bool on)
+QPixmap feedbackMark(bool on)
 {
     return platform::Images::named(on ? QStringLiteral("选中.png") : QStringLiteral("未选中.png"));
 }
@@ -32,13 +32,13 @@ ReceiveFeedBackCell::ReceiveFeedBackCell(QWidget *parent) : TableViewCell(identi
 void ReceiveFeedBackCell::setReceiveStateHighlighted(bool on)
 {
     m_receiveOn = on;
-    m_receiveState->setPixmap(markPicture(on));
+    m_receiveState->setPixmap(feedbackMark(on));
 }
 
 void ReceiveFeedBackCell::setReadStateHighlighted(bool on)
 {
     m_readOn = on;
-    m_readState->setPixmap(markPicture(on));
+    m_readState->setPixmap(feedbackMark(on));
 }
 
 void ReceiveFeedBackCell::layoutSubviews()

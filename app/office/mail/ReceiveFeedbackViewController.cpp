@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr int kBarHeight = 40;
-
-QString text(const QVariant &v) { return JsonValue::text(v); }
+constexpr int kFeedbackBarHeight = 40;
 
 } // namespace
 
@@ -37,7 +35,7 @@ QPushButton *ReceiveFeedbackViewController::filterButton(const QString &name, co
     auto *b = new QPushButton(title, view());
     b->setObjectName(name);
     b->setCheckable(true);
-    b->setGeometry(x, 0, w, kBarHeight);
+    b->setGeometry(x, 0, w, kFeedbackBarHeight);
     b->setStyleSheet(QStringLiteral("QPushButton{border:none;background:white;color:black;}"
                                     "QPushButton:checked{color:rgb(255,128,0);}"));
     return b;
@@ -47,13 +45,13 @@ void ReceiveFeedbackViewController::initViews()
 {
     const int w = screenWidth();
     auto *caption = new QLabel(QStringLiteral("接收人"), view());
-    caption->setGeometry(15, 0, w / 3 - 15, kBarHeight);
+    caption->setGeometry(15, 0, w / 3 - 15, kFeedbackBarHeight);
     m_receiveStateButton = filterButton(QStringLiteral("receiveStateButton"), QStringLiteral("接收状态"), w / 3, w / 3);
     m_readStateButton = filterButton(QStringLiteral("readStateButton"), QStringLiteral("阅读状态"), 2 * w / 3, w - 2 * w / 3);
     connect(m_receiveStateButton, &QPushButton::clicked, this, [this] { selectReceiveState(); });
     connect(m_readStateButton, &QPushButton::clicked, this, [this] { selectReadState(); });
 
-    m_feedbackTableView = new BaseMJTableView(QRect(0, kBarHeight, w, screenHeight() - 64 - kBarHeight),
+    m_feedbackTableView = new BaseMJTableView(QRect(0, kFeedbackBarHeight, w, screenHeight() - 64 - kFeedbackBarHeight),
                                               platform::TableView::Style::Plain, view());
     m_feedbackTableView->setObjectName(QStringLiteral("feedbackTableView"));
     m_feedbackTableView->setHasRefreshFooter(true);
@@ -218,13 +216,13 @@ platform::TableViewCell *ReceiveFeedbackViewController::cellForRowAtIndexPath(pl
         cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     }
     const FeedBackModel &m = *m_feedbackModelArray.at(ip.row);
-    const QString read = text(m.isreaded());
+    const QString read = JsonValue::text(m.isreaded());
     if (read == QStringLiteral("1") || read == QStringLiteral("0"))
         cell->setReadStateHighlighted(read == QStringLiteral("1"));
-    const QString received = text(m.isreceived());
+    const QString received = JsonValue::text(m.isreceived());
     if (received == QStringLiteral("1") || received == QStringLiteral("0"))
         cell->setReceiveStateHighlighted(received == QStringLiteral("1"));
-    cell->nameLabel()->setText(text(m.receiverName()));
+    cell->nameLabel()->setText(JsonValue::text(m.receiverName()));
     return cell;
 }
 

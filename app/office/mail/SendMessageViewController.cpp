@@ -25,8 +25,6 @@
 
 namespace {
 
-QString text(const QVariant &v) { return JsonValue::text(v); }
-
 QString typeButtonStyle(const QString &image)
 {
     return QStringLiteral("QPushButton{border:none;border-image:url(%1);text-align:left;padding-left:8px;color:rgb(60,60,60);}")
@@ -149,16 +147,16 @@ void SendMessageViewController::fillForm()
 {
     if (m_isReply && m_filemodel) {
         auto sender = std::make_shared<GroupModel>();
-        sender->setName(text(m_filemodel->senderName()));
-        sender->setCode(text(m_filemodel->senderCode()));
+        sender->setName(JsonValue::text(m_filemodel->senderName()));
+        sender->setCode(JsonValue::text(m_filemodel->senderCode()));
         sender->setType(QStringLiteral("2"));
         m_contactsArr.append(sender);
-        m_contactTF->setText(text(m_filemodel->senderName()));
+        m_contactTF->setText(JsonValue::text(m_filemodel->senderName()));
         return;
     }
-    m_contents->setText(m_filemodel ? text(m_filemodel->content()) : QString());
-    m_titleTF->setText(m_filemodel ? text(m_filemodel->fileTitle()) : QString());
-    m_typeBtn->setText(m_filemodel ? text(m_filemodel->categoryName()) : QString());
+    m_contents->setText(m_filemodel ? JsonValue::text(m_filemodel->content()) : QString());
+    m_titleTF->setText(m_filemodel ? JsonValue::text(m_filemodel->fileTitle()) : QString());
+    m_typeBtn->setText(m_filemodel ? JsonValue::text(m_filemodel->categoryName()) : QString());
 }
 
 void SendMessageViewController::addContacts()
@@ -172,13 +170,13 @@ void SendMessageViewController::getContacts(const QList<std::shared_ptr<GroupMod
 {
     m_contactsArr = contacts;
     if (m_isReply && m_filemodel) {
-        const QString code = text(m_filemodel->senderCode());
+        const QString code = JsonValue::text(m_filemodel->senderCode());
         const bool present = std::any_of(m_contactsArr.begin(), m_contactsArr.end(), [&](const auto &c) {
-            return text(c->code()) == code && text(c->type()) == QStringLiteral("2");
+            return JsonValue::text(c->code()) == code && JsonValue::text(c->type()) == QStringLiteral("2");
         });
         if (!present) {
             auto sender = std::make_shared<GroupModel>();
-            sender->setName(text(m_filemodel->senderName()));
+            sender->setName(JsonValue::text(m_filemodel->senderName()));
             sender->setCode(code);
             sender->setType(QStringLiteral("2"));
             m_contactsArr.append(sender);
@@ -186,7 +184,7 @@ void SendMessageViewController::getContacts(const QList<std::shared_ptr<GroupMod
     }
     m_nameArray.clear();
     for (const auto &c : m_contactsArr)
-        m_nameArray << text(c->name());
+        m_nameArray << JsonValue::text(c->name());
     m_contactTF->setText(m_nameArray.join(QLatin1Char(',')));
 }
 
@@ -230,14 +228,14 @@ platform::TableViewCell *SendMessageViewController::cellForRowAtIndexPath(platfo
     auto *cell = qobject_cast<MenuCell *>(table->dequeueReusableCellWithIdentifier(QStringLiteral("iden")));
     if (!cell)
         cell = MenuCell::getCell();
-    cell->titleLabel()->setText(text(m_typearr.at(ip.row)->categoryName()));
+    cell->titleLabel()->setText(JsonValue::text(m_typearr.at(ip.row)->categoryName()));
     return cell;
 }
 
 void SendMessageViewController::didSelectRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
     if (ip.row >= 0 && ip.row < m_typearr.size())
-        m_typeBtn->setText(text(m_typearr.at(ip.row)->categoryName()));
+        m_typeBtn->setText(JsonValue::text(m_typearr.at(ip.row)->categoryName()));
     setTypeButtonOpen(false);
     m_menu->hide();
     table->deselectRowAtIndexPath(ip, false);
@@ -253,8 +251,8 @@ void SendMessageViewController::sendMessage()
     endEditing();
     QString categoryCode;
     for (const auto &t : m_typearr)
-        if (text(t->categoryName()) == m_typeBtn->text())
-            categoryCode = text(t->categoryCode());
+        if (JsonValue::text(t->categoryName()) == m_typeBtn->text())
+            categoryCode = JsonValue::text(t->categoryCode());
     if (categoryCode.isEmpty() || m_contactTF->text().isEmpty() || m_titleTF->text().isEmpty()) {
         alert(QStringLiteral("请检查信息是否填写完整"));
         return;
@@ -262,7 +260,7 @@ void SendMessageViewController::sendMessage()
     m_receiversIdArray.clear();
     QSet<QPair<QString, QString>> seen;
     for (const auto &c : m_contactsArr) {
-        const QPair<QString, QString> key{text(c->code()), text(c->type())};
+        const QPair<QString, QString> key{JsonValue::text(c->code()), JsonValue::text(c->type())};
         if (seen.contains(key))
             continue;
         seen.insert(key);

@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr char kListPath[] = "/getPhecmsLiteracyListToInterface";
+constexpr char kLiteracyListPath[] = "/getPhecmsLiteracyListToInterface";
 constexpr char kDetailPath[] = "/getPhecmsLiteracyByWordCodeToInterface";
 
-QLabel *label(QWidget *parent, const char *name, int size)
+QLabel *learnLabel(QWidget *parent, const char *name, int size)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -85,7 +85,7 @@ void LearnViewController::buildLayout()
     m_scrollRoot->setGeometry(0, 0, w, screenHeight() - 64);
     m_rootView = m_scrollRoot->contentView();
 
-    m_pronunciationLabel = label(m_rootView, "pronunciationLabel", 20);
+    m_pronunciationLabel = learnLabel(m_rootView, "pronunciationLabel", 20);
     m_pronunciationLabel->setGeometry(10, 2, 150, 30);
 
     auto *speaker = new platform::ImageButton(m_rootView);
@@ -112,11 +112,11 @@ void LearnViewController::buildLayout()
     m_wordImageView->setGeometry((w - 300) / 2, 34, 300, 300);
     m_wordImageView->setStyleSheet(QStringLiteral("QLabel{background:#f7f7f7;}"));
 
-    m_interpretationLabel = label(m_rootView, "interpretationLabel", 13);
+    m_interpretationLabel = learnLabel(m_rootView, "interpretationLabel", 13);
     m_interpretationLabel->setWordWrap(true);
     m_interpretationLabel->setGeometry(10, 336, w - 20, 40);
 
-    m_wordGroupLabel = label(m_rootView, "wordGroupLabel", 13);
+    m_wordGroupLabel = learnLabel(m_rootView, "wordGroupLabel", 13);
     m_wordGroupLabel->setGeometry(10, 376, w - 20, 18);
 
     m_wordsAndButtonView = new QWidget(m_rootView);
@@ -196,7 +196,7 @@ void LearnViewController::loadWordList()
         {QStringLiteral("operationUserCode"), userCode.isNull() ? QStringLiteral("") : userCode},
     };
     QPointer<LearnViewController> self(this);
-    DOVDataService::requestEducationWithURL(QString::fromLatin1(kListPath), params, QStringLiteral("GET"),
+    DOVDataService::requestEducationWithURL(QString::fromLatin1(kLiteracyListPath), params, QStringLiteral("GET"),
                                             [self](const QVariant &reply) {
                                                 if (self)
                                                     self->afterLoadWordList(reply);

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Tour {
+struct LiteracyTour {
     QPointer<LearneedsViewController> hub;
     QPointer<LearnViewController> learn;
     platform::NavigationController *nav() const { return hub ? hub->navigationController() : nullptr; }
@@ -43,7 +43,7 @@ void trace(QWidget *pad, QPoint from, QPoint to)
 
 QList<std::function<void()>> LiteracyTourSteps::steps(const QString &prefix, std::function<void(const QString &)> shoot)
 {
-    auto tour = std::make_shared<Tour>();
+    auto tour = std::make_shared<LiteracyTour>();
     auto shot = [prefix, shoot](const char *name) {
         return [prefix, shoot, name] { shoot(prefix + QLatin1String(name)); };
     };

@@ -8,7 +8,7 @@
 
 namespace {
 
-int screenWidth()
+int wordScreenWidth()
 {
     return platform::Application::sharedApplication().screenSize().width();
 }
@@ -37,8 +37,8 @@ void WordDetailInfoCell::resizeEvent(QResizeEvent *event)
 
 QSize WordDetailInfoCell::cellSize(const QString &text)
 {
-    const int width = screenWidth() - 14 - 16;
+    const int width = wordScreenWidth() - 14 - 16;
     const QSize measured =
         platform::TextMetrics::size(text, platform::Fonts::system(14), QSize(width, QWIDGETSIZE_MAX), true);
-    return {screenWidth() - 20, measured.height() + 50};
+    return {wordScreenWidth() - 20, measured.height() + 50};
 }

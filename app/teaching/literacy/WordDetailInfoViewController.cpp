@@ -7,7 +7,7 @@
 #include <QPointer>
 
 namespace {
-const QString kCell = QStringLiteral("WordDetailInfoCell");
+const QString kDetailCell = QStringLiteral("WordDetailInfoCell");
 }
 
 WordDetailInfoViewController::WordDetailInfoViewController(const QString &wordCode, const QString &type, QObject *parent)
@@ -30,7 +30,7 @@ void WordDetailInfoViewController::customSubviews()
     m_collectionView = new platform::CollectionView(layout, view());
     m_collectionView->setObjectName(QStringLiteral("meaningsGrid"));
     m_collectionView->setGeometry(view()->rect());
-    m_collectionView->registerClass(kCell, [] { return new WordDetailInfoCell; });
+    m_collectionView->registerClass(kDetailCell, [] { return new WordDetailInfoCell; });
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
     m_collectionView->setContentInset(QMargins(0, 10, 0, 64));
@@ -73,7 +73,7 @@ int WordDetailInfoViewController::numberOfItemsInSection(platform::CollectionVie
 platform::CollectionViewCell *WordDetailInfoViewController::cellForItemAtIndexPath(platform::CollectionView *grid,
                                                                                   platform::IndexPath ip)
 {
-    auto *cell = qobject_cast<WordDetailInfoCell *>(grid->dequeueReusableCellWithReuseIdentifier(kCell, ip));
+    auto *cell = qobject_cast<WordDetailInfoCell *>(grid->dequeueReusableCellWithReuseIdentifier(kDetailCell, ip));
     if (cell)
         cell->configData(cardText(ip.row));
     return cell;

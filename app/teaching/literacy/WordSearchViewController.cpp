@@ -12,7 +12,7 @@
 #include <QPointer>
 
 namespace {
-const QString kCell = QStringLiteral("WordSearchCell");
+const QString kSearchCell = QStringLiteral("WordSearchCell");
 }
 
 WordSearchViewController::WordSearchViewController(const QString &word, QObject *parent)
@@ -83,7 +83,7 @@ int WordSearchViewController::numberOfRowsInSection(platform::TableView *, int) 
 
 platform::TableViewCell *WordSearchViewController::cellForRowAtIndexPath(platform::TableView *table, platform::IndexPath ip)
 {
-    auto *cell = qobject_cast<WordSearchCell *>(table->dequeueReusableCellWithIdentifier(kCell));
+    auto *cell = qobject_cast<WordSearchCell *>(table->dequeueReusableCellWithIdentifier(kSearchCell));
     if (!cell)
         cell = new WordSearchCell;
     const QVariantMap row = m_wordList.value(ip.row).toMap();

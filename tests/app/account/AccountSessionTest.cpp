@@ -17,8 +17,8 @@ using testsupport::waitFor;
 
 namespace {
 
-const QString kRegister = "/velt_oa//userManager/insertMobileEquipToInterface.action";
-const QString kDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
+const QString kSessionRegister = "/velt_oa//userManager/insertMobileEquipToInterface.action";
+const QString kSessionDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
 
 class AccountSessionTest : public testsupport::AppServerFixture {
 protected:
@@ -70,7 +70,7 @@ TEST_F(AccountSessionTest, LoginStoresConnectsRegistersRemembersAndAnnouncesInOr
     EXPECT_TRUE(file.readAll().contains("member01"));
 
     ASSERT_TRUE(waitForRequests(1));
-    EXPECT_EQ(server().requests().first().path, kRegister);
+    EXPECT_EQ(server().requests().first().path, kSessionRegister);
     platform::NotificationCenter::defaultCenter().removeObserver(&observer);
 }
 
@@ -100,13 +100,13 @@ TEST_F(AccountSessionTest, DeviceRegistrationAtLoginAndItsFlag)
         c.pushId ? defaults().setObject(QString(c.pushId), "user_id") : defaults().removeObjectForKey("user_id");
         c.channelId ? defaults().setObject(QString(c.channelId), "channel_id") : defaults().removeObjectForKey("channel_id");
         bool answered = false;
-        server().setHandler("oa", "POST", kRegister, [&answered, c](const devserver::Request &) {
+        server().setHandler("oa", "POST", kSessionRegister, [&answered, c](const devserver::Request &) {
             answered = true;
             return c.answer;
         });
         AccountSession::didLogin("member01", "123456", reply());
         ASSERT_TRUE(waitForRequests(1));
-        const auto request = server().requests(QString("oa"), kRegister).first();
+        const auto request = server().requests(QString("oa"), kSessionRegister).first();
         EXPECT_EQ(request.form.keys(), c.sent);
         EXPECT_EQ(request.form.value("userCode"), "U0004");
         if (c.sent.contains("systemType")) {
@@ -158,7 +158,7 @@ TEST_F(LogoutTest, RemovesTheAccountClosesChatBeforeStoresGoAndDeregisters)
     QObject observer;
     platform::NotificationCenter::defaultCenter().addObserver(&observer, "LoginINandOUT",
                                                               [&](const auto &) { steps << "posted"; });
-    server().setReply("oa", "POST", kDeregister, Reply::json(QVariantMap{{"result", 1}}).withDelay(200));
+    server().setReply("oa", "POST", kSessionDeregister, Reply::json(QVariantMap{{"result", 1}}).withDelay(200));
 
     AccountSession::logout();
 
@@ -169,7 +169,7 @@ TEST_F(LogoutTest, RemovesTheAccountClosesChatBeforeStoresGoAndDeregisters)
     EXPECT_TRUE(defaults().contains("isOAUserAddMobile"));
     ASSERT_TRUE(waitFor([&] { return !defaults().contains("isOAUserAddMobile"); }));
     EXPECT_FALSE(defaults().contains("isTouristAddMobile"));
-    const auto request = server().requests(QString("oa"), kDeregister).value(0);
+    const auto request = server().requests(QString("oa"), kSessionDeregister).value(0);
     EXPECT_EQ(request.form, (QVariantMap{{"pushId", "P1"}, {"channelId", "C1"}}));
     for (const char *key : {"userID", "rememberState", "user_id", "channel_id"})
         EXPECT_TRUE(defaults().contains(key)) << key;
@@ -186,7 +186,7 @@ TEST_F(LogoutTest, FlagsStayUnlessTheDeregistrationIsConfirmed)
     for (const auto &[name, answer] : answers) {
         SCOPED_TRACE(name);
         loggedIn();
-        server().setReply("oa", "POST", kDeregister, answer);
+        server().setReply("oa", "POST", kSessionDeregister, answer);
         AccountSession::logout();
         ASSERT_TRUE(waitForRequests(1));
         testsupport::settle(300);

@@ -35,7 +35,7 @@ namespace {
 using devserver::AdviceEndpoints::kPage;
 using devserver::AdviceEndpoints::kSend;
 using devserver::AdviceEndpoints::kTopic;
-const QString kDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
+const QString kAdviceDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
 
 QString plain(const QString &rich)
 {
@@ -439,7 +439,7 @@ TEST_F(AdviceBoardTest, LoggedInSendsTheUserCodeAndLogsOutKeepingTheCity)
     EXPECT_EQ(d.stringForKey("cityNow"), "杭州市");
     EXPECT_TRUE(ScreenDriver::isShowing("登陆"));
     EXPECT_EQ(board->headView()->nameLabel()->text(), "点击右上方登陆");
-    ASSERT_TRUE(waitForPath("oa", kDeregister));
+    ASSERT_TRUE(waitForPath("oa", kAdviceDeregister));
 }
 
 TEST_F(AdviceBoardTest, LoginFromTheTitleBarAndTheBarFollowsTheAnnouncement)

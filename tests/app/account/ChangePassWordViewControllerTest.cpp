@@ -19,8 +19,8 @@ namespace AccountEndpoints = devserver::AccountEndpoints;
 namespace ProfileEndpoints = devserver::ProfileEndpoints;
 
 const QString kPassword = AccountEndpoints::kChangePassword;
-const QString kProfile = ProfileEndpoints::kView;
-const QString kLogin = AccountEndpoints::kCmsLogin;
+const QString kPasswordProfile = ProfileEndpoints::kView;
+const QString kPasswordLogin = AccountEndpoints::kCmsLogin;
 
 class ChangePassWordTest : public ProfileScreenTest {
 protected:

@@ -22,7 +22,7 @@ namespace {
 namespace ProfileEndpoints = devserver::ProfileEndpoints;
 
 const QString kEdit = ProfileEndpoints::kEdit;
-const QString kProfile = ProfileEndpoints::kView;
+const QString kEditProfile = ProfileEndpoints::kView;
 
 const QStringList kGood{"abc12", "浙江省", "杭州市", "西湖区", "王小明", "2005-03-07", "西湖小学", "2014", "13812345678"};
 
@@ -261,7 +261,7 @@ TEST_F(EditUserInfoTest, ConfirmingThePanelsUnturnedFillsOrKeepsTheirFields)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply("cms", "GET", kProfile, devserver::Reply::json(c.profile));
+        server().setReply("cms", "GET", kEditProfile, devserver::Reply::json(c.profile));
         openFromCentre();
         ASSERT_FALSE(HasFatalFailure());
 

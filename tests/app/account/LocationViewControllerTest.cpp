@@ -21,7 +21,7 @@ namespace {
 
 namespace RegionListEndpoints = devserver::RegionListEndpoints;
 
-const QString kRegions = RegionListEndpoints::kList;
+const QString kLocationRegions = RegionListEndpoints::kList;
 const QString kReport = "/qovd_cms/addTerminalOpenTotalToInterface";
 
 struct PushRecorder : platform::PushKitDelegate {
@@ -93,7 +93,7 @@ TEST_F(LocationViewControllerTest, ChoosingDownTheTreeAndConfirmingStoresTagsRep
     EXPECT_FALSE(LocationViewController::takesTouches(s->cityButton()));
     EXPECT_FALSE(LocationViewController::takesTouches(s->sectionButton()));
     chooseAll(s, "广东省", "广州市", "天河区");
-    const auto sent = server().requests("oa", kRegions);
+    const auto sent = server().requests("oa", kLocationRegions);
     ASSERT_EQ(sent.size(), 3);
     for (const auto &r : sent)
         EXPECT_EQ(r.method, "POST");
@@ -196,9 +196,9 @@ TEST_F(LocationViewControllerTest, AnotherCityEmptiesTheDistrictListAtOnce)
     LocationViewController *s = open();
     chooseAll(s, "浙江省", "杭州市", "西湖区");
     // A city without districts: its reply is an empty list, which changes no list.
-    server().setReply("oa", "*", kRegions, Reply::json(QVariantList{}));
+    server().setReply("oa", "*", kLocationRegions, Reply::json(QVariantList{}));
     choose(s, s->CityTableView(), s->cityButton(), "宁波市");
-    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kRegions).size() == 4; }));
+    ASSERT_TRUE(waitFor([&] { return server().requests("oa", kLocationRegions).size() == 4; }));
     testsupport::settle();
     EXPECT_EQ(s->sectionButton()->text(), "");
     EXPECT_TRUE(s->sectionAry().isEmpty());
@@ -210,7 +210,7 @@ TEST_F(LocationViewControllerTest, AnotherCityEmptiesTheDistrictListAtOnce)
 
 TEST_F(LocationViewControllerTest, FailedRegionRequestCautionsAndClosesWithoutStoring)
 {
-    server().setReply("oa", "*", kRegions, Reply::drop());
+    server().setReply("oa", "*", kLocationRegions, Reply::drop());
     auto *screen = new LocationViewController;
     root->presentViewController(new BaseNavigationController(screen), false);
     ScreenDriver::settle();

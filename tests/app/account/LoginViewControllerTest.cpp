@@ -24,7 +24,7 @@ namespace {
 
 namespace AccountEndpoints = devserver::AccountEndpoints;
 
-const QString kLogin = AccountEndpoints::kCmsLogin;
+const QString kLoginPath = AccountEndpoints::kCmsLogin;
 
 class LoginViewControllerTest : public AccountScreenTest {
 protected:
@@ -69,7 +69,7 @@ TEST_F(LoginViewControllerTest, SuccessSendsTrimmedLowerNameStoresAndCloses)
     EXPECT_TRUE(toasts().contains("正在登录"));
     ASSERT_TRUE(waitFor([&] { return !isPresented(); }));
 
-    const auto sent = requestsTo("cms", kLogin);
+    const auto sent = requestsTo("cms", kLoginPath);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].form, (QVariantMap{{"userName", "member01"}, {"password", "123456"}}));
     EXPECT_EQ(OAAcountTool::getOAUserCode(), "U0004");
@@ -114,10 +114,10 @@ TEST_F(LoginViewControllerTest, RefusalNoReplyAndOddRepliesKeepTheScreenAndStore
         SCOPED_TRACE(c.name);
         clock->advance(2000); // earlier toasts go
         defaults().removeObjectForKey("loginState");
-        server().setReply("cms", "POST", kLogin, c.reply);
-        const int before = int(requestsTo("cms", kLogin).size());
+        server().setReply("cms", "POST", kLoginPath, c.reply);
+        const int before = int(requestsTo("cms", kLoginPath).size());
         tapLogin();
-        ASSERT_TRUE(waitFor([&] { return requestsTo("cms", kLogin).size() > before && !toasts().contains("正在登录"); }));
+        ASSERT_TRUE(waitFor([&] { return requestsTo("cms", kLoginPath).size() > before && !toasts().contains("正在登录"); }));
         testsupport::settle(100);
         if (c.toast)
             EXPECT_EQ(toasts(), QStringList{c.toast});
@@ -153,7 +153,7 @@ TEST_F(LoginViewControllerTest, ReturnKeyLogsInOrMovesToTheMissingField)
     fill("member01", "123456");
     QTest::keyClick(login->nameTextFiled(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return !isPresented(); }));
-    EXPECT_EQ(requestsTo("cms", kLogin).size(), 1);
+    EXPECT_EQ(requestsTo("cms", kLoginPath).size(), 1);
 }
 
 TEST_F(LoginViewControllerTest, RememberBoxAndKeychainPrefill)
@@ -229,7 +229,7 @@ TEST_F(LoginViewControllerTest, OneTapEachThroughTheWindowLogsIn)
     EXPECT_EQ(login->passWordTestFiled()->text(), "123456");
     ScreenDriver::click(ScreenDriver::findByName("loginButton", login->view()));
     ASSERT_TRUE(waitFor([&] { return !isPresented(); }));
-    EXPECT_EQ(requestsTo("cms", kLogin).size(), 1);
+    EXPECT_EQ(requestsTo("cms", kLoginPath).size(), 1);
 }
 
 // Through the window: with the password field being edited, one tap on 注册 opens the

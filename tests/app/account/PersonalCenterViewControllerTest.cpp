@@ -31,7 +31,7 @@ namespace {
 
 namespace ProfileEndpoints = devserver::ProfileEndpoints;
 
-const QString kProfile = ProfileEndpoints::kView;
+const QString kCentreProfile = ProfileEndpoints::kView;
 
 class PersonalCenterTest : public ProfileScreenTest {
 protected:
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(PersonalCenterTest, EightRowsInFourGroupsWithBlankContentsUntilTheReply)
 {
-    server().setReply("cms", "GET", kProfile, Reply::never());
+    server().setReply("cms", "GET", kCentreProfile, Reply::never());
     open();
     EXPECT_EQ(centre->title(), "个人信息");
     platform::TableView *table = centre->tableView();
@@ -94,8 +94,8 @@ TEST_F(PersonalCenterTest, EightRowsInFourGroupsWithBlankContentsUntilTheReply)
     EXPECT_EQ(seen, titles);
     EXPECT_EQ(contents(), QStringList(8, " "));
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), 50);
-    ASSERT_TRUE(waitForPath("cms", kProfile));
-    const auto request = server().requests("cms", kProfile).first();
+    ASSERT_TRUE(waitForPath("cms", kCentreProfile));
+    const auto request = server().requests("cms", kCentreProfile).first();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.query.value("userCode"), "U0004");
 }
@@ -201,7 +201,7 @@ TEST_F(PersonalCenterTest, BadgeTextByLevel)
 
 TEST_F(PersonalCenterTest, MissingNullAndTextValuesAndRepliesOfTheWrongShape)
 {
-    server().setReply("cms", "GET", kProfile,
+    server().setReply("cms", "GET", kCentreProfile,
                       Reply::json(QJsonDocument::fromJson(R"({"userName":"abc12","userNum":7,"integral":null,
                           "schoolName":"","startSchoolYear":"2015","birthDate":"2001-02-03","vipLevel":"2","levelName":"银牌会员"})")
                                       .toVariant()));
@@ -215,11 +215,11 @@ TEST_F(PersonalCenterTest, MissingNullAndTextValuesAndRepliesOfTheWrongShape)
                                                       {"text", QVariant(QStringLiteral("busy"))}};
     for (const auto &[name, odd] : odds) {
         SCOPED_TRACE(name);
-        server().setReply("cms", "GET", kProfile, Reply::json(odd));
+        server().setReply("cms", "GET", kCentreProfile, Reply::json(odd));
         server().clearRequests();
         auto *other = new PersonalCenterViewController;
         nav->pushViewController(other, false);
-        ASSERT_TRUE(waitForPath("cms", kProfile));
+        ASSERT_TRUE(waitForPath("cms", kCentreProfile));
         testsupport::settle();
         EXPECT_TRUE(other->contentsArr().isEmpty());
         EXPECT_TRUE(other->userInfoDic().isEmpty());

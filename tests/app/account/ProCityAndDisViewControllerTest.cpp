@@ -16,7 +16,7 @@ namespace {
 
 namespace ProfileEndpoints = devserver::ProfileEndpoints;
 
-const QString kRegions = devserver::RegionListEndpoints::kUserServerList;
+const QString kPickerRegions = devserver::RegionListEndpoints::kUserServerList;
 const QString kSchools = ProfileEndpoints::kSchoolList;
 const QString kClasses = ProfileEndpoints::kClassList;
 const QString kUpdate = ProfileEndpoints::kExamRole;
@@ -79,7 +79,7 @@ TEST_F(ExamRoleTest, TeacherWithASchoolAndNoClassIsSaved)
                                         {"organizationCode", "S330106001"}}));
     EXPECT_TRUE(ScreenDriver::overlayTexts(below->view()).contains("修改成功！"));
     // The lists' requests: provinces without a parent, then by parent code.
-    const auto regions = server().requests("cms", kRegions);
+    const auto regions = server().requests("cms", kPickerRegions);
     ASSERT_EQ(regions.size(), 3);
     EXPECT_TRUE(regions[0].query.isEmpty());
     EXPECT_EQ(regions[1].query.value("pid"), "330000");
@@ -165,11 +165,11 @@ TEST_F(ExamRoleTest, WithoutADistrictTheCityStandsInAndDistrictIsSentEmpty)
 
 TEST_F(ExamRoleTest, ListAndUpdateFailuresKeepTheChoices)
 {
-    server().setReply("cms", "GET", kRegions, Reply::drop());
+    server().setReply("cms", "GET", kPickerRegions, Reply::drop());
     press(screen->proButton());
     ASSERT_TRUE(waitFor([&] { return toasts().contains("网络有问题，请稍候再试"); }));
     EXPECT_FALSE(screen->proTV()->isVisible());
-    server().setReply("cms", "GET", kRegions, Reply::json(QStringLiteral("busy"))); // wrong shape
+    server().setReply("cms", "GET", kPickerRegions, Reply::json(QStringLiteral("busy"))); // wrong shape
     clock->advance(2000);
     testsupport::settle();
     press(screen->proButton());

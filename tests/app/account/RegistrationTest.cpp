@@ -24,7 +24,7 @@ namespace {
 
 namespace AccountEndpoints = devserver::AccountEndpoints;
 
-const QString kRegister = AccountEndpoints::kRegister;
+const QString kRegisterPath = AccountEndpoints::kRegister;
 
 class RegistrationTest : public AccountScreenTest {
 protected:
@@ -128,7 +128,7 @@ TEST_F(RegistrationTest, ChecksInOrderThenRegistersAndTheNewAccountLogsIn)
     fillAll("NewUser1", "abc123", "abc123");
     tapRegister();
     ASSERT_TRUE(waitFor([&] { return login->navigationController()->topViewController() == login; }));
-    const auto sent = requestsTo("cms", kRegister);
+    const auto sent = requestsTo("cms", kRegisterPath);
     ASSERT_EQ(sent.size(), 1);
     const QVariantMap f = sent[0].form;
     EXPECT_EQ(f.value("userName"), "NewUser1");
@@ -196,7 +196,7 @@ TEST_F(RegistrationTest, RefusalAndNoReplyKeepTheForm)
     ASSERT_TRUE(waitForToast("用户名已存在"));
     EXPECT_EQ(login->navigationController()->topViewController(), form);
     clock->advance(2000);
-    server().setReply("cms", "POST", kRegister, Reply::drop());
+    server().setReply("cms", "POST", kRegisterPath, Reply::drop());
     tapRegister();
     ASSERT_TRUE(waitForToast("注册失败，请稍候再试"));
     EXPECT_EQ(login->navigationController()->topViewController(), form);

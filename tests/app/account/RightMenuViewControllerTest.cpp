@@ -31,7 +31,7 @@ using testsupport::waitFor;
 
 namespace {
 
-const QString kDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
+const QString kMenuDeregister = "/velt_oa//userManager/deleteMobileEquipToInterface.action";
 
 class RightMenuViewControllerTest : public AccountScreenTest {
 protected:
@@ -100,7 +100,7 @@ TEST_F(RightMenuViewControllerTest, LogoutConfirmationRunsTheSequenceAndCancelCh
     defaults().setObject(QString("C1"), "channel_id");
     defaults().setBool(true, "isOAUserAddMobile");
     defaults().setBool(true, "isTouristAddMobile");
-    server().setReply("oa", "POST", kDeregister, Reply::json(QVariantMap{{"result", 1}}).withDelay(300));
+    server().setReply("oa", "POST", kMenuDeregister, Reply::json(QVariantMap{{"result", 1}}).withDelay(300));
 
     tapRow(1);
     ASSERT_NE(alert(), nullptr);

@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace devserver::CardStoreEndpoints;
+namespace CardStoreEndpoints = devserver::CardStoreEndpoints;
 using testsupport::ScreenDriver;
 
 class BookStoreViewControllerTest : public testsupport::AppServerFixture {
@@ -50,7 +50,7 @@ protected:
         ScreenDriver::settle();
         return detail;
     }
-    QList<devserver::Request> listRequests() { return server().requests(kStoreRole, kCommodityList); }
+    QList<devserver::Request> listRequests() { return server().requests(CardStoreEndpoints::kStoreRole, CardStoreEndpoints::kCommodityList); }
     QStringList pagesAsked()
     {
         QStringList pages;
@@ -118,7 +118,7 @@ TEST_F(BookStoreViewControllerTest, FailedAndWrongShapedPagesAddNothingAndAreNot
     for (const Case &c : cases) {
         server().clearOverrides();
         server().clearRequests();
-        server().setReply(kStoreRole, "GET", kCommodityList, c.reply);
+        server().setReply(CardStoreEndpoints::kStoreRole, "GET", CardStoreEndpoints::kCommodityList, c.reply);
         shown.mark();
         auto *shop = open();
         EXPECT_TRUE(ScreenDriver::overlays().isEmpty()) << c.name;
@@ -150,7 +150,7 @@ TEST_F(BookStoreViewControllerTest, ARowOpensItsBookWithPricesAndTheDetailPageAn
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->codeString(), book->commodityCodeString());
     ASSERT_TRUE(testsupport::waitFor([&] { return detail->bookModel() != nullptr; }));
-    const auto asked = server().requests(kStoreRole, kCommodityInfo);
+    const auto asked = server().requests(CardStoreEndpoints::kStoreRole, CardStoreEndpoints::kCommodityInfo);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().query.value("commodityCode").toString(), book->commodityCodeString());
     EXPECT_TRUE(detail->navigationController()->isNavigationBarHidden());
@@ -161,7 +161,7 @@ TEST_F(BookStoreViewControllerTest, ARowOpensItsBookWithPricesAndTheDetailPageAn
     EXPECT_EQ(detail->presentPriceLabel()->text(), QString::asprintf("%.1f", double(book->presentPrice())));
     EXPECT_EQ(detail->bookImageView()->imageURL().toString(), ServerConfig::StoreBaseURL() + detail->bookModel()->ImgUrl);
     // The web view loads the store's base followed directly by the page's path.
-    EXPECT_TRUE(testsupport::waitFor([&] { return !server().requests(kStoreRole, "/" + book->mDetailUrlString).isEmpty(); }, 60000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !server().requests(CardStoreEndpoints::kStoreRole, "/" + book->mDetailUrlString).isEmpty(); }, 60000));
     // The web page takes the height of its content, 5 below the introduction.
     ASSERT_TRUE(testsupport::waitFor([&] { return detail->webContentHeight() > 400; }, 60000));
     EXPECT_EQ(detail->webView()->height(), detail->webContentHeight());
@@ -259,7 +259,7 @@ TEST_F(BookStoreViewControllerTest, PricesShowOneDecimalAndTheIntroductionSetsTh
         {"prices as text", "18.8", "x", "18.8", "0.0", QString(300, QChar(u'长'))},
     };
     for (const Case &c : cases) {
-        server().setReply(kStoreRole, "GET", kCommodityInfo,
+        server().setReply(CardStoreEndpoints::kStoreRole, "GET", CardStoreEndpoints::kCommodityInfo,
                           devserver::Reply::json(QVariantMap{{"commodity", QVariantMap{{"commodityCode", "X1"}, {"presentPrice", c.present},
                                                                                       {"originalPrice", c.original},
                                                                                       {"introduction", c.introduction},
@@ -279,7 +279,7 @@ TEST_F(BookStoreViewControllerTest, PricesShowOneDecimalAndTheIntroductionSetsTh
 
 TEST_F(BookStoreViewControllerTest, BuyWaitsForTheBookAndAPageThatNeverFinishesOrFailsLeavesTheScreenUsable)
 {
-    server().setReply(kStoreRole, "GET", kCommodityInfo, devserver::Reply::never());
+    server().setReply(CardStoreEndpoints::kStoreRole, "GET", CardStoreEndpoints::kCommodityInfo, devserver::Reply::never());
     auto *detail = new BookDetailViewController;
     detail->setCodeString("C001");
     ScreenDriver::show(new BaseNavigationController(detail));
@@ -287,9 +287,9 @@ TEST_F(BookStoreViewControllerTest, BuyWaitsForTheBookAndAPageThatNeverFinishesO
     EXPECT_EQ(ScreenDriver::visibleScreen(), detail) << "nothing to buy before the book has arrived";
     EXPECT_TRUE(detail->presentPriceLabel()->text().isEmpty());
 
-    server().setReply(kStoreRole, "GET", kCommodityInfo,
+    server().setReply(CardStoreEndpoints::kStoreRole, "GET", CardStoreEndpoints::kCommodityInfo,
                       devserver::Reply::json(QVariantMap{{"commodity", QVariantMap{{"commodityCode", "C9"}, {"mDetailUrl", "no/such/page.html"}}}}));
-    server().setReply(kStoreRole, "GET", "/no/such/page.html", devserver::Reply::drop());
+    server().setReply(CardStoreEndpoints::kStoreRole, "GET", "/no/such/page.html", devserver::Reply::drop());
     auto *failing = new BookDetailViewController;
     failing->setCodeString("C9");
     ScreenDriver::show(new BaseNavigationController(failing));

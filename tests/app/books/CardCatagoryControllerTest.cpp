@@ -13,16 +13,16 @@
 
 namespace {
 
-using namespace devserver::CardStoreEndpoints;
+namespace CardStoreEndpoints = devserver::CardStoreEndpoints;
 using testsupport::ScreenDriver;
 
 class CardCatagoryControllerTest : public CardScreenTest {
 protected:
     CardCatagoryController *open(const QString &code)
     {
-        const qsizetype before = requestsTo(kCardList).size();
+        const qsizetype before = requestsTo(CardStoreEndpoints::kCardList).size();
         auto *list = showOnStack(new CardCatagoryController(code));
-        EXPECT_TRUE(waitForRequests(kCardList, before + 1));
+        EXPECT_TRUE(waitForRequests(CardStoreEndpoints::kCardList, before + 1));
         testsupport::waitFor([&] { return ScreenDriver::overlays().isEmpty(); });
         ScreenDriver::settle();
         return list;
@@ -30,7 +30,7 @@ protected:
     QStringList pagesAsked()
     {
         QStringList pages;
-        for (const auto &r : requestsTo(kCardList))
+        for (const auto &r : requestsTo(CardStoreEndpoints::kCardList))
             pages << r.query.value("pageNumber").toString();
         return pages;
     }
@@ -47,13 +47,13 @@ TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpUntilAShortOne
 {
     auto *list = open("numbers");
     EXPECT_EQ(pagesAsked(), QStringList{"1"});
-    EXPECT_EQ(requestsTo(kCardList).first().rawQuery, "pageSize=300&pageNumber=1&categoryCode=numbers");
+    EXPECT_EQ(requestsTo(CardStoreEndpoints::kCardList).first().rawQuery, "pageSize=300&pageNumber=1&categoryCode=numbers");
     EXPECT_EQ(list->dataList().size(), 300);
     // Wheel to the end and on: the footer asks for the next page.
     auto *grid = list->collectionView();
-    for (int i = 0; i < 400 && requestsTo(kCardList).size() == 1; ++i)
+    for (int i = 0; i < 400 && requestsTo(CardStoreEndpoints::kCardList).size() == 1; ++i)
         ScreenDriver::wheelAt(grid, QPoint(grid->width() / 2, grid->height() / 2), -720);
-    ASSERT_TRUE(waitForRequests(kCardList, 2));
+    ASSERT_TRUE(waitForRequests(CardStoreEndpoints::kCardList, 2));
     testsupport::waitFor([&] { return list->dataList().size() == 350; });
     EXPECT_EQ(list->dataList().size(), 350);
     // Fifty of three hundred: the category is complete, and its footer starts nothing.
@@ -62,7 +62,7 @@ TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpUntilAShortOne
     // Back to the top and pull down.
     grid->setContentOffset(QPoint(0, 0));
     ScreenDriver::swipe(grid, QPoint(grid->width() / 2, 20), QPoint(grid->width() / 2, 300));
-    ASSERT_TRUE(waitForRequests(kCardList, 3));
+    ASSERT_TRUE(waitForRequests(CardStoreEndpoints::kCardList, 3));
     testsupport::waitFor([&] { return list->currentPage() == 2; });
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "1"}));
     EXPECT_EQ(list->dataList().size(), 300) << "page 1 replaces the list";
@@ -72,14 +72,14 @@ TEST_F(CardCatagoryControllerTest, PagesOfThreeHundredGrowOnPullUpUntilAShortOne
 
 TEST_F(CardCatagoryControllerTest, AFailedPageIsNotAskedAgainAndWrongShapesLeaveTheListAsItWas)
 {
-    server().setReply("card", "GET", kCardList, devserver::Reply::json(QVariantList{1, 2}));
+    server().setReply("card", "GET", CardStoreEndpoints::kCardList, devserver::Reply::json(QVariantList{1, 2}));
     auto *list = open("fruit");
     EXPECT_TRUE(list->dataList().isEmpty());
     EXPECT_EQ(list->currentPage(), 2);
     EXPECT_TRUE(ScreenDriver::overlays().isEmpty());
     server().clearOverrides();
     list->footer()->beginRefreshing();
-    ASSERT_TRUE(waitForRequests(kCardList, 2));
+    ASSERT_TRUE(waitForRequests(CardStoreEndpoints::kCardList, 2));
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
 }
 
@@ -90,8 +90,8 @@ TEST_F(CardCatagoryControllerTest, TheTrialOpensTheReaderWithoutAnyPointsRequest
     auto *reader = readerOnTop();
     ASSERT_NE(reader, nullptr);
     EXPECT_TRUE(reader->isTry());
-    EXPECT_TRUE(requestsTo(kNeedPoints).isEmpty());
-    EXPECT_TRUE(requestsTo(kPaidState).isEmpty());
+    EXPECT_TRUE(requestsTo(CardStoreEndpoints::kNeedPoints).isEmpty());
+    EXPECT_TRUE(requestsTo(CardStoreEndpoints::kPaidState).isEmpty());
     Q_UNUSED(list)
 }
 
@@ -125,16 +125,16 @@ TEST_F(CardCatagoryControllerTest, ThePointsCheckDecidesBetweenReaderLoginPrompt
         if (outcome == "reader") {
             ASSERT_TRUE(testsupport::waitFor([&] { return readerOnTop() != nullptr; }));
             EXPECT_EQ(readerOnTop()->catagoryCode(), "fruit");
-            EXPECT_TRUE(requestsTo(kPaidState).isEmpty());
+            EXPECT_TRUE(requestsTo(CardStoreEndpoints::kPaidState).isEmpty());
             continue;
         }
         if (outcome == "login") {
             ASSERT_TRUE(testsupport::waitFor([&] { return dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()); }));
-            EXPECT_TRUE(requestsTo(kPaidState).isEmpty());
+            EXPECT_TRUE(requestsTo(CardStoreEndpoints::kPaidState).isEmpty());
             continue;
         }
         ASSERT_TRUE(testsupport::waitFor([&] { return list->prompt() != nullptr && list->prompt()->isVisible(); }));
-        const auto asked = requestsTo(kPaidState);
+        const auto asked = requestsTo(CardStoreEndpoints::kPaidState);
         ASSERT_FALSE(asked.isEmpty());
         EXPECT_EQ(asked.last().query.value("userCode").toString(), code);
         EXPECT_EQ(list->prompt()->buyItemName()->text().contains("看图识物"), true) << list->prompt()->buyItemName()->text().toStdString();
@@ -145,7 +145,7 @@ TEST_F(CardCatagoryControllerTest, ThePointsCheckDecidesBetweenReaderLoginPrompt
             ScreenDriver::tap(buy);
             EXPECT_TRUE(testsupport::waitFor([&] { return dynamic_cast<PayViewController *>(ScreenDriver::visibleScreen()); }));
             EXPECT_NE(list->prompt(), nullptr) << "the prompt stays under the recharge";
-            EXPECT_TRUE(requestsTo(kCharge).isEmpty());
+            EXPECT_TRUE(requestsTo(CardStoreEndpoints::kCharge).isEmpty());
             continue;
         }
         EXPECT_TRUE(list->isEnough());
@@ -154,8 +154,8 @@ TEST_F(CardCatagoryControllerTest, ThePointsCheckDecidesBetweenReaderLoginPrompt
         ScreenDriver::tap(buy, ScreenDriver::AfterTap::DoNotSettle);
         ASSERT_TRUE(testsupport::waitFor([&] { return readerOnTop() != nullptr; }));
         testsupport::settle(200);
-        EXPECT_EQ(requestsTo(kCharge).size(), 1);
-        EXPECT_EQ(requestsTo(kCharge).first().form.value("integralDetailType").toString(), "2");
+        EXPECT_EQ(requestsTo(CardStoreEndpoints::kCharge).size(), 1);
+        EXPECT_EQ(requestsTo(CardStoreEndpoints::kCharge).first().form.value("integralDetailType").toString(), "2");
         EXPECT_EQ(list->prompt(), nullptr) << "a paid prompt goes";
     }
 }
@@ -165,7 +165,7 @@ TEST_F(CardCatagoryControllerTest, AFailedChargeSaysSoAndOddPointsRepliesDoNothi
     logIn("U-card-fail");
     givePoints("U-card-fail", 50);
     auto *list = open("fruit");
-    server().setReply("card", "POST", kCharge, devserver::Reply::json(QVariantMap{{"result", 1}})); // a number, not "1"
+    server().setReply("card", "POST", CardStoreEndpoints::kCharge, devserver::Reply::json(QVariantMap{{"result", 1}})); // a number, not "1"
     tapCard(list, 0);
     ASSERT_TRUE(testsupport::waitFor([&] { return list->prompt() != nullptr; }));
     ScreenDriver::tap(ScreenDriver::findByName("buyButton", list->prompt()));
@@ -191,11 +191,11 @@ TEST_F(CardCatagoryControllerTest, AFailedChargeSaysSoAndOddPointsRepliesDoNothi
         {"paid state other", devserver::Reply::json(QVariantMap{{"result", "1"}}), devserver::Reply::json(QVariantMap{{"result", "7"}}), true},
     };
     for (const Case &c : cases) {
-        server().setReply("card", "GET", kNeedPoints, c.need);
-        server().setReply("card", "GET", kPaidState, c.paid);
-        const qsizetype before = requestsTo(kNeedPoints).size();
+        server().setReply("card", "GET", CardStoreEndpoints::kNeedPoints, c.need);
+        server().setReply("card", "GET", CardStoreEndpoints::kPaidState, c.paid);
+        const qsizetype before = requestsTo(CardStoreEndpoints::kNeedPoints).size();
         tapCard(list, 1);
-        waitForRequests(kNeedPoints, before + 1);
+        waitForRequests(CardStoreEndpoints::kNeedPoints, before + 1);
         testsupport::settle(300);
         EXPECT_EQ(readerOnTop() != nullptr, c.opensReader) << c.name;
         if (readerOnTop()) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace devserver::CardStoreEndpoints;
+namespace CardStoreEndpoints = devserver::CardStoreEndpoints;
 using testsupport::ScreenDriver;
 
 constexpr double kPi = std::numbers::pi;
@@ -33,7 +33,7 @@ protected:
         showOnStack(new BaseViewController)->navigationController()->pushViewController(reader, false);
         ScreenDriver::settle();
         if (!trial) {
-            EXPECT_TRUE(waitForRequests(kShowCards, 1));
+            EXPECT_TRUE(waitForRequests(CardStoreEndpoints::kShowCards, 1));
         }
         testsupport::waitFor([&] { return ScreenDriver::overlays().isEmpty(); });
         ScreenDriver::settle();
@@ -143,7 +143,7 @@ TEST_F(MainCoverControllerTest, TheCardsArriveWithTheFirstOnShowAndBordered)
 {
     auto *reader = open("fruit");
     EXPECT_EQ(reader->title(), "看图读物");
-    EXPECT_EQ(requestsTo(kShowCards).first().rawQuery, "createTime=0&direction=p&categoryCode=fruit&pageSize=200");
+    EXPECT_EQ(requestsTo(CardStoreEndpoints::kShowCards).first().rawQuery, "createTime=0&direction=p&categoryCode=fruit&pageSize=200");
     ASSERT_EQ(reader->dataList().size(), 12);
     EXPECT_EQ(reader->currentIndex(), 0);
     EXPECT_EQ(reader->titleLabel()->text(), "苹果");
@@ -228,7 +228,7 @@ TEST_F(MainCoverControllerTest, APictureTapTurnsItShowsThePanelAndFetchesItsSoun
 TEST_F(MainCoverControllerTest, TheTrialReadsTheBundleAndOddRepliesShowNoCard)
 {
     auto *trial = open(QString(), true);
-    EXPECT_TRUE(requestsTo(kShowCards).isEmpty());
+    EXPECT_TRUE(requestsTo(CardStoreEndpoints::kShowCards).isEmpty());
     EXPECT_EQ(trial->dataList().size(), 12);
     EXPECT_EQ(trial->titleLabel()->text(), "苹果");
 
@@ -245,7 +245,7 @@ TEST_F(MainCoverControllerTest, TheTrialReadsTheBundleAndOddRepliesShowNoCard)
     };
     for (const Case &c : cases) {
         server().clearRequests();
-        server().setReply("card", "GET", kShowCards, c.reply);
+        server().setReply("card", "GET", CardStoreEndpoints::kShowCards, c.reply);
         auto *reader = open("x");
         EXPECT_EQ(reader->dataList().size(), c.cards) << c.name;
         EXPECT_EQ(reader->contentLabel()->text(), c.content) << c.name;
@@ -300,7 +300,7 @@ TEST_F(MainCoverControllerTest, SoundsOfTheSameFileNameShareOneCachedFile)
 {
     const QVariantList cards{QVariantMap{{"cnName", "一"}, {"cnSound", "upload/audio/a/same.wav"}},
                              QVariantMap{{"cnName", "二"}, {"cnSound", "upload/audio/b/same.wav"}}};
-    server().setReply("card", "GET", kShowCards, devserver::Reply::json(cards));
+    server().setReply("card", "GET", CardStoreEndpoints::kShowCards, devserver::Reply::json(cards));
     server().setReply("card", "GET", media("upload/audio/a/same.wav"), devserver::Reply::raw(devserver::DemoWav::tone("same", 1200), "audio/wav"));
     auto *reader = open("x");
     ScreenDriver::tap(reader->voiceButton());
@@ -381,7 +381,7 @@ TEST_F(MainCoverControllerTest, TheVideoButtonOnTheTextSideLeavesThePictureTheRi
         QVariantMap card{{"cnName", "梨"}, {"imgUrl", picture}};
         if (*c.video)
             card.insert("videoUrl", c.video);
-        server().setReply("card", "GET", kShowCards, devserver::Reply::json(QVariantList{card, QVariantMap{{"cnName", "桃"}, {"imgUrl", picture}}}));
+        server().setReply("card", "GET", CardStoreEndpoints::kShowCards, devserver::Reply::json(QVariantList{card, QVariantMap{{"cnName", "桃"}, {"imgUrl", picture}}}));
         server().clearRequests();
         QPointer<MainCoverController> reader = open("x");
         ASSERT_TRUE(pictureLoaded(reader));
@@ -443,7 +443,7 @@ TEST_F(MainCoverControllerTest, MediaThatCannotBeHadPlayNothingShowNothingAndAre
     testsupport::ShownTexts shown;
     for (const Case &c : cases) {
         const QString path = media(c.path);
-        server().setReply("card", "GET", kShowCards, devserver::Reply::json(QVariantList{QVariantMap{{"cnName", "梨"}, {c.key, c.path}}}));
+        server().setReply("card", "GET", CardStoreEndpoints::kShowCards, devserver::Reply::json(QVariantList{QVariantMap{{"cnName", "梨"}, {c.key, c.path}}}));
         server().setReply("card", "GET", path, c.reply);
         QPointer<MainCoverController> reader = open("x");
         for (int round = 1; round <= 2; ++round) {

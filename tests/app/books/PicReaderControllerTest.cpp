@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace devserver::CardStoreEndpoints;
+namespace CardStoreEndpoints = devserver::CardStoreEndpoints;
 using testsupport::ScreenDriver;
 
 class PicReaderControllerTest : public CardScreenTest {
@@ -20,7 +20,7 @@ protected:
         auto *screen = new PicReaderController;
         screen->setCellType(cellType);
         showOnStack(screen);
-        EXPECT_TRUE(waitForRequests(kCatalogue, 1));
+        EXPECT_TRUE(waitForRequests(CardStoreEndpoints::kCatalogue, 1));
         testsupport::waitFor([&] { return ScreenDriver::overlays().isEmpty(); });
         ScreenDriver::settle();
         return screen;
@@ -35,7 +35,7 @@ TEST_F(PicReaderControllerTest, SectionsShowTheirNameCountAndThumbnailsAndOpenTh
 {
     auto *screen = open();
     EXPECT_EQ(screen->title(), "看图识物");
-    const auto asked = requestsTo(kCatalogue);
+    const auto asked = requestsTo(CardStoreEndpoints::kCatalogue);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().query.isEmpty());
     ASSERT_GE(screen->dataList().size(), 3);
@@ -86,7 +86,7 @@ TEST_F(PicReaderControllerTest, RepliesOfOtherShapesLeaveAnEmptyGridOrEmptySecti
     };
     for (const Case &c : cases) {
         server().clearRequests();
-        server().setReply("card", "GET", kCatalogue, c.reply);
+        server().setReply("card", "GET", CardStoreEndpoints::kCatalogue, c.reply);
         auto *screen = open();
         EXPECT_EQ(screen->numberOfSectionsInCollectionView(screen->collectionView()), c.sections) << c.name;
         EXPECT_TRUE(ScreenDriver::overlays().isEmpty()) << c.name;

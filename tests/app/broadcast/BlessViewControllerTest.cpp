@@ -15,7 +15,7 @@ namespace {
 
 namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
 
-const QString kPath = BroadcastEndpoints::kFileInfo;
+const QString kBlessPath = BroadcastEndpoints::kFileInfo;
 
 class BlessViewControllerTest : public testsupport::AppServerFixture {
 protected:
@@ -47,16 +47,16 @@ TEST_F(BlessViewControllerTest, TextAtHandIsShownAtOnceWithoutARequest)
     EXPECT_EQ(bless->messageTextView()->toPlainText(), "正文");
     EXPECT_EQ(bless->titleLabel()->palette().color(QPalette::WindowText), QColor(99, 168, 6));
     testsupport::settle(100);
-    EXPECT_TRUE(server().requests("oa", kPath).isEmpty());
+    EXPECT_TRUE(server().requests("oa", kBlessPath).isEmpty());
 }
 
 TEST_F(BlessViewControllerTest, ByFileCodeFetchesTheBroadcastAndShowsIt)
 {
-    server().setReply("oa", "POST", kPath,
+    server().setReply("oa", "POST", kBlessPath,
                       Reply::json(QVariantMap{{"result", QVariantMap{{"fileTitle", "安全提示"}, {"content", "注意防溺水"}}}}));
     BlessViewController *bless = present(1, "88");
     ASSERT_TRUE(waitForRequests(1));
-    const auto sent = server().requests("oa", kPath);
+    const auto sent = server().requests("oa", kBlessPath);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().form.value("fileCode"), "88");
     EXPECT_EQ(sent.first().form.value("fileType"), "B");
@@ -83,7 +83,7 @@ TEST_F(BlessViewControllerTest, PartialOrFailedRepliesChangeOnlyWhatTheyCarry)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server().clearRequests();
-        server().setReply("oa", "POST", kPath, c.reply);
+        server().setReply("oa", "POST", kBlessPath, c.reply);
         BlessViewController *bless = present(1, "F01");
         ASSERT_TRUE(waitForRequests(1));
         testsupport::settle(150);
@@ -96,7 +96,7 @@ TEST_F(BlessViewControllerTest, PartialOrFailedRepliesChangeOnlyWhatTheyCarry)
 
 TEST_F(BlessViewControllerTest, CloseButtonDismissesAndALateReplyIsHarmless)
 {
-    server().setReply("oa", "POST", kPath,
+    server().setReply("oa", "POST", kBlessPath,
                       Reply::json(QVariantMap{{"result", QVariantMap{{"fileTitle", "迟到"}}}}).withDelay(200));
     useManualScheduler();
     BlessViewController *bless = present(1, "F02");

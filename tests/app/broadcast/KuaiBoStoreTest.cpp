@@ -17,9 +17,9 @@ namespace {
 
 namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
 
-const QString kPath = QString::fromLatin1(BroadcastEndpoints::kBatchList);
+const QString kBatchPath = QString::fromLatin1(BroadcastEndpoints::kBatchList);
 
-QVariantMap message(const QString &code, qint64 createTime)
+QVariantMap storedMessage(const QString &code, qint64 createTime)
 {
     QVariantMap m{{"fileTitle", "标题" + code},
                   {"createTime", double(createTime)},
@@ -61,7 +61,7 @@ protected:
         return *out;
     }
 
-    void reply(const QVariantList &messages) { server().setReply("oa", "POST", kPath, Reply::json(messages)); }
+    void reply(const QVariantList &messages) { server().setReply("oa", "POST", kBatchPath, Reply::json(messages)); }
 
     QVariantMap lastForm() { return server().requests().last().form; }
 
@@ -75,7 +75,7 @@ TEST_F(KuaiBoStoreTest, FirstFetchWithNoTagsSendsNoTagsNoStartTimeAndAnEmptyRepl
     reply({});
     const Outcome out = fetch();
     ASSERT_EQ(server().requests().size(), 1);
-    EXPECT_EQ(server().requests().first().path, kPath) << "base and path joined as text, with its //";
+    EXPECT_EQ(server().requests().first().path, kBatchPath) << "base and path joined as text, with its //";
     EXPECT_EQ(server().requests().first().method, "POST");
     EXPECT_FALSE(lastForm().contains("tags"));
     EXPECT_FALSE(lastForm().contains("startTime"));
@@ -118,14 +118,14 @@ TEST_F(KuaiBoStoreTest, NewMessagesAreAppendedAfterTheKeptOnesAndTheNewestTimeIs
 {
     QVariantList first;
     for (int i = 0; i < 5; ++i)
-        first << message(QString("k%1").arg(i), 1700000000000 + i * 1000);
+        first << storedMessage(QString("k%1").arg(i), 1700000000000 + i * 1000);
     reply(first);
     Outcome out = fetch();
     EXPECT_EQ(out.status, KuaiBoFetchNew);
     ASSERT_TRUE(out.list.has_value());
     EXPECT_EQ(out.list->size(), 5);
 
-    reply({message("n1", 1700000100000), message("n2", 1700000200000), message("n3", 1700000300000)});
+    reply({storedMessage("n1", 1700000100000), storedMessage("n2", 1700000200000), storedMessage("n3", 1700000300000)});
     out = fetch();
     EXPECT_EQ(lastForm().value("startTime"), "1700000004000");
     EXPECT_EQ(out.status, KuaiBoFetchNew);
@@ -138,18 +138,18 @@ TEST_F(KuaiBoStoreTest, NewMessagesAreAppendedAfterTheKeptOnesAndTheNewestTimeIs
 
 TEST_F(KuaiBoStoreTest, TheArchiveNeverHoldsOneMessageTwice)
 {
-    reply({message("a", 1700000000000), message("b", 1700000001000)});
+    reply({storedMessage("a", 1700000000000), storedMessage("b", 1700000001000)});
     fetch();
     // The server repeats "a" and "b" (codes compared as text) and sends two without a code.
-    QVariantMap numeric = message("", 1700000002000);
+    QVariantMap numeric = storedMessage("", 1700000002000);
     numeric.insert("fileCode", 42.0);
-    reply({message("a", 1700000000000), message("", 1700000003000), numeric, message("", 1700000004000)});
+    reply({storedMessage("a", 1700000000000), storedMessage("", 1700000003000), numeric, storedMessage("", 1700000004000)});
     Outcome out = fetch();
     EXPECT_EQ(out.status, KuaiBoFetchNew);
     ASSERT_EQ(out.list->size(), 5) << "repeats dropped, messages without a code always kept";
 
-    QVariantMap sameNumberAsText = message("42", 1700000005000);
-    reply({message("b", 1700000001000), sameNumberAsText});
+    QVariantMap sameNumberAsText = storedMessage("42", 1700000005000);
+    reply({storedMessage("b", 1700000001000), sameNumberAsText});
     out = fetch();
     EXPECT_EQ(out.status, KuaiBoFetchNothingNew) << "all already archived";
     ASSERT_TRUE(out.list.has_value());
@@ -159,7 +159,7 @@ TEST_F(KuaiBoStoreTest, TheArchiveNeverHoldsOneMessageTwice)
 
 TEST_F(KuaiBoStoreTest, EmptyReplyWithAKeptListAnswersNothingNewWithTheList)
 {
-    reply({message("a", 1700000000000)});
+    reply({storedMessage("a", 1700000000000)});
     fetch();
     reply({});
     const Outcome out = fetch();
@@ -170,13 +170,13 @@ TEST_F(KuaiBoStoreTest, EmptyReplyWithAKeptListAnswersNothingNewWithTheList)
 
 TEST_F(KuaiBoStoreTest, AFailedRequestReportsFailureAndKeepsTheArchive)
 {
-    reply({message("a", 1700000000000)});
+    reply({storedMessage("a", 1700000000000)});
     fetch();
     const std::pair<const char *, Reply> bads[] = {{"status 500", Reply::raw("oops", "text/plain", 500)},
                                                    {"dropped", Reply::drop()}};
     for (const auto &[name, bad] : bads) {
         SCOPED_TRACE(name);
-        server().setReply("oa", "POST", kPath, bad);
+        server().setReply("oa", "POST", kBatchPath, bad);
         const Outcome out = fetch();
         EXPECT_EQ(out.status, KuaiBoFetchFailed);
         EXPECT_FALSE(out.list.has_value());
@@ -188,7 +188,7 @@ TEST_F(KuaiBoStoreTest, AFailedRequestReportsFailureAndKeepsTheArchive)
 // records: what the archive holds and nothing more.
 TEST_F(KuaiBoStoreTest, ArchivedRecordsKeepElevenFieldsAndTheDeviceTime)
 {
-    reply({message("a", 1700000000000)});
+    reply({storedMessage("a", 1700000000000)});
     const Outcome fetched = fetch();
     ASSERT_TRUE(fetched.list.has_value());
     const auto sameRun = KuaiBoStore::returnLastMessageArry();
@@ -241,7 +241,7 @@ TEST_F(KuaiBoStoreTest, UnreadTestCountsAMissingReadAsUnread)
 
 TEST_F(KuaiBoStoreTest, LoadDataMakesUnreadRecordsWithTheirTimeAndKeepsEveryServerField)
 {
-    const KuaiBoMessageList records = KuaiBoStore::loadData({message("a", 1700000000000)});
+    const KuaiBoMessageList records = KuaiBoStore::loadData({storedMessage("a", 1700000000000)});
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0]->read().toInt(), 0);
     EXPECT_EQ(records[0]->time(), "2023-11-15 06:13:20");
@@ -265,7 +265,7 @@ TEST_F(KuaiBoStoreTest, AMessageOfNullsIsKeptOnceAndNeverSetsTheStartTime)
     };
     const Case cases[] = {
         {"nothing kept before", {}, QString()},
-        {"one timed message kept before", {message("k", 1700000000000)}, "1700000000000"},
+        {"one timed message kept before", {storedMessage("k", 1700000000000)}, "1700000000000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,7 @@ namespace BroadcastEndpoints = devserver::BroadcastEndpoints;
 
 const QString kFetch = BroadcastEndpoints::kBatchList;
 
-QVariantMap message(const QString &code, qint64 createTime, const QVariantMap &extra = {})
+QVariantMap listedMessage(const QString &code, qint64 createTime, const QVariantMap &extra = {})
 {
     QVariantMap m{{"fileCode", code}, {"fileTitle", "标题" + code}, {"createTime", createTime},
                   {"fileContent", "正文" + code}, {"fileSummary", "摘要" + code}};
@@ -88,9 +88,9 @@ protected:
 
 TEST_F(KuaiBoTableViewControllerTest, ListsTheArchiveNewestFirstWithTheRightTextAndReadMarks)
 {
-    archive({message("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}}),
-             message("2", 1765400001000, {{"fileContent", " \t第二条\n正文\t "}}),
-             message("3", 1765400002000, {{"htmlUrl", ""}})});
+    archive({listedMessage("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}}),
+             listedMessage("2", 1765400001000, {{"fileContent", " \t第二条\n正文\t "}}),
+             listedMessage("3", 1765400002000, {{"htmlUrl", ""}})});
     auto kept = *KuaiBoStore::returnLastMessageArry();
     kept[0]->setRead(1);
     platform::UserDefaults::standardUserDefaults().setObject(KuaiBoStore::dataConversion(kept), KuaiBoStore::archiveKey());
@@ -136,10 +136,10 @@ TEST_F(KuaiBoTableViewControllerTest, WithoutAnArchiveOneRowReloadsAndEmptyListS
 
 TEST_F(KuaiBoTableViewControllerTest, PullToRefreshShowsNewMessagesOrTheFailureAndStops)
 {
-    archive({message("1", 1765400000000)});
+    archive({listedMessage("1", 1765400000000)});
     open();
     ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() == 1; }));
-    server().setReply("oa", "POST", kFetch, Reply::json(QVariantList{message("9", 1765400009000)}));
+    server().setReply("oa", "POST", kFetch, Reply::json(QVariantList{listedMessage("9", 1765400009000)}));
     shown.mark();
     history->head()->beginRefreshing();
     ASSERT_TRUE(waitFor([&] { return history->tableView()->numberOfRowsInSection(0) == 2; }));
@@ -157,14 +157,14 @@ TEST_F(KuaiBoTableViewControllerTest, PullToRefreshShowsNewMessagesOrTheFailureA
 
 TEST_F(KuaiBoTableViewControllerTest, OpeningMarksReadWithoutLosingMessagesArchivedMeanwhile)
 {
-    archive({message("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}, {"htmlFilterImgUrl", "kuaibo/file/1_text.html"}}),
-             message("2", 1765400001000)});
+    archive({listedMessage("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}, {"htmlFilterImgUrl", "kuaibo/file/1_text.html"}}),
+             listedMessage("2", 1765400001000)});
     open();
     ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() >= 1; }));
     ASSERT_TRUE(KuaiBoStore::hasUnreadMessage());
 
     // Another fetch archives a third message while the list is on screen.
-    archive({message("3", 1765400002000)});
+    archive({listedMessage("3", 1765400002000)});
 
     // Row 0 is message 2 (no page): the greeting view, then read.
     history->tableView()->tapRowAtIndexPath({0, 0});
@@ -214,7 +214,7 @@ TEST_F(KuaiBoTableViewControllerTest, OpeningMarksReadWithoutLosingMessagesArchi
 // tapped for its page and the page left: on return no row stays highlighted.
 TEST_F(KuaiBoTableViewControllerTest, ARowOpenedAndReturnedFromIsNoLongerHighlighted)
 {
-    archive({message("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}}), message("2", 1765400001000)});
+    archive({listedMessage("1", 1765400000000, {{"htmlUrl", "kuaibo/file/1.html"}}), listedMessage("2", 1765400001000)});
     open();
     ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() >= 1; }));
     ScreenDriver::activateWindow();
@@ -250,7 +250,7 @@ TEST_F(KuaiBoTableViewControllerTest, TenThousandMessagesScrolledEndToEndKeepASc
 {
     QVariantList messages;
     for (int i = 0; i < 10000; ++i)
-        messages << message(QString::number(i), 1765400000000 + i * 1000);
+        messages << listedMessage(QString::number(i), 1765400000000 + i * 1000);
     archive(messages);
     open();
     platform::TableView *table = history->tableView();
@@ -272,7 +272,7 @@ TEST_F(KuaiBoTableViewControllerTest, TenThousandMessagesScrolledEndToEndKeepASc
 // answered holds the very records the store keeps, not a second decoding of them.
 TEST_F(KuaiBoTableViewControllerTest, OpeningDecodesTheArchiveOnce)
 {
-    archive({message("1", 1765400000000), message("2", 1765400001000)});
+    archive({listedMessage("1", 1765400000000), listedMessage("2", 1765400001000)});
     open();
     ASSERT_TRUE(waitFor([&] { return overlays().isEmpty() && server().requestCount() >= 1; }));
     ASSERT_TRUE(history->arry().has_value());
@@ -285,7 +285,7 @@ TEST_F(KuaiBoTableViewControllerTest, OpeningDecodesTheArchiveOnce)
 
     // Another writer of the key is seen at once.
     platform::UserDefaults::standardUserDefaults().setObject(
-        KuaiBoStore::dataConversion(KuaiBoStore::loadData({message("3", 1765400002000)})), KuaiBoStore::archiveKey());
+        KuaiBoStore::dataConversion(KuaiBoStore::loadData({listedMessage("3", 1765400002000)})), KuaiBoStore::archiveKey());
     const auto replaced = KuaiBoStore::returnLastMessageArry();
     ASSERT_TRUE(replaced.has_value());
     ASSERT_EQ(replaced->size(), 1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-QVariant json(const char *text)
+QVariant bookJson(const char *text)
 {
     return JsonValue::parse(QByteArray(text));
 }
@@ -18,7 +18,7 @@ TEST(BookRepliesTest, TheHomeListsReadIsSendAndThePagedListsIsend)
         "categoryName":"童话","imgUrl":"upload/images/b1.png","pollingImgUrl":"upload/images/banner-750x300.png",
         "introduction":"从前","publishTime":"2020-01-01","publisher":"出版社","chapterCount":"12",
         "clickNum":5,"discount":0,"integral":3,"searchNum":"7","isSend":1,"isend":0,"unknown":"dropped"}]})";
-    const auto home = BookReplies::homeList(json(row));
+    const auto home = BookReplies::homeList(bookJson(row));
     ASSERT_EQ(home.size(), 1);
     EXPECT_EQ(home[0]->bookCode(), "b1");
     EXPECT_EQ(home[0]->bookName(), "小熊");
@@ -29,7 +29,7 @@ TEST(BookRepliesTest, TheHomeListsReadIsSendAndThePagedListsIsend)
     EXPECT_EQ(home[0]->searchNum(), 7);
     EXPECT_EQ(home[0]->isSend(), 1);
 
-    const auto paged = BookReplies::pagedList(json(row));
+    const auto paged = BookReplies::pagedList(bookJson(row));
     ASSERT_EQ(paged.size(), 1);
     EXPECT_EQ(paged[0]->isSend(), 0);
     EXPECT_EQ(paged[0]->publisher(), "出版社");
@@ -57,7 +57,7 @@ TEST(BookRepliesTest, ValuesOfTheWrongKindNeverCrashAndReadAsTheRulesSay)
     };
     for (const Case &c : cases) {
         const QByteArray reply = QByteArray(R"({"rows":[)") + c.row + "]}";
-        const auto books = BookReplies::homeList(json(reply.constData()));
+        const auto books = BookReplies::homeList(bookJson(reply.constData()));
         ASSERT_EQ(books.size(), 1) << c.name;
         EXPECT_EQ(books[0]->bookName(), c.bookName) << c.name;
         EXPECT_EQ(books[0]->bookName().isNull(), c.bookName.isNull()) << c.name;
@@ -71,18 +71,18 @@ TEST(BookRepliesTest, RepliesOfAnotherShapeGiveNoRecords)
     const char *shapes[] = {"[]", R"([{"bookCode":"b"}])", "null", "42", R"("text")", R"({"rows":null})",
                             R"({"rows":{"bookCode":"b"}})", R"({"rows":[1,"x",null,[]]})", "not json"};
     for (const char *shape : shapes) {
-        EXPECT_TRUE(BookReplies::homeList(json(shape)).isEmpty()) << shape;
-        EXPECT_TRUE(BookReplies::pagedList(json(shape)).isEmpty()) << shape;
+        EXPECT_TRUE(BookReplies::homeList(bookJson(shape)).isEmpty()) << shape;
+        EXPECT_TRUE(BookReplies::pagedList(bookJson(shape)).isEmpty()) << shape;
         if (QByteArray(shape).startsWith('{'))
             continue;
-        EXPECT_EQ(BookReplies::detail(json(shape)), nullptr) << shape;
-        EXPECT_EQ(BookReplies::chapterContent(json(shape)), nullptr) << shape;
+        EXPECT_EQ(BookReplies::detail(bookJson(shape)), nullptr) << shape;
+        EXPECT_EQ(BookReplies::chapterContent(bookJson(shape)), nullptr) << shape;
     }
 }
 
 TEST(BookRepliesTest, TheDetailCarriesItsChaptersInOrderAndCollectionCodeOnlyWhenSent)
 {
-    const auto book = BookReplies::detail(json(R"({"bookCode":"b1","bookName":"小熊","isend":"0","isSend":1,
+    const auto book = BookReplies::detail(bookJson(R"({"bookCode":"b1","bookName":"小熊","isend":"0","isSend":1,
         "collectionCode":"col-9","chapterCount":3,"chapters":[
           {"chapterCode":"c1","chapterName":"第一章","audioUrl":"upload/audio/chapter-01.mp3","bookCode":"b1","clickNum":"4","isfree":1},
           {"chapterCode":"c2","chapterName":"第二章","audioUrl":null,"bookCode":"b1"},
@@ -106,7 +106,7 @@ TEST(BookRepliesTest, TheDetailCarriesItsChaptersInOrderAndCollectionCodeOnlyWhe
                 {"empty chapters", R"({"bookCode":"b2","chapters":[]})"},
                 {"chapters not a list", R"({"bookCode":"b2","chapters":"none"})"}};
     for (const Case &c : bare) {
-        const auto other = BookReplies::detail(json(c.reply));
+        const auto other = BookReplies::detail(bookJson(c.reply));
         ASSERT_TRUE(other) << c.name;
         EXPECT_TRUE(other->collectionCode().isNull()) << c.name;
         EXPECT_TRUE(other->chaptersArray().isEmpty()) << c.name;
@@ -115,7 +115,7 @@ TEST(BookRepliesTest, TheDetailCarriesItsChaptersInOrderAndCollectionCodeOnlyWhe
 
 TEST(BookRepliesTest, TheChapterTextAndTheAddressesJoinedAlways)
 {
-    const auto chapter = BookReplies::chapterContent(json(R"({"chapterCode":"c1","chapterName":"第一章",
+    const auto chapter = BookReplies::chapterContent(bookJson(R"({"chapterCode":"c1","chapterName":"第一章",
         "audioUrl":"upload/audio/chapter-01.mp3","chapterContent":"很久以前……","bookCode":"not read"})"));
     ASSERT_TRUE(chapter);
     EXPECT_EQ(chapter->chapterContent(), "很久以前……");

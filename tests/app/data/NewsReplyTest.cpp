@@ -12,7 +12,7 @@ namespace {
 
 const QString kBase = QStringLiteral("http://127.0.0.1:18081/velt_cms4m");
 
-QVariant json(const char *text) { return JsonValue::parse(QByteArray(text)); }
+QVariant newsJson(const char *text) { return JsonValue::parse(QByteArray(text)); }
 
 TEST(NewsReplyTest, ArticleRepliesOfEveryShape)
 {
@@ -38,7 +38,7 @@ TEST(NewsReplyTest, ArticleRepliesOfEveryShape)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QStringList names;
-        for (const auto &a : NewsReply::articles(json(c.reply), kBase))
+        for (const auto &a : NewsReply::articles(newsJson(c.reply), kBase))
             names << JsonValue::text(a->ARTICLENAME());
         EXPECT_EQ(names, c.names);
     }
@@ -46,7 +46,7 @@ TEST(NewsReplyTest, ArticleRepliesOfEveryShape)
 
 TEST(NewsReplyTest, ArticleAddressesAreCompletedOnArrival)
 {
-    const auto rows = NewsReply::articles(json(R"({"rows":[{
+    const auto rows = NewsReply::articles(newsJson(R"({"rows":[{
         "TYPEID":1, "ARTICLEID":7, "EXTRA":"dropped",
         "ARTICLEPATH":"/article/7.html", "JUMPPATH":"https://x/j.html",
         "THUMBNAILIMAGE":"/upload/images/a-120x90.png,/upload/images/b-120x90.png",
@@ -71,7 +71,7 @@ TEST(NewsReplyTest, ArticleAddressesAreCompletedOnArrival)
 
 TEST(NewsReplyTest, BannerAndChannelReplies)
 {
-    const auto banners = NewsReply::banners(json(R"({"result":[
+    const auto banners = NewsReply::banners(newsJson(R"({"result":[
         {"ARTICLEID":3,"ARTICLENAME":"b","IMAGEPATH":"/upload/images/banner-640x400.png",
          "ARTICLEPATH":"/a.html","JUMPPATH":"","TYPEID":2,"TITLEKEY":"S"},
         {"IMAGEPATH":"https://x/p.png","ARTICLEPATH":"http://x/a","JUMPPATH":"/j"}]})"),
@@ -82,15 +82,15 @@ TEST(NewsReplyTest, BannerAndChannelReplies)
     EXPECT_EQ(banners[0]->JUMPPATH(), QVariant(""));
     EXPECT_EQ(banners[1]->IMAGEPATH(), QVariant("https://x/p.png"));
     EXPECT_EQ(banners[1]->JUMPPATH(), QVariant(kBase + "/j"));
-    EXPECT_TRUE(NewsReply::banners(json(R"({"rows":[{"IMAGEPATH":"a"}]})"), kBase).isEmpty());
+    EXPECT_TRUE(NewsReply::banners(newsJson(R"({"rows":[{"IMAGEPATH":"a"}]})"), kBase).isEmpty());
 
     const auto sections = NewsReply::sections(
-        json(R"({"VALUEKEY":3,"result":[{"SECTIONID":12,"SECTIONNAME":"要闻","SECTIONSTATUS":"S","ORDERBYNUM":9,"isSelected":"1"}]})"));
+        newsJson(R"({"VALUEKEY":3,"result":[{"SECTIONID":12,"SECTIONNAME":"要闻","SECTIONSTATUS":"S","ORDERBYNUM":9,"isSelected":"1"}]})"));
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections[0]->SECTIONID(), QVariant(12));
     EXPECT_EQ(sections[0]->SECTIONNAME(), QVariant("要闻"));
     EXPECT_FALSE(sections[0]->property("isSelected").isValid());
-    EXPECT_TRUE(NewsReply::sections(json("[]")).isEmpty());
+    EXPECT_TRUE(NewsReply::sections(newsJson("[]")).isEmpty());
 }
 
 TEST(NewsReplyTest, DeepNestingAndHugeTextsNeverCrash)

@@ -10,16 +10,16 @@
 
 namespace {
 
-using namespace devserver::ExamEndpoints;
+namespace ExamEndpoints = devserver::ExamEndpoints;
 using testsupport::ScreenDriver;
 
 class ActivityViewControllerTest : public ExamScreenTest {
 protected:
     ActivityViewController *openList()
     {
-        const int before = requestsTo(kSubjects).size();
+        const int before = requestsTo(ExamEndpoints::kSubjects).size();
         auto *screen = push(new ActivityViewController);
-        EXPECT_TRUE(waitForReply(kSubjects, before));
+        EXPECT_TRUE(waitForReply(ExamEndpoints::kSubjects, before));
         ScreenDriver::settle();
         return screen;
     }
@@ -33,7 +33,7 @@ TEST_F(ActivityViewControllerTest, ListsTheCurrentActivitiesWithTheirDatesAndThe
 {
     auto *screen = openList();
     EXPECT_EQ(screen->title(), "答题活动");
-    const auto sent = requestsTo(kSubjects);
+    const auto sent = requestsTo(ExamEndpoints::kSubjects);
     ASSERT_EQ(sent.size(), 1) << "one slash after the base, one request";
     EXPECT_EQ(sent.first().method, "GET");
     EXPECT_EQ(sent.first().query.value("mobileType"), "ios");
@@ -69,7 +69,7 @@ TEST_F(ActivityViewControllerTest, DatesAreDaysInTheDeviceTimeZone)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kRole, "GET", kSubjects,
+        server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kSubjects,
                           devserver::Reply::json(QVariantMap{
                               {"result", QVariantList{QVariantMap{{"SUBJECTNAME", "x"}, {"BEGINTIME", c.begin}}}}}));
         auto *screen = openList();
@@ -100,7 +100,7 @@ TEST_F(ActivityViewControllerTest, FailuresEmptyListsAndUnreachableNetwork)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kRole, "GET", kSubjects, c.reply);
+        server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kSubjects, c.reply);
         auto *screen = openList();
         if (c.toast) {
             EXPECT_TRUE(waitForToast(c.toast));
@@ -132,14 +132,14 @@ TEST_F(ActivityViewControllerTest, FailuresEmptyListsAndUnreachableNetwork)
 TEST_F(ActivityViewControllerTest, TheHistoryListsPastActivitiesAndSaysWhenThereAreNone)
 {
     auto *screen = openList();
-    const int before = requestsTo(kSubjects).size();
+    const int before = requestsTo(ExamEndpoints::kSubjects).size();
     ScreenDriver::tapRow(screen->tableView(), {0, 2});
     ASSERT_TRUE(testsupport::waitFor([&] { return dynamic_cast<HistoryAcitivityViewController *>(nav->topViewController()); }));
     auto *history = static_cast<HistoryAcitivityViewController *>(nav->topViewController());
-    ASSERT_TRUE(waitForReply(kSubjects, before));
+    ASSERT_TRUE(waitForReply(ExamEndpoints::kSubjects, before));
     EXPECT_EQ(history->title(), "历史答题");
-    EXPECT_EQ(requestsTo(kSubjects).last().query.value("isHistory"), "1");
-    EXPECT_EQ(requestsTo(kSubjects).last().query.value("mobileType"), "ios");
+    EXPECT_EQ(requestsTo(ExamEndpoints::kSubjects).last().query.value("isHistory"), "1");
+    EXPECT_EQ(requestsTo(ExamEndpoints::kSubjects).last().query.value("mobileType"), "ios");
     ScreenDriver::settle();
     ASSERT_EQ(history->tableView()->numberOfRowsInSection(0), 1);
     auto *cell = dynamic_cast<SubjectCell *>(history->tableView()->cellForRowAtIndexPath({0, 0}));
@@ -160,10 +160,10 @@ TEST_F(ActivityViewControllerTest, TheHistoryListsPastActivitiesAndSaysWhenThere
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clearToasts();
-        server().setReply(kRole, "GET", kSubjects, c.reply);
-        const int sent = requestsTo(kSubjects).size();
+        server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kSubjects, c.reply);
+        const int sent = requestsTo(ExamEndpoints::kSubjects).size();
         auto *again = push(new HistoryAcitivityViewController);
-        ASSERT_TRUE(waitForReply(kSubjects, sent));
+        ASSERT_TRUE(waitForReply(ExamEndpoints::kSubjects, sent));
         EXPECT_TRUE(waitForToast(c.toast));
         EXPECT_EQ(again->tableView()->numberOfRowsInSection(0), 0);
         nav->popViewControllerAnimated(false);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace devserver::ExamEndpoints;
+namespace ExamEndpoints = devserver::ExamEndpoints;
 using testsupport::ScreenDriver;
 
 class AnswerQuestionViewControllerTest : public ExamScreenTest {
@@ -46,9 +46,9 @@ protected:
         auto *screen = new AnswerQuestionViewController;
         screen->setSubjectId(subject);
         screen->setModelArray(std::move(papers));
-        const int before = requestsTo(kPapers).size();
+        const int before = requestsTo(ExamEndpoints::kPapers).size();
         push(screen);
-        EXPECT_TRUE(waitForReply(kPapers, before));
+        EXPECT_TRUE(waitForReply(ExamEndpoints::kPapers, before));
         ScreenDriver::settle();
         return screen;
     }
@@ -94,7 +94,7 @@ TEST_F(AnswerQuestionViewControllerTest, OpensOnTheFirstLevelWithoutAScore)
                 papers[i]->setScores(10);
         auto *screen = open("S001", papers);
         EXPECT_EQ(screen->paperNum(), c.paperNum);
-        const auto sent = requestsTo(kPapers).last();
+        const auto sent = requestsTo(ExamEndpoints::kPapers).last();
         EXPECT_EQ(sent.query.value("paperCode"), QString("P10%1").arg(c.paperNum + 1));
         EXPECT_EQ(sent.query.value("subjectCode"), "S001");
         EXPECT_EQ(sent.query.value("userCode"), "U0004");
@@ -185,7 +185,7 @@ TEST_F(AnswerQuestionViewControllerTest, PictureAddressesAreCompletedOrKept)
                       {"examAnswers", QVariantList{QVariantMap{{"correctName", "好"}, {"answersPictures", ""}}}}};
     QVariantMap noPicture = topic;
     noPicture.insert("topicPictures", "");
-    server().setReply(kRole, "GET", kPapers, devserver::Reply::json(QVariantMap{
+    server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kPapers, devserver::Reply::json(QVariantMap{
         {"papers", QVariantList{QVariantMap{{"paperCode", "X"}, {"paperTopics", QVariantList{topic, noPicture}}}}}}));
     auto *other = open("S002", papersOf("S002"));
     EXPECT_EQ(other->dataList().at(0)->pictureAddress(), base + "/nowhere/missing.png");
@@ -355,10 +355,10 @@ TEST_F(AnswerQuestionViewControllerTest, SubmitAsksFirstAndAnAnsweredPaperOffers
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->message(), "确定交卷么？");
     EXPECT_EQ(confirm->buttonTitles(), QStringList({"取消", "确定"}));
-    const int uploads = requestsTo(kScoreUpload).size();
+    const int uploads = requestsTo(ExamEndpoints::kScoreUpload).size();
     confirm->pressButton(confirm->cancelButtonIndex());
     testsupport::settle(200);
-    EXPECT_EQ(requestsTo(kScoreUpload).size(), uploads) << "cancel sends nothing";
+    EXPECT_EQ(requestsTo(ExamEndpoints::kScoreUpload).size(), uploads) << "cancel sends nothing";
 
     auto papers = papersOf("S001");
     for (auto &p : papers)

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace devserver::CompositionEndpoints;
+namespace CompositionEndpoints = devserver::CompositionEndpoints;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
@@ -40,8 +40,8 @@ protected:
         guide->textView()->setPlainText(text);
         ScreenDriver::tap(guide->upButton());
     }
-    QList<devserver::Request> asks() { return requestsTo(kAskRole, kAsk); }
-    QList<devserver::Request> lists() { return requestsTo(kQuestionsRole, kQuestions); }
+    QList<devserver::Request> asks() { return requestsTo(CompositionEndpoints::kAskRole, CompositionEndpoints::kAsk); }
+    QList<devserver::Request> lists() { return requestsTo(CompositionEndpoints::kQuestionsRole, CompositionEndpoints::kQuestions); }
     // The first list has come back and its overlay, which takes taps, is gone.
     bool waitForFirstList()
     {
@@ -126,7 +126,7 @@ TEST_F(CompoGuideViewControllerTest, AnAskSaysItsSuccessOnceTheReloadOverlayHasG
     QMutex heldMutex;
     devserver::HeldReply held;
     const devserver::Reply list = devserver::Reply::json(QVariantList{});
-    server().setReply(kQuestionsRole, "GET", kQuestions, devserver::Reply::held(60'000, list, [&](const devserver::HeldReply &h) {
+    server().setReply(CompositionEndpoints::kQuestionsRole, "GET", CompositionEndpoints::kQuestions, devserver::Reply::held(60'000, list, [&](const devserver::HeldReply &h) {
                           const QMutexLocker lock(&heldMutex);
                           held = h;
                       }));
@@ -171,7 +171,7 @@ TEST_F(CompoGuideViewControllerTest, AskingAnswersEachResult)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.reply)
-            server().setReply(kAskRole, "GET", kAsk, *c.reply);
+            server().setReply(CompositionEndpoints::kAskRole, "GET", CompositionEndpoints::kAsk, *c.reply);
         ask(c.text);
         ASSERT_TRUE(waitForToast(c.toast));
         if (c.text.size() < 20000) {
@@ -186,8 +186,8 @@ TEST_F(CompoGuideViewControllerTest, AskingAnswersEachResult)
     // A list that fails after a success keeps what it showed; the question was taken, and
     // that is what is said.
     const qsizetype shown = guide->questArray().size();
-    server().setReply(kQuestionsRole, "GET", kQuestions, devserver::Reply::json(QVariantMap{{"rows", 1}}));
-    server().setReply(kAskRole, "GET", kAsk, devserver::Reply::json(QVariantMap{{"result", 1}}));
+    server().setReply(CompositionEndpoints::kQuestionsRole, "GET", CompositionEndpoints::kQuestions, devserver::Reply::json(QVariantMap{{"rows", 1}}));
+    server().setReply(CompositionEndpoints::kAskRole, "GET", CompositionEndpoints::kAsk, devserver::Reply::json(QVariantMap{{"result", 1}}));
     ask("问题");
     ASSERT_TRUE(waitForToast("咨询成功！"));
     EXPECT_FALSE(toasts().contains("网络有问题，请稍候再试"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace devserver::CompositionEndpoints;
+namespace CompositionEndpoints = devserver::CompositionEndpoints;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
@@ -48,7 +48,7 @@ protected:
 TEST_F(CompoMainViewControllerTest, TheEventFillsThePageUnderTheBanner)
 {
     open();
-    const auto events = requestsTo(kEventRole, kEvent); // one slash after the site root
+    const auto events = requestsTo(CompositionEndpoints::kEventRole, CompositionEndpoints::kEvent); // one slash after the site root
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().method, "GET");
     EXPECT_TRUE(nav()->isNavigationBarHidden());
@@ -79,7 +79,7 @@ TEST_F(CompoMainViewControllerTest, ALongerIntroductionMovesTheButtonAndMenuDown
     };
     for (const Case &c : {Case{"one line", 10, 20}, Case{"twenty lines", 200, 400}}) {
         SCOPED_TRACE(c.name);
-        server().setReply(kEventRole, "GET", kEvent, devserver::Reply::json(QVariantMap{{"simpleIntro", QString(c.characters, 'x')}}));
+        server().setReply(CompositionEndpoints::kEventRole, "GET", CompositionEndpoints::kEvent, devserver::Reply::json(QVariantMap{{"simpleIntro", QString(c.characters, 'x')}}));
         open();
         EXPECT_EQ(page->introTextView()->height(), c.introHeight);
         EXPECT_EQ(page->confirmButton()->y(), 155 + c.introHeight + 10);
@@ -123,7 +123,7 @@ TEST_F(CompoMainViewControllerTest, EveryMenuRowOpensItsScreenAndComesBackToTheC
         const char *title;
         const char *address;
     };
-    const Case pages[] = {{0, "大赛详情", kIntroPage}, {1, "赛事安排", kDemandPage}, {2, "奖项设置", kFormPage}};
+    const Case pages[] = {{0, "大赛详情", CompositionEndpoints::kIntroPage}, {1, "赛事安排", CompositionEndpoints::kDemandPage}, {2, "奖项设置", CompositionEndpoints::kFormPage}};
     for (const Case &c : pages) {
         SCOPED_TRACE(c.title);
         ScreenDriver::tapRow(page->tableView(), {0, c.row});
@@ -180,7 +180,7 @@ TEST_F(CompoMainViewControllerTest, EveryMenuRowOpensItsScreenAndComesBackToTheC
 
 TEST_F(CompoMainViewControllerTest, WithoutAnEventTheMenuStillWorks)
 {
-    server().setReply(kEventRole, "GET", kEvent, devserver::Reply::drop());
+    server().setReply(CompositionEndpoints::kEventRole, "GET", CompositionEndpoints::kEvent, devserver::Reply::drop());
     open(false);
     ASSERT_TRUE(waitForToast("网络有问题，请稍候再试"));
     EXPECT_EQ(page->model(), nullptr);
@@ -197,12 +197,12 @@ TEST_F(CompoMainViewControllerTest, TheContestPagesLoadFromTheMainSite)
     ScreenDriver::tapRow(page->tableView(), {0, 2});
     ASSERT_TRUE(waitFor([&] { return qobject_cast<EventViewController *>(top()) != nullptr; }));
     EXPECT_TRUE(toasts().contains("加载中..."));
-    ASSERT_TRUE(waitFor([&] { return requestsTo(kPagesRole, kFormPage).size() == 1; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(CompositionEndpoints::kPagesRole, CompositionEndpoints::kFormPage).size() == 1; }, 30000));
     ASSERT_TRUE(waitFor([&] { return !toasts().contains("加载中..."); }, 30000));
     EXPECT_FALSE(toasts().contains("网络有问题请稍候再试"));
     ASSERT_TRUE(backToContest());
 
-    server().setReply(kPagesRole, "GET", kDemandPage, devserver::Reply::drop());
+    server().setReply(CompositionEndpoints::kPagesRole, "GET", CompositionEndpoints::kDemandPage, devserver::Reply::drop());
     ScreenDriver::tapRow(page->tableView(), {0, 1});
     ASSERT_TRUE(waitFor([&] { return qobject_cast<EventViewController *>(top()) != nullptr; }));
     ASSERT_TRUE(waitForToast("网络有问题请稍候再试"));

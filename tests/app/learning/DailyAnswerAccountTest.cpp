@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace devserver::DailyQuestionEndpoints;
+namespace DailyQuestionEndpoints = devserver::DailyQuestionEndpoints;
 using devserver::PayEndpoints::kBookOrder;
 using devserver::PayEndpoints::kBookOrderRole;
 using testsupport::ScreenDriver;
@@ -85,7 +85,7 @@ protected:
     BGScrollView *page() const { return screen->BgScrollView(); }
     QPushButton *answerButton() const { return page()->logoInAndAnswerButton(); }
     bool formShown() const { return screen->loginView() && screen->loginView()->isVisible(); }
-    QList<devserver::Request> answers() { return requestsTo(kAnswerRole, kAnswer); }
+    QList<devserver::Request> answers() { return requestsTo(DailyQuestionEndpoints::kAnswerRole, DailyQuestionEndpoints::kAnswer); }
 
     QPointer<DailyAnswerViewController> screen;
 };

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace devserver::DailyQuestionEndpoints;
+namespace DailyQuestionEndpoints = devserver::DailyQuestionEndpoints;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
 
@@ -46,7 +46,7 @@ protected:
     }
     // The page's own toast while it is shown, else empty.
     QString pageToast() const { return page() && page()->label() ? page()->label()->text() : QString(); }
-    QList<devserver::Request> answers() { return requestsTo(kAnswerRole, kAnswer); }
+    QList<devserver::Request> answers() { return requestsTo(DailyQuestionEndpoints::kAnswerRole, DailyQuestionEndpoints::kAnswer); }
 
     QPointer<DailyAnswerViewController> screen;
 };
@@ -55,8 +55,8 @@ TEST_F(DailyAnswerViewControllerTest, TheQuestionIsShownAndTicksGoOutAnonymously
 {
     open();
     EXPECT_EQ(screen->title(), "《每日一题》");
-    ASSERT_EQ(requestsTo(kTodayRole, kToday).size(), 1); // both slashes kept after the site root
-    EXPECT_EQ(requestsTo(kTodayRole, kToday).first().method, "POST");
+    ASSERT_EQ(requestsTo(DailyQuestionEndpoints::kTodayRole, DailyQuestionEndpoints::kToday).size(), 1); // both slashes kept after the site root
+    EXPECT_EQ(requestsTo(DailyQuestionEndpoints::kTodayRole, DailyQuestionEndpoints::kToday).first().method, "POST");
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(page()->label1()->text(), "【第12期】科目：语文");
     ASSERT_EQ(page()->selectionTableview()->numberOfRowsInSection(0), 4);
@@ -137,7 +137,7 @@ TEST_F(DailyAnswerViewControllerTest, TheBoxShowsEveryOptionWholeWithoutScrollin
 
 TEST_F(DailyAnswerViewControllerTest, AnAnswerWithoutAReplySaysTheServerFailedAndRevealsNothing)
 {
-    server().setReply(kAnswerRole, "POST", kAnswer, devserver::Reply::drop());
+    server().setReply(DailyQuestionEndpoints::kAnswerRole, "POST", DailyQuestionEndpoints::kAnswer, devserver::Reply::drop());
     open();
     tick(2);
     ScreenDriver::tap(page()->anonymousAnswerButton());
@@ -147,7 +147,7 @@ TEST_F(DailyAnswerViewControllerTest, AnAnswerWithoutAReplySaysTheServerFailedAn
 
     // A reply of the wrong shape is no better than none.
     clock->advance(2500);
-    server().setReply(kAnswerRole, "POST", kAnswer, devserver::Reply::json(QVariantList{"answerMsg"}));
+    server().setReply(DailyQuestionEndpoints::kAnswerRole, "POST", DailyQuestionEndpoints::kAnswer, devserver::Reply::json(QVariantList{"answerMsg"}));
     ScreenDriver::tap(page()->anonymousAnswerButton());
     ASSERT_TRUE(waitFor([&] { return !pageToast().isEmpty(); }));
     EXPECT_EQ(pageToast(), "亲~服务器开小差，请稍后再试");
@@ -173,7 +173,7 @@ TEST_F(DailyAnswerViewControllerTest, RepliesWithoutAQuestionShowTheEmptyState)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kTodayRole, "POST", kToday, c.reply);
+        server().setReply(DailyQuestionEndpoints::kTodayRole, "POST", DailyQuestionEndpoints::kToday, c.reply);
         open();
         ASSERT_NE(screen->noResultView(), nullptr);
         EXPECT_TRUE(screen->noResultView()->isVisible());
@@ -206,7 +206,7 @@ TEST_F(DailyAnswerViewControllerTest, OddQuestionsStillMakeAPage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kTodayRole, "POST", kToday, devserver::Reply::json(c.question));
+        server().setReply(DailyQuestionEndpoints::kTodayRole, "POST", DailyQuestionEndpoints::kToday, devserver::Reply::json(c.question));
         open();
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(page()->label1()->text(), c.heading);

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 using devserver::CompositionEndpoints::kExperts;
 using devserver::CompositionEndpoints::kExpertsRole;
 using testsupport::ScreenDriver;
@@ -65,8 +65,8 @@ protected:
                 return a;
         return nullptr;
     }
-    QList<devserver::Request> orders() { return requestsTo(kContestOrderRole, kContestOrder); }
-    QList<devserver::Request> guidance() { return requestsTo(kGuidanceOrderRole, kGuidanceOrder); }
+    QList<devserver::Request> orders() { return requestsTo(PayEndpoints::kContestOrderRole, PayEndpoints::kContestOrder); }
+    QList<devserver::Request> guidance() { return requestsTo(PayEndpoints::kGuidanceOrderRole, PayEndpoints::kGuidanceOrder); }
     bool loginShown() const { return dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()) != nullptr; }
 
     QPointer<EnterContestViewController> screen;
@@ -87,7 +87,7 @@ TEST_F(EnterContestViewControllerTest, AnEntryIsOrderedAndPaidThroughWeChat)
     ASSERT_EQ(orders().size(), 1);
     // The form's texts stay on the device.
     EXPECT_EQ(orders().first().form, (QVariantMap{{"totalFee", "30"}, {"eventCode", "EV2026"}, {"userCode", "U0004"}}));
-    EXPECT_EQ(requestsTo(kGatewayRole, kGatewayPay).size(), 1);
+    EXPECT_EQ(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).size(), 1);
 }
 
 TEST_F(EnterContestViewControllerTest, GuidanceGoesToTheChosenExpert)
@@ -220,14 +220,14 @@ TEST_F(EnterContestViewControllerTest, OrdersThatFailLeaveTheFormToConfirmAgain)
     fill();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kContestOrderRole, "POST", kContestOrder, c.reply);
+        server().setReply(PayEndpoints::kContestOrderRole, "POST", PayEndpoints::kContestOrder, c.reply);
         ScreenDriver::tap(screen->confirmButton());
         ASSERT_TRUE(waitForToast("网络有问题请稍候再试"));
         EXPECT_EQ(screen->nameTF()->text(), "王小明");
         clock->advance(3000);
         ScreenDriver::settle();
     }
-    EXPECT_TRUE(requestsTo(kGatewayRole, kGatewayPay).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).isEmpty());
 
     // No event on the contest page: nothing to order for.
     host->dismissViewControllerAnimated(false);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace devserver::ExamEndpoints;
+namespace ExamEndpoints = devserver::ExamEndpoints;
 using testsupport::ScreenDriver;
 
 QVariantMap topic(QVariant points)
@@ -51,9 +51,9 @@ protected:
         auto *screen = new ExamPaperViewController;
         screen->setSubjectId(code);
         screen->setSubModel(subject(code));
-        const int before = requestsTo(kPapers).size();
+        const int before = requestsTo(ExamEndpoints::kPapers).size();
         push(screen);
-        EXPECT_TRUE(waitForReply(kPapers, before));
+        EXPECT_TRUE(waitForReply(ExamEndpoints::kPapers, before));
         ScreenDriver::settle();
         return screen;
     }
@@ -64,10 +64,10 @@ protected:
     // Back on the paper list from whatever was pushed over it, with the list loaded again.
     void backTo(ExamPaperViewController *screen)
     {
-        const int before = requestsTo(kPapers).size();
+        const int before = requestsTo(ExamEndpoints::kPapers).size();
         while (nav->topViewController() != screen)
             nav->popViewControllerAnimated(false);
-        ASSERT_TRUE(waitForReply(kPapers, before));
+        ASSERT_TRUE(waitForReply(ExamEndpoints::kPapers, before));
         ScreenDriver::settle();
     }
 };
@@ -77,7 +77,7 @@ TEST_F(ExamPaperViewControllerTest, OneRowForTheActivityAndTheRequestWithTheUser
     setLocation("U0004");
     auto *screen = open();
     EXPECT_EQ(screen->title(), "试卷列表");
-    const auto sent = requestsTo(kPapers);
+    const auto sent = requestsTo(ExamEndpoints::kPapers);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().query.value("subjectCode"), "S001");
     EXPECT_EQ(sent.first().query.value("userCode"), "U0004");
@@ -101,10 +101,10 @@ TEST_F(ExamPaperViewControllerTest, OneRowForTheActivityAndTheRequestWithTheUser
     screen->showAward();
     EXPECT_FALSE(screen->awardShown());
     // Every appearance loads the list again.
-    const int before = requestsTo(kPapers).size();
+    const int before = requestsTo(ExamEndpoints::kPapers).size();
     push(new BaseViewController);
     backTo(screen);
-    EXPECT_EQ(requestsTo(kPapers).size(), before + 1);
+    EXPECT_EQ(requestsTo(ExamEndpoints::kPapers).size(), before + 1);
 }
 
 TEST_F(ExamPaperViewControllerTest, TheAwardButtonShowsTheCodesInPaperOrder)
@@ -125,7 +125,7 @@ TEST_F(ExamPaperViewControllerTest, TheAwardButtonShowsTheCodesInPaperOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kRole, "GET", kPapers, papers(c.list));
+        server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kPapers, papers(c.list));
         auto *screen = open();
         PageCell *cell = row(screen);
         ASSERT_NE(cell, nullptr);
@@ -162,7 +162,7 @@ TEST_F(ExamPaperViewControllerTest, ARowTapOpensTheLocationTheFirstOpenLevelOrTh
 
     // Every level played: the board with the activity's sums.
     const QVariantList four{topic(2), topic(2), topic(2), topic(2), topic(2)};
-    server().setReply(kRole, "GET", kPapers, papers({paper("P1", 8, {}, 10, four), paper("P2", 6, {}, 10, four)}));
+    server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kPapers, papers({paper("P1", 8, {}, 10, four), paper("P2", 6, {}, 10, four)}));
     backTo(screen);
     ScreenDriver::tapRow(screen->paperTableView(), {0, 0});
     auto *board = dynamic_cast<ResultViewController *>(nav->topViewController());
@@ -199,7 +199,7 @@ TEST_F(ExamPaperViewControllerTest, BadRepliesKeepTheListAndSayWhy)
         push(new BaseViewController);
         backTo(screen); // the real list first
         ASSERT_EQ(screen->paperTableView()->numberOfRowsInSection(0), 1);
-        server().setReply(kRole, "GET", kPapers, c.reply);
+        server().setReply(ExamEndpoints::kRole, "GET", ExamEndpoints::kPapers, c.reply);
         push(new BaseViewController);
         backTo(screen);
         if (c.toast) {
@@ -210,10 +210,10 @@ TEST_F(ExamPaperViewControllerTest, BadRepliesKeepTheListAndSayWhy)
         // answer (and the network stack's one re-send of a dropped request) is awaited, so
         // nothing of this case is still in flight when the next begins.
         if (c.rows > 0) {
-            const int asked = requestsTo(kPapers).size();
+            const int asked = requestsTo(ExamEndpoints::kPapers).size();
             ScreenDriver::tapRow(screen->paperTableView(), {0, 0});
             if (dynamic_cast<AnswerQuestionViewController *>(nav->topViewController())) {
-                EXPECT_TRUE(waitForReply(kPapers, asked));
+                EXPECT_TRUE(waitForReply(ExamEndpoints::kPapers, asked));
             }
         }
         server().clearOverrides();

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace devserver::ExamEndpoints;
+namespace ExamEndpoints = devserver::ExamEndpoints;
 using testsupport::ScreenDriver;
 
 class ExamPlayTest : public ExamScreenTest {
@@ -87,7 +87,7 @@ protected:
     // Submits and confirms; answers the upload's form once it arrived.
     devserver::Request submit(AnswerQuestionViewController *s)
     {
-        const int before = requestsTo(kScoreUpload).size();
+        const int before = requestsTo(ExamEndpoints::kScoreUpload).size();
         ScreenDriver::tap(ScreenDriver::findByName("submitItem", s->view()));
         ScreenDriver::settle();
         platform::AlertView *confirm = alertTitled("确认");
@@ -95,21 +95,21 @@ protected:
         if (!confirm)
             return {};
         confirm->pressButton(1);
-        EXPECT_TRUE(waitForReply(kScoreUpload, before));
+        EXPECT_TRUE(waitForReply(ExamEndpoints::kScoreUpload, before));
         ScreenDriver::settle();
-        return requestsTo(kScoreUpload).value(before);
+        return requestsTo(ExamEndpoints::kScoreUpload).value(before);
     }
     // Taps the level's picture; answers the draw's form once it arrived.
     devserver::Request drawBy(AnswerQuestionViewController *s)
     {
-        const int before = requestsTo(kPassAward).size();
+        const int before = requestsTo(ExamEndpoints::kPassAward).size();
         EXPECT_NE(s->topicView(), nullptr);
         if (!s->topicView())
             return {};
         ScreenDriver::tap(s->topicView()->picButton());
-        EXPECT_TRUE(waitForReply(kPassAward, before));
+        EXPECT_TRUE(waitForReply(ExamEndpoints::kPassAward, before));
         ScreenDriver::settle();
-        return requestsTo(kPassAward).value(before);
+        return requestsTo(ExamEndpoints::kPassAward).value(before);
     }
     // Taps the prize view's visible button; waits for the next level (or the last toast).
     void onFromPrize(AnswerQuestionViewController *s)
@@ -117,11 +117,11 @@ protected:
         ASSERT_NE(s->awardView(), nullptr);
         QPushButton *button = s->awardView()->drawNextButton()->isVisible() ? s->awardView()->drawNextButton()
                                                                             : s->awardView()->nextButton();
-        const int before = requestsTo(kPapers).size();
+        const int before = requestsTo(ExamEndpoints::kPapers).size();
         const int paper = s->paperNum();
         ScreenDriver::tap(button);
         if (paper < s->modelArray().size() - 1) {
-            ASSERT_TRUE(waitForReply(kPapers, before));
+            ASSERT_TRUE(waitForReply(ExamEndpoints::kPapers, before));
         }
         ScreenDriver::settle();
     }
@@ -172,7 +172,7 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
 
     // Level 2: both right options, the third ticked before the first; the draw wins nothing.
     onFromPrize(play);
-    EXPECT_EQ(requestsTo(kPapers).last().query.value("paperCode"), "P102");
+    EXPECT_EQ(requestsTo(ExamEndpoints::kPapers).last().query.value("paperCode"), "P102");
     EXPECT_EQ(play->title(), "第二关 出行安全");
     EXPECT_EQ(play->questionNumLabel()->text(), "1/1");
     EXPECT_TRUE(play->ticked().value(0).isEmpty()) << "a new level starts without ticks";
@@ -194,17 +194,17 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
 
     // Level 3, the last: won again; then there is no next level.
     onFromPrize(play);
-    EXPECT_EQ(requestsTo(kPapers).last().query.value("paperCode"), "P103");
+    EXPECT_EQ(requestsTo(ExamEndpoints::kPapers).last().query.value("paperCode"), "P103");
     expectEveryRowOnShow(play->tableView()->pageTable(play->tableView()->currentPage()));
     tick(play, 0);
     submit(play);
     // A refused draw keeps the picture; so does a server that is down; a new tap draws again.
-    server().setReply(kRole, "POST", kPassAward, devserver::Reply::json(QVariantMap{{"result", 0}}));
+    server().setReply(ExamEndpoints::kRole, "POST", ExamEndpoints::kPassAward, devserver::Reply::json(QVariantMap{{"result", 0}}));
     drawBy(play);
     EXPECT_TRUE(waitForToast("抽奖失败！"));
     EXPECT_NE(play->topicView(), nullptr);
     clearToasts();
-    server().setReply(kRole, "POST", kPassAward, devserver::Reply::drop());
+    server().setReply(ExamEndpoints::kRole, "POST", ExamEndpoints::kPassAward, devserver::Reply::drop());
     drawBy(play);
     EXPECT_TRUE(waitForToast("网络有问题，请稍候再试"));
     EXPECT_NE(play->topicView(), nullptr);
@@ -221,9 +221,9 @@ TEST_F(ExamPlayTest, TheThreeLevelsOfTheDemoActivityFromTheListToTheReview)
     EXPECT_EQ(server().requestCount(), requests);
 
     // Back on the list: every level answered, the codes behind the award button.
-    const int before = requestsTo(kPapers).size();
+    const int before = requestsTo(ExamEndpoints::kPapers).size();
     nav->popViewControllerAnimated(false);
-    ASSERT_TRUE(waitForReply(kPapers, before));
+    ASSERT_TRUE(waitForReply(ExamEndpoints::kPapers, before));
     ScreenDriver::settle();
     auto *row = dynamic_cast<PageCell *>(papers->paperTableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(row, nullptr);
@@ -320,7 +320,7 @@ TEST_F(ExamPlayTest, UploadFailuresKeepTheTicksAndAFailedLevelGoesOnWithoutADraw
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clearToasts();
-        server().setReply(kRole, "POST", kScoreUpload, c.reply);
+        server().setReply(ExamEndpoints::kRole, "POST", ExamEndpoints::kScoreUpload, c.reply);
         submit(play);
         if (c.toast) {
             EXPECT_TRUE(waitForToast(c.toast));
@@ -341,12 +341,12 @@ TEST_F(ExamPlayTest, UploadFailuresKeepTheTicksAndAFailedLevelGoesOnWithoutADraw
     EXPECT_EQ(play->topicView()->pictureName(), "闯关失败.png");
 
     // The failed level leads on at once, with no draw: here to the end.
-    const int draws = requestsTo(kPassAward).size();
+    const int draws = requestsTo(ExamEndpoints::kPassAward).size();
     ScreenDriver::tap(play->topicView()->picButton());
     EXPECT_TRUE(waitForToast("已经是最后一关"));
     EXPECT_TRUE(testsupport::waitFor([&] { return play->topicView() == nullptr; }));
     testsupport::settle(200);
-    EXPECT_EQ(requestsTo(kPassAward).size(), draws);
+    EXPECT_EQ(requestsTo(ExamEndpoints::kPassAward).size(), draws);
 
     // The server takes one upload per paper and says so.
     clearToasts();

@@ -11,7 +11,7 @@
 
 namespace {
 
-class Recorder : public ReviewCellDelegate {
+class CellRecorder : public ReviewCellDelegate {
 public:
     void zanReview(const QString &id, platform::IndexPath ip) override { calls << QStringLiteral("zan %1 %2").arg(id).arg(ip.row); }
     void stepReview(const QString &id, platform::IndexPath ip) override { calls << QStringLiteral("step %1 %2").arg(id).arg(ip.row); }
@@ -37,7 +37,7 @@ TEST_F(NewsCellTest, LaysOutForItsHeightShowsNoTextAndReportsItsRow)
     EXPECT_TRUE(cell.nameLabel()->text().isEmpty());
     EXPECT_TRUE(cell.reviewLabel()->text().isEmpty());
 
-    Recorder recorder;
+    CellRecorder recorder;
     cell.setCommentID("c9");
     cell.setMyDelegate(&recorder);
     cell.zanBtn()->click();

@@ -32,7 +32,7 @@ struct Tap {
     int type;
 };
 
-class Recorder : public NewsDelegate, public DOVSlideSwitchViewDelegate {
+class TableRecorder : public NewsDelegate, public DOVSlideSwitchViewDelegate {
 public:
     void articlepath(const QString &path, const QString &articleid, int type) override { taps.append({path, articleid, type}); }
     uint numberOfTab(DOVSliderSwitchView *) override { return 0; }
@@ -84,7 +84,7 @@ protected:
                                                                    {"IMAGEPATH", "http://127.0.0.1:1/none.png"}}));
         return list;
     }
-    Recorder recorder;
+    TableRecorder recorder;
     std::vector<std::unique_ptr<platform::TableViewCell>> asked;
 };
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 
 struct KeyPair {
     QByteArray privatePem; // PKCS#8
@@ -122,7 +122,7 @@ TEST_F(AliPayToolTest, ASignedOrderIsVerifiedByTheGatewayWithThePublicKey)
     EXPECT_EQ(m.captured(1).size() > 340, true);
 
     EXPECT_EQ(pay(product()).value("resultStatus"), "9000");
-    const auto requests = requestsTo(kAlipayRole, kAlipayPay);
+    const auto requests = requestsTo(PayEndpoints::kAlipayRole, PayEndpoints::kAlipayPay);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().form.value("scheme"), "zezozi");
     EXPECT_EQ(requests.first().form.value("orderString"), order);
@@ -153,7 +153,7 @@ TEST_F(AliPayToolTest, ATamperedOrOtherwiseSignedOrderIsRefused)
         EXPECT_EQ(result.value("resultStatus"), "4000");
     }
     // The gateway down: the kit's own network failure.
-    server().setReply(kAlipayRole, "POST", kAlipayPay, devserver::Reply::drop());
+    server().setReply(PayEndpoints::kAlipayRole, "POST", PayEndpoints::kAlipayPay, devserver::Reply::drop());
     EXPECT_EQ(pay(product()).value("resultStatus"), "6002");
 }
 
@@ -180,7 +180,7 @@ TEST_F(AliPayToolTest, WithoutAUsableKeyOrWithAQuoteNothingIsSent)
         pay(c.product, &called);
         EXPECT_FALSE(called);
     }
-    EXPECT_TRUE(requestsTo(kAlipayRole, kAlipayPay).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kAlipayRole, PayEndpoints::kAlipayPay).isEmpty());
 }
 
 TEST_F(AliPayToolTest, TheKeyComesFromTheHomesConfiguration)

@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 using testsupport::ScreenDriver;
 
 std::shared_ptr<BookModel> book(float price)
@@ -108,7 +108,7 @@ protected:
     // Taps the order button and answers the body of the order it sent (empty when none went out).
     QJsonObject orderAndTakeBody(BookOrderViewController *form)
     {
-        const int before = requestsTo(kBookOrderRole, kBookOrder).size();
+        const int before = requestsTo(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder).size();
         // The overlay is up from the tap until the order's answer, which may come while the
         // tap's events are still being handled: it is looked for at every turn of the loop.
         overlayAtTap = false;
@@ -116,9 +116,9 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [&] { overlayAtTap = overlayAtTap || toasts().contains("正在调起微信支付"); });
         watch.start(0);
         tapOrder(form);
-        if (!testsupport::waitFor([&] { return requestsTo(kBookOrderRole, kBookOrder).size() > before; }))
+        if (!testsupport::waitFor([&] { return requestsTo(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder).size() > before; }))
             return {};
-        const QString bodys = requestsTo(kBookOrderRole, kBookOrder).last().form.value("bodys").toString();
+        const QString bodys = requestsTo(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder).last().form.value("bodys").toString();
         return QJsonDocument::fromJson(bodys.toUtf8()).object();
     }
     bool overlayAtTap = false;
@@ -265,7 +265,7 @@ TEST_F(BookOrderViewControllerTest, TheOrderCarriesWhatTheFieldsShowEvenWhileOne
     EXPECT_EQ(body.value("cmdts").toArray(), QJsonArray{goods});
     EXPECT_EQ(body.keys(), (QStringList{"addr", "cmdts", "needInv", "phn", "rcv", "uID"})) << "the post code goes nowhere";
 
-    const devserver::Request order = requestsTo(kBookOrderRole, kBookOrder).last();
+    const devserver::Request order = requestsTo(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder).last();
     EXPECT_EQ(order.method, "POST");
     EXPECT_EQ(order.form.value("totalFee"), "30.0");
     EXPECT_EQ(order.form.value("userCode"), "U300");
@@ -275,7 +275,7 @@ TEST_F(BookOrderViewControllerTest, TheOrderCarriesWhatTheFieldsShowEvenWhileOne
     EXPECT_EQ(order.form.size(), 4);
     EXPECT_TRUE(overlayAtTap);
     EXPECT_EQ(waitForPayResult(), "支付成功");
-    EXPECT_EQ(requestsTo(kGatewayRole, kGatewayPay).size(), 1) << "one pay request and nothing else";
+    EXPECT_EQ(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).size(), 1) << "one pay request and nothing else";
     EXPECT_EQ(form->address(), address);
 }
 
@@ -374,7 +374,7 @@ TEST_F(BookOrderViewControllerTest, AnIncompleteFormAlertsAndSendsNothing)
         close();
     }
     testsupport::settle(100);
-    EXPECT_TRUE(requestsTo(kBookOrderRole, kBookOrder).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder).isEmpty());
 }
 
 TEST_F(BookOrderViewControllerTest, WithoutAUserWeChatOrAReplyNothingIsPaid)
@@ -410,8 +410,8 @@ TEST_F(BookOrderViewControllerTest, WithoutAUserWeChatOrAReplyNothingIsPaid)
         EXPECT_TRUE(testsupport::waitFor(c.shown));
         close();
     }
-    EXPECT_TRUE(requestsTo(kBookOrderRole, kBookOrder).isEmpty());
-    EXPECT_TRUE(requestsTo(kGatewayRole, kGatewayPay).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kBookOrderRole, PayEndpoints::kBookOrder).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).isEmpty());
 }
 
 TEST_F(BookOrderViewControllerTest, AFailedOrderKeepsTheFormForAnotherTap)
@@ -430,13 +430,13 @@ TEST_F(BookOrderViewControllerTest, AFailedOrderKeepsTheFormForAnotherTap)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kBookOrderRole, "POST", kBookOrder, c.reply);
+        server().setReply(PayEndpoints::kBookOrderRole, "POST", PayEndpoints::kBookOrder, c.reply);
         tapOrder(form);
         EXPECT_TRUE(waitForToast("网络有问题，请稍后再试"));
         EXPECT_FALSE(toasts().contains("正在调起微信支付"));
         clock->advance(2000);
     }
-    EXPECT_TRUE(requestsTo(kGatewayRole, kGatewayPay).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).isEmpty());
     EXPECT_EQ(form->addressTF()->text(), "西湖区文三路1号");
     server().clearOverrides();
     const QJsonObject body = orderAndTakeBody(form);

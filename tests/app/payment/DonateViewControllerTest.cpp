@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 using testsupport::ScreenDriver;
 
 class DonateViewControllerTest : public PaymentScreenTest {
@@ -117,27 +117,27 @@ TEST_F(DonateViewControllerTest, TheFormIsCheckedBeforeAnyOrderGoesOut)
         ScreenDriver::tap(s->donateButton());
         EXPECT_EQ(takeAlert(), c.alert);
     }
-    EXPECT_TRUE(requestsTo(kDonationOrderRole, kDonationOrder).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder).isEmpty());
 
     // Spaces are allowed in the school's name.
     fill(s);
     s->schoolTextField()->setText("西湖 小学");
     ScreenDriver::tap(s->donateButton());
-    ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(kDonationOrderRole, kDonationOrder).size() == 1; }));
-    EXPECT_EQ(requestsTo(kDonationOrderRole, kDonationOrder).first().form.value("sname"), "西湖 小学");
+    ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder).size() == 1; }));
+    EXPECT_EQ(requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder).first().form.value("sname"), "西湖 小学");
 }
 
 TEST_F(DonateViewControllerTest, ALoggedOutDonationIsPaidAndCounted)
 {
     auto *s = open();
-    EXPECT_TRUE(requestsTo(kDonationCountRole, kDonationCount).size() == 1);
+    EXPECT_TRUE(requestsTo(PayEndpoints::kDonationCountRole, PayEndpoints::kDonationCount).size() == 1);
     EXPECT_TRUE(s->countLabel()->isVisible());
     EXPECT_EQ(s->countLabel()->text(), "目前已有0人捐款");
     fill(s);
     ScreenDriver::tap(s->donateButton(), ScreenDriver::AfterTap::DoNotSettle);
     EXPECT_TRUE(toasts().contains("正在调起微信支付"));
     EXPECT_EQ(waitForPayResult(), "支付成功");
-    const auto orders = requestsTo(kDonationOrderRole, kDonationOrder);
+    const auto orders = requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder);
     ASSERT_EQ(orders.size(), 1);
     const QVariantMap expected{{"totalFee", "5"},     {"detail", "爱心捐助"},     {"phn", "13800000000"},
                                {"name", "王家长"},    {"tname", "李老师"},        {"tphn", "13900000000"},
@@ -157,8 +157,8 @@ TEST_F(DonateViewControllerTest, ALoggedInDonationCarriesTheUserCode)
     auto *s = open();
     fill(s);
     ScreenDriver::tap(s->donateButton());
-    ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(kDonationOrderRole, kDonationOrder).size() == 1; }));
-    const QVariantMap form = requestsTo(kDonationOrderRole, kDonationOrder).first().form;
+    ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder).size() == 1; }));
+    const QVariantMap form = requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder).first().form;
     EXPECT_EQ(form.size(), 9);
     EXPECT_EQ(form.value("userCode"), "U200");
 }
@@ -171,20 +171,20 @@ TEST_F(DonateViewControllerTest, LoggedInWithoutAUserCodeAsksForTheLoginAndSends
     ScreenDriver::tap(s->donateButton());
     ScreenDriver::settle();
     EXPECT_TRUE(testsupport::waitFor([] { return dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()) != nullptr; }));
-    EXPECT_TRUE(requestsTo(kDonationOrderRole, kDonationOrder).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kDonationOrderRole, PayEndpoints::kDonationOrder).isEmpty());
 }
 
 TEST_F(DonateViewControllerTest, FailuresLeaveTheFormUsable)
 {
-    server().setReply(kDonationCountRole, "GET", kDonationCount, devserver::Reply::drop());
+    server().setReply(PayEndpoints::kDonationCountRole, "GET", PayEndpoints::kDonationCount, devserver::Reply::drop());
     auto *s = open();
     EXPECT_FALSE(s->countLabel()->isVisible());
-    server().setReply(kDonationOrderRole, "POST", kDonationOrder, devserver::Reply::drop());
+    server().setReply(PayEndpoints::kDonationOrderRole, "POST", PayEndpoints::kDonationOrder, devserver::Reply::drop());
     fill(s);
     ScreenDriver::tap(s->donateButton());
     EXPECT_TRUE(waitForToast("网络有问题，请稍候再试"));
     EXPECT_EQ(s->nameTextField()->text(), "王家长");
-    EXPECT_TRUE(requestsTo(kGatewayRole, kGatewayPay).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).isEmpty());
 }
 
 } // namespace

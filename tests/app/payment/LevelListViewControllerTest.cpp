@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 using testsupport::ScreenDriver;
 
 QVariantMap level(int n, const QString &name, QVariant discount, QVariant need)
@@ -26,9 +26,9 @@ class LevelListViewControllerTest : public PaymentScreenTest {
 protected:
     LevelListViewController *openAndWait()
     {
-        const int before = requestsTo(kLevelsRole, kLevels).size();
+        const int before = requestsTo(PayEndpoints::kLevelsRole, PayEndpoints::kLevels).size();
         auto *screen = presentScreen(new LevelListViewController);
-        EXPECT_TRUE(testsupport::waitFor([&] { return requestsTo(kLevelsRole, kLevels).size() > before; }));
+        EXPECT_TRUE(testsupport::waitFor([&] { return requestsTo(PayEndpoints::kLevelsRole, PayEndpoints::kLevels).size() > before; }));
         testsupport::settle(100);
         return screen;
     }
@@ -65,7 +65,7 @@ TEST_F(LevelListViewControllerTest, EachLevelIsARowOfFourColumnsOnItsPicture)
         SCOPED_TRACE(c.name);
         server().clearOverrides();
         if (c.reply) {
-            server().setReply(kLevelsRole, "GET", kLevels, devserver::Reply::json(*c.reply));
+            server().setReply(PayEndpoints::kLevelsRole, "GET", PayEndpoints::kLevels, devserver::Reply::json(*c.reply));
         }
         auto *screen = openAndWait();
         EXPECT_EQ(screen->title(), "会员等级");
@@ -114,7 +114,7 @@ TEST_F(LevelListViewControllerTest, RepliesOfAnotherShapeLeaveTheScreenAsItIs)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kLevelsRole, "GET", kLevels, c.reply);
+        server().setReply(PayEndpoints::kLevelsRole, "GET", PayEndpoints::kLevels, c.reply);
         auto *screen = openAndWait();
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.rows);
         EXPECT_TRUE(ScreenDriver::isShowing("会员等级"));

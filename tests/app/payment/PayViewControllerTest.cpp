@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 using testsupport::ScreenDriver;
 
 class PayViewControllerTest : public PaymentScreenTest {
@@ -34,8 +34,8 @@ TEST_F(PayViewControllerTest, ListsThePackagesWithTheirExactRowTexts)
     ASSERT_EQ(screen->integralTableView()->numberOfRowsInSection(0), 4);
     EXPECT_EQ(rowText(screen, 0), "100积分  ---  ￥10 ");
     EXPECT_EQ(rowText(screen, 1), "99积分  ---  ￥9.9 ");
-    EXPECT_EQ(requestsTo(kUserLevelRole, kUserLevel).size(), 1);
-    EXPECT_EQ(requestsTo(kPackagesRole, kPackages).size(), 1);
+    EXPECT_EQ(requestsTo(PayEndpoints::kUserLevelRole, PayEndpoints::kUserLevel).size(), 1);
+    EXPECT_EQ(requestsTo(PayEndpoints::kPackagesRole, PayEndpoints::kPackages).size(), 1);
 }
 
 TEST_F(PayViewControllerTest, PackageRepliesOfEveryShapeLeaveAUsableScreen)
@@ -57,10 +57,10 @@ TEST_F(PayViewControllerTest, PackageRepliesOfEveryShapeLeaveAUsableScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kPackagesRole, "GET", kPackages, c.reply);
-        const int before = requestsTo(kPackagesRole, kPackages).size();
+        server().setReply(PayEndpoints::kPackagesRole, "GET", PayEndpoints::kPackages, c.reply);
+        const int before = requestsTo(PayEndpoints::kPackagesRole, PayEndpoints::kPackages).size();
         auto *screen = presentScreen(new PayViewController);
-        ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(kPackagesRole, kPackages).size() > before; }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return requestsTo(PayEndpoints::kPackagesRole, PayEndpoints::kPackages).size() > before; }));
         if (c.toast) {
             EXPECT_TRUE(waitForToast(c.toast));
         }
@@ -97,13 +97,13 @@ TEST_F(PayViewControllerTest, APaidRechargeEndsWithTheAlertAndShowsInTheStatemen
     ScreenDriver::tapRow(screen->integralTableView(), {0, 0}, ScreenDriver::AfterTap::DoNotSettle);
     EXPECT_TRUE(toasts().contains("正在调起微信支付"));
     EXPECT_EQ(waitForPayResult(), "支付成功");
-    const auto orders = requestsTo(kPointsOrderRole, kPointsOrder);
+    const auto orders = requestsTo(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder);
     ASSERT_EQ(orders.size(), 1);
     EXPECT_EQ(orders.first().method, "POST");
     EXPECT_EQ(orders.first().form.value("orderRealAmount"), "10");
     EXPECT_EQ(orders.first().form.value("orderIntegral"), "100");
     EXPECT_EQ(orders.first().form.value("userCode"), "U100");
-    EXPECT_EQ(requestsTo(kGatewayRole, kGatewayPay).size(), 1) << "one pay request and nothing else";
+    EXPECT_EQ(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).size(), 1) << "one pay request and nothing else";
     EXPECT_FALSE(toasts().contains("正在调起微信支付"));
     EXPECT_EQ(balance("U100"), 100);
     const QVariantList rows = statement("U100");
@@ -114,7 +114,7 @@ TEST_F(PayViewControllerTest, APaidRechargeEndsWithTheAlertAndShowsInTheStatemen
     alertTitled("支付结果")->dismissWithClickedButtonIndex(0, false);
     ScreenDriver::tapRow(screen->integralTableView(), {0, 1});
     EXPECT_EQ(waitForPayResult(), "支付成功");
-    EXPECT_EQ(requestsTo(kPointsOrderRole, kPointsOrder).last().form.value("orderRealAmount"), "9.9");
+    EXPECT_EQ(requestsTo(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder).last().form.value("orderRealAmount"), "9.9");
     EXPECT_EQ(balance("U100"), 199);
 }
 
@@ -144,27 +144,27 @@ TEST_F(PayViewControllerTest, OrderFailuresShowTheScreensToastAndPayNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kPointsOrderRole, "POST", kPointsOrder, c.reply);
+        server().setReply(PayEndpoints::kPointsOrderRole, "POST", PayEndpoints::kPointsOrder, c.reply);
         ScreenDriver::tapRow(screen->integralTableView(), {0, 0});
         EXPECT_TRUE(waitForToast("网络有问题，请稍候再试"));
         EXPECT_FALSE(toasts().contains("正在调起微信支付"));
         clock->advance(2000);
     }
-    EXPECT_TRUE(requestsTo(kGatewayRole, kGatewayPay).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).isEmpty());
     EXPECT_EQ(alertTitled("支付结果"), nullptr);
 
     // A status-only reply is still handed to WeChat, which refuses the empty request.
-    server().setReply(kPointsOrderRole, "POST", kPointsOrder, devserver::Reply::json(QVariantMap{{"result", 0}, {"errMsg", "x"}}));
+    server().setReply(PayEndpoints::kPointsOrderRole, "POST", PayEndpoints::kPointsOrder, devserver::Reply::json(QVariantMap{{"result", 0}, {"errMsg", "x"}}));
     ScreenDriver::tapRow(screen->integralTableView(), {0, 0});
     EXPECT_EQ(waitForPayResult(), "支付失败");
-    EXPECT_EQ(requestsTo(kGatewayRole, kGatewayPay).size(), 1);
+    EXPECT_EQ(requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay).size(), 1);
 }
 
 TEST_F(PayViewControllerTest, AGatewayThatIsDownEndsWithAFailureAlert)
 {
     logIn("U103");
     auto *screen = openWithPackages();
-    server().setReply(kGatewayRole, "POST", kGatewayPay, devserver::Reply::drop());
+    server().setReply(PayEndpoints::kGatewayRole, "POST", PayEndpoints::kGatewayPay, devserver::Reply::drop());
     ScreenDriver::tapRow(screen->integralTableView(), {0, 0});
     EXPECT_EQ(waitForPayResult(), "支付失败");
     EXPECT_EQ(balance("U103"), 0);
@@ -177,7 +177,7 @@ TEST_F(PayViewControllerTest, WithoutAUserCodeTheLoginScreenComesAndNothingIsSen
     ScreenDriver::tapRow(screen->integralTableView(), {0, 0});
     ScreenDriver::settle();
     EXPECT_TRUE(testsupport::waitFor([] { return dynamic_cast<LoginViewController *>(ScreenDriver::visibleScreen()) != nullptr; }));
-    EXPECT_TRUE(requestsTo(kPointsOrderRole, kPointsOrder).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder).isEmpty());
 }
 
 TEST_F(PayViewControllerTest, WithoutWeChatAPackageOpensTheRechargePage)
@@ -191,7 +191,7 @@ TEST_F(PayViewControllerTest, WithoutWeChatAPackageOpensTheRechargePage)
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->navigationController(), screen->navigationController());
     EXPECT_EQ(web->urlString(), ServerConfig::MainSiteBaseURL() + "view/front/recharge_integral.shtml");
-    EXPECT_TRUE(requestsTo(kPointsOrderRole, kPointsOrder).isEmpty());
+    EXPECT_TRUE(requestsTo(PayEndpoints::kPointsOrderRole, PayEndpoints::kPointsOrder).isEmpty());
 }
 
 } // namespace

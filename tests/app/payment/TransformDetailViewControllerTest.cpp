@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 using testsupport::ScreenDriver;
 
 // A whole minute (seconds since 1970) and an entry of the statement.
@@ -37,9 +37,9 @@ class TransformDetailViewControllerTest : public PaymentScreenTest {
 protected:
     TransformDetailViewController *openAndWait()
     {
-        const int before = requestsTo(kStatementRole, kStatement).size();
+        const int before = requestsTo(PayEndpoints::kStatementRole, PayEndpoints::kStatement).size();
         auto *screen = presentScreen(new TransformDetailViewController);
-        EXPECT_TRUE(testsupport::waitFor([&] { return requestsTo(kStatementRole, kStatement).size() > before; }));
+        EXPECT_TRUE(testsupport::waitFor([&] { return requestsTo(PayEndpoints::kStatementRole, PayEndpoints::kStatement).size() > before; }));
         testsupport::settle(100);
         return screen;
     }
@@ -74,7 +74,7 @@ TEST_F(TransformDetailViewControllerTest, EachEntryShowsItsNameTimeAndPointsByTy
     QVariantList rows;
     for (const Case &c : cases)
         rows << c.entry;
-    server().setReply(kStatementRole, "GET", kStatement, devserver::Reply::json(QVariantMap{{"rows", rows}}));
+    server().setReply(PayEndpoints::kStatementRole, "GET", PayEndpoints::kStatement, devserver::Reply::json(QVariantMap{{"rows", rows}}));
     auto *screen = openAndWait();
     EXPECT_EQ(screen->title(), "交易明细");
     EXPECT_TRUE(screen->tableView()->isVisible());
@@ -104,7 +104,7 @@ TEST_F(TransformDetailViewControllerTest, TheMillisecondsAreDroppedBeforeTheMinu
 {
     // 59.999 seconds into a minute: rounding would show the next minute.
     const qint64 last = (kMinute - 1) * 1000 + 999;
-    server().setReply(kStatementRole, "GET", kStatement,
+    server().setReply(PayEndpoints::kStatementRole, "GET", PayEndpoints::kStatement,
                       devserver::Reply::json(QVariantMap{{"rows", QVariantList{entry(1, 5, 5, 100, "", "", last),
                                                                                entry(1, 5, 5, 100, "", "", last - 999)}}}));
     auto *screen = openAndWait();
@@ -134,7 +134,7 @@ TEST_F(TransformDetailViewControllerTest, AStatementWithoutEntriesShowsTheTipAnd
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kStatementRole, "GET", kStatement, c.reply);
+        server().setReply(PayEndpoints::kStatementRole, "GET", PayEndpoints::kStatement, c.reply);
         auto *screen = openAndWait();
         EXPECT_EQ(screen->tipLabel()->isVisible(), c.tip);
         EXPECT_EQ(screen->tableView()->isVisible(), !c.tip);
@@ -148,7 +148,7 @@ TEST_F(TransformDetailViewControllerTest, APaidRechargeShowsInTheStatementOfItsU
 {
     // Logged out: the request leaves the user out and nothing is listed.
     auto *screen = openAndWait();
-    const devserver::Request anonymous = requestsTo(kStatementRole, kStatement).last();
+    const devserver::Request anonymous = requestsTo(PayEndpoints::kStatementRole, PayEndpoints::kStatement).last();
     EXPECT_EQ(anonymous.query.value("pageSize"), "100");
     EXPECT_EQ(anonymous.query.value("pageNumber"), "1");
     EXPECT_FALSE(anonymous.query.contains("userCode"));
@@ -165,7 +165,7 @@ TEST_F(TransformDetailViewControllerTest, APaidRechargeShowsInTheStatementOfItsU
     ScreenDriver::settle();
 
     screen = openAndWait();
-    EXPECT_EQ(requestsTo(kStatementRole, kStatement).last().query.value("userCode"), "U400");
+    EXPECT_EQ(requestsTo(PayEndpoints::kStatementRole, PayEndpoints::kStatement).last().query.value("userCode"), "U400");
     ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
     EXPECT_EQ(row(screen, 0)->transformNameLabel()->text(), "充值");
     EXPECT_EQ(row(screen, 0)->integralLabel()->text(), "+ 100 积分");

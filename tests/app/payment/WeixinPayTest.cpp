@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace devserver::PayEndpoints;
+namespace PayEndpoints = devserver::PayEndpoints;
 
 TEST(WeChatPayOrderReplyTest, FieldsAreCopiedOneToOneAndTheTimeStampReadFromNumberOrText)
 {
@@ -53,7 +53,7 @@ TEST_F(WeixinPayTest, OneSharedInstanceSendsThePayRequestWithoutTheAppId)
     reply.insert("timestamp", QString::number(order.value("timestamp").toLongLong())); // as text
     EXPECT_EQ(WeixinPay::shareWeixinPay()->jumpToBizPay(reply), "");
     EXPECT_EQ(waitForPayResult(), "支付成功");
-    const auto pays = requestsTo(kGatewayRole, kGatewayPay);
+    const auto pays = requestsTo(PayEndpoints::kGatewayRole, PayEndpoints::kGatewayPay);
     ASSERT_EQ(pays.size(), 1);
     const QVariantMap form = pays.first().form;
     EXPECT_EQ(form.value("prepayid"), order.value("prepayid").toString());

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kReport = "/qovd_cms/addTerminalOpenTotalToInterface";
+const QString kSetUpReport = "/qovd_cms/addTerminalOpenTotalToInterface";
 
 class FirstSetUpTest : public testsupport::AppServerFixture {};
 
@@ -26,7 +26,7 @@ TEST_F(FirstSetUpTest, FirstFixWelcomesMarksAndReportsOnlyOnce)
     const QVariantMap report = TerminalOpenReport::params(1700000000123, "浙江省", "杭州市", "西湖区");
     EXPECT_TRUE(FirstSetUp::runOnce(report));
     ASSERT_TRUE(waitForRequests(1));
-    const auto sent = server().requests("education", kReport);
+    const auto sent = server().requests("education", kSetUpReport);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().method, "POST");
     EXPECT_EQ(sent.first().form.value("openTime"), "1700000000123");
@@ -41,13 +41,13 @@ TEST_F(FirstSetUpTest, FirstFixWelcomesMarksAndReportsOnlyOnce)
 
     EXPECT_FALSE(FirstSetUp::runOnce(report));
     testsupport::settle(100);
-    EXPECT_EQ(server().requests("education", kReport).size(), 1);
+    EXPECT_EQ(server().requests("education", kSetUpReport).size(), 1);
     EXPECT_EQ(platform::Application::sharedApplication().presentedLocalNotifications().size(), 1);
 }
 
 TEST_F(FirstSetUpTest, MarkerIsWrittenEvenWhenTheReportFails)
 {
-    server().setReply("education", "POST", kReport, devserver::Reply::drop());
+    server().setReply("education", "POST", kSetUpReport, devserver::Reply::drop());
     EXPECT_TRUE(FirstSetUp::runOnce(TerminalOpenReport::params(1, "a", "b", "c")));
     ASSERT_TRUE(waitForRequests(1));
     EXPECT_FALSE(FirstSetUp::runOnce(TerminalOpenReport::params(2, "a", "b", "c")));

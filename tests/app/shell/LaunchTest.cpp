@@ -55,7 +55,7 @@ namespace PushEndpoints = devserver::PushEndpoints;
 
 const QString kRegister = "/velt_oa//userManager/insertMobileEquipToInterface.action";
 const QString kBatch = BroadcastEndpoints::kBatchList;
-const QString kReport = "/qovd_cms/addTerminalOpenTotalToInterface";
+const QString kLaunchReport = "/qovd_cms/addTerminalOpenTotalToInterface";
 const QString kGeocode = GeocoderEndpoints::kReverse;
 const QStringList kDemoTags{"浙江省", "浙江省杭州市", "浙江省杭州市西湖区"};
 
@@ -155,8 +155,8 @@ TEST_F(LaunchTest, FreshLaunchBindsRegistersLocatesTagsFetchesAndWelcomesOnce)
     EXPECT_TRUE(KuaiBoStore::hasUnreadMessage());
 
     // First fix: marker, report, welcome.
-    ASSERT_TRUE(waitFor([&] { return !server().requests("education", kReport).isEmpty(); }));
-    EXPECT_EQ(server().requests("education", kReport).first().form.value("districtName"), "西湖区");
+    ASSERT_TRUE(waitFor([&] { return !server().requests("education", kLaunchReport).isEmpty(); }));
+    EXPECT_EQ(server().requests("education", kLaunchReport).first().form.value("districtName"), "西湖区");
     EXPECT_TRUE(QFile::exists(FirstSetUp::markerPath()));
     EXPECT_EQ(platform::Application::sharedApplication().presentedLocalNotifications().size(), 1);
 
@@ -167,7 +167,7 @@ TEST_F(LaunchTest, FreshLaunchBindsRegistersLocatesTagsFetchesAndWelcomesOnce)
     ASSERT_TRUE(waitFor([&] { return kuaibonoti >= 2; }));
     EXPECT_EQ(*app().tags(), kDemoTags);
     testsupport::settle(200);
-    EXPECT_EQ(server().requests("education", kReport).size(), 1);
+    EXPECT_EQ(server().requests("education", kLaunchReport).size(), 1);
     EXPECT_EQ(platform::Application::sharedApplication().presentedLocalNotifications().size(), 1);
     // The second fetch asks only for what is newer than the newest kept.
     EXPECT_TRUE(server().requests("oa", kBatch).last().form.contains("startTime"));
@@ -546,7 +546,7 @@ TEST_F(LaunchTest, GeocoderErrorAlertsAndMakesNoTagsMarkerOrReport)
         EXPECT_FALSE(app().tags().has_value());
         EXPECT_FALSE(defaults().contains("baiduTags"));
         EXPECT_FALSE(QFile::exists(FirstSetUp::markerPath()));
-        EXPECT_TRUE(server().requests("education", kReport).isEmpty());
+        EXPECT_TRUE(server().requests("education", kLaunchReport).isEmpty());
         EXPECT_TRUE(server().requests("oa", kBatch).isEmpty());
         EXPECT_EQ(kuaibonoti, 0);
     }

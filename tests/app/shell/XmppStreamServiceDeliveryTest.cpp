@@ -32,15 +32,13 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-using namespace platform;
-
 namespace {
 
 const char kSenderVariable[] = "ANLAN_CHAT_SENDER";
 // With it set, the sender dies between the outbox's write and the archive's instead.
 const char kDieBeforeFilingVariable[] = "ANLAN_CHAT_DIE_BEFORE_FILING";
 
-bool waitChat(const std::function<bool()> &predicate)
+bool waitDeliveryChat(const std::function<bool()> &predicate)
 {
     return testsupport::waitFor(predicate, testsupport::waitLimitMs() * 3);
 }
@@ -62,19 +60,19 @@ bool waitChat(const std::function<bool()> &predicate)
     service.setupXmppStream();
     const bool beforeFiling = qEnvironmentVariableIsSet(kDieBeforeFilingVariable);
     if (beforeFiling)
-        service.xmppOutbox()->setFiling([](const XmlElement &, bool, const std::function<void(bool)> &) {
+        service.xmppOutbox()->setFiling([](const platform::XmlElement &, bool, const std::function<void(bool)> &) {
             ::raise(SIGKILL);
         });
-    QObject::connect(service.xmppOutbox(), &XmppOutbox::kept, [] { ::raise(SIGKILL); });
+    QObject::connect(service.xmppOutbox(), &platform::XmppOutbox::kept, [] { ::raise(SIGKILL); });
     bool online = false;
     QObject owner;
-    NotificationCenter::defaultCenter().addObserver(&owner, "Online", [&](const Notification &) { online = true; });
+    platform::NotificationCenter::defaultCenter().addObserver(&owner, "Online", [&](const platform::Notification &) { online = true; });
     if (!service.connect() || !testsupport::waitFor([&] { return online; }, 60000))
         std::_Exit(3);
-    XmlElement message(QStringLiteral("message"));
+    platform::XmlElement message(QStringLiteral("message"));
     message.setAttribute(QStringLiteral("type"), QStringLiteral("chat"));
     message.setAttribute(QStringLiteral("to"), QStringLiteral("peer@") + parts.at(1));
-    XmlElement body(QStringLiteral("body"));
+    platform::XmlElement body(QStringLiteral("body"));
     body.setText(parts.at(4));
     message.addChild(body);
     service.sendMessage(message);
@@ -102,11 +100,11 @@ protected:
         server.setHibernationSeconds(hibernationSeconds());
         ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
         ServerConfig::setChat(server.host(), server.domain(), server.port(), server.conferenceDomain());
-        UserDefaults::standardUserDefaults().setObject("teacher", "OAuserName");
-        UserDefaults::standardUserDefaults().setObject("pw1", "OApassword");
-        ASSERT_TRUE(UserDefaults::standardUserDefaults().synchronize());
-        NotificationCenter::defaultCenter().addObserver(&observerOwner, "Online",
-                                                        [this](const Notification &) { ++online; });
+        platform::UserDefaults::standardUserDefaults().setObject("teacher", "OAuserName");
+        platform::UserDefaults::standardUserDefaults().setObject("pw1", "OApassword");
+        ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
+        platform::NotificationCenter::defaultCenter().addObserver(&observerOwner, "Online",
+                                                        [this](const platform::Notification &) { ++online; });
     }
     void TearDown() override
     {
@@ -126,23 +124,23 @@ protected:
     bool connectAndWaitOnline()
     {
         const int before = online;
-        return service->connect() && waitChat([&] { return online > before; });
+        return service->connect() && waitDeliveryChat([&] { return online > before; });
     }
     // The account's archive as this installation filed it, oldest first.
     QStringList filed(const QString &peer, bool outgoing) const
     {
         QStringList bodies;
-        for (const XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(peer, teacher()))
+        for (const platform::XmppArchivedMessage &m : service->xmppMessageArchivingCoreDataStorage()->messages(peer, teacher()))
             if (m.outgoing == outgoing)
                 bodies << m.body;
         return bodies;
     }
-    static XmlElement chat(const QString &to, const QString &text)
+    static platform::XmlElement chat(const QString &to, const QString &text)
     {
-        XmlElement message("message");
+        platform::XmlElement message("message");
         message.setAttribute("type", "chat");
         message.setAttribute("to", to);
-        XmlElement body("body");
+        platform::XmlElement body("body");
         body.setText(text);
         message.addChild(body);
         return message;
@@ -153,24 +151,24 @@ protected:
     {
         for (const QString &body : bodies)
             from.say(to, body);
-        XmlElement ping("iq");
+        platform::XmlElement ping("iq");
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         ping.setAttribute("type", "get");
         ping.setAttribute("id", id);
         ping.setAttribute("to", from.stream.myJID().domain());
-        ping.addChild(XmlElement("ping", "urn:xmpp:ping"));
+        ping.addChild(platform::XmlElement("ping", "urn:xmpp:ping"));
         from.stream.sendElement(ping);
-        return waitChat([&] {
+        return waitDeliveryChat([&] {
             for (const auto &iq : from.iqs)
                 if (iq.attribute("id") == id)
                     return true;
             return false;
         });
     }
-    static QStringList bodiesOf(const QList<XmlElement> &messages)
+    static QStringList bodiesOf(const QList<platform::XmlElement> &messages)
     {
         QStringList bodies;
-        for (const XmlElement &m : messages)
+        for (const platform::XmlElement &m : messages)
             if (m.hasChild("body"))
                 bodies << m.childText("body");
         return bodies;
@@ -197,15 +195,15 @@ protected:
     static int serverArchiveCopies(testsupport::ChatPeer &peer, const QString &body)
     {
         const QString queryId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        XmlElement iq("iq");
+        platform::XmlElement iq("iq");
         iq.setAttribute("type", "set");
         iq.setAttribute("id", queryId);
-        XmlElement query("query", "urn:xmpp:mam:2");
+        platform::XmlElement query("query", "urn:xmpp:mam:2");
         query.setAttribute("queryid", queryId);
         iq.addChild(query);
         const qsizetype before = peer.messages.size();
         peer.stream.sendElement(iq);
-        if (!waitChat([&] {
+        if (!waitDeliveryChat([&] {
                 for (const auto &answer : peer.iqs)
                     if (answer.attribute("id") == queryId)
                         return true;
@@ -214,7 +212,7 @@ protected:
             return -1;
         int copies = 0;
         for (qsizetype i = before; i < peer.messages.size(); ++i) {
-            const XmlElement result = peer.messages.at(i).child("result", "urn:xmpp:mam:2");
+            const platform::XmlElement result = peer.messages.at(i).child("result", "urn:xmpp:mam:2");
             if (result.attribute("queryid") == queryId &&
                 result.child("forwarded").child("message").childText("body") == body)
                 ++copies;
@@ -227,11 +225,11 @@ protected:
     // is expected.
     bool waitUntilNothingMoreComes(QSignalSpy &caughtUp, int runs, testsupport::ChatPeer &from, QStringList &expected)
     {
-        if (!waitChat([&] { return caughtUp.count() >= runs && !service->xmppMessageArchiveManagement()->isCatchingUp(); }))
+        if (!waitDeliveryChat([&] { return caughtUp.count() >= runs && !service->xmppMessageArchiveManagement()->isCatchingUp(); }))
             return false;
         expected << "the last one";
         return sayAndWaitTaken(from, teacher(), {"the last one"}) &&
-               waitChat([&] { return filed(peer(), false).contains("the last one"); });
+               waitDeliveryChat([&] { return filed(peer(), false).contains("the last one"); });
     }
     // A service that reaches the server through the relay, online.
     void connectThroughRelay(testsupport::LoopbackRelay &relay)
@@ -248,12 +246,12 @@ protected:
         if (HasFatalFailure())
             return;
         service->joinRoom(room);
-        ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
+        ASSERT_TRUE(waitDeliveryChat([&] { return inRoom(room); }));
     }
     // Whether the room has taken the service's join.
     bool inRoom(const QString &room) const
     {
-        for (const XmppRoom *r : service->rooms())
+        for (const platform::XmppRoom *r : service->rooms())
             if (r->roomJID().bare() == room)
                 return r->isJoined();
         return false;
@@ -267,23 +265,23 @@ protected:
             return;
         relay.dropOpenConnections();
         const qint64 droppedBefore = relay.droppedBytes();
-        XmlElement lost = chat(peer(), body);
+        platform::XmlElement lost = chat(peer(), body);
         lost.setAttribute("id", id);
         ASSERT_TRUE(service->sendMessage(lost));
-        ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+        ASSERT_TRUE(waitDeliveryChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
     }
     // The messages the peer received with that body.
-    static QList<XmlElement> received(const testsupport::ChatPeer &peer, const QString &body)
+    static QList<platform::XmlElement> received(const testsupport::ChatPeer &peer, const QString &body)
     {
-        QList<XmlElement> list;
-        for (const XmlElement &m : peer.messages)
+        QList<platform::XmlElement> list;
+        for (const platform::XmlElement &m : peer.messages)
             if (m.childText("body") == body)
                 list << m;
         return list;
     }
-    static XmlElement groupchat(const QString &room, const QString &text)
+    static platform::XmlElement groupchat(const QString &room, const QString &text)
     {
-        XmlElement message = chat(room, text);
+        platform::XmlElement message = chat(room, text);
         message.setAttribute("type", "groupchat");
         return message;
     }
@@ -291,7 +289,7 @@ protected:
     // seat room/nickname.
     static bool sawSeat(const testsupport::ChatPeer &who, const QString &seat, const QString &type = QString())
     {
-        for (const XmlElement &p : who.presences)
+        for (const platform::XmlElement &p : who.presences)
             if (p.attribute("from") == seat && p.attribute("type") == type)
                 return true;
         return false;
@@ -301,12 +299,12 @@ protected:
     static bool takeSeat(testsupport::ChatPeer &who, const QString &room, const QString &nick, bool join = true)
     {
         const QString seat = room + "/" + nick;
-        XmlElement presence("presence");
+        platform::XmlElement presence("presence");
         presence.setAttribute("to", seat);
         if (join)
-            presence.addChild(XmlElement("x", "http://jabber.org/protocol/muc"));
+            presence.addChild(platform::XmlElement("x", "http://jabber.org/protocol/muc"));
         who.stream.sendElement(presence);
-        return waitChat([&] { return sawSeat(who, seat); });
+        return waitDeliveryChat([&] { return sawSeat(who, seat); });
     }
     // Enters the room as that client, making it an instant room (open to others at once)
     // when it is not there; true once the room's presence for the client came and the room
@@ -315,19 +313,19 @@ protected:
     {
         if (!takeSeat(who, room, nick))
             return false;
-        XmlElement iq("iq");
+        platform::XmlElement iq("iq");
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         iq.setAttribute("type", "set");
         iq.setAttribute("id", id);
         iq.setAttribute("to", room);
-        XmlElement query("query", "http://jabber.org/protocol/muc#owner");
-        XmlElement form("x", "jabber:x:data");
+        platform::XmlElement query("query", "http://jabber.org/protocol/muc#owner");
+        platform::XmlElement form("x", "jabber:x:data");
         form.setAttribute("type", "submit");
         query.addChild(form);
         iq.addChild(query);
         who.stream.sendElement(iq);
-        return waitChat([&] {
-            for (const XmlElement &answer : who.iqs)
+        return waitDeliveryChat([&] {
+            for (const platform::XmlElement &answer : who.iqs)
                 if (answer.attribute("id") == id)
                     return answer.attribute("type") == "result";
             return false;
@@ -337,7 +335,7 @@ protected:
     static QStringList roomBodies(const testsupport::ChatPeer &who, const QString &room)
     {
         QStringList bodies;
-        for (const XmlElement &m : who.messages)
+        for (const platform::XmlElement &m : who.messages)
             if (m.attribute("type") == "groupchat" && m.hasChild("body") &&
                 m.attribute("from").section('/', 0, 0) == room)
                 bodies << m.childText("body");
@@ -365,13 +363,13 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledRightAfterItsSendArrivesOnce
 
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
-    EXPECT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("sent just before the end"); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("sent just before the end"); }));
     // Whatever comes late would come now.
     service->sendMessage(chat(peer(), "after the restart"));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
     EXPECT_EQ(bodiesOf(other.messages), (QStringList{"sent just before the end", "after the restart"}));
     EXPECT_EQ(filed(peer(), true), (QStringList{"sent just before the end", "after the restart"}));
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
 TEST_P(XmppStreamServiceDeliveryTest, AMessageSentWhileNeverConnectedIsShownKeptAndGoesWhenTheChatConnects)
@@ -381,16 +379,16 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageSentWhileNeverConnectedIsShownKept
     // The server's certificate is not trusted: the chat never comes online.
     makeService(false);
     ASSERT_TRUE(service->connect());
-    ASSERT_TRUE(waitChat([&] { return service->xmppStream()->isDisconnected(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppStream()->isDisconnected(); }));
     ASSERT_EQ(online, 0);
     ASSERT_TRUE(service->sendMessage(chat(peer(), "typed while offline")));
-    EXPECT_TRUE(waitChat([&] { return filed(peer(), true) == QStringList{"typed while offline"}; }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return filed(peer(), true) == QStringList{"typed while offline"}; }));
 
     // The next start trusts it.
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("typed while offline"); }));
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("typed while offline"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
     EXPECT_EQ(bodiesOf(other.messages), QStringList{"typed while offline"});
     EXPECT_EQ(filed(peer(), true), QStringList{"typed while offline"});
 }
@@ -406,10 +404,10 @@ TEST_P(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessa
     ASSERT_TRUE(connectAndWaitOnline());
     // Once the server sends copies, the message before the end reaches this session live or
     // as a copy: only what comes while the application is away needs the server's archive.
-    ASSERT_TRUE(waitChat([&] { return service->xmppMessageCarbons()->isEnabled(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppMessageCarbons()->isEnabled(); }));
     QStringList expected{"before"};
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), expected));
-    ASSERT_TRUE(waitChat([&] { return filed(peer(), false) == expected; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return filed(peer(), false) == expected; }));
 
     service.reset(); // the application ends; the other device stays
     QStringList away;
@@ -417,12 +415,12 @@ TEST_P(XmppStreamServiceDeliveryTest, WithAnotherDeviceOnlineWhileAwayEveryMessa
         away << QStringLiteral("away %1").arg(i);
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), away));
     expected << away;
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(secondDevice.messages).size() >= 51; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(secondDevice.messages).size() >= 51; }));
 
     makeService();
-    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp);
+    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &platform::XmppMessageArchiveManagement::caughtUp);
     ASSERT_TRUE(connectAndWaitOnline());
-    const bool arrived = waitChat([&] { return filed(peer(), false).size() >= expected.size(); });
+    const bool arrived = waitDeliveryChat([&] { return filed(peer(), false).size() >= expected.size(); });
     EXPECT_TRUE(arrived);
     // Late copies would come before the end of this.
     ASSERT_TRUE(waitUntilNothingMoreComes(caughtUp, 1, other, expected));
@@ -435,18 +433,18 @@ TEST_P(XmppStreamServiceDeliveryTest, WhatAnotherDeviceSendsAndReceivesIsFiledHe
     ASSERT_TRUE(other.login());
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
-    ASSERT_TRUE(waitChat([&] { return service->xmppMessageCarbons()->isEnabled(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppMessageCarbons()->isEnabled(); }));
     testsupport::ChatPeer secondDevice(server, "teacher", "pw1");
     ASSERT_TRUE(secondDevice.login());
 
     secondDevice.say(peer(), "from the other device");
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("from the other device"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("from the other device"); }));
     // Addressed to the other device alone.
     ASSERT_TRUE(sayAndWaitTaken(other, secondDevice.stream.boundJID().full(), {"to the other device"}));
 
-    EXPECT_TRUE(waitChat([&] { return filed(peer(), true) == QStringList{"from the other device"}; }))
+    EXPECT_TRUE(waitDeliveryChat([&] { return filed(peer(), true) == QStringList{"from the other device"}; }))
         << filed(peer(), true).join(',').toStdString();
-    EXPECT_TRUE(waitChat([&] { return filed(peer(), false) == QStringList{"to the other device"}; }))
+    EXPECT_TRUE(waitDeliveryChat([&] { return filed(peer(), false) == QStringList{"to the other device"}; }))
         << filed(peer(), false).join(',').toStdString();
 }
 
@@ -459,35 +457,35 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageWhoseFilingFailedIsNotAcknowledged
     // counts is a catch-up that ended in a session after the drop (noted with the number of
     // sessions so far).
     QList<int> caughtUpIn;
-    QObject::connect(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp,
+    QObject::connect(service->xmppMessageArchiveManagement(), &platform::XmppMessageArchiveManagement::caughtUp,
                      service.get(), [&] { caughtUpIn << online; });
     ASSERT_TRUE(connectAndWaitOnline());
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"first"}));
-    ASSERT_TRUE(waitChat([&] { return filed(peer(), false) == QStringList{"first"}; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return filed(peer(), false) == QStringList{"first"}; }));
 
     // Another writer holds the archive: every write of the service fails meanwhile.
-    auto blocker = SqliteConnection::open(ChatStoreSchema::archivePath());
+    auto blocker = platform::SqliteConnection::open(platform::ChatStoreSchema::archivePath());
     ASSERT_TRUE(blocker);
     ASSERT_TRUE(blocker->executeScript("BEGIN EXCLUSIVE"));
     const int onlineBefore = online;
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"while the archive is locked"}));
-    EXPECT_TRUE(waitChat([&] { return !service->xmppStream()->isAuthenticated(); }))
+    EXPECT_TRUE(waitDeliveryChat([&] { return !service->xmppStream()->isAuthenticated(); }))
         << "the link was kept (and the message acknowledged) though it was not filed";
     ASSERT_TRUE(blocker->executeScript("COMMIT"));
     blocker.reset();
 
-    EXPECT_TRUE(waitChat([&] { return online > onlineBefore; }));
-    EXPECT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 2; }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return online > onlineBefore; }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return filed(peer(), false).size() >= 2; }));
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"after"}));
-    ASSERT_TRUE(waitChat([&] { return filed(peer(), false).size() >= 3; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return filed(peer(), false).size() >= 3; }));
     QStringList expected{"first", "while the archive is locked", "after", "the last one"};
     // Late copies would come before the last one.
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitDeliveryChat([&] {
         return !caughtUpIn.isEmpty() && caughtUpIn.last() > onlineBefore &&
                !service->xmppMessageArchiveManagement()->isCatchingUp();
     }));
     ASSERT_TRUE(sayAndWaitTaken(other, teacher(), {"the last one"}));
-    ASSERT_TRUE(waitChat([&] { return filed(peer(), false).contains("the last one"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return filed(peer(), false).contains("the last one"); }));
     EXPECT_EQ(filed(peer(), false).join(" | ").toStdString(), expected.join(" | ").toStdString());
 }
 
@@ -501,20 +499,20 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageKilledBetweenTheOutboxAndTheArchiv
 
     makeService();
     // Filed when the outbox opens, before any session.
-    EXPECT_TRUE(waitChat([&] { return filed(peer(), true) == QStringList{"killed between the two writes"}; }))
+    EXPECT_TRUE(waitDeliveryChat([&] { return filed(peer(), true) == QStringList{"killed between the two writes"}; }))
         << qPrintable(filed(peer(), true).join(" | "));
     ASSERT_TRUE(connectAndWaitOnline());
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("killed between the two writes"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("killed between the two writes"); }));
     service->sendMessage(chat(peer(), "after the restart"));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
     EXPECT_EQ(bodiesOf(other.messages), (QStringList{"killed between the two writes", "after the restart"}));
     EXPECT_EQ(filed(peer(), true), (QStringList{"killed between the two writes", "after the restart"}));
 
     // A second start files nothing again.
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
     service.reset();
     makeService();
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isLoaded(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->isLoaded(); }));
     EXPECT_EQ(filed(peer(), true), (QStringList{"killed between the two writes", "after the restart"}));
 }
 
@@ -531,15 +529,15 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageInTheLinkWhenItIsCutArrivesOnceAft
         return;
     const int onlineBefore = online;
     relay.cutOpenConnections();
-    ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return online > onlineBefore; }));
     EXPECT_TRUE(service->xmppStream()->resumedSession());
 
     // Anything sent again comes before what is sent now.
     service->sendMessage(chat(peer(), "after the resumption"));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the resumption"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("after the resumption"); }));
     EXPECT_EQ(bodiesOf(other.messages), (QStringList{"typed as the link died", "after the resumption"}));
     EXPECT_EQ(serverArchiveCopies(other, "typed as the link died"), 1);
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
 // The server takes a message but its count of what it has never comes back before the link
@@ -558,31 +556,31 @@ TEST_P(XmppStreamServiceDeliveryTest, AResumptionAfterACountThatNeverCameLosesNo
     auto resumeAfterCut = [&] {
         const int onlineBefore = online;
         relay.cutOpenConnections();
-        return waitChat([&] { return online > onlineBefore; }) && service->xmppStream()->resumedSession();
+        return waitDeliveryChat([&] { return online > onlineBefore; }) && service->xmppStream()->resumedSession();
     };
     const QStringList bodies{"taken, its count lost", "after the first resumption", "into the dead link",
                              "after the second resumption"};
 
     relay.muteDownstreamNow();
     ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[0])));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains(bodies[0]); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains(bodies[0]); }));
     ASSERT_TRUE(resumeAfterCut());
     ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[1])));
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitDeliveryChat([&] {
         return bodiesOf(other.messages).contains(bodies[1]) && service->xmppOutbox()->pending().isEmpty();
     }));
 
     relay.dropOpenConnectionsNow();
     const qint64 droppedBefore = relay.droppedBytes();
     ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[2])));
-    ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+    ASSERT_TRUE(waitDeliveryChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
     ASSERT_TRUE(resumeAfterCut());
     ASSERT_TRUE(service->sendMessage(chat(peer(), bodies[3])));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains(bodies[3]); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains(bodies[3]); }));
 
     EXPECT_EQ(bodiesOf(other.messages), bodies);
     EXPECT_EQ(serverArchiveCopies(other, bodies[2]), 1);
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 }
 
 // The link dies with the message in it and the application ends: the next start has a new
@@ -601,9 +599,9 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageThatNeverReachedTheServerGoesOnceA
     ASSERT_TRUE(connectAndWaitOnline());
     EXPECT_FALSE(service->xmppStream()->resumedSession());
     service->sendMessage(chat(peer(), "after the restart"));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("after the restart"); }));
     EXPECT_EQ(bodiesOf(other.messages), (QStringList{"typed before the restart", "after the restart"}));
-    const QList<XmlElement> copies = received(other, "typed before the restart");
+    const QList<platform::XmlElement> copies = received(other, "typed before the restart");
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(copies.first().attribute("id"), "before-the-restart-1");
     EXPECT_EQ(copies.first().child("origin-id", "urn:xmpp:sid:0").attribute("id"), "before-the-restart-1");
@@ -638,15 +636,15 @@ TEST_P(XmppStreamServiceDeliveryTest, MessagesTheServerTookBeforeTheEndAreNotSen
         relay.muteDownstreamNow();
         for (const QString &body : taken)
             ASSERT_TRUE(service->sendMessage(chat(peer(), body)));
-        ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages) == expected + taken; })) << "the server took them";
+        ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages) == expected + taken; })) << "the server took them";
         relay.dropOpenConnectionsNow();
         const qint64 droppedBefore = relay.droppedBytes();
         ASSERT_TRUE(service->sendMessage(chat(peer(), "never reached the server" + tag)));
-        ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+        ASSERT_TRUE(waitDeliveryChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
         ASSERT_EQ(service->xmppOutbox()->pending().size(), 4) << "the server's answers came through";
         service.reset();
         if (!c.timesKnown) {
-            auto file = SqliteConnection::open(ChatStoreSchema::outboxPath());
+            auto file = platform::SqliteConnection::open(platform::ChatStoreSchema::outboxPath());
             ASSERT_TRUE(file && file->executeScript("UPDATE outbox SET kept = 0"));
         }
 
@@ -655,7 +653,7 @@ TEST_P(XmppStreamServiceDeliveryTest, MessagesTheServerTookBeforeTheEndAreNotSen
         ASSERT_TRUE(connectAndWaitOnline());
         EXPECT_FALSE(service->xmppStream()->resumedSession());
         service->sendMessage(chat(peer(), "after the restart" + tag));
-        ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("after the restart" + tag); }));
+        ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("after the restart" + tag); }));
         expected << taken << "never reached the server" + tag << "after the restart" + tag;
         EXPECT_EQ(bodiesOf(other.messages).join(" | ").toStdString(), expected.join(" | ").toStdString());
         for (const QString &body : expected) {
@@ -663,7 +661,7 @@ TEST_P(XmppStreamServiceDeliveryTest, MessagesTheServerTookBeforeTheEndAreNotSen
             EXPECT_EQ(serverArchiveCopies(other, body), 1) << "the peer's archive on the server";
         }
         EXPECT_EQ(filed(peer(), true), expected);
-        EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+        EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
         service.reset();
     }
 }
@@ -702,8 +700,8 @@ TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsThey
     for (const Case &c : cases)
         EXPECT_TRUE(service->sendMessage(chat(peer(), c.typed))) << c.name;
     service->sendMessage(chat(peer(), "end"));
-    ASSERT_TRUE(waitChat([&] { return bodiesOf(other.messages).contains("end"); }));
-    ASSERT_TRUE(waitChat([&] { return filed(peer(), true).size() == cases.size() + 1; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return bodiesOf(other.messages).contains("end"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return filed(peer(), true).size() == cases.size() + 1; }));
     const QStringList arrived = bodiesOf(other.messages);
     const QStringList shown = filed(peer(), true);
     for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -711,7 +709,7 @@ TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsThey
         EXPECT_EQ(i < shown.size() ? shown.at(i) : QString(), cases.at(i).sent) << "shown";
         EXPECT_EQ(i < arrived.size() ? arrived.at(i) : QString(), cases.at(i).sent) << "arrived";
     }
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 
     // After a restart the catch-up reads the server archive's copies: each is filed already.
     QStringList expected;
@@ -720,9 +718,9 @@ TEST_P(XmppStreamServiceDeliveryTest, BodiesWithCharactersXmlCannotCarryGoAsThey
     expected << "end";
     service.reset();
     makeService();
-    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &XmppMessageArchiveManagement::caughtUp);
+    QSignalSpy caughtUp(service->xmppMessageArchiveManagement(), &platform::XmppMessageArchiveManagement::caughtUp);
     ASSERT_TRUE(connectAndWaitOnline());
-    ASSERT_TRUE(waitChat([&] { return caughtUp.count() >= 1 && !service->xmppMessageArchiveManagement()->isCatchingUp(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return caughtUp.count() >= 1 && !service->xmppMessageArchiveManagement()->isCatchingUp(); }));
     service->xmppMessageArchivingCoreDataStorage()->flush();
     EXPECT_EQ(filed(peer(), true), expected) << "one copy of each after the catch-up";
 }
@@ -732,18 +730,18 @@ TEST_P(XmppStreamServiceDeliveryTest, AMessageTheServerRefusesIsGivenUpAndNotSen
 {
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
-    QSignalSpy refused(service->xmppOutbox(), &XmppOutbox::refused);
-    XmlElement nowhere = chat("someone@elsewhere.invalid", "to a server that does not exist");
+    QSignalSpy refused(service->xmppOutbox(), &platform::XmppOutbox::refused);
+    platform::XmlElement nowhere = chat("someone@elsewhere.invalid", "to a server that does not exist");
     nowhere.setAttribute("id", "refused-1");
     ASSERT_TRUE(service->sendMessage(nowhere));
-    ASSERT_TRUE(waitChat([&] { return refused.size() == 1; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return refused.size() == 1; }));
     EXPECT_EQ(refused.first().at(0).toString(), "refused-1");
     EXPECT_FALSE(refused.first().at(1).toString().isEmpty()) << "the error's condition";
     EXPECT_FALSE(service->xmppOutbox()->isPending("refused-1"));
     EXPECT_TRUE(service->wasRefused("refused-1"));
     service.reset();
     makeService();
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->isLoaded(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->isLoaded(); }));
     EXPECT_TRUE(service->xmppOutbox()->pending().isEmpty());
     EXPECT_TRUE(service->wasRefused("refused-1")) << "still refused after the restart";
     EXPECT_FALSE(service->wasRefused("never-sent"));
@@ -766,33 +764,33 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomMessageArrivesOnceAfterACutAndAfterAR
 
     relay.dropOpenConnections();
     const qint64 droppedBefore = relay.droppedBytes();
-    XmlElement lost = groupchat(room, "typed as the link died");
+    platform::XmlElement lost = groupchat(room, "typed as the link died");
     lost.setAttribute("id", "room-in-the-link-1");
     ASSERT_TRUE(service->sendMessage(lost));
-    ASSERT_TRUE(waitChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
+    ASSERT_TRUE(waitDeliveryChat([&] { return relay.droppedBytes() > droppedBefore + 100; })) << "written into the link";
     const int onlineBefore = online;
     relay.cutOpenConnections();
-    ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return online > onlineBefore; }));
     EXPECT_TRUE(service->xmppStream()->resumedSession());
-    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("typed as the link died"); }));
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return roomBodies(other, room).contains("typed as the link died"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
 
     service.reset();
     makeService(); // not connected: the message waits on disk
     ASSERT_TRUE(service->sendMessage(groupchat(room, "typed while away")));
-    ASSERT_TRUE(waitChat([&] { return filed(room, true).contains("typed while away"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return filed(room, true).contains("typed while away"); }));
     service.reset();
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
     EXPECT_FALSE(service->xmppStream()->resumedSession());
-    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("typed while away"); }))
+    ASSERT_TRUE(waitDeliveryChat([&] { return roomBodies(other, room).contains("typed while away"); }))
         << "sent before the session was in the room again, the room refused it";
     // Whatever would come late comes before this.
     ASSERT_TRUE(service->sendMessage(groupchat(room, "the last one")));
-    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("the last one"); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return roomBodies(other, room).contains("the last one"); }));
     const QStringList expected{"typed as the link died", "typed while away", "the last one"};
     EXPECT_EQ(roomBodies(other, room), expected);
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
     EXPECT_EQ(filed(room, true), expected);
 }
 
@@ -814,16 +812,16 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsFor
     ASSERT_TRUE(takeSeat(keeper, room, "keeper"));
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
-    QSignalSpy refused(service->xmppOutbox(), &XmppOutbox::refused);
+    QSignalSpy refused(service->xmppOutbox(), &platform::XmppOutbox::refused);
     QSignalSpy roomRefused(service.get(), &XmppStreamService::roomRefused);
-    XmlElement waiting = groupchat(room, "waits for the room");
+    platform::XmlElement waiting = groupchat(room, "waits for the room");
     waiting.setAttribute("id", "waits-1");
     ASSERT_TRUE(service->sendMessage(waiting));
     // Kept and filed: it waits for the room.
-    ASSERT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().size() == 1; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().size() == 1; }));
 
     service->joinRoom(room);
-    ASSERT_TRUE(waitChat([&] { return roomRefused.size() == 1; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return roomRefused.size() == 1; }));
     EXPECT_EQ(roomRefused.first().at(0).toString(), room);
     EXPECT_EQ(roomRefused.first().at(1).toString(), "conflict");
     EXPECT_EQ(service->roomRefusal(room), "conflict");
@@ -833,20 +831,20 @@ TEST_P(XmppStreamServiceDeliveryTest, ARoomThatRefusesTheJoinRefusesWhatWaitsFor
     EXPECT_TRUE(service->wasRefused("waits-1"));
     EXPECT_FALSE(service->xmppOutbox()->isPending("waits-1"));
 
-    XmlElement after = groupchat(room, "typed after the refusal");
+    platform::XmlElement after = groupchat(room, "typed after the refusal");
     after.setAttribute("id", "after-1");
     ASSERT_TRUE(service->sendMessage(after));
-    ASSERT_TRUE(waitChat([&] { return refused.size() == 2; }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return refused.size() == 2; }));
     EXPECT_EQ(refused.last().at(0).toString(), "after-1");
 
     // The peer takes another nickname, so "teacher" is free again: the next join is taken.
     ASSERT_TRUE(takeSeat(other, room, "peer", false));
     service->joinRoom(room);
     EXPECT_TRUE(service->roomRefusal(room).isEmpty()) << "a join asked again";
-    ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return inRoom(room); }));
     ASSERT_TRUE(service->sendMessage(groupchat(room, "once in the room")));
-    ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("once in the room"); }));
-    EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+    ASSERT_TRUE(waitDeliveryChat([&] { return roomBodies(other, room).contains("once in the room"); }));
+    EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
     EXPECT_EQ(roomBodies(other, room), QStringList{"once in the room"});
     EXPECT_EQ(refused.size(), 2);
 }
@@ -885,10 +883,10 @@ TEST_P(XmppStreamServiceRoomDeliveryTest, ARoomMessageTheRoomTookIsNotSentAgainB
             return;
 
         relay.muteDownstreamNow();
-        XmlElement taken = groupchat(room, "taken, its answer lost");
+        platform::XmlElement taken = groupchat(room, "taken, its answer lost");
         taken.setAttribute("id", QString("taken-in-") + (c.restart ? "restart" : "expiry"));
         ASSERT_TRUE(service->sendMessage(taken));
-        ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("taken, its answer lost"); }));
+        ASSERT_TRUE(waitDeliveryChat([&] { return roomBodies(other, room).contains("taken, its answer lost"); }));
         ASSERT_EQ(service->xmppOutbox()->pending().size(), 1) << "the room's answer came through";
         const int onlineBefore = online;
         if (c.restart) {
@@ -900,18 +898,18 @@ TEST_P(XmppStreamServiceRoomDeliveryTest, ARoomMessageTheRoomTookIsNotSentAgainB
             relay.setRefusing(true);
             relay.cutOpenConnections();
             // The server lets the session go: the room gives up its seat.
-            ASSERT_TRUE(waitChat([&] { return sawSeat(other, room + "/teacher", "unavailable"); }));
+            ASSERT_TRUE(waitDeliveryChat([&] { return sawSeat(other, room + "/teacher", "unavailable"); }));
             relay.setRefusing(false);
-            ASSERT_TRUE(waitChat([&] { return online > onlineBefore; }));
+            ASSERT_TRUE(waitDeliveryChat([&] { return online > onlineBefore; }));
         }
         EXPECT_FALSE(service->xmppStream()->resumedSession());
         // The rooms of the archive are joined again at every login.
-        ASSERT_TRUE(waitChat([&] { return inRoom(room); }));
+        ASSERT_TRUE(waitDeliveryChat([&] { return inRoom(room); }));
         ASSERT_TRUE(service->sendMessage(groupchat(room, "the last one")));
-        ASSERT_TRUE(waitChat([&] { return roomBodies(other, room).contains("the last one"); }));
+        ASSERT_TRUE(waitDeliveryChat([&] { return roomBodies(other, room).contains("the last one"); }));
         const QStringList expected{"taken, its answer lost", "the last one"};
         EXPECT_EQ(roomBodies(other, room), expected);
-        EXPECT_TRUE(waitChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
+        EXPECT_TRUE(waitDeliveryChat([&] { return service->xmppOutbox()->pending().isEmpty(); }));
         EXPECT_EQ(filed(room, true), expected);
         service.reset();
     }

@@ -28,13 +28,11 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-using namespace platform;
-
 namespace {
 
 // Logins and deliveries through a real server take longer when the whole suite runs in
 // parallel; the chat waits get a longer limit than the default.
-bool waitChat(const std::function<bool()> &predicate)
+bool waitServiceChat(const std::function<bool()> &predicate)
 {
     return testsupport::waitFor(predicate, testsupport::waitLimitMs() * 3);
 }
@@ -42,11 +40,11 @@ bool waitChat(const std::function<bool()> &predicate)
 using Peer = testsupport::ChatPeer;
 
 // Records the presences the service's stream sends and receives.
-struct SentPresences : XmppStreamDelegate {
-    QList<XmlElement> sent;
-    QList<XmlElement> received;
-    void xmppStreamDidSendPresence(XmppStream *, const XmlElement &p) override { sent << p; }
-    void xmppStreamDidReceivePresence(XmppStream *, const XmlElement &p) override { received << p; }
+struct SentPresences : platform::XmppStreamDelegate {
+    QList<platform::XmlElement> sent;
+    QList<platform::XmlElement> received;
+    void xmppStreamDidSendPresence(platform::XmppStream *, const platform::XmlElement &p) override { sent << p; }
+    void xmppStreamDidReceivePresence(platform::XmppStream *, const platform::XmlElement &p) override { received << p; }
 };
 
 class XmppStreamServiceTest : public testsupport::HomeTest {
@@ -56,8 +54,8 @@ protected:
         HomeTest::SetUp();
         ServerConfig::setChat(server.host(), server.domain(), server.port(),
                               server.conferenceDomain());
-        NotificationCenter::defaultCenter().addObserver(&observerOwner, "Online",
-                                                        [this](const Notification &) { ++online; });
+        platform::NotificationCenter::defaultCenter().addObserver(&observerOwner, "Online",
+                                                        [this](const platform::Notification &) { ++online; });
     }
     void TearDown() override
     {
@@ -78,8 +76,8 @@ protected:
     }
     void storeAccount(const QString &name = "teacher", const QString &pw = "pw1")
     {
-        UserDefaults::standardUserDefaults().setObject(name, "OAuserName");
-        UserDefaults::standardUserDefaults().setObject(pw, "OApassword");
+        platform::UserDefaults::standardUserDefaults().setObject(name, "OAuserName");
+        platform::UserDefaults::standardUserDefaults().setObject(pw, "OApassword");
     }
     XmppStreamService &makeService()
     {
@@ -92,7 +90,7 @@ protected:
     bool connectAndWaitOnline()
     {
         const int before = online;
-        return service->connect() && waitChat([&] { return online > before; });
+        return service->connect() && waitServiceChat([&] { return online > before; });
     }
     QString jid(const QString &user) const { return user + "@" + server.domain(); }
     QString room(const QString &name) const { return name + "@" + server.conferenceDomain(); }
@@ -110,16 +108,16 @@ TEST_F(XmppStreamServiceTest, ConnectAnswersNoWithoutBothCredentials)
         const char *password;
     };
     for (const Case c : {Case{nullptr, nullptr}, Case{"teacher", nullptr}, Case{nullptr, "pw1"}}) {
-        UserDefaults::standardUserDefaults().removeObjectForKey("OAuserName");
-        UserDefaults::standardUserDefaults().removeObjectForKey("OApassword");
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey("OAuserName");
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey("OApassword");
         if (c.name)
-            UserDefaults::standardUserDefaults().setObject(QString(c.name), "OAuserName");
+            platform::UserDefaults::standardUserDefaults().setObject(QString(c.name), "OAuserName");
         if (c.password)
-            UserDefaults::standardUserDefaults().setObject(QString(c.password), "OApassword");
+            platform::UserDefaults::standardUserDefaults().setObject(QString(c.password), "OApassword");
         makeService();
         EXPECT_FALSE(service->connect()) << (c.name ? c.name : "-") << (c.password ? c.password : "-");
         EXPECT_TRUE(service->xmppStream()->isDisconnected());
-        EXPECT_FALSE(UserDefaults::standardUserDefaults().contains("kXmppMyJidUser"));
+        EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().contains("kXmppMyJidUser"));
     }
 }
 
@@ -131,13 +129,13 @@ TEST_F(XmppStreamServiceTest, ConnectsOverTlsAnnouncesPresenceAndPostsOnline)
     SentPresences sent;
     service->xmppStream()->addDelegate(&sent);
     ASSERT_TRUE(service->connect());
-    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("kXmppMyJidUser"), "teacher");
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("kXmppMyJidUser"), "teacher");
     EXPECT_FALSE(service->connect()) << "a second start while connecting is refused";
-    ASSERT_TRUE(waitChat([&] { return online == 1; }));
+    ASSERT_TRUE(waitServiceChat([&] { return online == 1; }));
     EXPECT_TRUE(service->xmppStream()->isSecure());
     EXPECT_EQ(service->xmppStream()->myJID().bare(), jid("teacher"));
     // The installation's own resource, kept for every later start.
-    const QString resource = UserDefaults::standardUserDefaults().stringForKey("kXmppResource");
+    const QString resource = platform::UserDefaults::standardUserDefaults().stringForKey("kXmppResource");
     EXPECT_FALSE(resource.isEmpty());
     EXPECT_EQ(service->xmppStream()->myJID().resource(), resource);
     EXPECT_EQ(service->xmppStream()->boundJID().resource(), resource);
@@ -146,9 +144,9 @@ TEST_F(XmppStreamServiceTest, ConnectsOverTlsAnnouncesPresenceAndPostsOnline)
     EXPECT_TRUE(sent.sent.first().attribute("type").isEmpty()) << "a plain available presence";
     EXPECT_TRUE(sent.sent.first().attribute("to").isEmpty());
 
-    UserDefaults::standardUserDefaults().setObject(QString("someone"), "kXmppMyJidUser");
+    platform::UserDefaults::standardUserDefaults().setObject(QString("someone"), "kXmppMyJidUser");
     EXPECT_FALSE(service->connect()) << "refused while connected";
-    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("kXmppMyJidUser"), "someone");
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey("kXmppMyJidUser"), "someone");
 
     service->disconnect();
     EXPECT_TRUE(service->xmppStream()->isDisconnected());
@@ -162,14 +160,14 @@ TEST_F(XmppStreamServiceTest, WrongPasswordDoesNotGoOnline)
     start();
     storeAccount("teacher", "wrong");
     makeService();
-    struct Refusals : XmppStreamDelegate {
+    struct Refusals : platform::XmppStreamDelegate {
         int refused = 0;
-        void xmppStreamDidNotAuthenticate(XmppStream *, const QString &) override { ++refused; }
+        void xmppStreamDidNotAuthenticate(platform::XmppStream *, const QString &) override { ++refused; }
     } refusals;
     service->xmppStream()->addDelegate(&refusals);
     ASSERT_TRUE(service->connect());
     // The refusal is the login's last report: nothing of that connection comes after it.
-    ASSERT_TRUE(waitChat([&] { return refusals.refused > 0 && service->xmppStream()->isDisconnected(); }));
+    ASSERT_TRUE(waitServiceChat([&] { return refusals.refused > 0 && service->xmppStream()->isDisconnected(); }));
     EXPECT_EQ(refusals.refused, 1);
     EXPECT_EQ(online, 0);
     service->xmppStream()->removeDelegate(&refusals);
@@ -182,7 +180,7 @@ TEST_F(XmppStreamServiceTest, RosterFetchedAfterAuthenticationIsReadByName)
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
     service->xmppRoster()->addUser(jid("peer"), "王老师", {"教师"});
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
     }));
 
@@ -192,7 +190,7 @@ TEST_F(XmppStreamServiceTest, RosterFetchedAfterAuthenticationIsReadByName)
     EXPECT_FALSE(YWDataBase::shareDataBase()->getName(jid("peer")).has_value())
         << "no roster file right after the reset";
     ASSERT_TRUE(connectAndWaitOnline());
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
     }));
     const auto groups = YWDataBase::shareDataBase()->getAllGroups();
@@ -211,7 +209,7 @@ TEST_F(XmppStreamServiceTest, SubscriptionRequestsAreAcceptedFromKnownContactsOn
     service->xmppStream()->addDelegate(&sent);
     ASSERT_TRUE(connectAndWaitOnline());
     service->xmppRoster()->addUser(jid("peer"), "王老师", {}, false);
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
     }));
     Peer peer(server, "peer", "pw2");
@@ -219,28 +217,28 @@ TEST_F(XmppStreamServiceTest, SubscriptionRequestsAreAcceptedFromKnownContactsOn
     ASSERT_TRUE(peer.login());
     ASSERT_TRUE(stranger.login());
     for (Peer *p : {&stranger, &peer}) {
-        XmlElement subscribe("presence");
+        platform::XmlElement subscribe("presence");
         subscribe.setAttribute("to", jid("teacher"));
         subscribe.setAttribute("type", "subscribe");
         p->stream.sendElement(subscribe);
     }
     auto approvedTo = [&](const QString &who) {
-        for (const XmlElement &presence : sent.sent) {
+        for (const platform::XmlElement &presence : sent.sent) {
             if (presence.attribute("type") == "subscribed" && presence.attribute("to") == who)
                 return true;
         }
         return false;
     };
-    ASSERT_TRUE(waitChat([&] { return approvedTo(jid("peer")); }));
+    ASSERT_TRUE(waitServiceChat([&] { return approvedTo(jid("peer")); }));
     // The server's roster push records the new subscription in the store.
-    ASSERT_TRUE(waitChat([&] {
-        const auto user = XmppRosterStorage::sharedInstance().userForJID(jid("peer"), jid("teacher"));
+    ASSERT_TRUE(waitServiceChat([&] {
+        const auto user = platform::XmppRosterStorage::sharedInstance().userForJID(jid("peer"), jid("teacher"));
         return user && user->subscription == "from";
     }));
     // Every delegate hears a presence in the same turn, the roster (which answers) among
     // them: once the stranger's request is heard here, its answer would have gone.
-    ASSERT_TRUE(waitChat([&] {
-        for (const XmlElement &presence : sent.received) {
+    ASSERT_TRUE(waitServiceChat([&] {
+        for (const platform::XmlElement &presence : sent.received) {
             if (presence.attribute("type") == "subscribe" &&
                 presence.attribute("from").startsWith(jid("stranger")))
                 return true;
@@ -258,40 +256,40 @@ TEST_F(XmppStreamServiceTest, ExchangedMessagesAreArchivedAndAnnounced)
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
     service->xmppRoster()->addUser(jid("peer"), "王老师", {}, false);
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         return YWDataBase::shareDataBase()->getName(jid("peer")).value_or("") == "王老师";
     }));
     int changes = 0;
     QObject::connect(service->xmppMessageArchivingCoreDataStorage(),
-                     &XmppMessageArchivingStorage::changed, [&] { ++changes; });
+                     &platform::XmppMessageArchivingStorage::changed, [&] { ++changes; });
 
     Peer peer(server, "peer", "pw2");
     ASSERT_TRUE(peer.login());
 
-    Application::sharedApplication().setApplicationState(Application::State::Background);
+    platform::Application::sharedApplication().setApplicationState(platform::Application::State::Background);
     peer.say(jid("teacher"), "放学后开会");
-    ASSERT_TRUE(waitChat(
-        [&] { return !Application::sharedApplication().presentedLocalNotifications().isEmpty(); }));
-    const LocalNotification note = Application::sharedApplication().presentedLocalNotifications().last();
+    ASSERT_TRUE(waitServiceChat(
+        [&] { return !platform::Application::sharedApplication().presentedLocalNotifications().isEmpty(); }));
+    const platform::LocalNotification note = platform::Application::sharedApplication().presentedLocalNotifications().last();
     EXPECT_EQ(note.alertBody, "王老师:放学后开会");
     EXPECT_FALSE(note.soundName.isEmpty());
 
-    Application::sharedApplication().setApplicationState(Application::State::Active);
-    const int soundsBefore = SystemSound::plays().size();
+    platform::Application::sharedApplication().setApplicationState(platform::Application::State::Active);
+    const int soundsBefore = platform::SystemSound::plays().size();
     peer.say(jid("teacher"), "收到请回复");
-    ASSERT_TRUE(waitChat([&] { return SystemSound::plays().size() > soundsBefore; }));
-    EXPECT_EQ(SystemSound::plays().last().soundId, 4095u);
-    EXPECT_EQ(Application::sharedApplication().presentedLocalNotifications().size(), 1);
+    ASSERT_TRUE(waitServiceChat([&] { return platform::SystemSound::plays().size() > soundsBefore; }));
+    EXPECT_EQ(platform::SystemSound::plays().last().soundId, 4095u);
+    EXPECT_EQ(platform::Application::sharedApplication().presentedLocalNotifications().size(), 1);
 
     // Our reply is archived as the peer's latest message, sent by us.
-    XmlElement reply("message");
+    platform::XmlElement reply("message");
     reply.setAttribute("to", jid("peer"));
     reply.setAttribute("type", "chat");
-    XmlElement body("body");
+    platform::XmlElement body("body");
     body.setText("好的");
     reply.addChild(body);
     ASSERT_TRUE(service->xmppStream()->sendElement(reply));
-    ASSERT_TRUE(waitChat([&] { return !peer.messages.isEmpty(); }));
+    ASSERT_TRUE(waitServiceChat([&] { return !peer.messages.isEmpty(); }));
 
     const auto info = MUCDataBase::shareDataBase()->getAllInfo();
     ASSERT_TRUE(info.has_value());
@@ -311,10 +309,10 @@ TEST_F(XmppStreamServiceTest, ArchivedRoomsAreRejoinedWithTheAccountNameAndNoHis
     storeAccount();
     makeService();
     // An archive with a person and a room.
-    XmppMessageArchivingStorage seed;
+    platform::XmppMessageArchivingStorage seed;
     for (const QString &peer : {jid("a"), room("r1")}) {
         SCOPED_TRACE(peer.toStdString());
-        XmppArchivedMessage m;
+        platform::XmppArchivedMessage m;
         m.bareJidStr = peer;
         m.body = "earlier";
         m.timestampMs = 1000;
@@ -325,13 +323,13 @@ TEST_F(XmppStreamServiceTest, ArchivedRoomsAreRejoinedWithTheAccountNameAndNoHis
     SentPresences sent;
     service->xmppStream()->addDelegate(&sent);
     ASSERT_TRUE(connectAndWaitOnline());
-    ASSERT_TRUE(waitChat(
+    ASSERT_TRUE(waitServiceChat(
         [&] { return service->rooms().size() == 1 && service->rooms().first()->isJoined(); }));
     EXPECT_EQ(service->rooms().first()->roomJID().bare(), room("r1"));
     EXPECT_EQ(service->rooms().first()->myNickname(), "teacher");
     EXPECT_EQ(service->archivedContacts().size(), 2);
-    QList<XmlElement> joins;
-    for (const XmlElement &p : sent.sent) {
+    QList<platform::XmlElement> joins;
+    for (const platform::XmlElement &p : sent.sent) {
         if (p.attribute("to").startsWith(room("r1")))
             joins << p;
     }
@@ -339,51 +337,51 @@ TEST_F(XmppStreamServiceTest, ArchivedRoomsAreRejoinedWithTheAccountNameAndNoHis
     EXPECT_EQ(joins.first().attribute("to"), room("r1") + "/teacher");
     EXPECT_EQ(joins.first().child("x", "http://jabber.org/protocol/muc").child("history")
                   .attribute("maxstanzas"), "0");
-    EXPECT_FALSE(XmppRoomStorage::sharedInstance().occupants(room("r1")).isEmpty());
+    EXPECT_FALSE(platform::XmppRoomStorage::sharedInstance().occupants(room("r1")).isEmpty());
     service->xmppStream()->removeDelegate(&sent);
 }
 
 // The peer makes a room and invites the teacher.
-struct RoomOwner : XmppRoomDelegate {
+struct RoomOwner : platform::XmppRoomDelegate {
     bool created = false;
     bool configured = false;
-    void xmppRoomDidCreate(XmppRoom *room) override
+    void xmppRoomDidCreate(platform::XmppRoom *room) override
     {
         created = true;
         room->fetchConfigurationForm();
     }
-    void xmppRoomDidFetchConfigurationForm(XmppRoom *room, const XmlElement &form) override
+    void xmppRoomDidFetchConfigurationForm(platform::XmppRoom *room, const platform::XmlElement &form) override
     {
         room->configureRoomUsingOptions(
-            XmppRoom::submitFormFrom(form, {{"muc#roomconfig_persistentroom", {"1"}}}));
+            platform::XmppRoom::submitFormFrom(form, {{"muc#roomconfig_persistentroom", {"1"}}}));
     }
-    void xmppRoomDidConfigure(XmppRoom *, bool ok) override { configured = ok; }
+    void xmppRoomDidConfigure(platform::XmppRoom *, bool ok) override { configured = ok; }
 };
 
 TEST_F(XmppStreamServiceTest, InvitationIsAcceptedHalfASecondLaterAndRoomTalkIsArchivedOnce)
 {
     start();
     storeAccount();
-    ManualScheduler &clock = useManualScheduler();
+    platform::ManualScheduler &clock = useManualScheduler();
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
     Peer peer(server, "peer", "pw2");
     ASSERT_TRUE(peer.login());
     RoomOwner owner;
-    XmppRoom r2(&XmppRoomStorage::sharedInstance(), XmppJID::jidWithString(room("r2")));
+    platform::XmppRoom r2(&platform::XmppRoomStorage::sharedInstance(), platform::XmppJID::jidWithString(room("r2")));
     r2.addDelegate(&owner);
     r2.activate(&peer.stream);
-    ASSERT_TRUE(r2.joinRoomUsingNickname("peer", XmppRoom::historyElement(0)));
-    ASSERT_TRUE(waitChat([&] { return owner.configured; }));
+    ASSERT_TRUE(r2.joinRoomUsingNickname("peer", platform::XmppRoom::historyElement(0)));
+    ASSERT_TRUE(waitServiceChat([&] { return owner.configured; }));
     EXPECT_TRUE(owner.created);
     r2.inviteUser(jid("teacher"), "welcome");
 
-    ASSERT_TRUE(waitChat([&] { return clock.pendingCount() > 0; }));
+    ASSERT_TRUE(waitServiceChat([&] { return clock.pendingCount() > 0; }));
     // The clock runs what falls due within advance(), and a join lists its room at once.
     clock.advance(499);
     EXPECT_TRUE(service->rooms().isEmpty()) << "not joined before 0.5 s";
     clock.advance(1);
-    ASSERT_TRUE(waitChat(
+    ASSERT_TRUE(waitServiceChat(
         [&] { return service->rooms().size() == 1 && service->rooms().first()->isJoined(); }));
     EXPECT_EQ(service->rooms().first()->roomJID().bare(), room("r2"));
 
@@ -391,18 +389,18 @@ TEST_F(XmppStreamServiceTest, InvitationIsAcceptedHalfASecondLaterAndRoomTalkIsA
     ASSERT_TRUE(service->rooms().first()->sendMessageWithBody("大家好"));
     // A room message is kept on disk before it goes, so it is filed a moment later: the
     // peer answers once it is, as a person answers what reached the room.
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         const auto filed = service->xmppMessageArchivingCoreDataStorage()->messages(room("r2"));
         return !filed.isEmpty() && filed.first().body == "大家好";
     }));
     peer.say(room("r2"), "欢迎", "groupchat");
     // A last message through the room: the room hands on what it has in order, so a second
     // copy of the first two would be filed before it.
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         return service->xmppMessageArchivingCoreDataStorage()->messages(room("r2")).size() >= 2;
     }));
     peer.say(room("r2"), "再见", "groupchat");
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         const auto filed = service->xmppMessageArchivingCoreDataStorage()->messages(room("r2"));
         return !filed.isEmpty() && filed.last().body == "再见";
     }));
@@ -449,24 +447,24 @@ TEST_F(XmppStreamServiceTest, ResetClosesEveryStoreAndEmptiesTheFolder)
     makeService();
     ASSERT_TRUE(connectAndWaitOnline());
     service->joinRoom(room("r3"));
-    ASSERT_TRUE(waitChat(
+    ASSERT_TRUE(waitServiceChat(
         [&] { return !service->rooms().isEmpty() && service->rooms().first()->isJoined(); }));
     Peer peer(server, "peer", "pw2");
     ASSERT_TRUE(peer.login());
     peer.say(jid("teacher"), "hello");
-    ASSERT_TRUE(waitChat([&] {
+    ASSERT_TRUE(waitServiceChat([&] {
         return !service->xmppMessageArchivingCoreDataStorage()->contacts().isEmpty();
     }));
-    EXPECT_TRUE(XmppRoomStorage::sharedInstance().isOpen());
-    const QDir folder(ChatStoreSchema::storeFolder());
-    EXPECT_TRUE(folder.exists(ChatStoreSchema::archiveFileName()));
-    EXPECT_TRUE(folder.exists(XmppRoomStorage::fileName()));
+    EXPECT_TRUE(platform::XmppRoomStorage::sharedInstance().isOpen());
+    const QDir folder(platform::ChatStoreSchema::storeFolder());
+    EXPECT_TRUE(folder.exists(platform::ChatStoreSchema::archiveFileName()));
+    EXPECT_TRUE(folder.exists(platform::XmppRoomStorage::fileName()));
 
     service->disconnect();
     ASSERT_TRUE(service->resetChatStores());
-    EXPECT_FALSE(XmppRoomStorage::sharedInstance().isOpen());
-    EXPECT_FALSE(XmppRosterStorage::sharedInstance().isOpen());
-    EXPECT_TRUE(QDir(ChatStoreSchema::storeFolder())
+    EXPECT_FALSE(platform::XmppRoomStorage::sharedInstance().isOpen());
+    EXPECT_FALSE(platform::XmppRosterStorage::sharedInstance().isOpen());
+    EXPECT_TRUE(QDir(platform::ChatStoreSchema::storeFolder())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                     .isEmpty());
     EXPECT_TRUE(service->xmppStream()->isDisconnected());
@@ -483,7 +481,7 @@ TEST_F(XmppStreamServiceTest, ResetClosesEveryStoreAndEmptiesTheFolder)
             rows << row.toMap().value("ZMOSTRECENTMESSAGEBODY").toString();
         return rows;
     };
-    ASSERT_TRUE(waitChat([&] { return latest() == QStringList{"again"}; }))
+    ASSERT_TRUE(waitServiceChat([&] { return latest() == QStringList{"again"}; }))
         << qPrintable(latest().join(" | "));
 }
 
@@ -497,18 +495,18 @@ TEST_F(XmppStreamServiceTest, DroppedConnectionIsReconnectedWithoutLosingMessage
         Peer peer(server, "peer", "pw2");
         ASSERT_TRUE(peer.login());
         peer.say(jid("teacher"), "before");
-        ASSERT_TRUE(waitChat([&] {
+        ASSERT_TRUE(waitServiceChat([&] {
             return service->xmppMessageArchivingCoreDataStorage()->messages(jid("peer")).size() == 1;
         }));
     }
     server.stop();
-    ASSERT_TRUE(waitChat([&] { return service->xmppStream()->isDisconnected(); }));
+    ASSERT_TRUE(waitServiceChat([&] { return service->xmppStream()->isDisconnected(); }));
     ASSERT_TRUE(server.start()) << qPrintable(server.errorText());
     // Sent while the teacher is still away: kept by the server and delivered on return.
     Peer peer(server, "peer", "pw2");
     ASSERT_TRUE(peer.login());
     peer.say(jid("teacher"), "while away");
-    ASSERT_TRUE(waitChat([&] { return online == 2; }))
+    ASSERT_TRUE(waitServiceChat([&] { return online == 2; }))
         << "the reconnect module brings the stream back";
     peer.say(jid("teacher"), "after");
     auto bodies = [&] {
@@ -517,7 +515,7 @@ TEST_F(XmppStreamServiceTest, DroppedConnectionIsReconnectedWithoutLosingMessage
             list << m.body;
         return list;
     };
-    ASSERT_TRUE(waitChat([&] { return bodies().size() == 3; }))
+    ASSERT_TRUE(waitServiceChat([&] { return bodies().size() == 3; }))
         << qPrintable(bodies().join(" | "));
     // Messages kept by the server carry its time stamp (whole seconds), so the order of
     // two messages within a second is not fixed.
@@ -529,10 +527,10 @@ TEST_F(XmppStreamServiceTest, DroppedConnectionIsReconnectedWithoutLosingMessage
 TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
 {
     storeAccount();
-    ManualScheduler &clock = useManualScheduler();
+    platform::ManualScheduler &clock = useManualScheduler();
     makeService();
-    Application::sharedApplication().setApplicationState(Application::State::Background);
-    XmppStream *stream = service->xmppStream();
+    platform::Application::sharedApplication().setApplicationState(platform::Application::State::Background);
+    platform::XmppStream *stream = service->xmppStream();
     const QString from = "peer@" + ServerConfig::chatDomain() + "/phone";
 
     stream->injectElement("<message from='" + from + "' type='chat'><thread>t</thread></message>");
@@ -544,7 +542,7 @@ TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
     stream->injectElement("<message from='" + from + "' type='chat'><body>unclosed</message>");
     stream->injectElement("<!DOCTYPE m [<!ENTITY a 'aaaaaaaa'>]><message from='" + from +
                           "' type='chat'><body>&a;&a;</body></message>");
-    const QString huge(XmppStream::kMaximumBodyLength + 10, QChar('A'));
+    const QString huge(platform::XmppStream::kMaximumBodyLength + 10, QChar('A'));
     stream->injectElement("<message from='" + from + "' type='chat'><body>" + huge +
                           "</body></message>");
     // An injected stanza is handled within injectElement(), and the clock runs what falls
@@ -552,17 +550,17 @@ TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
     // bodies below, filed once each and nothing more, show none of these was filed later.
     clock.advance(1000);
     EXPECT_TRUE(service->xmppMessageArchivingCoreDataStorage()->contacts().isEmpty());
-    EXPECT_TRUE(Application::sharedApplication().presentedLocalNotifications().isEmpty());
+    EXPECT_TRUE(platform::Application::sharedApplication().presentedLocalNotifications().isEmpty());
     EXPECT_TRUE(service->rooms().isEmpty());
 
     // A picture body of a realistic size (a 423 x 626 JPEG, Base64) and a voice clip pass.
     const QString picture = "<!--image>" + QString(80000, QChar('Q')) + "<-->";
     const QString voice = "<!--audio>" + QString(400000, QChar('T')) + "<-->1700000000000";
     for (const QString &text : {picture, voice}) {
-        XmlElement m("message");
+        platform::XmlElement m("message");
         m.setAttribute("from", from);
         m.setAttribute("type", "chat");
-        XmlElement body("body");
+        platform::XmlElement body("body");
         body.setText(text);
         m.addChild(body);
         stream->injectElement(m.toString());
@@ -573,7 +571,7 @@ TEST_F(XmppStreamServiceTest, HostileStanzasAreIgnoredAndMediaBodiesPass)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages.at(0).body, picture);
     EXPECT_EQ(messages.at(1).body, voice);
-    const auto notes = Application::sharedApplication().presentedLocalNotifications();
+    const auto notes = platform::Application::sharedApplication().presentedLocalNotifications();
     ASSERT_EQ(notes.size(), 2);
     EXPECT_EQ(notes.first().alertBody, ":" + picture) << "a sender without a roster name";
 }

@@ -44,7 +44,7 @@ void mediaKey(Qt::Key key)
     QCoreApplication::sendEvent(testsupport::ScreenDriver::window(), &release);
 }
 
-using namespace devserver::TeachingEndpoints;
+namespace TeachingEndpoints = devserver::TeachingEndpoints;
 using devserver::Reply;
 using testsupport::PlayMark;
 using testsupport::ScreenDriver;
@@ -120,12 +120,12 @@ TEST_F(AudioViewControllerTest, ClockTextDropsWholeHours)
 // the running clock, a seek with the slider and the play button pausing and playing.
 TEST_F(AudioViewControllerTest, AnItemPlaysWithItsTextClockSliderAndPlayButton)
 {
-    server().setReply(kCatalogueRole, "GET", kItemText, Reply::json(QVariantMap{{"CONTENT", "服务器上的课文"}}));
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kItemText, Reply::json(QVariantMap{{"CONTENT", "服务器上的课文"}}));
     openPaidList();
     AudioViewController *player = tapItem(0);
     EXPECT_EQ(player->title(), "第1课 过马路");
     ASSERT_TRUE(waitFor([&] { return player->contentTextView()->toPlainText() == "服务器上的课文"; }));
-    const auto text = requestsTo(kCatalogueRole, kItemText);
+    const auto text = requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItemText);
     ASSERT_EQ(text.size(), 1);
     EXPECT_EQ(order(text.first()),
               (QStringList{"columnsCode", "contentCode", "moduleCode", "moduleTypeCode", "terminalOs", "operationUserCode"}));
@@ -182,10 +182,10 @@ TEST_F(AudioViewControllerTest, BadTextRepliesKeepTheText)
     openPaidList();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kCatalogueRole, "GET", kItemText, c.reply);
+        server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kItemText, c.reply);
         server().clearRequests();
         AudioViewController *player = tapItem(0);
-        ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItemText).size() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItemText).size() == 1; }));
         testsupport::settle(100);
         EXPECT_EQ(player->contentTextView()->toPlainText(), "过马路的安全知识：听老师讲，跟着读一读。")
             << "the list's own text stays";
@@ -246,7 +246,7 @@ TEST_F(AudioViewControllerTest, TheEndOfAnItemMovesOnAndTheEndOfTheListSaysSo)
     EXPECT_EQ(player->playIndex(), 0);
     EXPECT_EQ(player->title(), "C0101-01 标题");
     EXPECT_TRUE(waitForSound(player)) << "a free item plays at once";
-    EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).isEmpty());
 }
 
 // Next onto a paid item (C0101-04, 10 points): the login, the check and the charge decide.
@@ -278,9 +278,9 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         if (!c.user.isEmpty())
             logIn(c.user);
         if (c.check)
-            server().setReply(kItemPointsRole, "GET", kItemCheck, *c.check);
+            server().setReply(TeachingEndpoints::kItemPointsRole, "GET", TeachingEndpoints::kItemCheck, *c.check);
         if (c.charge)
-            server().setReply(kItemPointsRole, "POST", kItemCharge, *c.charge);
+            server().setReply(TeachingEndpoints::kItemPointsRole, "POST", TeachingEndpoints::kItemCharge, *c.charge);
         openPaidList();
         AudioViewController *player = tapItem(1);
         ASSERT_TRUE(waitForSound(player));
@@ -297,12 +297,12 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
         if (shows == "login") {
             ASSERT_TRUE(waitFor([&] { return presentedRoot<LoginViewController>() != nullptr; }));
             testsupport::settle(100);
-            EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
+            EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).isEmpty());
         } else {
-            ASSERT_TRUE(waitFor([&] { return requestsTo(kItemPointsRole, kItemCheck).size() == 1; }));
-            EXPECT_EQ(order(requestsTo(kItemPointsRole, kItemCheck).first()),
+            ASSERT_TRUE(waitFor([&] { return requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).size() == 1; }));
+            EXPECT_EQ(order(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).first()),
                       (QStringList{"userCode", "moduleType", "columnCode", "articleCode"}));
-            EXPECT_EQ(value(requestsTo(kItemPointsRole, kItemCheck).first(), "columnCode"), "C0101");
+            EXPECT_EQ(value(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).first(), "columnCode"), "C0101");
         }
         if (c.plays) {
             EXPECT_TRUE(waitForSound(player));
@@ -325,10 +325,10 @@ TEST_F(AudioViewControllerTest, NextOntoAPaidItemChecksLoginAndPoints)
             EXPECT_EQ(buttonImage(player), "暂停.png") << "the play mark";
         }
         if (shows == "网络不给力" || QString(c.name) == "check answers 2") {
-            EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCharge).isEmpty()) << "no answer never charges";
+            EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge).isEmpty()) << "no answer never charges";
         }
         if (QString(c.name) == "points enough") {
-            const auto charge = requestsTo(kItemPointsRole, kItemCharge);
+            const auto charge = requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge);
             ASSERT_EQ(charge.size(), 1);
             EXPECT_EQ(value(charge.first(), "columnName"), "安全儿歌第一辑");
             EXPECT_EQ(value(charge.first(), "totalIntegral"), "10");
@@ -528,7 +528,7 @@ TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderTheItemsOwnName)
 
     // An escaped address: the copy is still named after the item.
     const QString escapedPath = "/qovd_cms/upload/audio/%E8%AF%BE%20a.mp3";
-    server().setReply(kCatalogueRole, "GET", escapedPath, Reply::raw(QByteArray(1234, 'x'), "audio/mpeg"));
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", escapedPath, Reply::raw(QByteArray(1234, 'x'), "audio/mpeg"));
     auto escaped = BaseModel::create<ContentModel>(QVariantMap{{"CONTENTCODE", "E1"}, {"CONTENTTITLE", "转义"},
                                                                {"CONTENTAUDIO", ServerConfig::EducationBaseURL() + "upload/audio/%E8%AF%BE%20a.mp3"}});
     player->downloadWithContentModel(escaped);
@@ -538,7 +538,7 @@ TEST_F(AudioViewControllerTest, DownloadKeepsTheCopyUnderTheItemsOwnName)
     clock->advance(2000);
 
     // A 404: nothing stored, the button works again.
-    server().setReply(kCatalogueRole, "GET", "/qovd_cms/upload/audio/lesson-02.mp3", Reply::raw("<html>no</html>", "text/html", 404));
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", "/qovd_cms/upload/audio/lesson-02.mp3", Reply::raw("<html>no</html>", "text/html", 404));
     ScreenDriver::tap(player->backButton());
     player = tapItem(1);
     download = button("downloadButton");
@@ -603,7 +603,7 @@ TEST_F(AudioViewControllerTest, OnlyTheBackButtonLetsThePlayerGo)
     EXPECT_EQ(player->playIndex(), 1);
     ASSERT_TRUE(waitForSound(player));
     EXPECT_NEAR(player->musicPlayer()->player()->duration(), 20.0, 0.5);
-    EXPECT_EQ(requestsTo(kCatalogueRole, kItemText).size(), 2);
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItemText).size(), 2);
 
     // The lock screen's next moves to the item after it (free, without audio), which says so.
     player->next();
@@ -629,7 +629,7 @@ TEST_F(AudioViewControllerTest, OnlyTheBackButtonLetsThePlayerGo)
 // may come then), holds; the button keeps its picture and its next press plays.
 TEST_F(AudioViewControllerTest, APauseHoldsWhileTheAudioStillArrives)
 {
-    server().setReply(kCatalogueRole, "GET", "/qovd_cms/upload/audio/lesson-01.mp3",
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", "/qovd_cms/upload/audio/lesson-01.mp3",
                       Reply::file(devserver::MediaService::encodedMediaDir() + "/audio/lesson-01.mp3", "audio/mpeg")
                           .withThrottle(120000));
     openPaidList();

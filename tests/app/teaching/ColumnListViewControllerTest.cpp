@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace devserver::TeachingEndpoints;
+namespace TeachingEndpoints = devserver::TeachingEndpoints;
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
@@ -68,7 +68,7 @@ TEST_F(ColumnListViewControllerTest, EachKindOfModuleOpensItsColumnsWhereItShoul
         openColumns(c.module);
         EXPECT_EQ(list->title(), c.module->MODULENAME().toString());
         ASSERT_TRUE(waitForRows(c.rows));
-        const auto asked = requestsTo(kCatalogueRole, kColumns);
+        const auto asked = requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kColumns);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(order(asked.first()), (QStringList{"moduleCode", "moduleTypeId"}));
         EXPECT_EQ(value(asked.first(), "moduleTypeId"), c.module->MODULETYPEID().toString());
@@ -79,7 +79,7 @@ TEST_F(ColumnListViewControllerTest, EachKindOfModuleOpensItsColumnsWhereItShoul
         tapRow(0);
         ASSERT_TRUE(waitFor([&] { return top() != list; }));
         EXPECT_STREQ(top()->metaObject()->className(), c.opens);
-        EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCheck).isEmpty()) << "no points check";
+        EXPECT_TRUE(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCheck).isEmpty()) << "no points check";
         if (auto *items = qobject_cast<EducationViewController *>(top())) {
             EXPECT_EQ(items->columnsCode(), QVariant("C0101"));
             EXPECT_EQ(items->columnModel(), list->columnmodelArr().first());
@@ -112,14 +112,14 @@ TEST_F(ColumnListViewControllerTest, ThePointsCheckOfAPricedLiteracyColumn)
         SCOPED_TRACE(c.name);
         server().clearOverrides();
         if (!c.own)
-            server().setReply(kColumnPointsRole, "GET", kColumnCheck, c.reply);
+            server().setReply(TeachingEndpoints::kColumnPointsRole, "GET", TeachingEndpoints::kColumnCheck, c.reply);
         logIn(c.user);
         server().clearRequests();
         openColumns(literacy());
         ASSERT_TRUE(waitForRows(3));
         tapRow(1);
-        ASSERT_TRUE(waitFor([&] { return !requestsTo(kColumnPointsRole, kColumnCheck).isEmpty(); }));
-        const auto check = requestsTo(kColumnPointsRole, kColumnCheck).first();
+        ASSERT_TRUE(waitFor([&] { return !requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCheck).isEmpty(); }));
+        const auto check = requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCheck).first();
         EXPECT_EQ(order(check), (QStringList{"userCode", "moduleType", "columnCode"}));
         EXPECT_EQ(value(check, "userCode"), c.user);
         EXPECT_EQ(value(check, "moduleType"), "02");
@@ -138,7 +138,7 @@ TEST_F(ColumnListViewControllerTest, ThePointsCheckOfAPricedLiteracyColumn)
         }
         for (auto *a : platform::AlertView::visibleAlerts())
             a->pressButton(0);
-        EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCharge).isEmpty());
+        EXPECT_TRUE(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCharge).isEmpty());
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(ColumnListViewControllerTest, BuyingChargesInOrderThenOpensTheLearningScr
     EXPECT_TRUE(list->isEnough());
     ScreenDriver::tap(promptButton("buyButton"));
     ASSERT_TRUE(waitFor([&] { return LearnScreenOpener::isLearnScreen(top()); }));
-    const auto charges = requestsTo(kColumnPointsRole, kColumnCharge);
+    const auto charges = requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCharge);
     ASSERT_EQ(charges.size(), 1);
     EXPECT_EQ(order(charges.first()), (QStringList{"columnName", "moduleName", "moduleType", "totalIntegral", "userCode",
                                                    "integralDetailType", "columnCode"}));
@@ -166,7 +166,7 @@ TEST_F(ColumnListViewControllerTest, BuyingChargesInOrderThenOpensTheLearningScr
     testsupport::settle(50);
     tapRow(1);
     ASSERT_TRUE(waitFor([&] { return LearnScreenOpener::isLearnScreen(top()); }));
-    EXPECT_EQ(requestsTo(kColumnPointsRole, kColumnCharge).size(), 1);
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCharge).size(), 1);
 
     // Too few points: the buy button presents the recharge, charges nothing, the prompt stays.
     logIn("U0003");
@@ -179,7 +179,7 @@ TEST_F(ColumnListViewControllerTest, BuyingChargesInOrderThenOpensTheLearningScr
     ScreenDriver::tap(promptButton("buyButton"));
     ASSERT_TRUE(waitFor([&] { return presentedRoot<PayViewController>() != nullptr; }));
     EXPECT_NE(list->prompt(), nullptr);
-    EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCharge).isEmpty());
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCharge).isEmpty());
 }
 
 TEST_F(ColumnListViewControllerTest, AChargeWithoutReplyKeepsThePromptAndABuyInFlightDoesNothing)
@@ -189,11 +189,11 @@ TEST_F(ColumnListViewControllerTest, AChargeWithoutReplyKeepsThePromptAndABuyInF
     ASSERT_TRUE(waitForRows(3));
     tapRow(1);
     ASSERT_TRUE(waitFor([&] { return list->prompt() != nullptr; }));
-    server().setReply(kColumnPointsRole, "POST", kColumnCharge, noReply().withDelay(300));
+    server().setReply(TeachingEndpoints::kColumnPointsRole, "POST", TeachingEndpoints::kColumnCharge, noReply().withDelay(300));
     ScreenDriver::tap(promptButton("buyButton"), ScreenDriver::AfterTap::DoNotSettle);
     ScreenDriver::tap(promptButton("buyButton"), ScreenDriver::AfterTap::DoNotSettle);
     ASSERT_TRUE(waitFor([&] { return alertWithMessage("网络异常，请稍候再试。") != nullptr; }));
-    EXPECT_EQ(requestsTo(kColumnPointsRole, kColumnCharge).size(), 1) << "the second tap came while the first was in flight";
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCharge).size(), 1) << "the second tap came while the first was in flight";
     EXPECT_NE(list->prompt(), nullptr);
     EXPECT_EQ(top(), list.data());
     alertWithMessage("网络异常，请稍候再试。")->pressButton(0);
@@ -209,7 +209,7 @@ TEST_F(ColumnListViewControllerTest, LoggedOutAPricedColumnAsksForTheLoginAndSen
     tapRow(1);
     ASSERT_TRUE(waitFor([&] { return presentedRoot<LoginViewController>() != nullptr; }));
     testsupport::settle(100);
-    EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCheck).isEmpty());
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCheck).isEmpty());
     EXPECT_EQ(top(), list.data());
 }
 
@@ -228,7 +228,7 @@ TEST_F(ColumnListViewControllerTest, AnEmptyOrMissingListSaysSo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kCatalogueRole, "GET", kColumns, c.reply);
+        server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kColumns, c.reply);
         openColumns(module("M03", "安全读本", "03"));
         EXPECT_TRUE(waitForToast(c.toast));
         EXPECT_EQ(list->tableView()->isVisible(), c.tableShown);
@@ -248,7 +248,7 @@ TEST_F(ColumnListViewControllerTest, TheTrialOpensTheLearningScreenWithoutLoginO
     ASSERT_FALSE(words.isEmpty());
     EXPECT_EQ(words.first().typeId(), QMetaType::QVariantMap);
     EXPECT_EQ(presented(), nullptr);
-    EXPECT_TRUE(requestsTo(kColumnPointsRole, kColumnCheck).isEmpty());
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kColumnPointsRole, TeachingEndpoints::kColumnCheck).isEmpty());
 }
 
 } // namespace

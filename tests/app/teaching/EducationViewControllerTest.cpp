@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace devserver::TeachingEndpoints;
+namespace TeachingEndpoints = devserver::TeachingEndpoints;
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
@@ -85,21 +85,21 @@ TEST_F(EducationViewControllerTest, PagesOfThirtyUntilAShortOneWithTheCounterOnl
     EXPECT_EQ(item(30)->CONTENTCODE().toString(), "C0101-31");
     // Ten of thirty: the list is complete, and its footer starts nothing more.
     ASSERT_TRUE(waitFor([&] { return list->childTableView()->refreshFooter()->hasNoMoreData(); }));
-    EXPECT_EQ(pageNumbers(requestsTo(kCatalogueRole, kItems)), (QList<int>{1, 2}));
-    EXPECT_EQ(order(requestsTo(kCatalogueRole, kItems).last()), (QStringList{"pageSize", "pageNumber", "contentTitle", "columnsCode"}));
+    EXPECT_EQ(pageNumbers(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems)), (QList<int>{1, 2}));
+    EXPECT_EQ(order(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).last()), (QStringList{"pageSize", "pageNumber", "contentTitle", "columnsCode"}));
 
     // Pulling down starts again from the first page, and the list goes on again.
     list->childTableView()->scrollToRowAtIndexPath({0, 0});
     ScreenDriver::swipe(list->childTableView(), QPoint(100, 20), QPoint(100, 220));
-    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 3; }));
-    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "1");
+    ASSERT_TRUE(waitFor([&] { return requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).size() == 3; }));
+    EXPECT_EQ(value(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).last(), "pageNumber"), "1");
     EXPECT_TRUE(waitForRows(30));
     EXPECT_EQ(list->page(), 1);
     ASSERT_TRUE(waitFor([&] { return !list->childTableView()->refreshFooter()->isRefreshing(); }));
     EXPECT_FALSE(list->childTableView()->refreshFooter()->hasNoMoreData());
 
     // A page without reply is not asked again: the next pull asks for the one after it.
-    server().setReply(kCatalogueRole, "GET", kItems, noReply());
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kItems, noReply());
     pullUp();
     EXPECT_TRUE(waitForToast("网络不给力"));
     server().clearOverrides();
@@ -107,15 +107,15 @@ TEST_F(EducationViewControllerTest, PagesOfThirtyUntilAShortOneWithTheCounterOnl
     ASSERT_FALSE(list->childTableView()->refreshFooter()->isRefreshing()) << "a failed load ends its indicator";
     EXPECT_FALSE(list->childTableView()->refreshFooter()->hasNoMoreData()) << "no answer says nothing of the end";
     pullUp();
-    ASSERT_TRUE(waitFor([&] { return requestsTo(kCatalogueRole, kItems).size() == 5; }));
-    EXPECT_EQ(pageNumbers(requestsTo(kCatalogueRole, kItems)).mid(3), (QList<int>{2, 3}));
+    ASSERT_TRUE(waitFor([&] { return requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).size() == 5; }));
+    EXPECT_EQ(pageNumbers(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems)).mid(3), (QList<int>{2, 3}));
     ASSERT_TRUE(waitFor([&] { return list->childTableView()->refreshFooter()->hasNoMoreData(); }));
     EXPECT_EQ(rows(), 30) << "an empty page changes nothing";
 }
 
 TEST_F(EducationViewControllerTest, AFirstPageWithoutRowsLeavesTheListEmpty)
 {
-    server().setReply(kCatalogueRole, "GET", kItems, Reply::json(QVariantMap{{"rows", QVariantList{}}, {"total", 0}}));
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kItems, Reply::json(QVariantMap{{"rows", QVariantList{}}, {"total", 0}}));
     openPaidList();
     EXPECT_TRUE(waitForToast("没有数据"));
     EXPECT_EQ(rows(), 0);
@@ -130,7 +130,7 @@ TEST_F(EducationViewControllerTest, FreeItemsPlayAtOnceAndAnItemWithoutAudioSays
     AudioViewController *player = AudioViewController::shareAudioViewPlayer();
     EXPECT_EQ(player->model(), item(0));
     EXPECT_EQ(player->dataList().size(), 30);
-    EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).isEmpty());
     nav->popViewControllerAnimated(false);
     testsupport::settle(50);
     EXPECT_EQ(AudioViewController::shareAudioViewPlayer(), player) << "the shared player outlives its pop";
@@ -160,14 +160,14 @@ TEST_F(EducationViewControllerTest, APricedItemWithoutAudioSaysSoWithoutACharge)
         server().clearRequests();
         const QVariantMap silent{{"CONTENTCODE", "C0101-90"}, {"COLUMNSCODE", "C0101"}, {"CONTENTTITLE", "第9课 无声"},
                                  {"CONTENTAUDIO", ""}, {"INTEGRAL", 10}};
-        server().setReply(kCatalogueRole, "GET", kItems, Reply::json(QVariantMap{{"rows", QVariantList{silent}}, {"total", 1}}));
+        server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kItems, Reply::json(QVariantMap{{"rows", QVariantList{silent}}, {"total", 1}}));
         openPaidList();
         ASSERT_TRUE(waitForRows(1));
         tapItem(0);
         ASSERT_TRUE(waitFor([&] { return alertWithMessage("没有音频数据") != nullptr; }));
         testsupport::settle(200);
-        EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
-        EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCharge).isEmpty()) << "charged for nothing to play";
+        EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).isEmpty());
+        EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge).isEmpty()) << "charged for nothing to play";
         EXPECT_EQ(presentedRoot<LoginViewController>(), nullptr);
         EXPECT_EQ(top(), list.data());
         ScreenDriver::tap(alertWithMessage("没有音频数据")->findChild<QWidget *>("alertButton0"));
@@ -181,7 +181,7 @@ TEST_F(EducationViewControllerTest, APaidItemWhileLoggedOutAsksForTheLogin)
     tapItem(4);
     ASSERT_TRUE(waitFor([&] { return presentedRoot<LoginViewController>() != nullptr; }));
     testsupport::settle(100);
-    EXPECT_TRUE(requestsTo(kItemPointsRole, kItemCheck).isEmpty());
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).isEmpty());
     EXPECT_EQ(AudioViewController::shareAudioViewPlayer()->model(), item(4));
 }
 
@@ -192,11 +192,11 @@ TEST_F(EducationViewControllerTest, APaidItemIsCheckedChargedOnceAndPlayed)
     ASSERT_TRUE(waitForRows(30));
     tapItem(3);
     ASSERT_TRUE(waitFor([&] { return playerPushed(); }));
-    const auto check = requestsTo(kItemPointsRole, kItemCheck);
+    const auto check = requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck);
     ASSERT_EQ(check.size(), 1);
     EXPECT_EQ(order(check.first()), (QStringList{"userCode", "moduleType", "columnCode", "articleCode"}));
     EXPECT_EQ(value(check.first(), "articleCode"), "C0101-04");
-    const auto charge = requestsTo(kItemPointsRole, kItemCharge);
+    const auto charge = requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge);
     ASSERT_EQ(charge.size(), 1);
     EXPECT_EQ(order(charge.first()), (QStringList{"columnName", "moduleName", "moduleType", "articleName", "articleCode",
                                                  "totalIntegral", "userCode", "integralDetailType", "columnCode"}));
@@ -208,8 +208,8 @@ TEST_F(EducationViewControllerTest, APaidItemIsCheckedChargedOnceAndPlayed)
     testsupport::settle(50);
     tapItem(3);
     ASSERT_TRUE(waitFor([&] { return playerPushed(); }));
-    EXPECT_EQ(requestsTo(kItemPointsRole, kItemCheck).size(), 2);
-    EXPECT_EQ(requestsTo(kItemPointsRole, kItemCharge).size(), 1);
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).size(), 2);
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge).size(), 1);
 }
 
 TEST_F(EducationViewControllerTest, EachPointsReplyHasItsOutcome)
@@ -242,20 +242,20 @@ TEST_F(EducationViewControllerTest, EachPointsReplyHasItsOutcome)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server().clearRequests();
-        server().setReply(kItemPointsRole, "GET", kItemCheck, c.check);
-        server().setReply(kItemPointsRole, "POST", kItemCharge, c.charge);
+        server().setReply(TeachingEndpoints::kItemPointsRole, "GET", TeachingEndpoints::kItemCheck, c.check);
+        server().setReply(TeachingEndpoints::kItemPointsRole, "POST", TeachingEndpoints::kItemCharge, c.charge);
         tapItem(5);
-        ASSERT_TRUE(waitFor([&] { return !requestsTo(kItemPointsRole, kItemCheck).isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCheck).isEmpty(); }));
         // A charge the case expects is waited for (a busy machine sends it late); then a
         // moment more shows that nothing else goes out.
         if (c.charges > 0) {
-            EXPECT_TRUE(waitFor([&] { return requestsTo(kItemPointsRole, kItemCharge).size() >= c.charges; }));
+            EXPECT_TRUE(waitFor([&] { return requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge).size() >= c.charges; }));
         }
         if (c.player) {
             EXPECT_TRUE(waitFor([&] { return playerPushed(); }));
         }
         testsupport::settle(300);
-        EXPECT_EQ(requestsTo(kItemPointsRole, kItemCharge).size(), c.charges);
+        EXPECT_EQ(requestsTo(TeachingEndpoints::kItemPointsRole, TeachingEndpoints::kItemCharge).size(), c.charges);
         EXPECT_EQ(playerPushed(), c.player);
         if (c.toast) {
             EXPECT_TRUE(waitForToast(c.toast));

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace devserver::TeachingEndpoints;
+namespace TeachingEndpoints = devserver::TeachingEndpoints;
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
@@ -44,7 +44,7 @@ protected:
     QStringList tilesShown() const { return TilesOnScreen::names(hub->sliderSwitchView()); }
     qsizetype modulesAskedFor(const QString &code)
     {
-        const auto asked = requestsTo(kCatalogueRole, kModules);
+        const auto asked = requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules);
         return std::count_if(asked.begin(), asked.end(), [&](const devserver::Request &r) { return value(r, "moduleType") == code; });
     }
     QPointer<ModuleListViewController> hub;
@@ -58,9 +58,9 @@ TEST_F(ModuleListViewControllerTest, TheFirstTypesTilesShowWithTheirIcons)
     EXPECT_EQ(hub->typeModelArray().size(), 4);
 
     // The types request carries nothing; the modules request the first type's code.
-    ASSERT_EQ(requestsTo(kCatalogueRole, kModuleTypes).size(), 1);
-    EXPECT_TRUE(requestsTo(kCatalogueRole, kModuleTypes).first().rawQuery.isEmpty());
-    const auto modules = requestsTo(kCatalogueRole, kModules);
+    ASSERT_EQ(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModuleTypes).size(), 1);
+    EXPECT_TRUE(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModuleTypes).first().rawQuery.isEmpty());
+    const auto modules = requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules);
     ASSERT_EQ(modules.size(), 1);
     EXPECT_EQ(order(modules.first()), QStringList{"moduleType"});
     EXPECT_EQ(value(modules.first(), "moduleType"), "00");
@@ -116,7 +116,7 @@ TEST_F(ModuleListViewControllerTest, EveryTypeIsATabShowingItsOwnTiles)
     ScreenDriver::swipe(hub->sliderSwitchView()->rootScrollView(), {20, 200}, {280, 200});
     EXPECT_TRUE(hub->sliderSwitchView()->isTabSelected(2));
     EXPECT_EQ(tilesShown(), QStringList{"识字启蒙"});
-    EXPECT_EQ(requestsTo(kCatalogueRole, kModules).size(), 4);
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules).size(), 4);
     ScreenDriver::tap(tileAt(0));
     ASSERT_TRUE(waitFor([&] { return qobject_cast<ColumnListViewController *>(top()) != nullptr; }));
     auto *columns = qobject_cast<ColumnListViewController *>(top());
@@ -141,12 +141,12 @@ TEST_F(ModuleListViewControllerTest, FewOrNoTypesNeverAskPastTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server().clearRequests();
-        server().setReply(kCatalogueRole, "GET", kModuleTypes, Reply::json(c.types));
+        server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kModuleTypes, Reply::json(c.types));
         openHub();
         ASSERT_TRUE(waitFor([&] { return hub->sliderSwitchView() != nullptr; }));
         testsupport::settle(100);
         EXPECT_EQ(hub->sectionName(), c.tabs);
-        EXPECT_EQ(requestsTo(kCatalogueRole, kModules).size(), c.moduleRequests);
+        EXPECT_EQ(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules).size(), c.moduleRequests);
         if (c.moduleRequests) {
             EXPECT_TRUE(waitForTiles(0, 2));
         }
@@ -158,13 +158,13 @@ TEST_F(ModuleListViewControllerTest, FewOrNoTypesNeverAskPastTheEnd)
 
 TEST_F(ModuleListViewControllerTest, FailuresShowTheirToastsAndAnEmptyGridIsAskedForAgain)
 {
-    server().setReply(kCatalogueRole, "GET", kModuleTypes, noReply());
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kModuleTypes, noReply());
     openHub();
     EXPECT_TRUE(waitForToast("网络请求超时"));
     EXPECT_EQ(hub->sliderSwitchView(), nullptr);
 
     server().clearOverrides();
-    server().setReply(kCatalogueRole, "GET", kModules, noReply());
+    server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kModules, noReply());
     server().clearRequests();
     openHub();
     EXPECT_TRUE(waitForToast("网络不给力"));
@@ -175,16 +175,16 @@ TEST_F(ModuleListViewControllerTest, FailuresShowTheirToastsAndAnEmptyGridIsAske
     clock->advance(2000); // the toast goes
     ScreenDriver::tap(hub->sliderSwitchView()->tabButton(1));
     ASSERT_TRUE(waitForTiles(1, 2));
-    EXPECT_EQ(value(requestsTo(kCatalogueRole, kModules).last(), "moduleType"), "01");
+    EXPECT_EQ(value(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules).last(), "moduleType"), "01");
     ScreenDriver::tap(hub->sliderSwitchView()->tabButton(0));
     ASSERT_TRUE(waitForTiles(0, 4));
-    const int asked = int(requestsTo(kCatalogueRole, kModules).size());
+    const int asked = int(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules).size());
     EXPECT_EQ(asked, 3);
     // A filled grid is not asked for again.
     ScreenDriver::tap(hub->sliderSwitchView()->tabButton(1));
     ScreenDriver::tap(hub->sliderSwitchView()->tabButton(0));
     testsupport::settle(200);
-    EXPECT_EQ(requestsTo(kCatalogueRole, kModules).size(), asked);
+    EXPECT_EQ(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kModules).size(), asked);
 }
 
 TEST_F(ModuleListViewControllerTest, ATileOpensTheColumnListOfItsModule)

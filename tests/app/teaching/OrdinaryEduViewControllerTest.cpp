@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace devserver::TeachingEndpoints;
+namespace TeachingEndpoints = devserver::TeachingEndpoints;
 using devserver::Reply;
 using testsupport::ScreenDriver;
 using testsupport::waitFor;
@@ -42,7 +42,7 @@ TEST_F(OrdinaryEduViewControllerTest, ShowsThirtyItemsAPageAndTheRestWhenPulledU
     openItems("C0302", "消防安全");
     EXPECT_EQ(items->title(), "消防安全");
     ASSERT_TRUE(waitForRows(30)) << "45 items on the server, the first page of 30 shown";
-    const auto asked = requestsTo(kCatalogueRole, kItems);
+    const auto asked = requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(order(asked.first()), (QStringList{"pageSize", "pageNumber", "contentTitle", "columnsCode"}));
     EXPECT_EQ(value(asked.first(), "pageSize"), "30");
@@ -55,9 +55,9 @@ TEST_F(OrdinaryEduViewControllerTest, ShowsThirtyItemsAPageAndTheRestWhenPulledU
     table->scrollToRowAtIndexPath({0, 29});
     ScreenDriver::swipe(table, QPoint(100, table->height() - 20), QPoint(100, table->height() - 220));
     ASSERT_TRUE(waitForRows(45));
-    ASSERT_EQ(requestsTo(kCatalogueRole, kItems).size(), 2);
-    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "pageNumber"), "2");
-    EXPECT_EQ(value(requestsTo(kCatalogueRole, kItems).last(), "columnsCode"), "C0302");
+    ASSERT_EQ(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).size(), 2);
+    EXPECT_EQ(value(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).last(), "pageNumber"), "2");
+    EXPECT_EQ(value(requestsTo(TeachingEndpoints::kCatalogueRole, TeachingEndpoints::kItems).last(), "columnsCode"), "C0302");
     ASSERT_TRUE(waitFor([&] { return !table->refreshFooter()->isRefreshing(); }));
     table->scrollToRowAtIndexPath({0, 44});
     ScreenDriver::settle();
@@ -134,7 +134,7 @@ TEST_F(OrdinaryEduViewControllerTest, NoRowsOrNoReplySaySoAndBadRowsNeverCrash)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server().setReply(kCatalogueRole, "GET", kItems, c.reply);
+        server().setReply(TeachingEndpoints::kCatalogueRole, "GET", TeachingEndpoints::kItems, c.reply);
         openItems("C0301", "交通安全");
         if (c.toast) {
             EXPECT_TRUE(waitForToast(c.toast));

@@ -14,7 +14,7 @@ using platform::AudioPlayer;
 
 namespace {
 
-struct Ends : platform::AudioPlayerDelegate {
+struct PlayerEnds : platform::AudioPlayerDelegate {
     QList<bool> results;
     void audioPlayerDidFinishPlaying(AudioPlayer *, bool ok) override { results.append(ok); }
 };
@@ -29,7 +29,7 @@ protected:
         file.write(bytes);
         return path;
     }
-    Ends ends;
+    PlayerEnds ends;
 };
 
 TEST_F(AudioPlayerTest, FilesThatAreNotAudioAreRefusedWithAReason)

@@ -17,7 +17,7 @@ using platform::SpeexPlayer;
 
 namespace {
 
-struct Ends : platform::SpeexPlayerDelegate {
+struct SpeexEnds : platform::SpeexPlayerDelegate {
     QStringList paths;
     void playingFinished(SpeexPlayer *, const QString &path) override { paths.append(path); }
 };
@@ -34,7 +34,7 @@ protected:
     }
     QString clip(qint64 samples) { return writeFile(QStringLiteral("clip.spx"), platform::OggSpeexWriter::encode(testsupport::tone(samples))); }
     SpeexPlayer &player() { return SpeexPlayer::sharedInstance(); }
-    Ends ends;
+    SpeexEnds ends;
 };
 
 // No sound server in this process: the clip goes to the null sink and its length is waited out.
@@ -82,7 +82,7 @@ TEST_F(SpeexPlayerTest, AClipThatCannotBeReadIsRefusedAndEndsAtOnce)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Ends e;
+        SpeexEnds e;
         EXPECT_FALSE(player().playAudioWithFilePath(c.path, &e));
         ASSERT_TRUE(testsupport::waitFor([&] { return e.paths.size() == 1; }));
         EXPECT_FALSE(player().isPlaying());

@@ -18,7 +18,7 @@ namespace {
 constexpr int kRows = 10000;
 
 // Rows that either dequeue or, as a faulty screen does, make a new cell every time.
-class Rows : public platform::TableViewDataSource {
+class ReuseRows : public platform::TableViewDataSource {
 public:
     bool dequeues = true;
     int numberOfRowsInSection(TableView *, int) override { return kRows; }
@@ -75,7 +75,7 @@ TEST_F(CellReuseTest, ScrollingTenThousandRowsKeepsAScreenfulAndCatchesASourceTh
 {
     for (const bool dequeues : {true, false}) {
         SCOPED_TRACE(dequeues ? "table that dequeues" : "table that never dequeues");
-        Rows rows;
+        ReuseRows rows;
         rows.dequeues = dequeues;
         auto *table = new TableView(screen->view());
         table->setGeometry(0, 0, 320, 440);

@@ -13,7 +13,7 @@ using platform::ViewController;
 using testsupport::ScreenDriver;
 
 namespace {
-class Probe : public ViewController {
+class DrawerProbe : public ViewController {
 public:
     int willAppear = 0;
     void viewWillAppear(bool) override { ++willAppear; }
@@ -25,18 +25,18 @@ protected:
     {
         HomeTest::SetUp();
         useManualScheduler();
-        center = new Probe;
-        left = new Probe;
-        right = new Probe;
+        center = new DrawerProbe;
+        left = new DrawerProbe;
+        right = new DrawerProbe;
         drawer = new DrawerController(center, left, right);
         drawer->setMaximumLeftDrawerWidth(240);
         drawer->setMaximumRightDrawerWidth(200);
         drawer->setCloseDrawerGestureModeMask(DrawerController::CloseAll);
         ScreenDriver::show(drawer);
     }
-    QPointer<Probe> center;
-    Probe *left = nullptr;
-    Probe *right = nullptr;
+    QPointer<DrawerProbe> center;
+    DrawerProbe *left = nullptr;
+    DrawerProbe *right = nullptr;
     DrawerController *drawer = nullptr;
 };
 } // namespace
@@ -64,16 +64,16 @@ TEST_F(DrawerControllerTest, ToggleOpensASideByItsWidthAndClosesAgain)
 
 TEST_F(DrawerControllerTest, ReplacingTheCentreClosesTheDrawerAndReleasesTheOldCentreWithItsStack)
 {
-    auto *nav = new platform::NavigationController(new Probe);
+    auto *nav = new platform::NavigationController(new DrawerProbe);
     drawer->setCenterViewController(nav, true);
     ScreenDriver::settle();
     ASSERT_TRUE(center.isNull());
 
-    QPointer<ViewController> pushed = new Probe;
+    QPointer<ViewController> pushed = new DrawerProbe;
     nav->pushViewController(pushed, false);
     QPointer<ViewController> navGuard = nav;
     drawer->openDrawerSide(DrawerController::Side::Left, false);
-    auto *next = new Probe;
+    auto *next = new DrawerProbe;
     drawer->setCenterViewController(next, true);
     ScreenDriver::settle();
     EXPECT_TRUE(navGuard.isNull());

@@ -16,9 +16,9 @@ using testsupport::ScreenDriver;
 
 namespace {
 // Records its appearance calls in order.
-class Probe : public ViewController {
+class NavigationProbe : public ViewController {
 public:
-    explicit Probe(const QString &title) { setTitle(title); }
+    explicit NavigationProbe(const QString &title) { setTitle(title); }
     QStringList calls;
     void viewWillAppear(bool) override { calls << "willAppear"; }
     void viewDidAppear(bool) override { calls << "didAppear"; }
@@ -32,11 +32,11 @@ protected:
     {
         HomeTest::SetUp();
         useManualScheduler(); // animations are instant
-        root = new Probe("root");
+        root = new NavigationProbe("root");
         nav = new NavigationController(root);
         ScreenDriver::show(nav);
     }
-    Probe *root = nullptr;
+    NavigationProbe *root = nullptr;
     NavigationController *nav = nullptr;
 };
 
@@ -46,7 +46,7 @@ class NavigationTransitionTest : public testsupport::HomeTest {};
 
 TEST_F(NavigationControllerTest, PushShowsTheNewTopWithItsTitleAndPopReleasesIt)
 {
-    QPointer<Probe> second = new Probe("second");
+    QPointer<NavigationProbe> second = new NavigationProbe("second");
     nav->pushViewController(second, true);
     EXPECT_EQ(nav->viewControllers().size(), 2);
     EXPECT_EQ(nav->topViewController(), second.data());
@@ -73,8 +73,8 @@ TEST_F(NavigationControllerTest, PopOnTheRootAloneDoesNothing)
 
 TEST_F(NavigationControllerTest, PopToRootReleasesEveryPushedScreen)
 {
-    QPointer<Probe> a = new Probe("a");
-    QPointer<Probe> b = new Probe("b");
+    QPointer<NavigationProbe> a = new NavigationProbe("a");
+    QPointer<NavigationProbe> b = new NavigationProbe("b");
     nav->pushViewController(a, false);
     nav->pushViewController(b, false);
     nav->popToRootViewControllerAnimated(true);
@@ -86,7 +86,7 @@ TEST_F(NavigationControllerTest, PopToRootReleasesEveryPushedScreen)
 
 TEST_F(NavigationControllerTest, SwipeFromTheLeftEdgeGoesBackOnlyWhenEnabledAndFarEnough)
 {
-    QPointer<Probe> second = new Probe("second");
+    QPointer<NavigationProbe> second = new NavigationProbe("second");
     nav->pushViewController(second, false);
     auto *edge = nav->view()->findChild<platform::EdgeSwipeArea *>();
     ASSERT_NE(edge, nullptr);
@@ -124,17 +124,17 @@ TEST_F(NavigationTransitionTest, AMoveDuringASlideLeavesTheNewTopShownInPlace)
     };
     for (const Case c : {Case{"pop back at once", true}, Case{"push again at once", false}}) {
         SCOPED_TRACE(c.name);
-        auto *root = new Probe("root");
+        auto *root = new NavigationProbe("root");
         auto *nav = new NavigationController(root);
         ScreenDriver::show(nav);
-        QPointer<Probe> second = new Probe("second");
+        QPointer<NavigationProbe> second = new NavigationProbe("second");
         nav->pushViewController(second, true);
         ASSERT_TRUE(nav->isAnimating());
-        QPointer<Probe> top = root;
+        QPointer<NavigationProbe> top = root;
         if (c.popBack) {
             nav->popToViewController(root, false);
         } else {
-            top = new Probe("third");
+            top = new NavigationProbe("third");
             nav->pushViewController(top, true);
         }
         // Every slide at its end, the one cut short too had it gone on: each ends by the

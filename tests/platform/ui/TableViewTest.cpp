@@ -17,7 +17,7 @@ using platform::TableViewCell;
 using testsupport::ScreenDriver;
 
 namespace {
-class Rows : public platform::TableViewDataSource, public platform::TableViewDelegate {
+class TableRows : public platform::TableViewDataSource, public platform::TableViewDelegate {
 public:
     int rows = 10000;
     int made = 0;
@@ -56,7 +56,7 @@ protected:
         ScreenDriver::show(screen);
         table->reloadData();
     }
-    Rows rows;
+    TableRows rows;
     platform::ViewController *screen = nullptr;
     TableView *table = nullptr;
 };

@@ -168,3 +168,5 @@ TEST(WebPageBackendLoaderTest, AScreensWaitEndsOnceAnotherScreenBeganTheStart)
     EXPECT_TRUE(waitFor([&] { return pendingWaitIn(covered) == nullptr; }))
         << "the covered screen still waits for a start already begun";
 }
+
+#undef SKIP_WHEN_THE_START_WAS_BEGUN

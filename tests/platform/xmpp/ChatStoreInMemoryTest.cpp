@@ -43,7 +43,7 @@ XmppArchivedMessage message(const QString &body, qint64 timestampMs)
     return m;
 }
 
-QStringList bodies(const QList<XmppArchivedMessage> &messages)
+QStringList bodiesOf(const QList<XmppArchivedMessage> &messages)
 {
     QStringList list;
     for (const auto &m : messages)
@@ -66,7 +66,7 @@ TEST_F(ChatStoreInMemoryTest, TheArchiveKeepsItsMessagesFromOneConnectionToTheNe
         ASSERT_TRUE(storage.archiveMessage(message("second", 1700000005000)));
     }
     XmppMessageArchivingStorage again;
-    EXPECT_EQ(bodies(again.messages("peer@anlan.local")), QStringList({"first", "second"}));
+    EXPECT_EQ(bodiesOf(again.messages("peer@anlan.local")), QStringList({"first", "second"}));
     ASSERT_EQ(again.contacts().size(), 1);
     EXPECT_EQ(again.contacts().at(0).mostRecentMessageBody, "second");
     EXPECT_TRUE(SqliteMemoryFiles::exists(ChatStoreSchema::archivePath()));
@@ -138,7 +138,7 @@ TEST_F(ChatStoreInMemoryTest, BytesPutInMemoryReadAsAFileOfThoseBytes)
     const auto read = [&] {
         const bool opens = bool(SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly));
         XmppMessageArchivingStorage storage;
-        return std::make_pair(opens, bodies(storage.messages("peer@anlan.local")));
+        return std::make_pair(opens, bodiesOf(storage.messages("peer@anlan.local")));
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

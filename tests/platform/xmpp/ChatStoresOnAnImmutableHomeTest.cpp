@@ -30,7 +30,7 @@ XmppArchivedMessage sent(const QString &body)
     return m;
 }
 
-QStringList bodies(const platform::XmppMessageArchivingStorage &archive)
+QStringList archivedBodies(const platform::XmppMessageArchivingStorage &archive)
 {
     QStringList list;
     for (const XmppArchivedMessage &m : archive.messages(QStringLiteral("peer@anlan.local")))
@@ -49,20 +49,20 @@ TEST_F(ChatStoresOnAnImmutableHomeTest, WritesFailReadsGoOnAndTheProcessLives)
         platform::XmppMessageArchivingStorage archive;
         platform::XmppOutboxFile outbox(platform::ChatStoreSchema::outboxPath());
         ASSERT_TRUE(archive.archiveMessage(sent("before")));
-        ASSERT_EQ(bodies(archive), QStringList{"before"}) << "the reader is open too";
+        ASSERT_EQ(archivedBodies(archive), QStringList{"before"}) << "the reader is open too";
         ASSERT_TRUE(outbox.insert("m-1", "<message id='m-1'/>", 1));
 
         ASSERT_TRUE(loop.makeImmutable()) << qPrintable(loop.whyNot());
         EXPECT_FALSE(outbox.insert("m-2", "<message id='m-2'/>", 2));
         EXPECT_EQ(outbox.readAll().size(), 1);
         EXPECT_FALSE(archive.archiveMessage(sent("while immutable")));
-        EXPECT_EQ(bodies(archive), QStringList{"before"});
+        EXPECT_EQ(archivedBodies(archive), QStringList{"before"});
 
         ASSERT_TRUE(loop.makeWritable()) << qPrintable(loop.whyNot());
         EXPECT_TRUE(outbox.insert("m-3", "<message id='m-3'/>", 3));
         EXPECT_EQ(outbox.readAll().size(), 2);
         EXPECT_TRUE(archive.archiveMessage(sent("after")));
-        EXPECT_EQ(bodies(archive), (QStringList{"before", "after"}));
+        EXPECT_EQ(archivedBodies(archive), (QStringList{"before", "after"}));
         outbox.close();
         archive.close();
     }

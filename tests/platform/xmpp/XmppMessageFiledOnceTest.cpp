@@ -5,7 +5,6 @@
 #include <algorithm>
 
 namespace {
-using namespace chatpaths;
 using XmppMessageFiledOnceTest = testsupport::HomeTest;
 
 // One message brought by every path, in every order, a restart between any two: live (with
@@ -14,7 +13,7 @@ using XmppMessageFiledOnceTest = testsupport::HomeTest;
 // came first.
 TEST_F(XmppMessageFiledOnceTest, EveryOrderOfThePathsFilesAMessageOnce)
 {
-    const qint64 sent = platform::Scheduler::instance().nowMs() - kHourMs;
+    const qint64 sent = platform::Scheduler::instance().nowMs() - chatpaths::kHourMs;
     QStringList paths{"archive", "carbon", "live", "offline"};
     int n = 0;
     do {
@@ -22,17 +21,17 @@ TEST_F(XmppMessageFiledOnceTest, EveryOrderOfThePathsFilesAMessageOnce)
         SCOPED_TRACE(name.toStdString());
         const QString peer = QStringLiteral("peer%1@anlan.local").arg(++n);
         for (const QString &path : std::as_const(paths)) {
-            AppRun run; // each path in a run of its own
+            chatpaths::AppRun run; // each path in a run of its own
             if (path == QLatin1String("live"))
-                run.stream.injectElement(live(peer, "m-1", "hello", "arch-1"));
+                run.stream.injectElement(chatpaths::live(peer, "m-1", "hello", "arch-1"));
             else if (path == QLatin1String("offline"))
-                run.stream.injectElement(offline(peer, "m-1", "hello", sent));
+                run.stream.injectElement(chatpaths::offline(peer, "m-1", "hello", sent));
             else if (path == QLatin1String("carbon"))
-                run.stream.injectElement(carbon(peer, "m-1", "hello"));
+                run.stream.injectElement(chatpaths::carbon(peer, "m-1", "hello"));
             else
-                run.archiveResult(sentMessage(peer, "m-1", "hello"), "arch-1", sent);
+                run.archiveResult(chatpaths::sentMessage(peer, "m-1", "hello"), "arch-1", sent);
         }
-        AppRun after;
+        chatpaths::AppRun after;
         EXPECT_EQ(after.bodies(peer), QStringList{"hello"}) << qPrintable(name);
     } while (std::next_permutation(paths.begin(), paths.end()));
     EXPECT_EQ(n, 24);
@@ -48,16 +47,16 @@ TEST_F(XmppMessageFiledOnceTest, AnOfflineMessageBeforeTheArchiveResultsLeavesOl
     const QString peer = QStringLiteral("peer@anlan.local");
     const qint64 beforeQuit = clock.nowMs();
     {
-        AppRun last; // the run before the restart: the last message before the person quit
-        last.stream.injectElement(live(peer, "m-1", "see you", "arch-1"));
+        chatpaths::AppRun last; // the run before the restart: the last message before the person quit
+        last.stream.injectElement(chatpaths::live(peer, "m-1", "see you", "arch-1"));
         ASSERT_EQ(last.bodies(peer), QStringList{"see you"});
     }
-    clock.advance(kHourMs);
-    AppRun run;
-    run.stream.injectElement(offline(peer, "m-2", "an hour later", clock.nowMs() - 60 * 1000));
-    run.archiveResult(sentMessage(peer, "m-1", "see you"), "arch-1", beforeQuit);
-    run.archiveResult(sentMessage(peer, "m-2", "an hour later"), "arch-2", clock.nowMs() - 60 * 1000);
-    run.archiveResult(sentMessage(peer, "m-3", "still there?"), "arch-3", clock.nowMs() - 30 * 1000);
+    clock.advance(chatpaths::kHourMs);
+    chatpaths::AppRun run;
+    run.stream.injectElement(chatpaths::offline(peer, "m-2", "an hour later", clock.nowMs() - 60 * 1000));
+    run.archiveResult(chatpaths::sentMessage(peer, "m-1", "see you"), "arch-1", beforeQuit);
+    run.archiveResult(chatpaths::sentMessage(peer, "m-2", "an hour later"), "arch-2", clock.nowMs() - 60 * 1000);
+    run.archiveResult(chatpaths::sentMessage(peer, "m-3", "still there?"), "arch-3", clock.nowMs() - 30 * 1000);
     EXPECT_EQ(run.bodies(peer), (QStringList{"see you", "an hour later", "still there?"}));
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 namespace {
-using namespace chatpaths;
 using XmppMessageOrderTest = testsupport::HomeTest;
 
 // How a message reaches this device.
@@ -131,9 +130,9 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
         const auto sentAt = [&](int n) { return start + k.sentAtMs[size_t(n - 1)]; };
         // The message as the server archived it.
         const auto archived = [&](int n) {
-            return sender(n) == 'p' ? sentMessage(peer, id(n), text(n)) : ownFromTablet(peer, id(n), text(n));
+            return sender(n) == 'p' ? chatpaths::sentMessage(peer, id(n), text(n)) : chatpaths::ownFromTablet(peer, id(n), text(n));
         };
-        auto run = std::make_unique<AppRun>();
+        auto run = std::make_unique<chatpaths::AppRun>();
         auto reordered = std::make_unique<QSignalSpy>(&run->storage, &platform::XmppMessageArchivingStorage::reordered);
         QString checkpoint; // the archive's id of the last result filed
         for (const Step &s : k.steps) {
@@ -142,30 +141,30 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
             switch (s.path) {
             case P::Live:
             case P::LiveResent:
-                run->stream.injectElement(live(peer, id(s.n), text(s.n),
+                run->stream.injectElement(chatpaths::live(peer, id(s.n), text(s.n),
                                                s.path == P::Live ? archiveId(s.n) : archiveId(s.n) + "-again"));
                 break;
             case P::Offline:
-                run->stream.injectElement(offline(peer, id(s.n), text(s.n), sentAt(s.n)));
+                run->stream.injectElement(chatpaths::offline(peer, id(s.n), text(s.n), sentAt(s.n)));
                 break;
             case P::Carbon:
-                run->stream.injectElement(sentCarbon(peer, id(s.n), text(s.n)));
+                run->stream.injectElement(chatpaths::sentCarbon(peer, id(s.n), text(s.n)));
                 break;
             case P::SentHere:
-                ASSERT_TRUE(run->archiving.archiveSent(*XmlElement::parse(ownMessage(peer, id(s.n), text(s.n))), kMe));
+                ASSERT_TRUE(run->archiving.archiveSent(*XmlElement::parse(chatpaths::ownMessage(peer, id(s.n), text(s.n))), chatpaths::kMe));
                 break;
             case P::Archive:
                 run->archiveResult(archived(s.n), archiveId(s.n), sentAt(s.n));
                 checkpoint = archiveId(s.n);
                 break;
             case P::RunAgain:
-                run->archiving.beginArchiveRun(kMe, checkpoint);
+                run->archiving.beginArchiveRun(chatpaths::kMe, checkpoint);
                 break;
             case P::ArchiveAgain:
                 run->archiveResult(archived(s.n), archiveId(s.n) + "-again", start + s.atMs);
                 break;
             case P::Restart:
-                run = std::make_unique<AppRun>();
+                run = std::make_unique<chatpaths::AppRun>();
                 reordered = std::make_unique<QSignalSpy>(&run->storage, &platform::XmppMessageArchivingStorage::reordered);
                 break;
             }
@@ -176,7 +175,7 @@ TEST_F(XmppMessageOrderTest, AConversationReadsInItsSendersOrderWhateverPathBrou
         EXPECT_EQ(run->bodies(peer).join(", ").toStdString(), expected.join(", ").toStdString());
         // What the chat screen reads when it opens: the same, from the newest page back.
         QStringList lastPage;
-        for (const XmppArchivedMessage &m : run->storage.lastMessages(peer, kMe, 2))
+        for (const XmppArchivedMessage &m : run->storage.lastMessages(peer, chatpaths::kMe, 2))
             lastPage << m.body;
         EXPECT_EQ(lastPage.join(", ").toStdString(), expected.mid(expected.size() - 2).join(", ").toStdString());
         // Every result of the last run is filed once: a later run of the archive changes nothing.
@@ -197,21 +196,21 @@ TEST_F(XmppMessageOrderTest, AMessageMovedToItsArchivePlaceIsToldAsAReordering)
     useManualScheduler();
     const QString peer = QStringLiteral("peer@anlan.local");
     const qint64 start = (platform::Scheduler::instance().nowMs() / 1000) * 1000 - 60000;
-    AppRun run;
-    run.stream.injectElement(live(peer, "m1", "one", "arch-1"));
-    run.stream.injectElement(live(peer, "m3", "three", "arch-3"));
-    run.stream.injectElement(live(peer, "m2", "two", "arch-2"));
+    chatpaths::AppRun run;
+    run.stream.injectElement(chatpaths::live(peer, "m1", "one", "arch-1"));
+    run.stream.injectElement(chatpaths::live(peer, "m3", "three", "arch-3"));
+    run.stream.injectElement(chatpaths::live(peer, "m2", "two", "arch-2"));
     ASSERT_EQ(run.bodies(peer), (QStringList{"one", "three", "two"}));
     QSignalSpy changed(&run.storage, &platform::XmppMessageArchivingStorage::changed);
     QSignalSpy reordered(&run.storage, &platform::XmppMessageArchivingStorage::reordered);
-    run.archiveResult(sentMessage(peer, "m1", "one"), "arch-1", start);
+    run.archiveResult(chatpaths::sentMessage(peer, "m1", "one"), "arch-1", start);
     EXPECT_EQ(reordered.count(), 0) << "nothing was out of place yet";
     // The archive has two right after one: it moves there, before three.
-    run.archiveResult(sentMessage(peer, "m2", "two"), "arch-2", start + 1000);
+    run.archiveResult(chatpaths::sentMessage(peer, "m2", "two"), "arch-2", start + 1000);
     EXPECT_EQ(run.bodies(peer), (QStringList{"one", "two", "three"}));
     EXPECT_EQ(reordered.count(), 1);
     EXPECT_GE(changed.count(), 1) << "a reordering follows a change";
-    run.archiveResult(sentMessage(peer, "m3", "three"), "arch-3", start + 2000);
+    run.archiveResult(chatpaths::sentMessage(peer, "m3", "three"), "arch-3", start + 2000);
     EXPECT_EQ(reordered.count(), 1) << "three was in its place already";
 }
 

@@ -9,16 +9,14 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
-
 namespace {
 
-struct Login : XmppStreamDelegate {
+struct ReconnectLogin : platform::XmppStreamDelegate {
     int authentications = 0;
     int disconnections = 0;
-    void xmppStreamDidConnect(XmppStream *s) override { s->authenticateWithPassword("secret"); }
-    void xmppStreamDidAuthenticate(XmppStream *) override { ++authentications; }
-    void xmppStreamDidDisconnect(XmppStream *, const QString &) override { ++disconnections; }
+    void xmppStreamDidConnect(platform::XmppStream *s) override { s->authenticateWithPassword("secret"); }
+    void xmppStreamDidAuthenticate(platform::XmppStream *) override { ++authentications; }
+    void xmppStreamDidDisconnect(platform::XmppStream *, const QString &) override { ++disconnections; }
 };
 
 class XmppReconnectTest : public testsupport::HomeTest {
@@ -31,7 +29,7 @@ protected:
         stream.setHostName(server.host());
         stream.setHostPort(server.port());
         stream.setTrustedCertificateFile(server.certificateFile());
-        stream.setMyJID(XmppJID::jidWithUser("alice", server.domain()));
+        stream.setMyJID(platform::XmppJID::jidWithUser("alice", server.domain()));
         stream.addDelegate(&login);
         reconnect.activate(&stream);
     }
@@ -48,14 +46,14 @@ protected:
     }
 
     testsupport::ProsodyServer server;
-    XmppStream stream;
-    XmppReconnect reconnect;
-    Login login;
+    platform::XmppStream stream;
+    platform::XmppReconnect reconnect;
+    ReconnectLogin login;
 };
 
 TEST_F(XmppReconnectTest, AnAccidentalDropIsRetriedWithGrowingPausesUntilTheServerIsBack)
 {
-    ManualScheduler &clock = useManualScheduler();
+    platform::ManualScheduler &clock = useManualScheduler();
     ASSERT_TRUE(stream.connectWithTimeout());
     ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 1; },
                                      testsupport::waitLimitMs() * 3));
@@ -85,7 +83,7 @@ TEST_F(XmppReconnectTest, AnAccidentalDropIsRetriedWithGrowingPausesUntilTheServ
 
 TEST_F(XmppReconnectTest, ADisconnectAskedForIsNotUndone)
 {
-    ManualScheduler &clock = useManualScheduler();
+    platform::ManualScheduler &clock = useManualScheduler();
     ASSERT_TRUE(stream.connectWithTimeout());
     ASSERT_TRUE(testsupport::waitFor([&] { return login.authentications == 1; },
                                      testsupport::waitLimitMs() * 3));

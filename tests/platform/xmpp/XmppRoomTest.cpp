@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace platform;
-
 namespace {
 
 const char *kForm =
@@ -23,9 +21,9 @@ const char *kForm =
 
 TEST(XmppRoomFormTest, SubmitFormKeepsValuesAndReplacesTheGivenOnes)
 {
-    const auto form = XmlElement::parse(QString::fromUtf8(kForm));
+    const auto form = platform::XmlElement::parse(QString::fromUtf8(kForm));
     ASSERT_TRUE(form.has_value());
-    const XmlElement submit = XmppRoom::submitFormFrom(
+    const platform::XmlElement submit = platform::XmppRoom::submitFormFrom(
         *form, {{"muc#roomconfig_persistentroom", {"1"}},
                 {"muc#roomconfig_roomowners", {"a@x", "b@x"}}});
     EXPECT_EQ(submit.xmlns(), "jabber:x:data");
@@ -40,9 +38,9 @@ TEST(XmppRoomFormTest, SubmitFormKeepsValuesAndReplacesTheGivenOnes)
     EXPECT_EQ(fields.at(3).childrenNamed("value").size(), 2);
 }
 
-struct FormRecorder : XmppRoomDelegate {
+struct FormRecorder : platform::XmppRoomDelegate {
     int forms = 0;
-    void xmppRoomDidFetchConfigurationForm(XmppRoom *, const XmlElement &) override { ++forms; }
+    void xmppRoomDidFetchConfigurationForm(platform::XmppRoom *, const platform::XmlElement &) override { ++forms; }
 };
 
 class XmppRoomTest : public testsupport::HomeTest {};
@@ -51,8 +49,8 @@ class XmppRoomTest : public testsupport::HomeTest {};
 // only a real form for the pending request is handed on.
 TEST_F(XmppRoomTest, ConfigurationAnswersWithoutAFormAreIgnored)
 {
-    XmppStream stream;
-    XmppRoom room(&XmppRoomStorage::sharedInstance(), XmppJID::jidWithString("r@conference.x"));
+    platform::XmppStream stream;
+    platform::XmppRoom room(&platform::XmppRoomStorage::sharedInstance(), platform::XmppJID::jidWithString("r@conference.x"));
     FormRecorder recorder;
     room.addDelegate(&recorder);
     room.activate(&stream);

@@ -289,3 +289,5 @@ TEST_F(XmppStreamHandshakeTest, ABareRefusalOfTheResumptionGoesOnToANewSessionAt
 }
 
 } // namespace
+
+#undef ANLAN_LEAK_CHECK

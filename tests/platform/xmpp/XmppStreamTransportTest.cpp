@@ -48,7 +48,7 @@ QByteArray messageThenRequest(const QString &domainName, const QByteArray &body)
 }
 
 // Logs in and, as the application does, announces itself at once.
-struct Login : platform::XmppStreamDelegate {
+struct TransportLogin : platform::XmppStreamDelegate {
     QString password;
     int authentications = 0;
     QStringList drops;
@@ -67,7 +67,7 @@ struct Login : platform::XmppStreamDelegate {
 // commit takes 50 ms, and the first `failures` commits fail (the stream is then dropped
 // without acknowledging, as the archive does when its disk refuses). At each commit's return
 // it notes the highest count the server had been told, from what the server received.
-struct Filing : Login {
+struct Filing : TransportLogin {
     testsupport::RecordTlsServer *server = nullptr;
     int failures = 0;
     QStringList pending;
@@ -84,7 +84,7 @@ struct Filing : Login {
     }
     void xmppStreamDidReceiveMessage(XmppStream *s, const XmlElement &m) override
     {
-        Login::xmppStreamDidReceiveMessage(s, m);
+        TransportLogin::xmppStreamDidReceiveMessage(s, m);
         pending << m.childText("body");
     }
     void xmppStreamWillAcknowledge(XmppStream *s) override
@@ -152,10 +152,10 @@ const char kEmbedderVariable[] = "ANLAN_STREAM_EMBEDDER";
     char name[] = "embedder";
     char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    struct DropAtOnce : Login {
+    struct DropAtOnce : TransportLogin {
         void xmppStreamDidAuthenticate(XmppStream *s) override
         {
-            Login::xmppStreamDidAuthenticate(s);
+            TransportLogin::xmppStreamDidAuthenticate(s);
             XmlElement m("message");
             m.setAttribute("to", "bob@" + s->myJID().domain());
             XmlElement body("body");
@@ -210,7 +210,7 @@ protected:
     // The server the helpers below talk to.
     virtual testsupport::ChatServer &chat() { return server; }
     // Alice's stream through the relay, logged in over TLS.
-    void loginThrough(XmppStream &stream, Login &login, int port)
+    void loginThrough(XmppStream &stream, TransportLogin &login, int port)
     {
         stream.setHostName(chat().host());
         stream.setHostPort(port);
@@ -257,7 +257,7 @@ TEST_F(XmppStreamTransportTest, ALargeBodyGoesThroughASlowLinkWithNothingElseArr
     testsupport::LoopbackRelay relay(server.port());
     ASSERT_TRUE(relay.start());
     XmppStream stream;
-    Login login;
+    TransportLogin login;
     loginThrough(stream, login, relay.port());
     testsupport::ChatPeer bob(server, "bob", "pw2");
     ASSERT_TRUE(bob.login());
@@ -285,7 +285,7 @@ TEST_F(XmppStreamTransportTest, AServerReadingSlowlyGetsALargeBodyOnceWithoutADr
     ASSERT_TRUE(relay.start());
     XmppStream stream;
     stream.setAnswerLimitForTests(1500);
-    Login login;
+    TransportLogin login;
     loginThrough(stream, login, relay.port());
     testsupport::ChatPeer bob(server, "bob", "pw2");
     ASSERT_TRUE(bob.login());
@@ -315,7 +315,7 @@ TEST_F(XmppStreamTransportTest, AServerReadingSlowlyThroughASmallBufferIsNeverTa
     ASSERT_TRUE(relay.start());
     XmppStream stream;
     stream.setAnswerLimitForTests(1500);
-    Login login;
+    TransportLogin login;
     loginThrough(stream, login, relay.port());
     testsupport::ChatPeer bob(server, "bob", "pw2");
     ASSERT_TRUE(bob.login());
@@ -345,7 +345,7 @@ TEST_F(XmppStreamTransportTest, ALinkThatTakesNothingWithABodyOnItsWayIsGivenUpW
     XmppStream stream;
     stream.setAnswerLimitForTests(1500);
     constexpr qint64 kDeadLinkLimitMs = 4500;
-    Login login;
+    TransportLogin login;
     loginThrough(stream, login, relay.port());
     relay.stallOpenConnectionsNow();
     ASSERT_TRUE(stream.sendElement(chatMessage(bare("bob"), QString(200 * 1000, QLatin1Char('v')))));
@@ -380,7 +380,7 @@ TEST_F(XmppStreamStanzaLimitTest, AMessageTooBigForTheServerIsRefusedOnceAndWhat
     // go again after the next login, and the short one sent after it must arrive; a second
     // large one is then refused before it goes, without costing a login.
     XmppStream stream;
-    Login login;
+    TransportLogin login;
     Sending sending(stream, home() + "/outbox.sqlite");
     ASSERT_TRUE(sending.loaded());
     QStringList &refused = sending.refused;
@@ -443,7 +443,7 @@ TEST_P(XmppStreamCutWhileSendingTest, TheBodyArrivesOnceAndItsSizeStaysSendable)
     // A resumed session in which prosody takes nothing more (it happens after such cuts) is
     // given up after two; the limits run at ten times the speed.
     stream.setAnswerLimitForTests(1500);
-    Login login;
+    TransportLogin login;
     Sending sending(stream, home() + "/outbox.sqlite");
     ASSERT_TRUE(sending.loaded());
     QStringList &refused = sending.refused;
@@ -573,7 +573,7 @@ TEST_F(XmppStreamTransportTest, OnlyAnErrorThatNamesTheMessageOrItsSizeRefusesIt
         });
         ASSERT_TRUE(records.start());
         XmppStream stream;
-        Login login;
+        TransportLogin login;
         Sending sending(stream, home() + QString("/outbox-%1.sqlite").arg(++round));
         ASSERT_TRUE(sending.loaded());
         const QStringList &refused = sending.refused;
@@ -618,7 +618,7 @@ TEST_F(XmppStreamTransportTest, AResumedSessionInWhichTheServerCountsNothingIsGi
     ASSERT_TRUE(records.start());
     XmppStream stream;
     stream.setAnswerLimitForTests(1500);
-    Login login;
+    TransportLogin login;
     Sending sending(stream, home() + "/outbox.sqlite");
     ASSERT_TRUE(sending.loaded());
     const QStringList &confirmed = sending.confirmed;
@@ -646,7 +646,7 @@ TEST_F(XmppStreamTransportTest, AStanzaIsDeliveredAsSoonAsItsLastRecordArrived)
     testsupport::RecordTlsServer records(server.certificateFile(), server.keyFile(), server.domain());
     ASSERT_TRUE(records.start());
     XmppStream stream;
-    Login login;
+    TransportLogin login;
     loginThrough(stream, login, records.port());
 
     const QByteArray head = "<message from='bob@" + server.domain().toUtf8() +
@@ -697,7 +697,7 @@ TEST_F(XmppStreamTransportTest, AnArchiveThatNeverAnswersHoldsWhatWaitsOnlyForAW
         constexpr int kLimitMs = 1500;
         outbox.setArchiveCheckLimitMs(kLimitMs);
         ASSERT_TRUE(outbox.activate(&stream));
-        Login login;
+        TransportLogin login;
         loginThrough(stream, login, records.port());
         if (HasFatalFailure())
             return;
@@ -837,7 +837,7 @@ TEST_F(XmppStreamTransportTest, AStreamThatClosesTellsTheServerWhatItFiledSinceI
             }
             return true;
         });
-        Login login;
+        TransportLogin login;
         loginThrough(stream, login, records.port());
         if (HasFatalFailure())
             return;
@@ -913,7 +913,7 @@ TEST_F(XmppStreamTransportTest, TheArchivesCommitHoldsTheAcknowledgementButNotTh
             inCommit = false;
             return !failNext.exchange(false);
         });
-        Login login;
+        TransportLogin login;
         platform::XmppReconnect reconnect;
         reconnect.activate(&stream);
         loginThrough(stream, login, records.port());
@@ -977,7 +977,7 @@ TEST_P(XmppStreamTransportServersTest, AMessageInFlightWhenTheLinkDropsIsSentAga
         testsupport::LoopbackRelay relay(server.port());
         ASSERT_TRUE(relay.start());
         XmppStream stream;
-        Login login;
+        TransportLogin login;
         platform::XmppReconnect reconnect;
         reconnect.activate(&stream);
         loginThrough(stream, login, relay.port());
@@ -1044,11 +1044,11 @@ constexpr int kSentAgain = 10000;
 TEST_F(XmppStreamTransportTest, ThousandsSentAgainAfterAResumptionGoInSlicesAheadOfWhatFollows)
 {
     // Sends a message the moment the stream reports the resumed session, as the outbox does.
-    struct SendsOnResumption : Login {
+    struct SendsOnResumption : TransportLogin {
         QString to;
         void xmppStreamDidAuthenticate(XmppStream *s) override
         {
-            Login::xmppStreamDidAuthenticate(s);
+            TransportLogin::xmppStreamDidAuthenticate(s);
             if (authentications == 2)
                 s->sendElement(chatMessage(to, "after the resumption"));
         }
@@ -1107,7 +1107,7 @@ TEST_F(XmppStreamTransportTest, ALinkThatDiesWithoutClosingIsNoticedAndWhatWasSe
     testsupport::LoopbackRelay relay(server.port());
     ASSERT_TRUE(relay.start());
     XmppStream stream;
-    Login login;
+    TransportLogin login;
     platform::XmppReconnect reconnect;
     reconnect.activate(&stream);
     loginThrough(stream, login, relay.port());
@@ -1134,7 +1134,7 @@ TEST_F(XmppStreamTransportTest, ARefusedCertificateIsToldAndTriedAgainWithGrowin
     // The server's certificate is not trusted: no login, the reason is kept for the screens,
     // and the stream keeps trying though it never had a session.
     XmppStream stream;
-    Login login;
+    TransportLogin login;
     login.password = "secret";
     stream.setHostName(server.host());
     stream.setHostPort(server.port());
@@ -1160,7 +1160,7 @@ TEST_F(XmppStreamTransportTest, ARefusedCertificateStaysToldThroughLaterFailures
     testsupport::LoopbackRelay relay(server.port());
     ASSERT_TRUE(relay.start());
     XmppStream stream;
-    Login login;
+    TransportLogin login;
     login.password = "secret";
     stream.setHostName(server.host());
     stream.setHostPort(relay.port());

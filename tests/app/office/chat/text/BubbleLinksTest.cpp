@@ -18,7 +18,7 @@ using testsupport::ScreenDriver;
 const QString kText = QStringLiteral("see http://example.com/a/long/page now");
 const QUrl kUrl(QStringLiteral("http://example.com/a/long/page"));
 
-platform::AttributedString plain(const QString &text)
+platform::AttributedString plainLinks(const QString &text)
 {
     platform::TextAttributes a;
     a.font = platform::Fonts::system(16);
@@ -72,7 +72,7 @@ protected:
         behind = new Behind(host.get());
         behind->setGeometry(0, 0, 360, 120);
         view = new BubbleTextView(host.get());
-        view->setAttributedText(plain(kText));
+        view->setAttributedText(plainLinks(kText));
         const QSizeF size = view->sizeThatFits(QSizeF(340, std::numeric_limits<float>::max()));
         view->setGeometry(10, 10, int(size.width()), int(size.height()));
         host->show();
@@ -156,7 +156,7 @@ TEST_F(BubbleLinksTest, TouchesOffLinksGoToTheViewBehindUnlessTheViewCatchesThem
 
     // A bubble without links takes nothing at all.
     view->setOnlyCatchTouchesOnLinks(true);
-    view->setAttributedText(plain(QStringLiteral("no address here at all")));
+    view->setAttributedText(plainLinks(QStringLiteral("no address here at all")));
     for (const QPoint p : {QPoint(2, y), view->rect().center(), QPoint(view->width() - 3, y)})
         EXPECT_EQ(view->hitTest(p), nullptr);
     ScreenDriver::click(view, view->rect().center());
@@ -201,7 +201,7 @@ TEST_F(BubbleLinksTest, CustomLinksAreFoundAfterDetectedOnesAndGoWithNewText)
     EXPECT_EQ(view->linkAtCharacterIndex(1)->url, QUrl("https://custom.example/"));
     ScreenDriver::click(view, QPoint(3, y));
     EXPECT_EQ(opened(), QList<QUrl>{QUrl("https://custom.example/")});
-    view->setAttributedText(plain(kText));
+    view->setAttributedText(plainLinks(kText));
     EXPECT_TRUE(view->customLinks().isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(BubblePhoneNumbersTest, PhoneNumbersAreLinksOnlyWhereTheDeviceCanDial)
         SCOPED_TRACE(canDial ? "can dial" : "cannot dial");
         platform::Application::sharedApplication().setCanDial(canDial);
         BubbleTextView view;
-        view.setAttributedText(plain(text));
+        view.setAttributedText(plainLinks(text));
         EXPECT_EQ(view.automaticallyAddLinksForType(), canDial ? 2048u + 32u : 32u);
         const auto link = view.linkAtCharacterIndex(inNumber);
         EXPECT_EQ(link.has_value(), canDial);

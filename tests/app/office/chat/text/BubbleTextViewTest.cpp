@@ -20,7 +20,7 @@ using BubbleTextViewTest = testsupport::HomeTest;
 
 constexpr float kUnlimited = std::numeric_limits<float>::max();
 
-platform::AttributedString plain(const QString &text)
+platform::AttributedString plainText(const QString &text)
 {
     platform::TextAttributes a;
     a.font = platform::Fonts::system(16);
@@ -57,7 +57,7 @@ TEST_F(BubbleTextViewTest, SizeThatFitsTurnsEachSideOfTheSuggestedSizeIntoFloorO
         SCOPED_TRACE(c.name);
         platform::TextMetrics::setFrameMeasure([&c](const QString &, QSizeF) { return c.suggested; });
         BubbleTextView view;
-        view.setAttributedText(plain("some text"));
+        view.setAttributedText(plainText("some text"));
         EXPECT_EQ(view.sizeThatFits(QSizeF(200, kUnlimited)), c.expected);
     }
     // Without text there is nothing to size.
@@ -69,13 +69,13 @@ TEST_F(BubbleTextViewTest, SizeThatFitsTurnsEachSideOfTheSuggestedSizeIntoFloorO
 TEST_F(BubbleTextViewTest, ALongTextWrapsWithinTheWidthAndGrowsDownwards)
 {
     BubbleTextView view;
-    view.setAttributedText(plain("short"));
+    view.setAttributedText(plainText("short"));
     const QSizeF oneLine = view.sizeThatFits(QSizeF(200, kUnlimited));
     EXPECT_GT(oneLine.width(), 1);
     EXPECT_LT(oneLine.width(), 200);
     EXPECT_GT(oneLine.height(), 1);
 
-    view.setAttributedText(plain(QString("校园安全提醒 school safety notice ").repeated(8)));
+    view.setAttributedText(plainText(QString("校园安全提醒 school safety notice ").repeated(8)));
     const QSizeF wrapped = view.sizeThatFits(QSizeF(200, kUnlimited));
     EXPECT_LE(wrapped.width(), 201);
     EXPECT_GT(wrapped.height(), 3 * (oneLine.height() - 1));
@@ -166,7 +166,7 @@ TEST_F(BubbleTextViewTest, TheDrawingRectangleReachesBelowTheViewAndCentresVerti
         platform::TextMetrics::setFrameMeasure([height](const QString &, QSizeF) { return QSizeF(180, height); });
         BubbleTextView view;
         view.resize(200, 100);
-        view.setAttributedText(plain("text"));
+        view.setAttributedText(plainText("text"));
         view.setExtendBottomToFit(c.extend);
         view.setCenterVertically(c.centre);
         view.displayLayer();
