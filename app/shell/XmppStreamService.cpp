@@ -105,6 +105,9 @@ void XmppStreamService::setupXmppStream()
     m_vCardTemp->activate(m_stream.get());
 
     m_rosterStorage = &XmppRosterStorage::sharedInstance();
+    // As the archive's below: the file's first opening waits for the disk, so it is begun
+    // now on a thread of its own, and done before the roster comes.
+    m_rosterStorage->whenOpen();
     m_roster = std::make_unique<XmppRoster>(m_rosterStorage);
     m_roster->activate(m_stream.get());
     m_roster->setAutoAcceptKnownPresenceSubscriptionRequests(true);
