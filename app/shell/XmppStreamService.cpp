@@ -105,18 +105,12 @@ void XmppStreamService::setupXmppStream()
     m_vCardTemp->activate(m_stream.get());
 
     m_rosterStorage = &XmppRosterStorage::sharedInstance();
-    // As the archive's below: the file's first opening waits for the disk, so it is begun
-    // now on a thread of its own, and done before the roster comes.
-    m_rosterStorage->whenOpen();
     m_roster = std::make_unique<XmppRoster>(m_rosterStorage);
     m_roster->activate(m_stream.get());
     m_roster->setAutoAcceptKnownPresenceSubscriptionRequests(true);
     m_roster->setAutoFetchRoster(true);
 
     m_archiveStorage = std::make_unique<XmppMessageArchivingStorage>();
-    // The first opening of the file (made, its tables and log) waits for the disk: begun now,
-    // on the store's thread, it is done before the login needs it.
-    m_archiveStorage->whenOpen(nullptr);
     m_archiving = std::make_unique<XmppMessageArchiving>(m_archiveStorage.get());
     m_archiving->setClientSideMessageArchivingOnly(true);
     m_archiving->activate(m_stream.get());
@@ -229,6 +223,12 @@ bool XmppStreamService::connect()
     m_stream->setHostName(ServerConfig::chatHost());
     m_stream->setHostPort(ServerConfig::chatPort());
     m_stream->setMyJID(XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
+    // The stores' first openings (a file made, its tables and log) wait for the disk: begun
+    // now, each on a thread of its own, they are done before the login needs them. Not when
+    // the stack is built: a stack rebuilt after its folder was emptied makes no file before
+    // it is used.
+    m_rosterStorage->whenOpen();
+    m_archiveStorage->whenOpen(nullptr);
     if (!m_stream->connectWithTimeout(XmppStream::kTimeoutNone))
         return false;
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
