@@ -87,6 +87,22 @@ void XmppStreamService::setTrustedCertificateFile(const QString &path)
 
 void XmppStreamService::setupXmppStream()
 {
+    buildXmppStream();
+    openStores();
+}
+
+void XmppStreamService::openStores()
+{
+    // The stores' first openings (a file made, its tables and log) wait for the disk: begun
+    // early, each on a thread of its own, they are done before the login needs them.
+    if (m_rosterStorage)
+        m_rosterStorage->whenOpen();
+    if (m_archiveStorage)
+        m_archiveStorage->whenOpen(nullptr);
+}
+
+void XmppStreamService::buildXmppStream()
+{
     if (m_stream)
         clearXmppStream();
 
@@ -223,12 +239,7 @@ bool XmppStreamService::connect()
     m_stream->setHostName(ServerConfig::chatHost());
     m_stream->setHostPort(ServerConfig::chatPort());
     m_stream->setMyJID(XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
-    // The stores' first openings (a file made, its tables and log) wait for the disk: begun
-    // now, each on a thread of its own, they are done before the login needs them. Not when
-    // the stack is built: a stack rebuilt after its folder was emptied makes no file before
-    // it is used.
-    m_rosterStorage->whenOpen();
-    m_archiveStorage->whenOpen(nullptr);
+    openStores();
     if (!m_stream->connectWithTimeout(XmppStream::kTimeoutNone))
         return false;
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
@@ -270,7 +281,8 @@ bool XmppStreamService::resetChatStores()
             emptied = removed && emptied;
         }
     }
-    setupXmppStream();
+    // The stack rebuilt on the emptied folder makes no file before it is used.
+    buildXmppStream();
     return emptied;
 }
 
