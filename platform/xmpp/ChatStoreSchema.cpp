@@ -139,7 +139,14 @@ bool createTables(SqliteConnection &db, const QList<Table> &tables)
 {
     if (complete(db, tables))
         return true;
-    bool ok = db.executeScript(QStringLiteral("BEGIN"));
+    // The write lock is taken before the schema is read: a connection of another store on the
+    // same file (a second opening, a thread of its own) may be making the same tables. A
+    // deferred transaction that read the schema first could not wait for that one's commit
+    // (SQLite answers "database is locked" at once rather than hand it an outdated read); an
+    // immediate one waits its turn and then sees the tables made.
+    if (!db.executeScript(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    bool ok = true;
     for (const Table &table : tables) {
         if (table.columns.isEmpty()) {
             ok = db.executeScript(table.create) && ok;

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <thread>
+
 using platform::ChatStoreSchema;
 using platform::SqliteConnection;
 
@@ -123,5 +126,32 @@ TEST_F(ChatStoreSchemaTest, AFileThatHoldsEveryPieceIsNotWrittenAndAMissingOneIs
         auto found = db->prepare("SELECT 1 FROM sqlite_master WHERE name = ?");
         ASSERT_TRUE(found && found->bind(1, c.piece));
         EXPECT_EQ(found->step(), platform::SqliteStatement::Step::Row);
+    }
+}
+
+// Two stores of one file opening at once (each on a thread of its own, as the chat stack's
+// openings run) both find every table made: the second waits for the first one's tables
+// rather than failing with the file locked.
+TEST_F(ChatStoreSchemaTest, TwoOpeningsAtOnceBothFindTheirTables)
+{
+    const QString folder = platform::ApplicationHome::applicationSupport();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const QString path = folder + QStringLiteral("/race-%1.sqlite").arg(round);
+        std::atomic<int> ready{0};
+        std::atomic<bool> results[2] = {false, false};
+        auto open = [&](int i) {
+            auto db = SqliteConnection::open(path);
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            results[i] = db && ChatStoreSchema::createArchiveTables(*db);
+        };
+        std::thread first(open, 0);
+        std::thread second(open, 1);
+        first.join();
+        second.join();
+        EXPECT_TRUE(results[0].load());
+        EXPECT_TRUE(results[1].load());
     }
 }
