@@ -85,22 +85,6 @@ void XmppStreamService::setTrustedCertificateFile(const QString &path)
 
 void XmppStreamService::setupXmppStream()
 {
-    buildXmppStream();
-    openStores();
-}
-
-void XmppStreamService::openStores()
-{
-    // The stores' first openings (a file made, its tables and log) wait for the disk: begun
-    // early, each on a thread of its own, they are done before the login needs them.
-    if (m_rosterStorage)
-        m_rosterStorage->whenOpen();
-    if (m_archiveStorage)
-        m_archiveStorage->whenOpen(nullptr);
-}
-
-void XmppStreamService::buildXmppStream()
-{
     if (m_stream)
         clearXmppStream();
 
@@ -125,6 +109,9 @@ void XmppStreamService::buildXmppStream()
     m_roster->setAutoFetchRoster(true);
 
     m_archiveStorage = std::make_unique<platform::XmppMessageArchivingStorage>();
+    // The first opening of the file (made, its tables and log) waits for the disk: begun now,
+    // on the store's thread, it is done before the login needs it.
+    m_archiveStorage->whenOpen(nullptr);
     m_archiving = std::make_unique<platform::XmppMessageArchiving>(m_archiveStorage.get());
     m_archiving->setClientSideMessageArchivingOnly(true);
     m_archiving->activate(m_stream.get());
@@ -237,7 +224,6 @@ bool XmppStreamService::connect()
     m_stream->setHostName(ServerConfig::chatHost());
     m_stream->setHostPort(ServerConfig::chatPort());
     m_stream->setMyJID(platform::XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
-    openStores();
     if (!m_stream->connectWithTimeout(platform::XmppStream::kTimeoutNone))
         return false;
     platform::UserDefaults &defaults = platform::UserDefaults::standardUserDefaults();
@@ -279,8 +265,7 @@ bool XmppStreamService::resetChatStores()
             emptied = removed && emptied;
         }
     }
-    // The stack rebuilt on the emptied folder makes no file before it is used.
-    buildXmppStream();
+    setupXmppStream();
     return emptied;
 }
 

@@ -120,11 +120,6 @@ signals:
     void roomRefused(const QString &roomJid, const QString &condition);
 
 private:
-    // setupXmppStream() without opening the stores.
-    void buildXmppStream();
-    // Begins opening the stores' files (nothing for one open or being opened).
-    void openStores();
-
     std::unique_ptr<platform::XmppStream> m_stream;
     std::unique_ptr<platform::XmppReconnect> m_reconnect;
     std::unique_ptr<platform::XmppvCardStorage> m_vCardStorage;

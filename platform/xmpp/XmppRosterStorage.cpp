@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
-#include <utility>
+#include <mutex>
 
 namespace platform {
 
@@ -26,77 +26,26 @@ XmppRosterStorage &XmppRosterStorage::sharedInstance()
     return instance.get();
 }
 
-XmppRosterStorage::~XmppRosterStorage()
-{
-    if (m_opener.joinable())
-        m_opener.join();
-}
+XmppRosterStorage::~XmppRosterStorage() = default;
 
 void XmppRosterStorage::close()
 {
-    adoptOpened();
     commitPresences();
     m_db.reset();
 }
 
-std::unique_ptr<SqliteConnection> XmppRosterStorage::openFile()
-{
-    const QString path = ChatStoreSchema::rosterPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return nullptr;
-    auto c = SqliteConnection::open(path);
-    // The log first: the tables of a new file are then made in it, without a flush.
-    if (!c || !c->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) ||
-        !ChatStoreSchema::createRosterTables(*c))
-        return nullptr;
-    // The opening's first commit starts the log and flushes its header: here, not in the
-    // first write of the roster. A file whose tables were made has had it; another is
-    // written once, unchanged.
-    auto version = c->prepare(QStringLiteral("PRAGMA user_version"));
-    if (version && version->step() == SqliteStatement::Step::Row) {
-        const qint64 v = version->integer(0);
-        version.reset();
-        c->executeScript(QStringLiteral("PRAGMA user_version = %1").arg(v));
-    }
-    return c;
-}
-
-void XmppRosterStorage::whenOpen()
-{
-    if (m_db || m_opener.joinable())
-        return;
-    m_openerDone = false;
-    m_opener = std::thread([this] {
-        m_opened = openFile();
-        m_openerDone = true;
-        QMetaObject::invokeMethod(this, [this] { adoptOpened(); }, Qt::QueuedConnection);
-    });
-}
-
-bool XmppRosterStorage::keepForLater(std::function<void()> write)
-{
-    if (!m_opener.joinable() || m_openerDone)
-        return false;
-    m_kept.append(std::move(write));
-    return true;
-}
-
-void XmppRosterStorage::adoptOpened() const
-{
-    if (!m_opener.joinable())
-        return;
-    m_opener.join();
-    m_db = std::move(m_opened);
-    const QList<std::function<void()>> kept = std::exchange(m_kept, {});
-    for (const auto &write : kept)
-        write();
-}
-
 SqliteConnection *XmppRosterStorage::db() const
 {
-    adoptOpened();
-    if (!m_db)
-        m_db = openFile();
+    if (!m_db) {
+        const QString path = ChatStoreSchema::rosterPath();
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return nullptr;
+        m_db = SqliteConnection::open(path);
+        // The log first: the tables of a new file are then made in it, without a flush.
+        if (m_db && (!m_db->executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) ||
+                     !ChatStoreSchema::createRosterTables(*m_db)))
+            m_db.reset();
+    }
     return m_db.get();
 }
 
@@ -186,8 +135,6 @@ bool XmppRosterStorage::writeItem(const QString &stream, const XmlElement &item)
 
 bool XmppRosterStorage::replaceRoster(const QString &stream, const QList<XmlElement> &items)
 {
-    if (keepForLater([this, stream, items] { replaceRoster(stream, items); }))
-        return true;
     commitPresences();
     SqliteConnection *c = db();
     if (!c)
@@ -204,8 +151,6 @@ bool XmppRosterStorage::replaceRoster(const QString &stream, const QList<XmlElem
 
 bool XmppRosterStorage::updateItem(const QString &stream, const XmlElement &item)
 {
-    if (keepForLater([this, stream, item] { updateItem(stream, item); }))
-        return true;
     commitPresences();
     SqliteConnection *c = db();
     if (!c)
@@ -221,8 +166,6 @@ bool XmppRosterStorage::updateItem(const QString &stream, const XmlElement &item
 bool XmppRosterStorage::setAvailable(const QString &stream, const QString &bareJid,
                                      bool available)
 {
-    if (keepForLater([this, stream, bareJid, available] { setAvailable(stream, bareJid, available); }))
-        return true;
     SqliteConnection *c = db();
     if (!c)
         return false;
@@ -238,8 +181,6 @@ bool XmppRosterStorage::setAvailable(const QString &stream, const QString &bareJ
 
 bool XmppRosterStorage::clearRoster(const QString &stream)
 {
-    if (keepForLater([this, stream] { clearRoster(stream); }))
-        return true;
     SqliteConnection *c = db();
     if (!c)
         return false;

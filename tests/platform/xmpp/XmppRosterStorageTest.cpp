@@ -68,36 +68,4 @@ TEST_F(XmppRosterStorageTest, ALoginsPresencesAreCommittedTogetherWithoutWaiting
     EXPECT_EQ(store.users(kMe).size(), kContacts);
 }
 
-// The first login on a fresh home makes the file (its log, its tables) and a later login
-// starts the log again: each waits for the disk, on the opening's thread, not the caller's.
-// The roster and presences that come meanwhile are kept and written in order, and read at once.
-TEST_F(XmppRosterStorageTest, ALoginsOpeningDoesNotWaitForTheDiskOnTheCallingThread)
-{
-    constexpr int kContacts = 20;
-    auto &store = platform::XmppRosterStorage::sharedInstance();
-    platform::XmlElement removed(QStringLiteral("item"));
-    removed.setAttribute(QStringLiteral("jid"), contact(kContacts - 1));
-    removed.setAttribute(QStringLiteral("subscription"), QStringLiteral("remove"));
-    struct Login {
-        const char *name;
-        int online;
-    };
-    for (const Login &login : {Login{"the first login, on a fresh home", 12}, Login{"a later login", 7}}) {
-        SCOPED_TRACE(login.name);
-        const int syncsBefore = platform::SqliteWalIndex::syncsOnThisThread();
-        store.whenOpen();
-        ASSERT_TRUE(store.replaceRoster(kMe, rosterOf(kContacts)));
-        for (int i = 0; i < login.online; ++i)
-            ASSERT_TRUE(store.setAvailable(kMe, contact(i), true));
-        ASSERT_TRUE(store.updateItem(kMe, removed));
-        EXPECT_EQ(store.users(kMe).size(), kContacts - 1) << "the writes are read at once, in their order";
-        EXPECT_EQ(store.userForJID(contact(0), kMe)->sectionNum, 0);
-        EXPECT_FALSE(store.userForJID(contact(kContacts - 1), kMe));
-        ASSERT_TRUE(testsupport::waitFor([&] { return onlineInTheFile() == login.online; })) << onlineInTheFile();
-        EXPECT_EQ(platform::SqliteWalIndex::syncsOnThisThread() - syncsBefore, 0)
-            << "the calling thread waited for the disk";
-        store.close();
-    }
-}
-
 } // namespace
