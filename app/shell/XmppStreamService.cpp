@@ -83,7 +83,9 @@ void XmppStreamService::setTrustedCertificateFile(const QString &path)
         m_stream->setTrustedCertificateFile(path);
 }
 
-void XmppStreamService::setupXmppStream()
+void XmppStreamService::setupXmppStream() { buildXmppStream(true); }
+
+void XmppStreamService::buildXmppStream(bool openStores)
 {
     if (m_stream)
         clearXmppStream();
@@ -110,8 +112,10 @@ void XmppStreamService::setupXmppStream()
 
     m_archiveStorage = std::make_unique<platform::XmppMessageArchivingStorage>();
     // The first opening of the file (made, its tables and log) waits for the disk: begun now,
-    // on the store's thread, it is done before the login needs it.
-    m_archiveStorage->whenOpen(nullptr);
+    // on the store's thread, it is done before the login needs it. A stack rebuilt on an
+    // emptied folder makes no file before it is used: its opening begins at the next connect.
+    if (openStores)
+        m_archiveStorage->whenOpen(nullptr);
     m_archiving = std::make_unique<platform::XmppMessageArchiving>(m_archiveStorage.get());
     m_archiving->setClientSideMessageArchivingOnly(true);
     m_archiving->activate(m_stream.get());
@@ -221,6 +225,8 @@ bool XmppStreamService::connect()
     const QString password = OAAcountTool::getOAPassWord();
     if (user.isNull() || password.isNull() || !m_stream)
         return false;
+    if (m_archiveStorage)
+        m_archiveStorage->whenOpen(nullptr);
     m_stream->setHostName(ServerConfig::chatHost());
     m_stream->setHostPort(ServerConfig::chatPort());
     m_stream->setMyJID(platform::XmppJID::jidWithUser(user, ServerConfig::chatDomain(), installationResource()));
@@ -265,7 +271,7 @@ bool XmppStreamService::resetChatStores()
             emptied = removed && emptied;
         }
     }
-    setupXmppStream();
+    buildXmppStream(false);
     return emptied;
 }
 

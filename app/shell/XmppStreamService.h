@@ -120,6 +120,8 @@ signals:
     void roomRefused(const QString &roomJid, const QString &condition);
 
 private:
+    // Builds the stack; with openStores, the stores' first openings begin at once.
+    void buildXmppStream(bool openStores);
     std::unique_ptr<platform::XmppStream> m_stream;
     std::unique_ptr<platform::XmppReconnect> m_reconnect;
     std::unique_ptr<platform::XmppvCardStorage> m_vCardStorage;
